@@ -1,0 +1,106 @@
+// Relocatable memory blocks with a lock count, growable buffers and scratch buffers.
+//
+// An address into a TMemo is valid only while the block is locked: unlocked, the block may move.
+#pragma once
+
+#include <cstdint>
+
+#include "app/system/TObject.h"
+#include "platform/Memory.h"
+
+// Status codes of every list and stack built on TMemo.
+enum : short {
+  kMemoOutOfMemory = 512,
+  kMemoReleaseFailed = 514,
+  kMemoAlreadyExists = 515,
+  kMemoNoBlock = 516,
+  kMemoLocked = 517,
+};
+
+// Live blocks, read by the end-of-run leak report.
+extern int32_t gTMemoCount;
+
+class TMemo : public TObject {
+ public:
+  TMemo() = default;
+  ~TMemo();
+  TMemo(const TMemo&) = delete;
+  TMemo& operator=(const TMemo&) = delete;
+
+  short Init(uint32_t size);
+  short Init(TMemo* other);
+  short GetSize(uint32_t* size) const;
+  short Resize(uint32_t size);
+  short Lock(void** address);
+  short Unlock();
+  short Unlock(int32_t n);
+  short UnlockAll();
+  short Free();
+
+  bool HasBlock() const { return fBlock != nullptr; }
+  int32_t GetLockCount() const { return fLocks; }
+
+ private:
+  zun::platform::BlockHandle fBlock = nullptr;
+  int32_t fLocks = 0;
+};
+
+// Hands out successive pieces of one TMemo, growing it by steps. A growth may move the block:
+// pieces handed out before it must not be used after it.
+class DynBuffer {
+ public:
+  DynBuffer() = default;
+  ~DynBuffer();
+  DynBuffer(const DynBuffer&) = delete;
+  DynBuffer& operator=(const DynBuffer&) = delete;
+
+  short Init(uint32_t initial, uint32_t step);
+  void* Nouveau(uint32_t n);
+
+  uint32_t GetCapacity() const { return fCapacity; }
+  uint32_t GetUsed() const { return fUsed; }
+  uint32_t GetStep() const { return fStep; }
+
+ private:
+  short Release();
+
+  TMemo* fMemo = nullptr;
+  unsigned char* fAddress = nullptr;
+  uint32_t fCapacity = 0;
+  uint32_t fUsed = 0;
+  uint32_t fStep = 0;
+};
+
+// A plain zero-filled scratch block that does not move.
+class TmpBuffer {
+ public:
+  TmpBuffer() = default;
+  ~TmpBuffer();
+  TmpBuffer(const TmpBuffer&) = delete;
+  TmpBuffer& operator=(const TmpBuffer&) = delete;
+
+  void Init(uint32_t size);
+  // The largest block it can get, at most `size` bytes (and at most what the machine has).
+  void InitPossible(uint32_t size);
+  void* GetPtr() const { return fPtr; }
+  uint32_t GetTaille() const { return fPtr == nullptr ? 0 : fSize; }
+
+ private:
+  void Release();
+
+  void* fPtr = nullptr;
+  uint32_t fSize = 0;
+};
+
+// Copies `count` bytes; the ranges may overlap; nothing for a count of 0 or below.
+void BlockMove(const void* source, void* destination, int32_t count);
+
+// The consistency hooks: called with the result of an internal test (true = inconsistency). They
+// change nothing in the operation around them; they count, so that tests can see an invariant broke.
+void TEST_STOP(unsigned char condition);
+void TEST_STOPSTR(unsigned char condition, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+namespace zun {
+// How many times a consistency hook has been called with a true condition.
+int32_t TestStopCount();
+}  // namespace zun

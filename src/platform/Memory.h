@@ -1,0 +1,46 @@
+// Relocatable memory blocks: the allocator under TMemo and every growing table.
+//
+// A block keeps its bytes across a resize, is zero-filled when created and where it grows, and may
+// move whenever it is not pinned. In the moving mode (tests: ZUN_MOVING_BLOCKS=1) it really does move
+// at every unpin and resize, and the bytes it leaves are filled with 0x55, so that an address kept
+// across an unlock reads poison instead of passing by luck.
+#pragma once
+
+#include <cstddef>
+
+namespace zun::platform {
+
+struct Block;
+using BlockHandle = Block*;
+
+// A zero-filled block of `size` bytes, or null when memory is refused.
+BlockHandle NewBlockClear(std::size_t size);
+// Releases the block; false when the handle is not a live block.
+bool DisposeBlock(BlockHandle block);
+std::size_t BlockSize(BlockHandle block);
+// Keeps the contents up to the smaller size and zero-fills what is added; false (block unchanged)
+// when memory is refused.
+bool SetBlockSize(BlockHandle block, std::size_t size);
+// The block's current address; valid until the block is next unpinned or resized.
+void* BlockAddress(BlockHandle block);
+void PinBlock(BlockHandle block);
+void UnpinBlock(BlockHandle block);
+bool IsBlockPinned(BlockHandle block);
+
+// Zero-filled, non-relocatable memory (scratch buffers); null when refused.
+void* NewPointerClear(std::size_t size);
+void DisposePointer(void* pointer);
+
+// What the machine can really give now: Linux overcommits, so a huge allocation "succeeds" and
+// fails later at first touch; callers that ask for "as much as possible" cap their request here.
+std::size_t AvailableMemory();
+
+void SetMovingBlocks(bool on);
+bool MovingBlocks();
+
+// Test hooks: refuse every allocation or resize above `bytes` (0 lifts the limit), and pretend
+// the machine has `bytes` available (0 asks the system again).
+void SetAllocationLimitForTests(std::size_t bytes);
+void SetAvailableMemoryForTests(std::size_t bytes);
+
+}  // namespace zun::platform

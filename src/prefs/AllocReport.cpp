@@ -1,0 +1,10 @@
+#include "prefs/AllocReport.h"
+
+#include "app/system/TObject.h"
+#include "geometry/TMemo.h"
+
+bool AllocReport(unsigned char) {
+  bool leaked = gTObjectCount != 0 || gTMemoCount != 0;
+  TEST_STOPSTR(leaked, "%d objects and %d blocks left", gTObjectCount, gTMemoCount);
+  return leaked;
+}
