@@ -9,8 +9,9 @@ class TZunFile;
 class FileHead {
  public:
   FileHead() = default;
-  FileHead(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4, uint32_t w5, uint32_t w6,
-           uint32_t w7);
+  constexpr FileHead(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4, uint32_t w5,
+                     uint32_t w6, uint32_t w7)
+      : fWords{w0, w1, w2, w3, w4, w5, w6, w7} {}
 
   short Read(TZunFile* file);
   short Write(TZunFile* file) const;

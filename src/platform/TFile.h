@@ -16,7 +16,6 @@ enum : short {
   kDskFulErr = -34,
   kIoErr = -36,
   kBdNamErr = -37,
-  kFnOpnErr = -38,   // fork not open
   kEofErr = -39,
   kPosErr = -40,     // mark before the start of the file
   kFnfErr = -43,
@@ -24,6 +23,7 @@ enum : short {
   kFLckdErr = -45,   // file locked
   kOpWrErr = -49,    // fork already open
   kParamErr = -50,
+  kRfNumErr = -51,  // fork not open
   kPermErr = -54,
   kDirNFErr = -120,
 };
@@ -99,7 +99,7 @@ class TFile {
   void AbandonReplace() { fReplaceFailed = true; }
 
  private:
-  short Fail(short code);
+  short FailReplace(short code);
 
   std::string fPath;
   std::string fTempPath;  // the replacing file while a kReplacePermission fork is open
@@ -108,6 +108,7 @@ class TFile {
   bool fUsesDataFork;
   bool fStationery = false;
   bool fReplaceFailed = false;
+  short fReplaceError = 0;  // the first failed write of a replacing fork
   signed char fPermission = kReadWritePermission;
   int fFd = -1;
 };

@@ -1,0 +1,480 @@
+#include "database/TZunFile.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "geometry/TAngle.h"
+#include "geometry/XPoint2.h"
+#include "geometry/XPoint3.h"
+#include "geometry/XVecteur2.h"
+#include "geometry/XVecteur3.h"
+#include "platform/Folders.h"
+#include "platform/Locale.h"
+
+namespace {
+
+// Little-endian bytes, whatever the host's order.
+template <typename U>
+void StoreLE(U value, unsigned char* bytes) {
+  for (std::size_t i = 0; i < sizeof(U); ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+template <typename U>
+U LoadLE(const unsigned char* bytes) {
+  U value = 0;
+  for (std::size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(U(bytes[i]) << (8 * i));
+  return value;
+}
+
+template <typename T, typename U>
+short WriteValue(TZunFile* file, T value) {
+  static_assert(sizeof(T) == sizeof(U));
+  U raw;
+  std::memcpy(&raw, &value, sizeof raw);
+  unsigned char bytes[sizeof(U)];
+  StoreLE<U>(raw, bytes);
+  int32_t count = sizeof bytes;
+  return file->Write(bytes, &count);
+}
+
+template <typename T, typename U>
+short ReadValue(TZunFile* file, T* value) {
+  static_assert(sizeof(T) == sizeof(U));
+  unsigned char bytes[sizeof(U)];
+  int32_t count = sizeof bytes;
+  const short code = file->Read(bytes, &count);
+  if (code != 0) return code;
+  const U raw = LoadLE<U>(bytes);
+  std::memcpy(value, &raw, sizeof raw);
+  return 0;
+}
+
+// Doubles packed in one transfer (points, vectors, angles).
+short WriteDoubles(TZunFile* file, const double* values, int n) {
+  unsigned char bytes[3 * 8];
+  for (int i = 0; i < n; ++i) {
+    uint64_t raw;
+    std::memcpy(&raw, &values[i], 8);
+    StoreLE<uint64_t>(raw, bytes + 8 * i);
+  }
+  int32_t count = 8 * n;
+  return file->Write(bytes, &count);
+}
+
+short ReadDoubles(TZunFile* file, double* values, int n) {
+  unsigned char bytes[3 * 8];
+  int32_t count = 8 * n;
+  const short code = file->Read(bytes, &count);
+  if (code != 0) return code;
+  for (int i = 0; i < n; ++i) {
+    const uint64_t raw = LoadLE<uint64_t>(bytes + 8 * i);
+    std::memcpy(&values[i], &raw, 8);
+  }
+  return 0;
+}
+
+template <typename T>
+void SwapEach(T* values, int32_t count) {
+  if (values == nullptr) return;
+  for (int32_t i = 0; i < count; ++i) {
+    auto* bytes = reinterpret_cast<unsigned char*>(&values[i]);
+    for (std::size_t a = 0, b = sizeof(T) - 1; a < b; ++a, --b) std::swap(bytes[a], bytes[b]);
+  }
+}
+
+template <typename T, typename U>
+T FromFileOrder(const T* file, T* memory) {
+  unsigned char bytes[sizeof(T)];
+  std::memcpy(bytes, file, sizeof bytes);
+  const U raw = LoadLE<U>(bytes);
+  T value;
+  std::memcpy(&value, &raw, sizeof value);
+  *memory = value;
+  return value;
+}
+
+template <typename T, typename U>
+T ToFileOrder(const T* memory, T* file) {
+  U raw;
+  std::memcpy(&raw, memory, sizeof raw);
+  unsigned char bytes[sizeof(T)];
+  StoreLE<U>(raw, bytes);
+  std::memcpy(file, bytes, sizeof bytes);
+  return *file;
+}
+
+}  // namespace
+
+TZunFile::TZunFile(uint32_t fileType, uint32_t creator, bool usesDataFork,
+                   ResourceUsage usesRsrcFork, bool keepsDataForkOpen, bool keepsRsrcForkOpen)
+    : TFile(fileType, creator, usesDataFork, usesRsrcFork, keepsDataForkOpen, keepsRsrcForkOpen) {}
+
+TZunFile::~TZunFile() {
+  if (IsDataForkOpen()) TZunFile::CloseDataFork();
+}
+
+short TZunFile::OpenDataFork(signed char permission) {
+  // A replacing write makes its file; every other open needs the file to exist.
+  if (permission != kReplacePermission && !Exists()) return kFnfErr;
+  const short code = TFile::OpenDataFork(permission);
+  if (code != 0) return code;
+  fPosition = 0;
+  fFill = 0;
+  fLastOperation = kNone;
+  void* address = nullptr;
+  if (fBlock.Init(kBufferSize) == 0 && fBlock.Lock(&address) == 0) {
+    fBuffer = static_cast<unsigned char*>(address);
+    fCapacity = kBufferSize;
+  } else {
+    // Without memory for the buffer the fork still works, unbuffered.
+    ReleaseBuffer();
+  }
+  return code;
+}
+
+short TZunFile::CloseDataFork() {
+  short flushed = 0;
+  if (fBuffer != nullptr && fLastOperation == kLastWrite) flushed = Flush();
+  ReleaseBuffer();
+  const short closed = TFile::CloseDataFork();
+  // A write that failed at the last moment is still a failed save.
+  return flushed != 0 ? flushed : closed;
+}
+
+short TZunFile::ReleaseBuffer() {
+  short code = 0;
+  if (fBlock.HasBlock()) {
+    fBlock.UnlockAll();
+    code = fBlock.Free();
+  }
+  fBuffer = nullptr;
+  fCapacity = 0;
+  fPosition = 0;
+  fFill = 0;
+  fLastOperation = kNone;
+  return code;
+}
+
+void TZunFile::DropBuffer() {
+  fPosition = 0;
+  fFill = 0;
+}
+
+short TZunFile::Flush() {
+  if (fBuffer == nullptr || fLastOperation != kLastWrite || fPosition == 0) return 0;
+  int32_t count = fPosition;
+  const short code = WriteData(fBuffer, count);
+  fPosition = 0;
+  return code;
+}
+
+short TZunFile::GetDataMark(int32_t& mark) {
+  int32_t physical = 0;
+  const short code = TFile::GetDataMark(physical);
+  mark = physical - fFill + fPosition;
+  return code;
+}
+
+short TZunFile::SetDataMark(int32_t offset, short mode) {
+  if (mode == kFromMark) {
+    int32_t logical = 0;
+    if (short code = GetDataMark(logical); code != 0) return code;
+    const int64_t target = int64_t(logical) + offset;
+    if (target < 0 || target > INT32_MAX) return kPosErr;
+    offset = static_cast<int32_t>(target);
+    mode = kFromStart;
+  }
+  short flushed = 0;
+  if (fLastOperation == kLastRead) {
+    DropBuffer();
+  } else if (fLastOperation == kLastWrite) {
+    flushed = Flush();
+  }
+  const short code = TFile::SetDataMark(offset, mode);
+  return flushed != 0 ? flushed : code;
+}
+
+bool TZunFile::IsStationery() { return IsLocked() || TFile::IsStationery(); }
+
+short TZunFile::SpecifyInPref(const char* name) {
+  Specify(std::string());
+  if (name == nullptr) return kBdNamErr;
+  std::string text(name);
+  // The colon form: a leading colon only says the name is relative.
+  if (!text.empty() && text.front() == ':') text.erase(0, 1);
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t colon = text.find(':', start);
+    parts.push_back(text.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  for (const std::string& part : parts) {
+    if (part.empty() || part == "." || part == ".." || part.find('/') != std::string::npos)
+      return kBdNamErr;
+  }
+  // Our preferences folder is already the product's folder.
+  if (parts.size() > 1 && parts.front() == "ZuN") parts.erase(parts.begin());
+  std::string path = zun::platform::PrefFolder();
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) path = zun::platform::JoinPath(path, parts[i]);
+  if (!zun::platform::MakeFolders(path)) return kDirNFErr;
+  Specify(zun::platform::JoinPath(path, parts.back()));
+  return 0;
+}
+
+short TZunFile::Write(const void* data, int32_t* count) {
+  if (*count < 0) return kParamErr;
+  if (fBuffer == nullptr) return WriteData(data, *count);
+  if (fLastOperation == kLastRead) {
+    // The fork's mark stands after the read-ahead: bring it back to where the caller is.
+    int32_t logical = 0;
+    GetDataMark(logical);
+    DropBuffer();
+    fLastOperation = kNone;
+    if (short code = TFile::SetDataMark(logical, kFromStart); code != 0) return code;
+  }
+  if (*count > fCapacity - fPosition) {
+    // Losing the waiting bytes silently would corrupt the file: stop here.
+    if (short code = Flush(); code != 0) return code;
+  }
+  if (*count > fCapacity) {
+    fLastOperation = kLastWrite;
+    return WriteData(data, *count);
+  }
+  std::memcpy(fBuffer + fPosition, data, static_cast<std::size_t>(*count));
+  fPosition += *count;
+  fLastOperation = kLastWrite;
+  return 0;
+}
+
+short TZunFile::Read(void* data, int32_t* count) {
+  if (*count < 0) return kParamErr;
+  if (fBuffer == nullptr) return ReadData(data, *count);
+  if (fLastOperation == kLastWrite) {
+    const short flushed = Flush();
+    fFill = 0;
+    fLastOperation = kNone;
+    if (flushed != 0) {
+      *count = 0;
+      return flushed;
+    }
+  }
+  auto* out = static_cast<unsigned char*>(data);
+  const int32_t wanted = *count;
+  int32_t copied = 0;
+  while (copied < wanted) {
+    if (fPosition == fFill) {
+      int32_t mark = 0;
+      int32_t length = 0;
+      TFile::GetDataMark(mark);
+      GetDataLength(length);
+      if (mark > length) {
+        *count = copied;
+        return kEofErr;
+      }
+      int32_t got = fCapacity;
+      const short code = ReadData(fBuffer, got);
+      fPosition = 0;
+      fFill = got;
+      if (got == 0) {
+        *count = copied;
+        return code != 0 ? code : static_cast<short>(kEofErr);
+      }
+    }
+    const int32_t n = std::min(wanted - copied, fFill - fPosition);
+    std::memcpy(out + copied, fBuffer + fPosition, static_cast<std::size_t>(n));
+    fPosition += n;
+    copied += n;
+    fLastOperation = kLastRead;
+  }
+  return 0;
+}
+
+short TZunFile::Read(int32_t* value) { return ReadValue<int32_t, uint32_t>(this, value); }
+short TZunFile::Write(const int32_t* value) { return WriteValue<int32_t, uint32_t>(this, *value); }
+short TZunFile::Read(uint32_t* value) { return ReadValue<uint32_t, uint32_t>(this, value); }
+short TZunFile::Write(const uint32_t* value) { return WriteValue<uint32_t, uint32_t>(this, *value); }
+short TZunFile::Read(int16_t* value) { return ReadValue<int16_t, uint16_t>(this, value); }
+short TZunFile::Write(const int16_t* value) { return WriteValue<int16_t, uint16_t>(this, *value); }
+short TZunFile::Read(uint16_t* value) { return ReadValue<uint16_t, uint16_t>(this, value); }
+short TZunFile::Write(const uint16_t* value) { return WriteValue<uint16_t, uint16_t>(this, *value); }
+short TZunFile::Read(char* value) { return ReadValue<char, uint8_t>(this, value); }
+short TZunFile::Write(char value) { return WriteValue<char, uint8_t>(this, value); }
+short TZunFile::Write(const char* value) { return WriteValue<char, uint8_t>(this, *value); }
+short TZunFile::Read(unsigned char* value) { return ReadValue<unsigned char, uint8_t>(this, value); }
+short TZunFile::Write(const unsigned char* value) {
+  return WriteValue<unsigned char, uint8_t>(this, *value);
+}
+short TZunFile::Read(double* value) { return ReadValue<double, uint64_t>(this, value); }
+short TZunFile::Write(const double* value) { return WriteValue<double, uint64_t>(this, *value); }
+
+short TZunFile::Read(XPoint2* point) { return Read(&point->x) | Read(&point->y); }
+short TZunFile::Write(const XPoint2* point) { return Write(&point->x) | Write(&point->y); }
+
+short TZunFile::Read(XVecteur2* vector) {
+  XPoint2 p;
+  const short code = Read(&p);
+  vector->x = p.x;
+  vector->y = p.y;
+  return code;
+}
+
+short TZunFile::Write(const XVecteur2* vector) {
+  const XPoint2 p(vector->x, vector->y);
+  return Write(&p);
+}
+
+short TZunFile::Read(XPoint3* points, uint32_t count) {
+  short code = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    double xyz[3] = {0.0, 0.0, 0.0};
+    const short one = ReadDoubles(this, xyz, 3);
+    if (one == 0) points[i].Init(xyz[0], xyz[1], xyz[2]);
+    code |= one;
+  }
+  return code;
+}
+
+short TZunFile::Write(const XPoint3* points, uint32_t count) {
+  short code = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const double xyz[3] = {points[i].x, points[i].y, points[i].z};
+    code |= WriteDoubles(this, xyz, 3);
+  }
+  return code;
+}
+
+short TZunFile::Read(XVecteur3* vector) {
+  XPoint3 p;
+  const short code = Read(&p, 1);
+  vector->Init(p.x, p.y, p.z);
+  return code;
+}
+
+short TZunFile::Write(const XVecteur3* vector) {
+  const XPoint3 p(vector->x, vector->y, vector->z);
+  return Write(&p, 1);
+}
+
+short TZunFile::Read(CLongRect_AC* rect) {
+  unsigned char bytes[16];
+  int32_t count = sizeof bytes;
+  const short code = Read(bytes, &count);
+  if (code != 0) return code;
+  rect->top = static_cast<int32_t>(LoadLE<uint32_t>(bytes));
+  rect->left = static_cast<int32_t>(LoadLE<uint32_t>(bytes + 4));
+  rect->bottom = static_cast<int32_t>(LoadLE<uint32_t>(bytes + 8));
+  rect->right = static_cast<int32_t>(LoadLE<uint32_t>(bytes + 12));
+  return 0;
+}
+
+short TZunFile::Write(const CLongRect_AC* rect) {
+  unsigned char bytes[16];
+  StoreLE<uint32_t>(static_cast<uint32_t>(rect->top), bytes);
+  StoreLE<uint32_t>(static_cast<uint32_t>(rect->left), bytes + 4);
+  StoreLE<uint32_t>(static_cast<uint32_t>(rect->bottom), bytes + 8);
+  StoreLE<uint32_t>(static_cast<uint32_t>(rect->right), bytes + 12);
+  int32_t count = sizeof bytes;
+  return Write(bytes, &count);
+}
+
+short TZunFile::Read(TAngle* angle) {
+  double values[2] = {0.0, 0.0};
+  const short code = ReadDoubles(this, values, 2);
+  if (code != 0) return code;
+  // The radians first, then the bound, which renormalises.
+  angle->SetAngleRadian(values[0]);
+  angle->SetAngleIntervalleMini(values[1]);
+  return 0;
+}
+
+short TZunFile::Write(const TAngle* angle) {
+  const double values[2] = {angle->GetAngleRadian(), angle->GetAngleIntervalleMini()};
+  return WriteDoubles(this, values, 2);
+}
+
+short TZunFile::WriteStr(const char* text) {
+  if (text == nullptr) return 0;
+  int32_t count = static_cast<int32_t>(std::strlen(text));
+  if (count == 0) return 0;
+  return Write(text, &count);
+}
+
+short TZunFile::WriteStrLong(int32_t n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%" PRId32, n);
+  return WriteStr(text);
+}
+
+short TZunFile::WriteStrReel(double x) {
+  const char separator = zun::platform::DecimalSeparator();
+  short code = 0;
+  if (x < 0) {
+    code |= Write('-');
+    x = -x;
+  }
+  // DBL_MAX has 309 integer digits.
+  char text[400];
+  if (!std::isfinite(x)) {
+    std::snprintf(text, sizeof text, "%.0Lf", static_cast<long double>(x));
+    code |= WriteStr(text);
+    code |= Write(separator);
+    return code | WriteStr("000000");
+  }
+  double whole = std::trunc(x);
+  long long millionths = std::llround((x - whole) * 1000000.0);
+  if (millionths >= 1000000) {
+    whole += 1.0;
+    millionths -= 1000000;
+  }
+  std::snprintf(text, sizeof text, "%.0Lf", static_cast<long double>(whole));
+  code |= WriteStr(text);
+  code |= Write(separator);
+  std::snprintf(text, sizeof text, "%06lld", millionths);
+  return code | WriteStr(text);
+}
+
+void TZunFile::Swap(int16_t* values, int32_t count) { SwapEach(values, count); }
+void TZunFile::Swap(uint16_t* values, int32_t count) { SwapEach(values, count); }
+void TZunFile::Swap(int32_t* values, int32_t count) { SwapEach(values, count); }
+void TZunFile::FromMAC(int16_t* values, int32_t count) { Swap(values, count); }
+void TZunFile::FromMAC(uint16_t* values, int32_t count) { Swap(values, count); }
+void TZunFile::FromMAC(int32_t* values, int32_t count) { Swap(values, count); }
+void TZunFile::ToMAC(int16_t*, int32_t) {}
+void TZunFile::ToMAC(uint16_t*, int32_t) {}
+
+int16_t PcToMac(const int16_t* file, int16_t* memory) {
+  return FromFileOrder<int16_t, uint16_t>(file, memory);
+}
+uint16_t PcToMac(const uint16_t* file, uint16_t* memory) {
+  return FromFileOrder<uint16_t, uint16_t>(file, memory);
+}
+int32_t PcToMac(const int32_t* file, int32_t* memory) {
+  return FromFileOrder<int32_t, uint32_t>(file, memory);
+}
+uint32_t PcToMac(const uint32_t* file, uint32_t* memory) {
+  return FromFileOrder<uint32_t, uint32_t>(file, memory);
+}
+double PcToMac(const double* file, double* memory) {
+  return FromFileOrder<double, uint64_t>(file, memory);
+}
+int16_t MacToPc(const int16_t* memory, int16_t* file) {
+  return ToFileOrder<int16_t, uint16_t>(memory, file);
+}
+uint16_t MacToPc(const uint16_t* memory, uint16_t* file) {
+  return ToFileOrder<uint16_t, uint16_t>(memory, file);
+}
+int32_t MacToPc(const int32_t* memory, int32_t* file) {
+  return ToFileOrder<int32_t, uint32_t>(memory, file);
+}
+uint32_t MacToPc(const uint32_t* memory, uint32_t* file) {
+  return ToFileOrder<uint32_t, uint32_t>(memory, file);
+}
+double MacToPc(const double* memory, double* file) {
+  return ToFileOrder<double, uint64_t>(memory, file);
+}
