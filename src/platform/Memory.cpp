@@ -21,12 +21,12 @@ bool gMoving = [] {
   const char* env = std::getenv("ZUN_MOVING_BLOCKS");
   return env != nullptr && env[0] != '\0' && env[0] != '0';
 }();
-std::size_t gLimit = 0;
+std::size_t gLimit = kNoAllocationLimit;
 std::size_t gAvailableOverride = 0;
 
 constexpr unsigned char kPoison = 0x55;
 
-bool Refused(std::size_t size) { return gLimit != 0 && size > gLimit; }
+bool Refused(std::size_t size) { return size > gLimit; }
 
 // calloc(0) may answer null; a block of size 0 is still a block.
 unsigned char* AllocateClear(std::size_t size) {

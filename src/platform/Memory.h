@@ -38,8 +38,9 @@ std::size_t AvailableMemory();
 void SetMovingBlocks(bool on);
 bool MovingBlocks();
 
-// Test hooks: refuse every allocation or resize above `bytes` (0 lifts the limit), and pretend
-// the machine has `bytes` available (0 asks the system again).
+// Test hooks: refuse every allocation or resize above `bytes` (kNoAllocationLimit lifts the
+// limit), and pretend the machine has `bytes` available (0 asks the system again).
+inline constexpr std::size_t kNoAllocationLimit = static_cast<std::size_t>(-1);
 void SetAllocationLimitForTests(std::size_t bytes);
 void SetAvailableMemoryForTests(std::size_t bytes);
 

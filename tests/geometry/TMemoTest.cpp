@@ -1,0 +1,248 @@
+#include "geometry/TMemo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/Memory.h"
+
+namespace {
+
+namespace pf = zun::platform;
+
+// Refuses every allocation above a size for the length of a test.
+struct AllocationLimit {
+  explicit AllocationLimit(std::size_t bytes) { pf::SetAllocationLimitForTests(bytes); }
+  ~AllocationLimit() { pf::SetAllocationLimitForTests(pf::kNoAllocationLimit); }
+};
+
+TEST(TMemo, StatusCodesOfEveryOperation) {
+  TMemo memo;
+  void* address = nullptr;
+  uint32_t size = 0;
+  // Without a block.
+  EXPECT_EQ(memo.GetSize(&size), 516);
+  EXPECT_EQ(memo.Resize(10), 516);
+  EXPECT_EQ(memo.Lock(&address), 516);
+  EXPECT_EQ(memo.Unlock(), 516);
+  EXPECT_EQ(memo.UnlockAll(), 516);
+  EXPECT_EQ(memo.Free(), 0);
+  // With one.
+  ASSERT_EQ(memo.Init(16), 0);
+  EXPECT_EQ(memo.Init(32), 515);
+  EXPECT_EQ(memo.GetSize(&size), 0);
+  EXPECT_EQ(size, 16u) << "a second Init keeps the old block";
+  ASSERT_EQ(memo.Lock(&address), 0);
+  EXPECT_EQ(memo.Resize(64), 517);
+  EXPECT_EQ(memo.Free(), 517);
+  EXPECT_TRUE(memo.HasBlock());
+  EXPECT_EQ(memo.Unlock(), 0);
+  EXPECT_EQ(memo.Free(), 0);
+  EXPECT_FALSE(memo.HasBlock());
+}
+
+TEST(TMemo, NestedLocksPinUntilTheLastUnlock) {
+  TMemo memo;
+  ASSERT_EQ(memo.Init(8), 0);
+  void* first = nullptr;
+  void* second = nullptr;
+  memo.Lock(&first);
+  memo.Lock(&second);
+  EXPECT_EQ(first, second);
+  memo.Unlock();
+  EXPECT_EQ(memo.GetLockCount(), 1);
+  EXPECT_EQ(memo.Resize(16), 517) << "still pinned after one unlock of two";
+  memo.Unlock();
+  EXPECT_EQ(memo.Resize(16), 0);
+  memo.Lock(&first);
+  memo.Lock(&first);
+  memo.Lock(&first);
+  EXPECT_EQ(memo.Unlock(2), 0);
+  EXPECT_EQ(memo.GetLockCount(), 1);
+  EXPECT_EQ(memo.UnlockAll(), 0);
+  EXPECT_EQ(memo.GetLockCount(), 0);
+}
+
+TEST(TMemo, ResizeKeepsBytesAndZeroFillsTheGrowth) {
+  TMemo memo;
+  ASSERT_EQ(memo.Init(4), 0);
+  unsigned char* bytes = nullptr;
+  memo.Lock(reinterpret_cast<void**>(&bytes));
+  for (unsigned char k = 0; k < 4; ++k) EXPECT_EQ(bytes[k], 0) << "a new block is cleared";
+  std::memcpy(bytes, "abcd", 4);
+  memo.Unlock();
+  ASSERT_EQ(memo.Resize(4096), 0);
+  memo.Lock(reinterpret_cast<void**>(&bytes));
+  EXPECT_EQ(std::memcmp(bytes, "abcd", 4), 0);
+  for (int k = 4; k < 4096; ++k) ASSERT_EQ(bytes[k], 0) << k;
+  memo.Unlock();
+}
+
+TEST(TMemo, RefusedMemoryLeavesThingsAsTheyWere) {
+  TMemo memo;
+  {
+    AllocationLimit limit(100);
+    EXPECT_EQ(memo.Init(1000), 512);
+    EXPECT_FALSE(memo.HasBlock());
+    ASSERT_EQ(memo.Init(10), 0);
+    EXPECT_EQ(memo.Resize(1000), 512);
+  }
+  uint32_t size = 0;
+  memo.GetSize(&size);
+  EXPECT_EQ(size, 10u);
+}
+
+TEST(TMemo, CopyOfAnotherBlock) {
+  TMemo source;
+  ASSERT_EQ(source.Init(3), 0);
+  char* bytes = nullptr;
+  source.Lock(reinterpret_cast<void**>(&bytes));
+  std::memcpy(bytes, "xyz", 3);
+  source.Unlock();
+
+  TMemo copy;
+  ASSERT_EQ(copy.Init(&source), 0);
+  EXPECT_EQ(copy.GetLockCount(), 0);
+  EXPECT_EQ(source.GetLockCount(), 0);
+  copy.Lock(reinterpret_cast<void**>(&bytes));
+  EXPECT_EQ(std::memcmp(bytes, "xyz", 3), 0);
+  copy.Unlock();
+
+  TMemo empty;
+  TMemo other;
+  EXPECT_EQ(other.Init(&empty), 516);
+}
+
+TEST(TMemo, CountsLiveBlocks) {
+  int32_t before = gTMemoCount;
+  {
+    TMemo a;
+    TMemo b;
+    a.Init(1);
+    b.Init(1);
+    EXPECT_EQ(gTMemoCount, before + 2);
+    b.Free();
+    EXPECT_EQ(gTMemoCount, before + 1);
+  }
+  EXPECT_EQ(gTMemoCount, before);
+}
+
+TEST(TMemo, MovingBlocksPoisonWhatTheyLeave) {
+  bool was = pf::MovingBlocks();
+  pf::SetMovingBlocks(true);
+  TMemo memo;
+  ASSERT_EQ(memo.Init(4), 0);
+  unsigned char* before = nullptr;
+  memo.Lock(reinterpret_cast<void**>(&before));
+  std::memcpy(before, "keep", 4);
+  memo.Unlock();
+  unsigned char* after = nullptr;
+  memo.Lock(reinterpret_cast<void**>(&after));
+  EXPECT_NE(before, after) << "an unlocked block moves in the moving mode";
+  EXPECT_EQ(std::memcmp(after, "keep", 4), 0);
+  memo.Unlock();
+  pf::SetMovingBlocks(was);
+}
+
+struct DynCase {
+  const char* name;
+  uint32_t initial, step;
+  uint32_t requests[3];
+  uint32_t capacityAfter;
+};
+
+TEST(DynBuffer, GrowthRules) {
+  const DynCase cases[] = {
+      {"fits", 100, 50, {10, 20, 30}, 100},
+      {"reaching the capacity exactly grows first", 100, 50, {60, 40, 0}, 150},
+      {"step 0 grows by the initial size", 100, 0, {100, 0, 0}, 200},
+      {"a request beyond the step grows by the request", 10, 5, {30, 0, 0}, 40},
+  };
+  for (const DynCase& c : cases) {
+    DynBuffer buffer;
+    ASSERT_EQ(buffer.Init(c.initial, c.step), 0) << c.name;
+    EXPECT_EQ(buffer.GetStep(), c.step == 0 ? c.initial : c.step) << c.name;
+    uint32_t used = 0;
+    for (uint32_t n : c.requests) {
+      if (n == 0) continue;
+      auto* piece = static_cast<unsigned char*>(buffer.Nouveau(n));
+      ASSERT_NE(piece, nullptr) << c.name;
+      std::memset(piece, 0xAB, n);  // the whole piece is writable (ASan checks it)
+      used += n;
+    }
+    EXPECT_EQ(buffer.GetUsed(), used) << c.name;
+    EXPECT_EQ(buffer.GetCapacity(), c.capacityAfter) << c.name;
+  }
+}
+
+TEST(DynBuffer, PiecesFollowEachOtherAndKeepTheirBytesAcrossGrowth) {
+  DynBuffer buffer;
+  ASSERT_EQ(buffer.Init(8, 8), 0);
+  auto* a = static_cast<char*>(buffer.Nouveau(4));
+  std::memcpy(a, "abcd", 4);
+  auto* b = static_cast<char*>(buffer.Nouveau(2));
+  EXPECT_EQ(b, a + 4);
+  std::memcpy(b, "ef", 2);
+  auto* c = static_cast<char*>(buffer.Nouveau(6));  // grows: a and b may have moved
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(std::memcmp(c - 6, "abcdef", 6), 0);
+}
+
+TEST(DynBuffer, WithoutInitOrMemoryThereIsNoPiece) {
+  DynBuffer none;
+  EXPECT_EQ(none.Nouveau(1), nullptr);
+  DynBuffer buffer;
+  ASSERT_EQ(buffer.Init(8, 8), 0);
+  AllocationLimit limit(10);
+  EXPECT_EQ(buffer.Nouveau(100), nullptr);
+}
+
+TEST(TmpBuffer, InitPossibleHalvesUntilItFitsAndStopsAtZero) {
+  {
+    AllocationLimit limit(300);
+    TmpBuffer buffer;
+    buffer.InitPossible(1000);
+    EXPECT_EQ(buffer.GetTaille(), 250u);
+    auto* bytes = static_cast<unsigned char*>(buffer.GetPtr());
+    for (uint32_t k = 0; k < buffer.GetTaille(); ++k) ASSERT_EQ(bytes[k], 0);
+  }
+  {
+    AllocationLimit nothing(0);
+    TmpBuffer buffer;
+    buffer.InitPossible(1000);  // must end although every size is refused
+    EXPECT_EQ(buffer.GetTaille(), 0u);
+    EXPECT_EQ(buffer.GetPtr(), nullptr);
+  }
+}
+
+TEST(TmpBuffer, InitPossibleNeverAsksMoreThanTheMachineHas) {
+  pf::SetAvailableMemoryForTests(4096);
+  TmpBuffer buffer;
+  buffer.InitPossible(0xFFFFFFFFu);
+  EXPECT_EQ(buffer.GetTaille(), 4096u);
+  pf::SetAvailableMemoryForTests(0);
+  TmpBuffer none;
+  EXPECT_EQ(none.GetTaille(), 0u);
+  EXPECT_EQ(none.GetPtr(), nullptr);
+}
+
+TEST(BlockMove, OverlapsAndNonPositiveCounts) {
+  char text[] = "abcdef";
+  BlockMove(text, text + 2, 4);
+  EXPECT_STREQ(text, "ababcd");
+  BlockMove(text + 2, text, 0);
+  BlockMove(text + 2, text, -3);
+  EXPECT_STREQ(text, "ababcd");
+}
+
+TEST(TestStop, CountsOnlyInconsistencies) {
+  int32_t before = zun::TestStopCount();
+  TEST_STOP(0);
+  TEST_STOPSTR(0, "%d", 1);
+  EXPECT_EQ(zun::TestStopCount(), before);
+  TEST_STOP(1);
+  TEST_STOPSTR(1, "Erreur %d", 3);
+  EXPECT_EQ(zun::TestStopCount(), before + 2);
+}
+
+}  // namespace
