@@ -10,7 +10,8 @@ ResSTR::ResSTR(short id) : fId(id), fLines(zun::platform::LoadStringList(id)) {
 
 void ResSTR::Line(unsigned short n, char* dst) const {
   if (dst == nullptr) return;
-  const char* text = n >= 1 && n <= fLines.size() ? fLines[n - 1].c_str() : "Undefined Message";
+  // String 0 is asked of the list itself, which answers an empty text.
+  const char* text = n == 0 ? "" : n <= fLines.size() ? fLines[n - 1].c_str() : "Undefined Message";
   std::snprintf(dst, 256, "%s", text);
 }
 

@@ -8,7 +8,8 @@ class ResSTR {
  public:
   explicit ResSTR(short id);
 
-  // Copies line n into `dst` (256 bytes), or "Undefined Message" when n is beyond the count.
+  // Copies line n into `dst` (256 bytes, texts cut to 255 characters): an empty text for 0,
+  // "Undefined Message" when n is beyond the count.
   void Line(unsigned short n, char* dst) const;
   short GetNbMax() const { return static_cast<short>(fLines.size()); }
   short GetId() const { return fId; }

@@ -1,0 +1,37 @@
+// The arguments each numbered message is formatted with, as its callers pass them: one letter per
+// printf conversion, in order: d a signed 32-bit integer, u an unsigned 32-bit integer, f a double,
+// s a text. A message not listed takes none. The table in resources/strings/1999.txt must agree
+// (a test checks every line against this list).
+#pragma once
+
+namespace zun {
+
+struct MessageArguments {
+  short number;
+  const char* kinds;
+};
+
+inline constexpr MessageArguments kMessageArguments[] = {
+    {13, "d"},              // name of the first saved drawing: its number
+    {26, "s"},              // library entry question: the entry's full name
+    {148, "ffs"},           // perspective memory: needed and free megabytes, problem text
+    {160, "ds"},            // command feedback: command number, prompt text
+    {161, "d"},             // command not handled: its number
+    {162, "uuuu"},          // elements, list size, selected elements, selection size
+    {165, "uusssss"},       // perspective: elements taken, elements of the base, five durations
+    {232, "d"},             // name of a new layer: its number
+    {236, "d"},             // name of a new saved drawing: its number
+    {327, "dd"},            // walls cut, walls tried
+    {328, "d"},             // walls cut
+    {330, "uuuuuuuuuuuu"},  // counts of the twelve element kinds
+};
+
+// The conversions of message n, "" for a message without arguments.
+constexpr const char* MessageArgumentKinds(short n) {
+  for (const MessageArguments& entry : kMessageArguments) {
+    if (entry.number == n) return entry.kinds;
+  }
+  return "";
+}
+
+}  // namespace zun
