@@ -5,12 +5,10 @@
 
 using zun::FourCC;
 
-constinit const FileHead gPrefDataHead(FourCC("ZF01"), FourCC("ZUN1"), FourCC("DATA"),
-                                       FourCC("0001"), FourCC("2000"), FourCC("0006"),
-                                       FourCC("0008"), 0);
-constinit const FileHead gPrefDataHeadLay(FourCC("ZFLY"), FourCC("ZUN1"), FourCC("DATA"),
-                                          FourCC("0001"), FourCC("2000"), FourCC("0006"),
-                                          FourCC("0008"), 0);
+constinit const FileHead gPrefDataHead(FourCC("ZF01"), FourCC("ZUN1"), FourCC("DATA"), FourCC("0001"),
+                                       FourCC("2000"), FourCC("0006"), FourCC("0008"), 0);
+constinit const FileHead gPrefDataHeadLay(FourCC("ZFLY"), FourCC("ZUN1"), FourCC("DATA"), FourCC("0001"),
+                                          FourCC("2000"), FourCC("0006"), FourCC("0008"), 0);
 
 short FileHead::Read(TZunFile* file) {
   short code = 0;

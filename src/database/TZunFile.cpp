@@ -109,8 +109,8 @@ T ToFileOrder(const T* memory, T* file) {
 
 }  // namespace
 
-TZunFile::TZunFile(uint32_t fileType, uint32_t creator, bool usesDataFork,
-                   ResourceUsage usesRsrcFork, bool keepsDataForkOpen, bool keepsRsrcForkOpen)
+TZunFile::TZunFile(uint32_t fileType, uint32_t creator, bool usesDataFork, ResourceUsage usesRsrcFork,
+                   bool keepsDataForkOpen, bool keepsRsrcForkOpen)
     : TFile(fileType, creator, usesDataFork, usesRsrcFork, keepsDataForkOpen, keepsRsrcForkOpen) {}
 
 TZunFile::~TZunFile() {
@@ -215,8 +215,7 @@ short TZunFile::SpecifyInPref(const char* name) {
     start = colon + 1;
   }
   for (const std::string& part : parts) {
-    if (part.empty() || part == "." || part == ".." || part.find('/') != std::string::npos)
-      return kBdNamErr;
+    if (part.empty() || part == "." || part == ".." || part.find('/') != std::string::npos) return kBdNamErr;
   }
   // Our preferences folder is already the product's folder.
   if (parts.size() > 1 && parts.front() == "ZuN") parts.erase(parts.begin());
@@ -307,9 +306,7 @@ short TZunFile::Read(char* value) { return ReadValue<char, uint8_t>(this, value)
 short TZunFile::Write(char value) { return WriteValue<char, uint8_t>(this, value); }
 short TZunFile::Write(const char* value) { return WriteValue<char, uint8_t>(this, *value); }
 short TZunFile::Read(unsigned char* value) { return ReadValue<unsigned char, uint8_t>(this, value); }
-short TZunFile::Write(const unsigned char* value) {
-  return WriteValue<unsigned char, uint8_t>(this, *value);
-}
+short TZunFile::Write(const unsigned char* value) { return WriteValue<unsigned char, uint8_t>(this, *value); }
 short TZunFile::Read(double* value) { return ReadValue<double, uint64_t>(this, value); }
 short TZunFile::Write(const double* value) { return WriteValue<double, uint64_t>(this, *value); }
 
@@ -460,21 +457,13 @@ int32_t PcToMac(const int32_t* file, int32_t* memory) {
 uint32_t PcToMac(const uint32_t* file, uint32_t* memory) {
   return FromFileOrder<uint32_t, uint32_t>(file, memory);
 }
-double PcToMac(const double* file, double* memory) {
-  return FromFileOrder<double, uint64_t>(file, memory);
-}
-int16_t MacToPc(const int16_t* memory, int16_t* file) {
-  return ToFileOrder<int16_t, uint16_t>(memory, file);
-}
+double PcToMac(const double* file, double* memory) { return FromFileOrder<double, uint64_t>(file, memory); }
+int16_t MacToPc(const int16_t* memory, int16_t* file) { return ToFileOrder<int16_t, uint16_t>(memory, file); }
 uint16_t MacToPc(const uint16_t* memory, uint16_t* file) {
   return ToFileOrder<uint16_t, uint16_t>(memory, file);
 }
-int32_t MacToPc(const int32_t* memory, int32_t* file) {
-  return ToFileOrder<int32_t, uint32_t>(memory, file);
-}
+int32_t MacToPc(const int32_t* memory, int32_t* file) { return ToFileOrder<int32_t, uint32_t>(memory, file); }
 uint32_t MacToPc(const uint32_t* memory, uint32_t* file) {
   return ToFileOrder<uint32_t, uint32_t>(memory, file);
 }
-double MacToPc(const double* memory, double* file) {
-  return ToFileOrder<double, uint64_t>(memory, file);
-}
+double MacToPc(const double* memory, double* file) { return ToFileOrder<double, uint64_t>(memory, file); }

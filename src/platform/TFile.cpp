@@ -13,20 +13,30 @@ namespace zun::platform {
 
 short FileCodeFromErrno(int error) {
   switch (error) {
-    case 0: return kNoErr;
-    case ENOENT: return kFnfErr;
-    case ENOTDIR: return kDirNFErr;
+    case 0:
+      return kNoErr;
+    case ENOENT:
+      return kFnfErr;
+    case ENOTDIR:
+      return kDirNFErr;
     case EACCES:
-    case EPERM: return kPermErr;
-    case EROFS: return kWPrErr;
+    case EPERM:
+      return kPermErr;
+    case EROFS:
+      return kWPrErr;
     case ENOSPC:
-    case EDQUOT: return kDskFulErr;
+    case EDQUOT:
+      return kDskFulErr;
     case ENAMETOOLONG:
     case EISDIR:
-    case EINVAL: return kBdNamErr;
-    case EBADF: return kRfNumErr;
-    case EFBIG: return kDskFulErr;
-    default: return kIoErr;
+    case EINVAL:
+      return kBdNamErr;
+    case EBADF:
+      return kRfNumErr;
+    case EFBIG:
+      return kDskFulErr;
+    default:
+      return kIoErr;
   }
 }
 
@@ -123,9 +133,15 @@ short TFile::OpenDataFork(signed char permission) {
   }
   int flags = O_CLOEXEC;
   switch (permission) {
-    case kReadPermission: flags |= O_RDONLY; break;
-    case kWritePermission: flags |= O_WRONLY; break;
-    default: flags |= O_RDWR; break;
+    case kReadPermission:
+      flags |= O_RDONLY;
+      break;
+    case kWritePermission:
+      flags |= O_WRONLY;
+      break;
+    default:
+      flags |= O_RDWR;
+      break;
   }
   const int fd = ::open(fPath.c_str(), flags);
   if (fd < 0) return FileCodeFromErrno(errno);
@@ -234,15 +250,20 @@ short TFile::SetDataMark(int32_t offset, short mode) {
   if (short code = GetDataLength(length); code != kNoErr) return code;
   int64_t base = 0;
   switch (mode) {
-    case kFromStart: base = 0; break;
-    case kFromEnd: base = length; break;
+    case kFromStart:
+      base = 0;
+      break;
+    case kFromEnd:
+      base = length;
+      break;
     case kFromMark: {
       int32_t mark = 0;
       if (short code = GetDataMark(mark); code != kNoErr) return code;
       base = mark;
       break;
     }
-    default: return kParamErr;
+    default:
+      return kParamErr;
   }
   const int64_t target = base + offset;
   if (target < 0) return kPosErr;
