@@ -3,23 +3,18 @@
 
 #include <cstdint>
 
+#include "geometry/FourCC.h"
+
 // A 32-bit four-character code, its first character in the most significant byte.
 using CodeVoir = int32_t;
 
 namespace zun {
 
-constexpr int32_t FourCharCode(const char (&s)[5]) {
-  return static_cast<int32_t>((static_cast<uint32_t>(static_cast<unsigned char>(s[0])) << 24) |
-                              (static_cast<uint32_t>(static_cast<unsigned char>(s[1])) << 16) |
-                              (static_cast<uint32_t>(static_cast<unsigned char>(s[2])) << 8) |
-                              static_cast<uint32_t>(static_cast<unsigned char>(s[3])));
-}
-
 // On the visible side.
-inline constexpr CodeVoir kVisible = FourCharCode("__VI");
+inline constexpr CodeVoir kVisible = static_cast<CodeVoir>(FourCC("__VI"));
 // On the hidden side.
-inline constexpr CodeVoir kHidden = FourCharCode("__CA");
+inline constexpr CodeVoir kHidden = static_cast<CodeVoir>(FourCC("__CA"));
 // In the plane (within the dead band), or a set of points on both sides.
-inline constexpr CodeVoir kPartial = FourCharCode("__PA");
+inline constexpr CodeVoir kPartial = static_cast<CodeVoir>(FourCC("__PA"));
 
 }  // namespace zun
