@@ -1,0 +1,70 @@
+#include "platform/Dialogs.h"
+
+namespace zun::platform {
+
+namespace {
+
+constexpr uint32_t kCancel = 0x63616E63;  // 'canc'
+
+DialogService* gService = nullptr;
+
+}  // namespace
+
+short HeadlessDialogs::Alert(short, const std::string&) { return 1; }
+
+uint32_t HeadlessDialogs::Question(short, const std::string&, int32_t&, int32_t&) { return kCancel; }
+
+uint32_t HeadlessDialogs::Edit(DialogRequest&) { return kCancel; }
+
+ScriptedDialogs::Answer ScriptedDialogs::Next() {
+  if (fAnswers.empty()) return Answer{0, {}, 0, 0};
+  Answer answer = std::move(fAnswers.front());
+  fAnswers.pop_front();
+  return answer;
+}
+
+short ScriptedDialogs::Alert(short alertId, const std::string& text) {
+  fAsked.push_back(Asked{'a', alertId, text, {}});
+  const Answer answer = Next();
+  return answer.code != 0 ? static_cast<short>(answer.code) : short{1};
+}
+
+uint32_t ScriptedDialogs::Question(short view, const std::string& text, int32_t& h, int32_t& v) {
+  fAsked.push_back(Asked{'q', view, text, {}});
+  const Answer answer = Next();
+  if (answer.h != 0 || answer.v != 0) {
+    h = answer.h;
+    v = answer.v;
+  }
+  return answer.code != 0 ? answer.code : kCancel;
+}
+
+uint32_t ScriptedDialogs::Edit(DialogRequest& request) {
+  fAsked.push_back(Asked{'e', request.templateNumber, std::string(), request.fields});
+  const Answer answer = Next();
+  for (const auto& [id, text] : answer.typed) request.fields[id] = text;
+  if (answer.h != 0 || answer.v != 0) {
+    request.h = answer.h;
+    request.v = answer.v;
+  }
+  return answer.code != 0 ? answer.code : kCancel;
+}
+
+DialogService& Dialogs() {
+  static HeadlessDialogs headless;
+  return gService != nullptr ? *gService : headless;
+}
+
+void SetDialogService(DialogService* service) { gService = service; }
+
+short RunAlert(short alertId, const char* text) {
+  return Dialogs().Alert(alertId, text != nullptr ? text : "");
+}
+
+uint32_t RunQuestion(short view, const char* text, int32_t& h, int32_t& v) {
+  return Dialogs().Question(view, text != nullptr ? text : "", h, v);
+}
+
+uint32_t RunEdit(DialogRequest& request) { return Dialogs().Edit(request); }
+
+}  // namespace zun::platform

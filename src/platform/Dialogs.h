@@ -1,0 +1,92 @@
+// The seam through which the program shows alerts, questions and modal edit dialogs. The
+// program asks; the installed service answers with the code of the button that closed the window
+// (a four-character code such as 'okok', or an alert's item number). Until the application installs
+// its windows, and in tests, another service answers: the headless one confirms nothing, and a
+// scripted one gives the answers a test lines up and keeps what was asked.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zun::platform {
+
+// A modal edit dialog: its view template, where its window was last left ((0, 0) until then), and
+// the texts of its fields by four-character identifier. The service shows the fields, lets the
+// user change them, and leaves the edited texts and the window's last place here.
+struct DialogRequest {
+  short templateNumber = 0;
+  int32_t h = 0;
+  int32_t v = 0;
+  std::map<uint32_t, std::string> fields;
+};
+
+class DialogService {
+ public:
+  virtual ~DialogService() = default;
+  // The standard alert with its text; answers the number of the item that closed it.
+  virtual short Alert(short alertId, const std::string& text) = 0;
+  // A question view with its text in 'stat', opened at (h, v) unless that is (0, 0); answers the
+  // closing button's code and leaves the window's last place in (h, v).
+  virtual uint32_t Question(short view, const std::string& text, int32_t& h, int32_t& v) = 0;
+  // A modal edit dialog; answers the closing button's code.
+  virtual uint32_t Edit(DialogRequest& request) = 0;
+};
+
+// Answers every question and dialog with 'canc' and every alert with item 1, showing nothing.
+class HeadlessDialogs : public DialogService {
+ public:
+  short Alert(short alertId, const std::string& text) override;
+  uint32_t Question(short view, const std::string& text, int32_t& h, int32_t& v) override;
+  uint32_t Edit(DialogRequest& request) override;
+};
+
+// Answers from a queue that a test fills (then 'canc' and item 1 when it runs dry), and records
+// what was asked. An edit answer may carry new field texts, as if the user had typed them.
+class ScriptedDialogs : public DialogService {
+ public:
+  struct Asked {
+    char kind = 0;                           // 'a' alert, 'q' question, 'e' edit dialog
+    short number = 0;                        // alert, view or template number
+    std::string text;                        // the alert's or question's text
+    std::map<uint32_t, std::string> fields;  // an edit dialog's fields as shown
+  };
+  struct Answer {
+    uint32_t code = 0;
+    std::map<uint32_t, std::string> typed;  // edit dialogs: fields the user changes
+    int32_t h = 0;  // where the user leaves the window; (0, 0) leaves it where it opened
+    int32_t v = 0;
+  };
+
+  void Push(uint32_t code) { fAnswers.push_back(Answer{code, {}, 0, 0}); }
+  void Push(Answer answer) { fAnswers.push_back(std::move(answer)); }
+
+  short Alert(short alertId, const std::string& text) override;
+  uint32_t Question(short view, const std::string& text, int32_t& h, int32_t& v) override;
+  uint32_t Edit(DialogRequest& request) override;
+
+  const std::vector<Asked>& GetAsked() const { return fAsked; }
+
+ private:
+  Answer Next();
+
+  std::deque<Answer> fAnswers;
+  std::vector<Asked> fAsked;
+};
+
+// The service in use (the headless one until another is installed). Setting null restores it.
+DialogService& Dialogs();
+void SetDialogService(DialogService* service);
+
+short RunAlert(short alertId, const char* text);
+uint32_t RunQuestion(short view, const char* text, int32_t& h, int32_t& v);
+// Any remembered place with fields h and v (a question's or a dialog's last location).
+template <typename Location>
+uint32_t RunQuestion(short view, const char* text, Location& where) {
+  return RunQuestion(view, text, where.h, where.v);
+}
+uint32_t RunEdit(DialogRequest& request);
+
+}  // namespace zun::platform

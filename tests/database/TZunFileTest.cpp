@@ -1,0 +1,481 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "database/FileHead.h"
+#include "database/TZunFile.h"
+#include "database/ZunFileFixture.h"
+#include "geometry/TAngle.h"
+#include "geometry/XPoint2.h"
+#include "geometry/XPoint3.h"
+#include "geometry/XVecteur2.h"
+#include "geometry/XVecteur3.h"
+#include "platform/Folders.h"
+#include "platform/Locale.h"
+
+using zun::FourCC;
+using zun::test::Bytes;
+using zun::test::Le32;
+using zun::test::ZunFileFixture;
+
+namespace {
+
+// Codes as text on disk: the characters reversed.
+std::string OnDisk(const char (&code)[5]) { return std::string{code[3], code[2], code[1], code[0]}; }
+
+std::string Pattern(int n, int seed) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += static_cast<char>((i * 7 + seed) & 0xFF);
+  return out;
+}
+
+}  // namespace
+
+// ---- The header
+
+TEST(FileHead, DocumentHeaderOnDiskIsTheEightWordsReversed) {
+  ZunFileFixture f;
+  const std::string bytes = f.Written([](TZunFile& file) { EXPECT_EQ(gPrefDataHead.Write(&file), 0); });
+  const std::string expected = OnDisk("ZF01") + OnDisk("ZUN1") + OnDisk("DATA") + OnDisk("0001") +
+                               OnDisk("2000") + OnDisk("0006") + OnDisk("0008") + Le32(0);
+  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(bytes.substr(8, 4), "ATAD");
+
+  ASSERT_EQ(f.File().OpenDataFork(kReadPermission), 0);
+  FileHead read;
+  EXPECT_EQ(read.Read(&f.File()), 0);
+  EXPECT_FALSE(read != gPrefDataHead);
+  EXPECT_TRUE(read != gPrefDataHeadLay);
+  int32_t size = 0;
+  read.DoNeedDiskSpace(size);
+  EXPECT_EQ(size, 32);
+}
+
+TEST(FileHead, ShortHeaderReportsEndOfFile) {
+  ZunFileFixture f;
+  ASSERT_EQ(f.OpenOver(OnDisk("ZF01") + OnDisk("ZUN1")), 0);
+  FileHead read;
+  EXPECT_EQ(read.Read(&f.File()), kEofErr);
+}
+
+TEST(FileHead, IsCompatibleTable) {
+  struct Case {
+    const char* label;
+    FileHead file;
+    bool compatible;
+  };
+  auto head = [](const char(&kind)[5], const char(&product)[5], const char(&v4)[5], const char(&v5)[5],
+                 const char(&v6)[5]) {
+    return FileHead(FourCC(kind), FourCC(product), FourCC("DATA"), FourCC("0001"), FourCC(v4), FourCC(v5),
+                    FourCC(v6), 0);
+  };
+  const Case cases[] = {
+      {"same header", gPrefDataHead, true},
+      {"layout kind is not compared", gPrefDataHeadLay, true},
+      {"first version word older", head("ZF01", "ZUN1", "1999", "0009", "0009"), true},
+      {"first version word equal, others newer", head("ZF01", "ZUN1", "2000", "0007", "0009"), true},
+      {"only the last word old enough", head("ZF01", "ZUN1", "2001", "0007", "0008"), true},
+      {"every version word newer", head("ZF01", "ZUN1", "2001", "0007", "0009"), false},
+      {"other product", head("ZF01", "XXXX", "2000", "0006", "0008"), false},
+      {"other data type",
+       FileHead(FourCC("ZF01"), FourCC("ZUN1"), FourCC("TEXT"), FourCC("0001"), FourCC("2000"),
+                FourCC("0006"), FourCC("0008"), 0),
+       false},
+      {"other format family",
+       FileHead(FourCC("ZF01"), FourCC("ZUN1"), FourCC("DATA"), FourCC("0002"), FourCC("2000"),
+                FourCC("0006"), FourCC("0008"), 0),
+       false},
+      // Unsigned comparison: a word with the top bit set is newer, not older.
+      {"version word above 0x7fffffff",
+       FileHead(FourCC("ZF01"), FourCC("ZUN1"), FourCC("DATA"), FourCC("0001"), 0x80000000u, 0x80000000u,
+                0x80000000u, 0),
+       false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.file.IsCompatible(gPrefDataHead), c.compatible) << c.label;
+}
+
+// ---- Typed values
+
+TEST(TZunFile, TypedValuesAreLittleEndianFieldByField) {
+  ZunFileFixture f;
+  const int32_t i32 = -2;
+  const uint32_t u32 = FourCC("DATA");
+  const int16_t i16 = -3;
+  const uint16_t u16 = 0x1234;
+  const unsigned char byte = 0xAB;
+  const double real = 1.5;
+  const XPoint3 points[2] = {XPoint3(1.0, 2.0, 3.0), XPoint3(-1.0, 0.0, 0.5)};
+  const XVecteur3 v3(4.0, 5.0, 6.0);
+  const XPoint2 p2(7.0, 8.0);
+  const XVecteur2 v2(9.0, 10.0);
+  const CLongRect_AC rect{1, 2, 3, -4};
+  const TAngle angle(1.0, -TAngle::kPi);
+
+  const std::string bytes = f.Written([&](TZunFile& file) {
+    short code = file.Write(&i32) | file.Write(&u32) | file.Write(&i16) | file.Write(&u16) |
+                 file.Write(&byte) | file.Write('c') | file.Write("xyz") | file.Write(&real) |
+                 file.Write(points, 2) | file.Write(&v3) | file.Write(&p2) | file.Write(&v2) |
+                 file.Write(&rect) | file.Write(&angle);
+    EXPECT_EQ(code, 0);
+  });
+
+  auto dbl = [](double d) {
+    std::string out(8, '\0');
+    uint64_t raw;
+    std::memcpy(&raw, &d, 8);
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(raw >> (8 * i));
+    return out;
+  };
+  std::string expected = Bytes({0xFE, 0xFF, 0xFF, 0xFF}) + "ATAD" + Bytes({0xFD, 0xFF, 0x34, 0x12, 0xAB}) +
+                         "c" + "x" + Bytes({0, 0, 0, 0, 0, 0, 0xF8, 0x3F});
+  for (double d : {1.0, 2.0, 3.0, -1.0, 0.0, 0.5, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0}) expected += dbl(d);
+  expected += Le32(1) + Le32(2) + Le32(3) + Le32(uint32_t(-4));
+  expected += dbl(1.0) + dbl(-TAngle::kPi);
+  EXPECT_EQ(bytes, expected);
+
+  ASSERT_EQ(f.File().OpenDataFork(kReadPermission), 0);
+  TZunFile& file = f.File();
+  int32_t ri32 = 0;
+  uint32_t ru32 = 0;
+  int16_t ri16 = 0;
+  uint16_t ru16 = 0;
+  unsigned char rbyte = 0;
+  char c1 = 0, c2 = 0;
+  double rreal = 0;
+  XPoint3 rpoints[2];
+  XVecteur3 rv3;
+  XPoint2 rp2;
+  XVecteur2 rv2;
+  CLongRect_AC rrect;
+  TAngle rangle;
+  const short code = file.Read(&ri32) | file.Read(&ru32) | file.Read(&ri16) | file.Read(&ru16) |
+                     file.Read(&rbyte) | file.Read(&c1) | file.Read(&c2) | file.Read(&rreal) |
+                     file.Read(rpoints, 2) | file.Read(&rv3) | file.Read(&rp2) | file.Read(&rv2) |
+                     file.Read(&rrect) | file.Read(&rangle);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ri32, i32);
+  EXPECT_EQ(ru32, u32);
+  EXPECT_EQ(ri16, i16);
+  EXPECT_EQ(ru16, u16);
+  EXPECT_EQ(rbyte, byte);
+  EXPECT_EQ(c1, 'c');
+  EXPECT_EQ(c2, 'x');
+  EXPECT_EQ(rreal, real);
+  EXPECT_TRUE(rpoints[0] == points[0] && rpoints[1] == points[1]);
+  EXPECT_TRUE(rv3 == v3);
+  EXPECT_TRUE(rp2 == p2);
+  EXPECT_EQ(rv2.x, v2.x);
+  EXPECT_EQ(rv2.y, v2.y);
+  EXPECT_EQ(rrect.top, 1);
+  EXPECT_EQ(rrect.right, -4);
+  EXPECT_EQ(rangle.GetAngleRadian(), 1.0);
+  EXPECT_EQ(rangle.GetAngleIntervalleMini(), -TAngle::kPi);
+  // Past the end: the value is left alone and the code says why.
+  int32_t past = 77;
+  EXPECT_EQ(file.Read(&past), kEofErr);
+  EXPECT_EQ(past, 77);
+}
+
+TEST(TZunFile, AngleReadRenormalisesIntoItsStoredInterval) {
+  ZunFileFixture f;
+  // Radians outside the stored interval (a file written by hand): the bound wins.
+  const double stored[2] = {3.5, -TAngle::kPi};
+  f.Written([&](TZunFile& file) { EXPECT_EQ(file.Write(&stored[0]) | file.Write(&stored[1]), 0); });
+  ASSERT_EQ(f.File().OpenDataFork(kReadPermission), 0);
+  TAngle a;
+  EXPECT_EQ(f.File().Read(&a), 0);
+  EXPECT_DOUBLE_EQ(a.GetAngleRadian(), 3.5 - TAngle::kDeuxPi);
+}
+
+TEST(TZunFile, TextsAndNumbersAsText) {
+  struct Case {
+    double value;
+    char separator;
+    const char* text;
+  };
+  const Case cases[] = {
+      {-2.25, ',', "-2,250000"},   {3.0, '.', "3.000000"},       {0.5, ',', "0,500000"},
+      {0.000005, '.', "0.000005"}, {1.9999996, ',', "2,000000"}, {123456.25, '.', "123456.250000"},
+  };
+  for (const Case& c : cases) {
+    zun::platform::SetDecimalSeparatorForTests(c.separator);
+    ZunFileFixture f;
+    EXPECT_EQ(f.Written([&](TZunFile& file) { EXPECT_EQ(file.WriteStrReel(c.value), 0); }), c.text)
+        << c.value;
+  }
+  zun::platform::SetDecimalSeparatorForTests(0);
+
+  ZunFileFixture f;
+  EXPECT_EQ(f.Written([](TZunFile& file) {
+    file.WriteStr("n=");
+    file.WriteStrLong(-2147483647 - 1);
+    file.WriteStr("");
+  }),
+            "n=-2147483648");
+}
+
+TEST(TZunFile, ByteOrderHelpers) {
+  int16_t s[2] = {0x0102, -2};
+  TZunFile::FromMAC(s, 2);
+  EXPECT_EQ(s[0], 0x0201);
+  EXPECT_EQ(s[1], int16_t(0xFEFF));
+  uint16_t u[1] = {0xA0B0};
+  TZunFile::Swap(u, 1);
+  EXPECT_EQ(u[0], 0xB0A0);
+  int32_t l[1] = {0x01020304};
+  TZunFile::FromMAC(l, 1);
+  EXPECT_EQ(l[0], 0x04030201);
+  TZunFile::ToMAC(s, 2);
+  EXPECT_EQ(s[0], 0x0201);
+
+  // File order is little-endian: the bytes 04 03 02 01 are the value 0x01020304.
+  const unsigned char raw[4] = {4, 3, 2, 1};
+  uint32_t file;
+  std::memcpy(&file, raw, 4);
+  uint32_t memory = 0;
+  EXPECT_EQ(PcToMac(&file, &memory), 0x01020304u);
+  EXPECT_EQ(memory, 0x01020304u);
+  uint32_t back = 0;
+  MacToPc(&memory, &back);
+  EXPECT_EQ(std::memcmp(&back, raw, 4), 0);
+}
+
+// ---- The buffer
+
+TEST(TZunFile, OpeningAMissingFileIsFileNotFound) {
+  TZunFile file(FourCC("TEST"), FourCC("ZUN1"));
+  zun::test::TempFolder folder;
+  file.Specify(folder.File("missing"));
+  EXPECT_EQ(file.OpenDataFork(kReadPermission), kFnfErr);
+  EXPECT_FALSE(file.IsDataForkOpen());
+}
+
+TEST(TZunFile, ReadingPastTheEndIsEndOfFile) {
+  ZunFileFixture f;
+  ASSERT_EQ(f.OpenOver(Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})), 0);
+  unsigned char data[8];
+  int32_t count = 8;
+  ASSERT_EQ(f.File().Read(data, &count), 0);
+  count = 8;
+  EXPECT_EQ(f.File().Read(data, &count), kEofErr);
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(data[0], 9);
+  EXPECT_EQ(data[3], 12);
+  count = 1;
+  EXPECT_EQ(f.File().Read(data, &count), kEofErr);
+}
+
+TEST(TZunFile, LogicalMarkIgnoresTheReadAhead) {
+  ZunFileFixture f;
+  ASSERT_EQ(f.OpenOver(Pattern(1000, 0)), 0);
+  char data[10];
+  int32_t count = 10;
+  ASSERT_EQ(f.File().Read(data, &count), 0);
+  int32_t mark = -1;
+  EXPECT_EQ(f.File().GetDataMark(mark), 0);
+  EXPECT_EQ(mark, 10);
+
+  // Relative moves count from there, not from the end of the read-ahead.
+  EXPECT_EQ(f.File().SetDataMark(5, kFromMark), 0);
+  EXPECT_EQ(f.File().GetDataMark(mark), 0);
+  EXPECT_EQ(mark, 15);
+  count = 1;
+  ASSERT_EQ(f.File().Read(data, &count), 0);
+  EXPECT_EQ(data[0], Pattern(1000, 0)[15]);
+  EXPECT_EQ(f.File().SetDataMark(-6, kFromMark), 0);
+  ASSERT_EQ(f.File().Read(data, &count), 0);
+  EXPECT_EQ(data[0], Pattern(1000, 0)[10]);
+  EXPECT_EQ(f.File().SetDataMark(-100, kFromMark), kPosErr);
+
+  EXPECT_EQ(f.File().SetDataMark(-2, kFromEnd), 0);
+  EXPECT_EQ(f.File().GetDataMark(mark), 0);
+  EXPECT_EQ(mark, 998);
+}
+
+TEST(TZunFile, LogicalMarkWhileWriting) {
+  ZunFileFixture f;
+  ASSERT_EQ(f.OpenForWriting(), 0);
+  const std::string data = Pattern(10, 3);
+  int32_t count = 10;
+  ASSERT_EQ(f.File().Write(data.data(), &count), 0);
+  int32_t mark = -1;
+  EXPECT_EQ(f.File().GetDataMark(mark), 0);
+  EXPECT_EQ(mark, 10);
+  // Nothing reached the disk yet; closing writes it.
+  EXPECT_EQ(f.Contents(), "");
+  EXPECT_EQ(f.File().CloseDataFork(), 0);
+  EXPECT_EQ(f.Contents(), data);
+}
+
+TEST(TZunFile, LargeWriteAfterBufferedBytesKeepsTheOrder) {
+  ZunFileFixture f;
+  const std::string small = Pattern(10, 1);
+  const std::string large = Pattern(70000, 2);
+  const std::string bytes = f.Written([&](TZunFile& file) {
+    int32_t count = 10;
+    EXPECT_EQ(file.Write(small.data(), &count), 0);
+    count = 70000;
+    EXPECT_EQ(file.Write(large.data(), &count), 0);
+    count = 10;
+    EXPECT_EQ(file.Write(small.data(), &count), 0);
+  });
+  EXPECT_EQ(bytes, small + large + small);
+}
+
+TEST(TZunFile, ManySmallWritesCrossTheBufferBoundary) {
+  ZunFileFixture f;
+  std::string expected;
+  const std::string bytes = f.Written([&](TZunFile& file) {
+    for (int32_t i = 0; i < 40000; ++i) {
+      EXPECT_EQ(file.Write(&i), 0);
+      expected += Le32(static_cast<uint32_t>(i));
+    }
+  });
+  EXPECT_EQ(bytes, expected);
+  ASSERT_EQ(f.File().OpenDataFork(kReadPermission), 0);
+  for (int32_t i = 0; i < 40000; ++i) {
+    int32_t v = -1;
+    ASSERT_EQ(f.File().Read(&v), 0);
+    ASSERT_EQ(v, i);
+  }
+}
+
+TEST(TZunFile, SwitchingBetweenReadingAndWriting) {
+  ZunFileFixture f;
+  const std::string original = Pattern(100, 5);
+  ASSERT_EQ(f.OpenOver(original), 0);
+  TZunFile& file = f.File();
+  char data[20];
+  int32_t count = 20;
+  ASSERT_EQ(file.Read(data, &count), 0);
+  // A write after reading lands at the reader's position, not after the read-ahead.
+  const std::string patch = "ABCD";
+  count = 4;
+  ASSERT_EQ(file.Write(patch.data(), &count), 0);
+  // Reading again first writes what waits, then goes on after it.
+  count = 2;
+  ASSERT_EQ(file.Read(data, &count), 0);
+  EXPECT_EQ(data[0], original[24]);
+  EXPECT_EQ(data[1], original[25]);
+  int32_t mark = 0;
+  file.GetDataMark(mark);
+  EXPECT_EQ(mark, 26);
+  // Back to the start through the mark, and overwrite there.
+  ASSERT_EQ(file.SetDataMark(0, kFromStart), 0);
+  count = 1;
+  ASSERT_EQ(file.Write("Z", &count), 0);
+  ASSERT_EQ(file.CloseDataFork(), 0);
+
+  std::string expected = original;
+  expected.replace(20, 4, patch);
+  expected[0] = 'Z';
+  EXPECT_EQ(f.Contents(), expected);
+}
+
+TEST(TZunFile, ClosingAForkThatWasOnlyReadWritesNothing) {
+  ZunFileFixture f;
+  const std::string original = Pattern(300, 9);
+  ASSERT_EQ(f.OpenOver(original), 0);
+  char data[100];
+  int32_t count = 100;
+  ASSERT_EQ(f.File().Read(data, &count), 0);
+  // Even a relative move that drops the read-ahead must not write it back.
+  ASSERT_EQ(f.File().SetDataMark(10, kFromMark), 0);
+  count = 10;
+  ASSERT_EQ(f.File().Read(data, &count), 0);
+  EXPECT_EQ(f.File().CloseDataFork(), 0);
+  EXPECT_EQ(f.Contents(), original);
+}
+
+TEST(TZunFile, LockedFileIsStationery) {
+  ZunFileFixture f;
+  f.Written([](TZunFile& file) { file.WriteStr("x"); });
+  EXPECT_FALSE(f.File().IsStationery());
+  ASSERT_EQ(::chmod(f.Path().c_str(), 0444), 0);
+  EXPECT_TRUE(f.File().IsStationery());
+  ::chmod(f.Path().c_str(), 0644);
+  f.File().SetStationery(true);
+  EXPECT_TRUE(f.File().IsStationery());
+}
+
+// ---- Whole-file saves
+
+TEST(TZunFile, ReplacingWriteChangesTheTargetOnlyOnSuccess) {
+  ZunFileFixture f;
+  f.Written([](TZunFile& file) { file.WriteStr("old contents"); });
+
+  ASSERT_EQ(f.File().OpenDataFork(kReplacePermission), 0);
+  f.File().WriteStr("new");
+  // While the save runs the old file is still whole.
+  EXPECT_EQ(f.Contents(), "old contents");
+  f.File().AbandonReplace();
+  EXPECT_EQ(f.File().CloseDataFork(), 0);
+  EXPECT_EQ(f.Contents(), "old contents");
+
+  ASSERT_EQ(f.File().OpenDataFork(kReplacePermission), 0);
+  f.File().WriteStr("new");
+  EXPECT_EQ(f.File().CloseDataFork(), 0);
+  EXPECT_EQ(f.Contents(), "new");
+
+  // No temporary file is left beside it.
+  int entries = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(f.Path()).parent_path())) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(TZunFile, ReplacingWriteMakesAMissingFile) {
+  TZunFile file(FourCC("pref"), FourCC("ZUN1"));
+  zun::test::TempFolder folder;
+  file.Specify(folder.File("new.prf"));
+  ASSERT_EQ(file.OpenDataFork(kReplacePermission), 0);
+  EXPECT_EQ(gPrefDataHead.Write(&file), 0);
+  EXPECT_EQ(file.CloseDataFork(), 0);
+  EXPECT_EQ(zun::test::ReadWholeFile(folder.File("new.prf")).size(), 32u);
+}
+
+// ---- Names in the preferences folder
+
+TEST(TZunFile, SpecifyInPrefStaysInsideThePreferencesFolder) {
+  const std::string pref = zun::platform::PrefFolder();
+  struct Case {
+    const char* name;
+    short code;
+    std::string path;
+  };
+  const Case cases[] = {
+      {":ZuN:ZuNUserDoc.prf", 0, pref + "/ZuNUserDoc.prf"},
+      {"tempPref", 0, pref + "/tempPref"},
+      {":Sub:Deeper:file", 0, pref + "/Sub/Deeper/file"},
+      {"", kBdNamErr, ""},
+      {":", kBdNamErr, ""},
+      {"::file", kBdNamErr, ""},
+      {":..:file", kBdNamErr, ""},
+      {"a:.:file", kBdNamErr, ""},
+      {"a:..", kBdNamErr, ""},
+      {"a:", kBdNamErr, ""},
+      {"../escape", kBdNamErr, ""},
+      {"a/b", kBdNamErr, ""},
+  };
+  for (const Case& c : cases) {
+    TZunFile file(FourCC("pref"), FourCC("ZUN1"));
+    file.Specify("/previous/name");
+    EXPECT_EQ(file.SpecifyInPref(c.name), c.code) << c.name;
+    EXPECT_EQ(file.GetPath(), c.path) << c.name;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(pref + "/Sub/Deeper"));
+
+  TZunFile file(FourCC("pref"), FourCC("ZUN1"));
+  ASSERT_EQ(file.SpecifyInPref(":ZuN:Written.prf"), 0);
+  ASSERT_EQ(file.OpenDataFork(kReplacePermission), 0);
+  file.WriteStr("ok");
+  ASSERT_EQ(file.CloseDataFork(), 0);
+  EXPECT_EQ(zun::test::ReadWholeFile(pref + "/Written.prf"), "ok");
+}
