@@ -1,0 +1,98 @@
+#include "drawing/TDessin.h"
+
+TDessin::TDessin() {
+  XPoint3 const origin;
+  fPlanTravail.Init(origin, XVecteur3(0.0, 0.0, 1.0));
+}
+
+void TDessin::SelectPen(uint32_t style, uint32_t width, uint32_t colour) {
+  Record({"SelectPen", {}, {style, width, colour}, {}});
+}
+
+void TDessin::SelectBrush(uint32_t pattern, uint32_t colour) { Record({"SelectBrush", {}, {pattern, colour}, {}}); }
+
+void TDessin::ResetPosInPatLine() { Record({"ResetPosInPatLine", {}, {}, {}}); }
+
+short TDessin::SetWrMode(short mode) {
+  short const previous = fWrMode;
+  fWrMode = mode;
+  Record({"SetWrMode", {}, {mode}, {}});
+  return previous;
+}
+
+void TDessin::StartPath() { Record({"StartPath", {}, {}, {}}); }
+
+void TDessin::EndPath() { Record({"EndPath", {}, {}, {}}); }
+
+void TDessin::BeginDrawing(int32_t what) { Record({"BeginDrawing", {}, {what}, {}}); }
+
+void TDessin::EndDrawing(BaseDD*) { Record({"EndDrawing", {}, {}, {}}); }
+
+void TDessin::DrawSeg(XPoint3 const& p1, XPoint3 const& p2, unsigned char newStroke) {
+  Record({"DrawSeg", {p1, p2}, {newStroke}, {}});
+}
+
+void TDessin::DrawMarker(XPoint3 const* p, int kind, uint32_t colour) {
+  Record({"DrawMarker", {p == nullptr ? XPoint3() : *p}, {kind, colour}, {}});
+}
+
+void TDessin::DrawText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double, double,
+                       char const* text) {
+  XPoint3 h, w;
+  h.Init(height);
+  w.Init(width);
+  Record({"DrawText", {origin, h, w}, {}, text == nullptr ? std::string() : std::string(text)});
+}
+
+short TDessin::DrawBloc(Bloc&) {
+  Record({"DrawBloc", {}, {}, {}});
+  return 0;
+}
+
+short TDessin::DrawCercle(Cercle&) {
+  Record({"DrawCercle", {}, {}, {}});
+  return 0;
+}
+
+short TDessin::DrawSegment3(Segment3&) {
+  Record({"DrawSegment3", {}, {}, {}});
+  return 0;
+}
+
+void TDessin::DrawOptBlocTrav(XPoint3 const* corners) {
+  Record({"DrawOptBlocTrav", std::vector<XPoint3>(corners, corners + 8), {}, {}});
+}
+
+void TDessin::GetPlanTravail(XPoint3& origin, XVecteur3& normal) const {
+  origin = fPlanTravail.GetOrigine();
+  normal = fPlanTravail.GetNormal();
+}
+
+void TDessin::SetPlanTravail(XPoint3& origin, XVecteur3& normal) { fPlanTravail.Init(origin, normal); }
+
+void TDessin::GetScale(XPoint2* centre, int32_t* numerator, int32_t* denominator) const {
+  if (centre != nullptr) *centre = fScaleCentre;
+  if (numerator != nullptr) *numerator = fNumer;
+  if (denominator != nullptr) *denominator = fDenom;
+}
+
+void TDessin::SetScale(XPoint2* centre, int32_t numerator, int32_t denominator, unsigned char) {
+  if (centre != nullptr) fScaleCentre = *centre;
+  // A scale of zero or below would make every later division meaningless.
+  if (numerator >= 1) fNumer = numerator;
+  if (denominator >= 1) fDenom = denominator;
+}
+
+void TDessin::InitProjectionPhoto(uint32_t slot, Photo& photo) {
+  if (slot < kNbPhotos) fPhotos[slot] = photo;
+}
+
+void TDessin::SelectPhoto(uint32_t slot, Photo photo) {
+  if (slot >= kNbPhotos) return;
+  fPhotos[slot] = photo;
+  fIndexPhoto = slot;
+}
+
+void TDessin::GetPhoto(uint32_t slot, Photo* photo) const {
+  if (photo != nullptr && slot < kNbPhotos) *photo = fPhotos[slot];
+}

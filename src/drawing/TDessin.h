@@ -1,0 +1,130 @@
+// The drawing context of one view, as the model and the database see it: pen and write mode,
+// the drawing operations per element kind, the working plane, the camera slots and scale.
+//
+// This context records what it is asked to draw (the call log) instead of drawing on a device, so
+// that elements and walks can be tested without a display. Its state (working plane, pen, scale,
+// cameras) behaves as the view's does.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "drawing/Photo.h"
+#include "geometry/XPlan.h"
+#include "geometry/XPoint2.h"
+#include "geometry/XPoint3.h"
+#include "geometry/XVecteur3.h"
+
+class BaseDD;
+class Bloc;
+class Cercle;
+class EqListe;
+class ProcDessin;
+class Projection;
+class Segment3;
+
+namespace zun {
+
+// One recorded drawing call: its operation name, the points it was given in order, its integer
+// arguments in order, and its text.
+struct DrawCall {
+  std::string op;
+  std::vector<XPoint3> points;
+  std::vector<int64_t> values;
+  std::string text;
+};
+
+}  // namespace zun
+
+class TDessin {
+ public:
+  static constexpr uint32_t kNbPhotos = 7;
+  enum : short { kWriteDraw = 1, kWriteErase = 2 };
+
+  TDessin();
+  virtual ~TDessin() = default;
+  TDessin(const TDessin&) = delete;
+  TDessin& operator=(const TDessin&) = delete;
+
+  // True when the context draws through OpenGL (then nothing is erased before a change).
+  virtual bool UseOpenGL() const { return false; }
+
+  // Pen: line style 0-15, pen width 0-4, colour-table index below 256.
+  virtual void SelectPen(uint32_t style, uint32_t width, uint32_t colour);
+  virtual void SelectBrush(uint32_t pattern, uint32_t colour);
+  // Restarts the dash pattern of the current line style.
+  virtual void ResetPosInPatLine();
+  // 1 draw, 2 erase; answers the previous mode.
+  virtual short SetWrMode(short mode);
+  short GetWrMode() const { return fWrMode; }
+  virtual void StartPath();
+  virtual void EndPath();
+
+  virtual void BeginDrawing(int32_t what);
+  virtual void EndDrawing(BaseDD* base);
+
+  // A segment clipped by the clip volume; newStroke is true for the first segment of a stroke.
+  virtual void DrawSeg(XPoint3 const& p1, XPoint3 const& p2, unsigned char newStroke);
+  // A point mark (kind 7 marks the characteristic points of selected elements).
+  virtual void DrawMarker(XPoint3 const* p, int kind, uint32_t colour);
+  // One line of text.
+  virtual void DrawText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double spacing,
+                        double layoutWidth, char const* text);
+  virtual short DrawBloc(Bloc& block);
+  virtual short DrawCercle(Cercle& circle);
+  virtual short DrawSegment3(Segment3& segment);
+  virtual void DrawOptBlocTrav(XPoint3 const* corners);
+
+  // The context's drawing visitor; null until the drawing subsystem gives it one.
+  virtual ProcDessin* GetProcDessin() { return nullptr; }
+  virtual Projection* GetProj() { return nullptr; }
+
+  void GetPlanTravail(XPlan& plane) const { plane = fPlanTravail; }
+  void GetPlanTravail(XPoint3& origin, XVecteur3& normal) const;
+  void SetPlanTravail(XPoint3& origin, XVecteur3& normal);
+
+  // The clip volume, absent by default.
+  EqListe* GetClipVolume() const { return fClipVolume; }
+  // 0 none, 2 clip by the working plane, 3 working-plane sections only.
+  short GetTypeClip() const { return fTypeClip; }
+  void SetTypeClip(short type) { fTypeClip = type; }
+  short GetTypeProj() const { return fTypeProj; }
+
+  // Scale centre and scale as numerator and denominator.
+  void GetScale(XPoint2* centre, int32_t* numerator, int32_t* denominator) const;
+  virtual void SetScale(XPoint2* centre, int32_t numerator, int32_t denominator, unsigned char redraw);
+
+  // Camera slots 0 to 6, one per view kind.
+  void InitProjectionPhoto(uint32_t slot, Photo& photo);
+  void SelectPhoto(uint32_t slot, Photo photo);
+  void GetPhoto(uint32_t slot, Photo* photo) const;
+  uint32_t GetIndexPhoto() const { return fIndexPhoto; }
+  void GetCurrentPhoto(Photo* photo) const { GetPhoto(fIndexPhoto, photo); }
+
+  // Read by elements while they trace: the pass (1 or 2), wire-frame rendering (mode 1), and the
+  // direct-drawing switch that bypasses the OpenGL display lists.
+  short fDrawingPass = 1;
+  short fRenderMode = 0;
+  unsigned char fDirectDrawing = 0;
+
+  // What was drawn, in order.
+  std::vector<zun::DrawCall> const& Calls() const { return fCalls; }
+  void ClearCalls() { fCalls.clear(); }
+
+ protected:
+  void Record(zun::DrawCall call) { fCalls.push_back(std::move(call)); }
+
+ private:
+  std::vector<zun::DrawCall> fCalls;
+  XPlan fPlanTravail;
+  EqListe* fClipVolume = nullptr;
+  short fWrMode = kWriteDraw;
+  short fTypeClip = 0;
+  short fTypeProj = 0;
+  XPoint2 fScaleCentre;
+  int32_t fNumer = 1;
+  int32_t fDenom = 5000;
+  Photo fPhotos[kNbPhotos];
+  uint32_t fIndexPhoto = 0;
+};
