@@ -1,0 +1,160 @@
+#include "prefs/Messages.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <utility>
+
+#include "app/system/FileNames.h"
+#include "app/system/SystemUtils.h"
+#include "platform/Dialogs.h"
+#include "prefs/ResSTR.h"
+
+QuestionPosition gDialQuestion;
+
+namespace {
+
+// Formats message n into `out`. The format is copied out of the table first: an argument may be
+// the shared buffer of GetZunMessage, which must not change under vsnprintf.
+void FormatMessageV(char* out, int size, short n, va_list args) {
+  char format[256];
+  ResSTR::Messages().Line(static_cast<unsigned short>(n), format);
+  std::vsnprintf(out, static_cast<std::size_t>(size), format, args);
+}
+
+zun::MessageLineTarget& LineTarget() {
+  static zun::MessageLineTarget target;
+  return target;
+}
+
+std::deque<short>& PostedAlerts() {
+  static std::deque<short> alerts;
+  return alerts;
+}
+
+struct RunLog {
+  std::FILE* file = nullptr;
+  bool started = false;
+};
+
+RunLog& TheRunLog() {
+  static RunLog log;
+  return log;
+}
+
+}  // namespace
+
+short Alerte(short n, ...) {
+  char text[kAlertTextSize];
+  va_list args;
+  va_start(args, n);
+  FormatMessageV(text, sizeof text, n, args);
+  va_end(args);
+  text[kAlertTextMax] = '\0';
+  // Until the alert has a window of its own, the run log keeps what was shown.
+  ZunPrintf("Alerte %d: %s", n, text);
+  return zun::platform::RunAlert(kStandardAlert, text);
+}
+
+void PostAlerte(short n) { PostedAlerts().push_back(n); }
+
+int zun::RunPostedAlerts() {
+  int shown = 0;
+  // An alert may post another; it waits for the next turn of the loop.
+  std::deque<short> pending;
+  pending.swap(PostedAlerts());
+  for (short n : pending) {
+    Alerte(n);
+    ++shown;
+  }
+  return shown;
+}
+
+uint32_t QuestionStr(short view, const char* text) {
+  if (text == nullptr) text = "";
+  ZunPrintf("Question %d: %s", view, text);
+  return zun::platform::RunQuestion(view, text, gDialQuestion);
+}
+
+uint32_t Question1(short n, ...) {
+  char text[kQuestionTextSize];
+  va_list args;
+  va_start(args, n);
+  FormatMessageV(text, sizeof text, n, args);
+  va_end(args);
+  return QuestionStr(kQuestionView1, text);
+}
+
+uint32_t Question1(const char* format, ...) {
+  char text[kQuestionTextSize] = "";
+  if (format != nullptr) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+  }
+  return QuestionStr(kQuestionView1, text);
+}
+
+uint32_t Question2(short n, ...) {
+  char text[kQuestionTextSize];
+  va_list args;
+  va_start(args, n);
+  FormatMessageV(text, sizeof text, n, args);
+  va_end(args);
+  return QuestionStr(kQuestionView2, text);
+}
+
+uint32_t Question(short view, short n, ...) {
+  char text[kQuestionTextSize];
+  va_list args;
+  va_start(args, n);
+  FormatMessageV(text, sizeof text, n, args);
+  va_end(args);
+  return QuestionStr(view, text);
+}
+
+short PrintMessage(const char* format, ...) {
+  const zun::MessageLineTarget& target = LineTarget();
+  if (!target || format == nullptr) return 0;
+  char line[kMessageLineSize];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  target(line);
+  return 0;
+}
+
+void zun::SetMessageLineTarget(MessageLineTarget target) { LineTarget() = std::move(target); }
+
+int ZunPrintf(const char* format, ...) {
+  RunLog& log = TheRunLog();
+  if (!log.started) {
+    log.started = true;
+    log.file = fopenInExeDir(zun::kRunLogName, "wb");
+    if (log.file != nullptr) std::fprintf(log.file, "Session : %s\r\n", DateAndTimeStr());
+  } else if (log.file == nullptr) {
+    log.file = fopenInExeDir(zun::kRunLogName, "ab");
+  }
+  if (log.file == nullptr || format == nullptr) return 0;
+
+  char text[zun::kRunLogLineMax + 1];
+  va_list args;
+  va_start(args, format);
+  int length = std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  if (length < 0) length = 0;
+  if (length > zun::kRunLogLineMax) length = zun::kRunLogLineMax;
+  std::fwrite(text, 1, static_cast<std::size_t>(length), log.file);
+  std::fputs("\r\n", log.file);
+  std::fflush(log.file);
+  return length;
+}
+
+void zun::CloseRunLog() {
+  RunLog& log = TheRunLog();
+  if (log.file != nullptr) std::fclose(log.file);
+  log = RunLog{};
+}
