@@ -479,3 +479,24 @@ TEST(TZunFile, SpecifyInPrefStaysInsideThePreferencesFolder) {
   ASSERT_EQ(file.CloseDataFork(), 0);
   EXPECT_EQ(zun::test::ReadWholeFile(pref + "/Written.prf"), "ok");
 }
+
+TEST(TZunFile, WithoutMemoryForTheBufferTheForkWorksUnbuffered) {
+  ZunFileFixture f;
+  zun::platform::SetAllocationLimitForTests(1024);
+  const std::string bytes = f.Written([](TZunFile& file) {
+    const int32_t values[3] = {1, -1, 0x01020304};
+    for (const int32_t& v : values) EXPECT_EQ(file.Write(&v), 0);
+  });
+  EXPECT_EQ(bytes, Le32(1) + Le32(uint32_t(-1)) + Bytes({4, 3, 2, 1}));
+  ASSERT_EQ(f.File().OpenDataFork(kReadPermission), 0);
+  int32_t v = 0;
+  EXPECT_EQ(f.File().Read(&v), 0);
+  EXPECT_EQ(f.File().SetDataMark(4, kFromMark), 0);
+  EXPECT_EQ(f.File().Read(&v), 0);
+  EXPECT_EQ(v, 0x01020304);
+  int32_t mark = 0;
+  EXPECT_EQ(f.File().GetDataMark(mark), 0);
+  EXPECT_EQ(mark, 12);
+  EXPECT_EQ(f.File().Read(&v), kEofErr);
+  zun::platform::SetAllocationLimitForTests(0);
+}
