@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -151,4 +153,19 @@ TEST(Question, TextsAreCutTo511AndTheNextQuestionOpensWhereTheLastWasLeft) {
   EXPECT_EQ(gDialQuestion.h, 40);
   EXPECT_EQ(gDialQuestion.v, 50);
   EXPECT_EQ(scope.dialogs.GetAsked()[0].text, longText.substr(0, 511));
+}
+
+TEST_F(RunLogTest, AnUnopenableLogIsSilent) {
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::string home = saved != nullptr ? saved : "";
+  zun::test::TempFolder folder;
+  // A plain file where the data folder should be: nothing can be created under it.
+  const std::string blocked = folder.File("blocked");
+  std::fclose(std::fopen(blocked.c_str(), "w"));
+  setenv("XDG_DATA_HOME", blocked.c_str(), 1);
+  EXPECT_EQ(ZunPrintf("lost"), 0);
+  EXPECT_EQ(ZunPrintf("lost again"), 0);
+  setenv("XDG_DATA_HOME", home.c_str(), 1);
+  EXPECT_EQ(ZunPrintf("found"), 5);  // a later call opens the log for appending
+  EXPECT_NE(zun::test::ReadWholeFile(LogPath()).find("found\r\n"), std::string::npos);
 }

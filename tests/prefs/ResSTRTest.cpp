@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -101,3 +102,20 @@ TEST(ResSTR, MessageFormatsAgreeWithTheirArguments) {
   }
 }
 
+
+// Every prompt line holds a command number, a step and a text, as the tools look them up.
+TEST(ResSTR, PromptLinesNameTheirCommandAndStep) {
+  const ResSTR& prompts = ResSTR::Prompts();
+  ASSERT_GT(prompts.GetNbMax(), 0);
+  for (int n = 1; n <= prompts.GetNbMax(); ++n) {
+    const std::string text = Line(prompts, static_cast<unsigned short>(n));
+    unsigned command = 0;
+    int step = -1;
+    int textStart = 0;
+    ASSERT_EQ(std::sscanf(text.c_str(), "%u : %d : %n", &command, &step, &textStart), 2) << text;
+    EXPECT_GT(command, 0u) << text;
+    EXPECT_GE(step, 0) << text;
+    EXPECT_GT(text.size(), static_cast<std::size_t>(textStart)) << text;
+  }
+  EXPECT_EQ(GetZunNbFoncMessage(), prompts.GetNbMax());
+}
