@@ -32,5 +32,5 @@ class Point3 : public PVL {
   // The vector from q to this point; a difference beyond 32 bits saturates.
   Vecteur3 operator-(Point3 const& q) const;
 
-  bool operator==(Point3 const& q) const = default;
+  bool operator==(Point3 const& q) const { return x == q.x && y == q.y && z == q.z; }
 };

@@ -34,5 +34,5 @@ class Vecteur3 : public PVL {
   // Divides by the greatest common divisor of the components (by 1 when they are all 0).
   Vecteur3& Diminuer();
 
-  bool operator==(Vecteur3 const& w) const = default;
+  bool operator==(Vecteur3 const& w) const { return x == w.x && y == w.y && z == w.z; }
 };
