@@ -77,13 +77,22 @@ uint32_t QuestionStr(short view, const char* text) {
   return zun::platform::RunQuestion(view, text, gDialQuestion);
 }
 
-uint32_t Question1(short n, ...) {
+namespace {
+
+uint32_t AskMessageV(short view, short n, va_list args) {
   char text[kQuestionTextSize];
+  FormatMessageV(text, sizeof text, n, args);
+  return QuestionStr(view, text);
+}
+
+}  // namespace
+
+uint32_t Question1(short n, ...) {
   va_list args;
   va_start(args, n);
-  FormatMessageV(text, sizeof text, n, args);
+  const uint32_t answer = AskMessageV(kQuestionView1, n, args);
   va_end(args);
-  return QuestionStr(kQuestionView1, text);
+  return answer;
 }
 
 uint32_t Question1(const char* format, ...) {
@@ -98,21 +107,19 @@ uint32_t Question1(const char* format, ...) {
 }
 
 uint32_t Question2(short n, ...) {
-  char text[kQuestionTextSize];
   va_list args;
   va_start(args, n);
-  FormatMessageV(text, sizeof text, n, args);
+  const uint32_t answer = AskMessageV(kQuestionView2, n, args);
   va_end(args);
-  return QuestionStr(kQuestionView2, text);
+  return answer;
 }
 
 uint32_t Question(short view, short n, ...) {
-  char text[kQuestionTextSize];
   va_list args;
   va_start(args, n);
-  FormatMessageV(text, sizeof text, n, args);
+  const uint32_t answer = AskMessageV(view, n, args);
   va_end(args);
-  return QuestionStr(view, text);
+  return answer;
 }
 
 short PrintMessage(const char* format, ...) {
