@@ -171,6 +171,8 @@ class EEntier : public EValue {
 
   // Clamped to [Min(), Max()] (compared as doubles).
   short Set(T value);
+  // The value with no type check, as EReel::Get().
+  T Get() const { return fValue; }
   operator T();
 
  protected:
