@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/system/FileNames.h"
-#include "app/system/SystemUtils.h"
+#include "geometry/BDate.h"
 
 BilanPers gBilanPers;
 
@@ -63,17 +63,12 @@ void BilanPers::WriteFile(std::FILE* f, int32_t n) {
 }
 
 void BilanPers::WriteFile() const {
-  short year = 0;
-  short month = 0;
-  short day = 0;
-  short hour = 0;
-  short minute = 0;
-  DateVals(&year, &month, &day, &hour, &minute, nullptr, nullptr);
+  BDate now;
+  now.Now();
   std::FILE* f = fopenInExeDir("BilanPers.txt", "w");
   if (f == nullptr) return;
-  // The system's clock counts years from 1900 and months from 0; the report shows them as dates.
-  std::fprintf(f, "\n%d/%d/%d - ", day, month + 1, year + 1900);
-  std::fprintf(f, "%d:%d\n\n", hour, minute);
+  std::fprintf(f, "\n%d/%d/%d - ", now.GetJour(), now.GetMois(), now.GetAn());
+  std::fprintf(f, "%d:%d\n\n", now.GetHeure(), now.GetMinute());
   if (fNbEntries == 0) {
     // Mac OS Roman: 0x8E is e acute.
     std::fputs("Pas d'erreur d\x8E" "tect\x8E" "e", f);
