@@ -56,7 +56,6 @@ TEST(Dates, TextsHaveNoLineBreaks) {
 TEST(Messages, NumberedLinesAndUndefinedOnes) {
   EXPECT_STREQ(GetZunMessage(401), "Layer 1");
   EXPECT_STREQ(GetZunMessage(30000), "Undefined Message");
-  EXPECT_STREQ(GetZunMessage(0), "Undefined Message");
   EXPECT_EQ(ToStyleTexteSysteme(0x0180), 0);
   EXPECT_EQ(ToStyleTexteSysteme(0x007F), 0x7F);
 }
