@@ -114,7 +114,10 @@ TZunFile::TZunFile(uint32_t fileType, uint32_t creator, bool usesDataFork, Resou
     : TFile(fileType, creator, usesDataFork, usesRsrcFork, keepsDataForkOpen, keepsRsrcForkOpen) {}
 
 TZunFile::~TZunFile() {
-  if (IsDataForkOpen()) TZunFile::CloseDataFork();
+  if (IsDataForkOpen()) {
+    AbandonReplace();
+    TZunFile::CloseDataFork();
+  }
 }
 
 short TZunFile::OpenDataFork(signed char permission) {

@@ -67,7 +67,10 @@ TFile::TFile(uint32_t fileType, uint32_t creator, bool usesDataFork, ResourceUsa
 
 TFile::~TFile() {
   // Only the framework's own close here: a derived class has closed its fork in its destructor.
-  if (fFd >= 0) TFile::CloseDataFork();
+  if (fFd >= 0) {
+    AbandonReplace();
+    TFile::CloseDataFork();
+  }
 }
 
 short TFile::Specify(const std::string& path) {

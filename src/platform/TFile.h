@@ -95,7 +95,8 @@ class TFile {
   void SetStationery(bool stationery) { fStationery = stationery; }
 
   // A whole-file write opened with kReplacePermission is thrown away at close instead of replacing
-  // the target (a writer whose own checks failed calls it).
+  // the target (a writer whose own checks failed calls it). A file destroyed with such a fork still
+  // open was never confirmed by a close: its write is thrown away too.
   void AbandonReplace() { fReplaceFailed = true; }
 
  private:

@@ -431,6 +431,18 @@ TEST(TZunFile, ReplacingWriteChangesTheTargetOnlyOnSuccess) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST(TZunFile, ReplacingWriteNeverClosedLeavesTheTarget) {
+  zun::test::TempFolder folder;
+  {
+    TZunFile file(FourCC("pref"), FourCC("ZUN1"));
+    file.Specify(folder.File("kept.prf"));
+    ASSERT_EQ(file.OpenDataFork(kReplacePermission), 0);
+    file.WriteStr("half a save");
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.File("kept.prf")));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
 TEST(TZunFile, ReplacingWriteMakesAMissingFile) {
   TZunFile file(FourCC("pref"), FourCC("ZUN1"));
   zun::test::TempFolder folder;
