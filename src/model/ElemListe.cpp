@@ -1,0 +1,104 @@
+#include "model/ElemListe.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+
+#include <cstring>
+#include <string>
+
+#include "geometry/FourCC.h"
+#include "geometry/TMemo.h"
+#include "model/Table.h"
+#include "platform/Dialogs.h"
+
+zun::DialogLocation gElemListeEditLocation;
+
+uint32_t zun::RunNameDialog(DialogLocation& where, const char* current, char* edited) {
+  constexpr uint32_t kName = FourCC("name");
+  constexpr std::size_t kMax = kNameFieldSize - 1;
+  platform::DialogRequest request;
+  request.templateNumber = 1042;
+  request.h = where.h;
+  request.v = where.v;
+  request.fields[kName] = std::string(current, strnlen(current, kMax));
+  const uint32_t answer = platform::RunEdit(request);
+  where.h = request.h;
+  where.v = request.v;
+  const std::string& text = request.fields[kName];
+  std::memset(edited, 0, kNameFieldSize);
+  std::memcpy(edited, text.data(), std::min(text.size(), kMax));
+  return answer;
+}
+
+uint32_t zun::CorrectedId(Table* map, uint32_t oldId) {
+  if (map == nullptr || oldId == 0 || oldId > map->GetNbElem()) return 0;
+  const auto* entry = static_cast<const uint32_t*>(map->GetElement(oldId));
+  const uint32_t id = *entry;
+  map->Unlock();
+  return id;
+}
+
+char* zun::FormatCountKey(char* key, int64_t count) {
+  std::snprintf(key, kNameBufferSize, "%12" PRId64, count);
+  return key;
+}
+
+ElemListe::ElemListe() : fTaille(sizeof(ElemListe)), fTailleMax(sizeof(ElemListe)) {}
+
+void ElemListe::SetTaille(uint32_t size) {
+  TEST_STOP(size > fTailleMax);
+  fTaille = size;
+}
+
+void ElemListe::CorrigeID(Table* map) { fID = zun::CorrectedId(map, fID); }
+
+short ElemListe::EClone(Liste*) { return 0; }
+
+uint32_t ElemListe::GetType() const { return 0; }
+
+char* ElemListe::GetName(char* name) {
+  name[0] = '\0';
+  return name;
+}
+
+char* ElemListe::GetNameForTri(char* key, short) { return GetName(key); }
+
+void ElemListe::SetName(const char*) {}
+
+bool ElemListe::EstEffacable() { return false; }
+
+bool ElemListe::EstAffichable() { return !EstEffacable(); }
+
+unsigned char ElemListe::Affichable(unsigned char) { return 0; }
+
+short ElemListe::Effacer() { return 0; }
+
+short ElemListe::IsUsed(void*) { return 0; }
+
+void ElemListe::MAJNbUsed(void*) {}
+
+short ElemListe::Edit(TZunDoc*) {
+  char name[zun::kNameBufferSize];
+  GetName(name);
+  name[sizeof name - 1] = '\0';
+  char edited[zun::kNameFieldSize];
+  if (zun::RunNameDialog(gElemListeEditLocation, name, edited) != zun::kAnswerOK) return 0;
+  SetName(edited);
+  return 1;
+}
+
+short ElemListe::EditPlus(TZunDoc* doc, Liste*) { return Edit(doc); }
+
+void* ElemListe::GetDataPtr() { return reinterpret_cast<unsigned char*>(this) + sizeof(ElemListe); }
+
+short ElemListe::Read(TZunFile*) { return 0; }
+
+short ElemListe::Write(TZunFile*) { return 0; }
+
+void ElemListe::DoNeedDiskSpace(int32_t&) {}
+
+char* SElemListe::GetNameForTri(char* key, short order) {
+  if (order == 4 || order == 5) return zun::FormatCountKey(key, fNbUsed);
+  return GetName(key);
+}

@@ -1,0 +1,450 @@
+#include "model/Liste.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "geometry/EValue.h"
+
+namespace {
+
+// The data block grows by the request plus this much when records are built in place.
+constexpr uint32_t kDataGrowth = 10000;
+
+}  // namespace
+
+void ActionDel(ElemListe* record, void*) {
+  if (record != nullptr) delete record;
+}
+
+void ActionClone(ElemListe* record, void* destination) {
+  record->EClone(static_cast<Liste*>(destination));
+}
+
+void CompterNbUsed(ElemListe* record, void* owner) { record->MAJNbUsed(owner); }
+
+Liste::Liste() { fIndex.ITable(sizeof(uint32_t)); }
+
+Liste::~Liste() {
+  TEST_STOP(IsLocked());
+  Unlock();
+  DoToAll(ActionDel, nullptr);
+  Unlock();
+}
+
+short Liste::IListe(uint32_t type, void* owner, uint32_t size) {
+  fType = type;
+  fProprietaire = owner;
+  fTailleData = 0;
+  if (fData.HasBlock()) return fData.Resize(size);
+  return fData.Init(size);
+}
+
+unsigned char* Liste::LockData() {
+  void* base = nullptr;
+  if (fData.Lock(&base) != 0) return nullptr;
+  ++fNbLock;
+  return static_cast<unsigned char*>(base);
+}
+
+void Liste::UnlockData(uint32_t n) {
+  n = std::min(n, fNbLock);
+  if (n == 0) return;
+  fData.Unlock(static_cast<int32_t>(n));
+  fNbLock -= n;
+}
+
+void* Liste::OffsetToElemListePtr(uint32_t offset) {
+  unsigned char* base = LockData();
+  return base == nullptr ? nullptr : base + offset;
+}
+
+uint32_t Liste::OffsetOf(uint32_t id) {
+  const auto* entry = static_cast<const uint32_t*>(fIndex.GetElement(id));
+  if (entry == nullptr) return 0;
+  const uint32_t offset = *entry;
+  fIndex.Unlock();
+  return offset;
+}
+
+ElemListe* Liste::GetElement(uint32_t id) {
+  const auto* entry = static_cast<const uint32_t*>(fIndex.GetElement(id));
+  if (entry == nullptr) return nullptr;
+  return static_cast<ElemListe*>(OffsetToElemListePtr(*entry));
+}
+
+ElemListe* Liste::GetElementFast(uint32_t id) {
+  const auto* entry = static_cast<const uint32_t*>(fIndex.GetElementFast(id));
+  if (entry == nullptr) return nullptr;
+  return static_cast<ElemListe*>(OffsetToElemListePtr(*entry));
+}
+
+ElemListe* Liste::GetPremier() {
+  const auto* entry = static_cast<const uint32_t*>(fIndex.GetPremier());
+  if (entry == nullptr) return nullptr;
+  return static_cast<ElemListe*>(OffsetToElemListePtr(*entry));
+}
+
+ElemListe* Liste::GetSuivant() {
+  const auto* entry = static_cast<const uint32_t*>(fIndex.GetSuivant());
+  if (entry == nullptr) return nullptr;
+  return static_cast<ElemListe*>(OffsetToElemListePtr(*entry));
+}
+
+void Liste::Unlock() {
+  UnlockData(fNbLock);
+  fIndex.UnlockAll();
+}
+
+bool Liste::HasRoom(uint32_t size) {
+  uint32_t blockSize = 0;
+  if (fData.GetSize(&blockSize) != 0) return false;
+  return uint64_t{fTailleData} + size <= blockSize;
+}
+
+void* Liste::GetNouveau(uint32_t size) {
+  TEST_STOP(size > kTailleMaxElement);
+  if (size > kTailleMaxElement) return nullptr;
+  const uint32_t room = zun::AlignRecordSize(size);
+  short err = fIndex.AjouterPossible();
+  if (err == kMemoLocked) {
+    Unlock();
+    err = fIndex.AjouterPossible();
+  }
+  if (err != 0) return nullptr;
+  if (!HasRoom(room)) {
+    const uint64_t grown = uint64_t{fTailleData} + room + kDataGrowth;
+    if (grown > UINT32_MAX || fData.Resize(static_cast<uint32_t>(grown)) != 0) return nullptr;
+  }
+  return OffsetToElemListePtr(fTailleData);
+}
+
+uint32_t Liste::AjouterNouveau() {
+  auto* record = static_cast<ElemListe*>(OffsetToElemListePtr(fTailleData));
+  if (record == nullptr) return 0;
+  const uint32_t size = zun::AlignRecordSize(record->GetTaille());
+  // A record that claims more than the block holds was built in room it was not given.
+  TEST_STOP(size < sizeof(ElemListe) || !HasRoom(size));
+  if (size < sizeof(ElemListe) || !HasRoom(size)) {
+    UnlockData(2);
+    return 0;
+  }
+  const uint32_t id = fIndex.Ajouter(&fTailleData);
+  if (id == 0) {
+    UnlockData(2);
+    return 0;
+  }
+  const uint32_t built = record->GetTaille();
+  if (built < size) std::memset(reinterpret_cast<unsigned char*>(record) + built, 0, size - built);
+  record->SetTailleMax(size);
+  record->SetTaille(size);
+  record->SetID(id);
+  fTailleData += size;
+  UnlockData(2);
+  Modified(1);
+  return id;
+}
+
+uint32_t Liste::Ajouter(ElemListe* record) {
+  if (record == nullptr) return 0;
+  const uint32_t size = record->GetTaille();
+  const uint32_t room = zun::AlignRecordSize(size);
+  if (size < sizeof(ElemListe) || size > kTailleMaxElement) return 0;
+  if (fIndex.AjouterPossible() != 0) return 0;
+  if (!HasRoom(room)) {
+    if (fData.Resize(fTailleData + room) != 0) return 0;
+  }
+  const uint32_t id = fIndex.Ajouter(&fTailleData);
+  if (id == 0) return 0;
+  record->SetID(id);
+  auto* place = static_cast<unsigned char*>(OffsetToElemListePtr(fTailleData));
+  if (place == nullptr) {
+    fIndex.SetNbElem(id - 1);
+    return 0;
+  }
+  BlockMove(record, place, static_cast<int32_t>(size));
+  std::memset(place + size, 0, room - size);
+  // The copy owns exactly the room it was given here, whatever the original owned.
+  auto* copy = reinterpret_cast<ElemListe*>(place);
+  copy->SetTailleMax(room);
+  copy->SetTaille(room);
+  UnlockData(1);
+  fTailleData += room;
+  Modified(1);
+  return id;
+}
+
+short Liste::AjouterPossible(uint32_t n) { return fIndex.AjouterPossible(n); }
+
+short Liste::AgrandirTable(uint32_t n) { return fIndex.AgrandirTable(n); }
+
+short Liste::AgrandirElement(uint32_t id, int32_t delta, uint32_t tail) {
+  TEST_STOP(IsLocked());
+  if (id == 0 || id > GetNbElem()) return -1;
+  const int32_t step = static_cast<int32_t>(zun::kRecordAlignment);
+  delta = delta >= 0 ? static_cast<int32_t>(zun::AlignRecordSize(static_cast<uint32_t>(delta)))
+                     : -((-delta) / step * step);
+  if (GetNouveau(static_cast<uint32_t>(std::max(0, delta))) == nullptr) return -1;
+  unsigned char* base = LockData();
+  if (base == nullptr) {
+    Unlock();
+    return -1;
+  }
+  const uint32_t offset = OffsetOf(id);
+  auto* record = reinterpret_cast<ElemListe*>(base + offset);
+  const uint32_t size = record->GetTaille();
+  const int64_t newSize = int64_t{size} + delta;
+  if (tail > size || newSize < int64_t{sizeof(ElemListe)} + tail) {
+    Unlock();
+    return -1;
+  }
+  // The bytes from the insertion point to the end of the used bytes move by delta together.
+  const uint32_t insertion = offset + size - tail;
+  BlockMove(base + insertion, base + insertion + delta, static_cast<int32_t>(fTailleData - insertion));
+  if (delta > 0) std::memset(base + insertion, 0, static_cast<std::size_t>(delta));
+  record->SetTailleMax(static_cast<uint32_t>(newSize));
+  record->SetTaille(static_cast<uint32_t>(newSize));
+  fTailleData = static_cast<uint32_t>(fTailleData + delta);
+  auto* entries = static_cast<uint32_t*>(fIndex.GetElement(1));
+  for (uint32_t k = id + 1; k <= GetNbElem(); ++k) entries[k - 1] += delta;
+  Unlock();
+  return 0;
+}
+
+void Liste::SupprimeLastElement(uint32_t id) {
+  if (id == 0 || id != GetNbElem()) return;
+  fTailleData = OffsetOf(id);
+  fIndex.SetNbElem(id - 1);
+}
+
+TMemo* Liste::GetCopyElement(uint32_t id) {
+  ElemListe* record = GetElement(id);
+  if (record == nullptr) return nullptr;
+  const uint32_t size = record->GetTaille();
+  TMemo* copy = new TMemo;
+  if (copy != nullptr && copy->Init(size) == 0) {
+    void* bytes = nullptr;
+    copy->Lock(&bytes);
+    BlockMove(record, bytes, static_cast<int32_t>(size));
+    copy->Unlock();
+  } else {
+    delete copy;
+    copy = nullptr;
+  }
+  Unlock();
+  return copy;
+}
+
+uint32_t Liste::GetNamedElementIndex(const char* name, uint32_t first) {
+  const bool wasLocked = IsLocked();
+  uint32_t found = 0;
+  char buffer[zun::kNameBufferSize];
+  for (uint32_t id = std::max<uint32_t>(first, 1); id <= GetNbElem() && found == 0; ++id) {
+    ElemListe* record = GetElement(id);
+    if (record == nullptr || record->EstEffacable()) continue;
+    record->GetName(buffer);
+    buffer[sizeof buffer - 1] = '\0';
+    if (std::strcmp(buffer, name) == 0) found = id;
+  }
+  if (!wasLocked) Unlock();
+  return found;
+}
+
+uint32_t Liste::ExisteElem(ElemListe* record) {
+  if (record == nullptr) return 0;
+  char name[zun::kNameBufferSize];
+  record->GetName(name);
+  name[sizeof name - 1] = '\0';
+  char buffer[zun::kNameBufferSize];
+  for (uint32_t id = 1; id <= GetNbElem(); ++id) {
+    ElemListe* other = GetElement(id);
+    if (other == nullptr || other->EstEffacable()) continue;
+    other->GetName(buffer);
+    buffer[sizeof buffer - 1] = '\0';
+    if (std::strcmp(buffer, name) == 0) return id;
+  }
+  return 0;
+}
+
+uint32_t Liste::GetNbElemTrier() {
+  uint32_t n = 0;
+  for (ElemListe* record = GetPremier(); record != nullptr; record = GetSuivant()) {
+    if (record->EstAffichable()) ++n;
+  }
+  Unlock();
+  return n;
+}
+
+void Liste::ForceInListe(EUShort* value) {
+  if (value == nullptr) return;
+  if (GetNbElem() == 0) {
+    value->Set(0);
+  } else if (static_cast<uint16_t>(*value) > GetNbElem()) {
+    value->Set(1);
+  }
+}
+
+void Liste::ForceInListe(EULong* value) {
+  if (value == nullptr) return;
+  if (GetNbElem() == 0) {
+    value->Set(0);
+  } else if (static_cast<uint32_t>(*value) > GetNbElem()) {
+    value->Set(1);
+  }
+}
+
+uint32_t Liste::DoToAll(void (*action)(ElemListe*, void*), void* argument) {
+  const bool wasLocked = IsLocked();
+  uint32_t n = 0;
+  for (uint32_t id = 1; id <= GetNbElem(); ++id) {
+    ElemListe* record = GetElement(id);
+    if (record == nullptr) break;
+    action(record, argument);
+    ++n;
+  }
+  if (!wasLocked) Unlock();
+  return n;
+}
+
+void Liste::MAJNbUsed() { DoToAll(CompterNbUsed, fProprietaire); }
+
+void Liste::Vider() {
+  if (GetNbElem() > 0) DoToAll(ActionDel, nullptr);
+  // Every record is gone: no address into the list can still be in use.
+  Unlock();
+  fIndex.Vider();
+  fTailleData = 0;
+  if (fData.HasBlock()) fData.Resize(0);
+}
+
+int32_t Liste::Compacter() {
+  unsigned char* base = LockData();
+  if (base == nullptr) return 0;
+  const uint32_t count = GetNbElem();
+  auto* entries = count == 0 ? nullptr : static_cast<uint32_t*>(fIndex.GetElement(1));
+  uint32_t write = 0;
+  uint32_t removed = 0;
+  uint32_t newCount = 0;
+  // First pass: pack the survivors and turn the index into the map from old ids to new ones.
+  for (uint32_t id = 1; id <= count; ++id) {
+    const uint32_t offset = entries[id - 1];
+    auto* record = reinterpret_cast<ElemListe*>(base + offset);
+    const uint32_t size = record->GetTaille();
+    TEST_STOP(uint64_t{offset} + size > fTailleData);
+    if (record->EstEffacable()) {
+      removed += size;
+      entries[id - 1] = 0;
+    } else {
+      ++newCount;
+      BlockMove(base + offset, base + write, static_cast<int32_t>(size));
+      entries[id - 1] = newCount;
+      write += size;
+    }
+  }
+  fTailleData -= removed;
+  // Every survivor corrects its own id and the ids of this list it holds.
+  for (uint32_t offset = 0; offset < fTailleData;) {
+    auto* record = reinterpret_cast<ElemListe*>(base + offset);
+    record->CorrigeID(&fIndex);
+    offset += record->GetTaille();
+  }
+  fIndex.SetNbElem(newCount);
+  for (uint32_t offset = 0, k = 0; k < newCount; ++k) {
+    entries[k] = offset;
+    offset += reinterpret_cast<ElemListe*>(base + offset)->GetTaille();
+  }
+  Unlock();
+  fIndex.Compacte();
+  fData.Resize(fTailleData);
+  return static_cast<int32_t>(removed);
+}
+
+short Liste::LClone(Liste* destination) {
+  if (destination == nullptr || destination == this) return -1;
+  destination->Vider();
+  short err = fIndex.TClone(&destination->fIndex);
+  if (err == 0) err = destination->fData.Free();
+  if (err == 0) err = destination->fData.Init(&fData);
+  if (err != 0) {
+    destination->fData.Free();
+    destination->fData.Init(uint32_t{0});
+    destination->fIndex.ITable(sizeof(uint32_t));
+    destination->fTailleData = 0;
+    return err;
+  }
+  destination->fTailleData = fTailleData;
+  DoToAll(ActionClone, destination);
+  return 0;
+}
+
+void Liste::Modified(unsigned char flag) { fModified = flag; }
+
+uint32_t Liste::DialAdd(TZunDoc*) { return GetNbElem(); }
+
+void Liste::Trier(short) {}
+
+ElemListe* Liste::GetElementTrier(uint32_t k) { return GetElement(k); }
+
+short Liste::GetOrdre() { return 0; }
+
+short Liste::ReadListe(TZunFile*) { return 0; }
+
+void Liste::DoNeedDiskSpace(int32_t& size) {
+  const bool wasLocked = IsLocked();
+  size += 12;
+  for (uint32_t id = 1; id <= GetNbElem(); ++id) {
+    ElemListe* record = GetElement(id);
+    if (record != nullptr) record->DoNeedDiskSpace(size);
+  }
+  if (!wasLocked) Unlock();
+}
+
+short Liste::WriteListe(TZunFile* file, uint32_t tag) {
+  int32_t size = 0;
+  DoNeedDiskSpace(size);
+  const uint32_t length = static_cast<uint32_t>(size - 8);
+  const uint32_t count = GetNbElem();
+  short err = file->Write(&tag);
+  err |= file->Write(&length);
+  err |= file->Write(&count);
+  for (uint32_t id = 1; id <= count; ++id) {
+    ElemListe* record = GetElement(id);
+    if (record != nullptr) err |= record->Write(file);
+  }
+  Unlock();
+  return err;
+}
+
+void Liste::DropDeletedTail() {
+  uint32_t count = GetNbElem();
+  while (count > 0) {
+    ElemListe* record = GetElement(count);
+    if (record == nullptr || !record->EstEffacable()) break;
+    const uint32_t offset = OffsetOf(count);
+    ActionDel(record);
+    fTailleData = offset;
+    --count;
+    fIndex.SetNbElem(count);
+  }
+  Unlock();
+}
+
+short Liste::ReadChunkHead(TZunFile* file, uint32_t minDiskSize, uint32_t* count,
+                           int64_t* chunkEnd) {
+  uint32_t length = 0;
+  short err = file->Read(&length);
+  int32_t start = 0;
+  if (err == 0) err = file->GetDataMark(start);
+  if (err == 0) err = file->Read(count);
+  if (err != 0) return err;
+  *chunkEnd = int64_t{start} + length;
+  // A count the chunk cannot hold is a damaged chunk: refused before anything is reserved.
+  if (uint64_t{4} + uint64_t{*count} * minDiskSize > length) return -1;
+  return 0;
+}
+
+short Liste::CheckInsideChunk(TZunFile* file, int64_t chunkEnd) {
+  int32_t mark = 0;
+  short err = file->GetDataMark(mark);
+  if (err != 0) return err;
+  return mark > chunkEnd ? -1 : 0;
+}

@@ -1,0 +1,160 @@
+// The record list every document table lives in: records of different sizes packed one after
+// another in one relocatable block, found by a 1-based id through an index of offsets.
+//
+// Locks: every GetElement, walk step, OffsetToElemListePtr and GetNouveau takes one lock on the
+// data block, and one Unlock() releases them all. A record's address is valid only while the list
+// holds a lock; anything that can grow or shrink the list (GetNouveau, Ajouter, AjouterPossible,
+// AgrandirElement, Compacter, Vider) may move every record.
+//
+// Records lie at offsets that are multiples of zun::kRecordAlignment: the list rounds each
+// committed record's size up to that multiple.
+#pragma once
+
+#include <cstdint>
+#include <new>
+
+#include "database/TZunFile.h"
+#include "geometry/TMemo.h"
+#include "model/ElemListe.h"
+#include "model/Table.h"
+
+class EULong;
+class EUShort;
+class TZunDoc;
+
+class Liste {
+ public:
+  // The largest record GetNouveau hands out room for.
+  static constexpr uint32_t kTailleMaxElement = 9999999;
+
+  Liste();
+  virtual ~Liste();
+  Liste(const Liste&) = delete;
+  Liste& operator=(const Liste&) = delete;
+
+  // The memory tag, the owner and the data block's first size in bytes.
+  short IListe(uint32_t type, void* owner, uint32_t size);
+
+  uint32_t GetType() const { return fType; }
+  void* GetProprietaire() const { return fProprietaire; }
+  uint32_t GetNbElem() const { return fIndex.GetNbElem(); }
+  uint32_t GetTailleData() const { return fTailleData; }
+  bool IsLocked() const { return fNbLock != 0; }
+  bool IsModified() const { return fModified != 0; }
+  uint32_t ModifiedCount() const { return fModifiedCount; }
+
+  // Record `id`, or null (without a lock) for 0 or an id beyond the count.
+  ElemListe* GetElement(uint32_t id);
+  // Without a range test: only for ids known to exist.
+  ElemListe* GetElementFast(uint32_t id);
+  void* OffsetToElemListePtr(uint32_t offset);
+  ElemListe* GetPremier();
+  ElemListe* GetSuivant();
+  // Releases every lock the list holds on its data block and its index.
+  void Unlock();
+
+  // Room for a record of `size` bytes at the end, locked; null when it cannot be had.
+  void* GetNouveau(uint32_t size);
+  // Commits the record built in the room GetNouveau gave; its id, 0 on failure.
+  uint32_t AjouterNouveau();
+  // Appends a copy of a record built elsewhere and gives the caller's record the new id.
+  uint32_t Ajouter(ElemListe* record);
+  short AjouterPossible(uint32_t n);
+  short AgrandirTable(uint32_t n);
+  // Grows record `id` by `delta` bytes (shrinks it for a negative delta): the last `tail` bytes of
+  // the record move with it. The delta is rounded to the record alignment (away from zero when
+  // growing, towards zero when shrinking). 0 or -1.
+  short AgrandirElement(uint32_t id, int32_t delta, uint32_t tail);
+  void SupprimeLastElement(uint32_t id);
+  // A new block holding a copy of the record's bytes, owned by the caller; null when none.
+  TMemo* GetCopyElement(uint32_t id);
+  // The first record at or after `first` that is not deleted and bears exactly `name`; 0 if none.
+  uint32_t GetNamedElementIndex(const char* name, uint32_t first);
+  uint32_t GetNbElemTrier();
+  // Keeps an edit value that names a record in range: above the count it becomes 1, and 0 when
+  // the list is empty.
+  void ForceInListe(EUShort* value);
+  void ForceInListe(EULong* value);
+  // Calls `action` on every record in id order; the number of records visited.
+  uint32_t DoToAll(void (*action)(ElemListe*, void*), void* argument);
+  void Vider();
+
+  // Removes the deleted records and renumbers the others; the number of bytes removed.
+  virtual int32_t Compacter();
+  virtual short LClone(Liste* destination);
+  virtual void Modified(unsigned char flag);
+  virtual uint32_t DialAdd(TZunDoc* doc);
+  virtual uint32_t ExisteElem(ElemListe* record);
+  virtual void Trier(short order);
+  virtual ElemListe* GetElementTrier(uint32_t k);
+  virtual short GetOrdre();
+  virtual void MAJNbUsed();
+  virtual short ReadListe(TZunFile* file);
+  virtual short WriteListe(TZunFile* file, uint32_t tag);
+  virtual void DoNeedDiskSpace(int32_t& size);
+
+ protected:
+  // Reads a list chunk (its tag already read) into this emptied list: records of class Record,
+  // each given `room` bytes to read into and at least `minDiskSize` bytes on file. A count the
+  // chunk's length cannot hold, a record that reads past the chunk and a failing record end the
+  // reading: the failing record is dropped, those before it stay, and the code is returned.
+  template <class Record>
+  short ReadRecords(TZunFile* file, uint32_t minDiskSize, uint32_t room);
+
+  // Drops the deleted records at the end of the list, from the last down to the first that is
+  // not deleted; the others keep their ids.
+  void DropDeletedTail();
+
+  // One more modification, for lists that count them (ModifiedCount).
+  void CountModification() { ++fModifiedCount; }
+
+  Table fIndex;
+
+ private:
+  short ReadChunkHead(TZunFile* file, uint32_t minDiskSize, uint32_t* count, int64_t* chunkEnd);
+  short CheckInsideChunk(TZunFile* file, int64_t chunkEnd);
+  unsigned char* LockData();
+  void UnlockData(uint32_t n);
+  uint32_t OffsetOf(uint32_t id);
+  // Room left in the data block after the used size.
+  bool HasRoom(uint32_t size);
+
+  TMemo fData;
+  uint32_t fNbLock = 0;
+  uint32_t fTailleData = 0;
+  uint32_t fType = 0;
+  void* fProprietaire = nullptr;
+  unsigned char fModified = 0;
+  uint32_t fModifiedCount = 0;
+};
+
+// Actions of DoToAll.
+void ActionDel(ElemListe* record, void* unused = nullptr);
+void ActionClone(ElemListe* record, void* destination);
+void CompterNbUsed(ElemListe* record, void* owner);
+
+template <class Record>
+short Liste::ReadRecords(TZunFile* file, uint32_t minDiskSize, uint32_t room) {
+  Vider();
+  uint32_t count = 0;
+  int64_t chunkEnd = 0;
+  short err = ReadChunkHead(file, minDiskSize, &count, &chunkEnd);
+  for (uint32_t k = 0; err == 0 && k < count; ++k) {
+    void* place = GetNouveau(room);
+    if (place == nullptr) {
+      err = -1;
+      break;
+    }
+    Record* record = new (place) Record;
+    record->SetTailleMax(room);
+    err = record->Read(file);
+    if (err == 0) err = CheckInsideChunk(file, chunkEnd);
+    if (err != 0) {
+      ActionDel(record);
+      break;
+    }
+    if (AjouterNouveau() == 0) err = -1;
+  }
+  Unlock();
+  return err;
+}

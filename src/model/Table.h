@@ -1,0 +1,64 @@
+// A growable array of fixed-size entries, numbered from 1, in one relocatable block.
+//
+// Every address it hands out holds one lock on the block; Unlock releases one, UnlockAll all.
+#pragma once
+
+#include <cstdint>
+
+#include "app/system/TObject.h"
+#include "geometry/TMemo.h"
+
+class Table : public TObject {
+ public:
+  Table() = default;
+  ~Table() = default;
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  // Capacity 10 of entries of `entrySize` bytes (never 0).
+  short ITable(uint32_t entrySize);
+
+  uint32_t GetNbElem() const { return fNbElem; }
+  // Sets the count and the cursor; n never exceeds the capacity.
+  void SetNbElem(uint32_t n);
+  uint32_t GetCapacite() const { return fCapacite; }
+  uint32_t GetTailleElem() const { return fTailleElem; }
+
+  // Entry i (1..count), locked; null without a lock outside that range.
+  void* GetElement(uint32_t i);
+  // Entry i without a lock or a range test: valid only while the caller holds a lock.
+  void* GetElementFast(uint32_t i);
+  void SetElement(uint32_t i, const void* data);
+  // One more entry at the end, locked; null when the table cannot grow.
+  void* GetNouveau();
+  // Appends a copy of `data`; the new entry's number (also the cursor), 0 on failure.
+  uint32_t Ajouter(const void* data);
+
+  short AjouterPossible();
+  short AjouterPossible(uint32_t n);
+  short AgrandirTable(uint32_t n);
+  // -1 when i is 0 or beyond the count.
+  short SupprimeElement(uint32_t i);
+  // Capacity = count.
+  short Compacte();
+  short Vider();
+  short TClone(Table* destination);
+
+  void* GetPremier();
+  void* GetSuivant();
+  void* GetCourant();
+
+  short Unlock();
+  short UnlockAll();
+  bool IsLocked() const { return fMemo.GetLockCount() != 0; }
+
+ private:
+  unsigned char* LockedBase();
+  short Resize(uint32_t capacity);
+
+  TMemo fMemo;
+  uint32_t fCapacite = 0;
+  uint32_t fTailleElem = 0;
+  uint32_t fNbElem = 0;
+  uint32_t fCurseur = 0;
+};

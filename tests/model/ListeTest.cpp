@@ -1,0 +1,382 @@
+#include "model/Liste.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "geometry/EValue.h"
+#include "model/LeBytes.h"
+#include "model/RecordFile.h"
+#include "model/TestRecords.h"
+#include "platform/Memory.h"
+
+namespace {
+
+using zun::test::LeBytes;
+using zun::test::RecordFile;
+using zun::test::RefListe;
+using zun::test::RefRecord;
+
+constexpr uint32_t kTag = 0x54455354;  // 'TEST'
+
+// Lifts the allocation limit a test sets, whatever the test's outcome.
+struct AllocationLimit {
+  explicit AllocationLimit(std::size_t bytes) { zun::platform::SetAllocationLimitForTests(bytes); }
+  ~AllocationLimit() { zun::platform::SetAllocationLimitForTests(zun::platform::kNoAllocationLimit); }
+};
+
+TEST(ListeTest, NewListHasNoRecordAndA12ByteChunk) {
+  RefListe list;
+  EXPECT_EQ(list.GetNbElem(), 0u);
+  EXPECT_EQ(list.GetElement(1), nullptr);
+  EXPECT_EQ(list.GetElement(0), nullptr);
+  EXPECT_FALSE(list.IsLocked());
+  RecordFile file;
+  const std::string bytes = file.Write([&](TZunFile& f) { return list.WriteListe(&f, kTag); });
+  EXPECT_EQ(file.LastCode(), 0);
+  EXPECT_EQ(bytes, LeBytes().U32(kTag).U32(4).U32(0).Str());
+}
+
+TEST(ListeTest, RecordsBuiltInPlaceFollowEachOtherWithConsecutiveIds) {
+  RefListe list;
+  EXPECT_EQ(list.Add("first", 0, 5), 1u);
+  EXPECT_EQ(list.Add("second"), 2u);
+  auto* first = static_cast<RefRecord*>(list.GetElement(1));
+  auto* second = static_cast<RefRecord*>(list.GetElement(2));
+  const auto gap = reinterpret_cast<unsigned char*>(second) - reinterpret_cast<unsigned char*>(first);
+  EXPECT_EQ(static_cast<uint32_t>(gap), first->GetTaille());
+  EXPECT_GE(first->GetTaille(), sizeof(RefRecord) + 5);
+  EXPECT_EQ(first->GetTaille() % zun::kRecordAlignment, 0u);
+  EXPECT_EQ(second->GetID(), 2u);
+  EXPECT_TRUE(list.IsLocked());
+  list.Unlock();
+  EXPECT_FALSE(list.IsLocked());
+  EXPECT_EQ(list.GetTailleData(), 2 * sizeof(RefRecord) + zun::AlignRecordSize(5));
+  EXPECT_TRUE(list.IsModified());
+}
+
+TEST(ListeTest, CompactionRemovesDeletedRecordsAndCorrectsTheIdsTheOthersHold) {
+  RefListe list;
+  // Record k refers to record ref[k]; records 2 and 4 are deleted.
+  const uint32_t ref[] = {0, 5, 1, 1, 2, 2};
+  for (uint32_t k = 1; k <= 5; ++k) list.Add(("r" + std::to_string(k)).c_str(), ref[k], 3 * k, static_cast<unsigned char>(k * 40));
+  list.SetDead(2, true);
+  list.SetDead(4, true);
+  const uint32_t removed = static_cast<uint32_t>(list.GetElement(2)->GetTaille() + list.GetElement(4)->GetTaille());
+  list.Unlock();
+  const uint32_t before = list.GetTailleData();
+
+  EXPECT_EQ(list.Compacter(), static_cast<int32_t>(removed));
+  EXPECT_FALSE(list.IsLocked());
+  ASSERT_EQ(list.GetNbElem(), 3u);
+  EXPECT_EQ(list.GetTailleData(), before - removed);
+  const char* names[] = {"", "r1", "r3", "r5"};
+  const unsigned char seeds[] = {0, 40, 120, 200};
+  const uint32_t newRef[] = {0, 3, 1, 0};  // r1 named 5 (now 3); r3 named 1; r5 named 2 (removed)
+  for (uint32_t id = 1; id <= 3; ++id) {
+    SCOPED_TRACE(id);
+    auto* record = static_cast<RefRecord*>(list.GetElement(id));
+    EXPECT_EQ(record->GetID(), id);
+    EXPECT_STREQ(record->fName, names[id]);
+    EXPECT_EQ(record->fRef, newRef[id]);
+    EXPECT_TRUE(record->TailIntact(seeds[id]));
+    list.Unlock();
+  }
+}
+
+TEST(ListeTest, CompactionKeepsEveryPatternOfSurvivorsInOrder) {
+  const std::vector<std::string> patterns = {"", "x", ".", "x.x.x", ".x.x.", "xxxx.", ".xxxx", "..........", "xxxxxxxxxx", ".x..x...x."};
+  for (const std::string& pattern : patterns) {
+    SCOPED_TRACE(pattern);
+    RefListe list;
+    for (std::size_t k = 0; k < pattern.size(); ++k) {
+      // Every record names the next one, the last names the first.
+      const uint32_t next = static_cast<uint32_t>((k + 1) % pattern.size() + 1);
+      list.Add(std::to_string(k + 1).c_str(), next, static_cast<uint32_t>(k % 11), static_cast<unsigned char>(k));
+      list.SetDead(static_cast<uint32_t>(k + 1), pattern[k] == 'x');
+    }
+    list.Compacter();
+    std::vector<uint32_t> survivors;
+    for (std::size_t k = 0; k < pattern.size(); ++k) {
+      if (pattern[k] == '.') survivors.push_back(static_cast<uint32_t>(k + 1));
+    }
+    ASSERT_EQ(list.GetNbElem(), survivors.size());
+    for (uint32_t id = 1; id <= survivors.size(); ++id) {
+      const uint32_t old = survivors[id - 1];
+      EXPECT_EQ(list.Name(id), std::to_string(old));
+      const uint32_t oldNext = old % pattern.size() + 1;
+      const bool nextSurvives = pattern[oldNext - 1] == '.';
+      const uint32_t expected = nextSurvives ? static_cast<uint32_t>(std::find(survivors.begin(), survivors.end(), oldNext) - survivors.begin() + 1) : 0;
+      EXPECT_EQ(list.Get(id, &RefRecord::fRef), expected);
+      auto* record = static_cast<RefRecord*>(list.GetElement(id));
+      EXPECT_TRUE(record->TailIntact(static_cast<unsigned char>(old - 1)));
+      list.Unlock();
+    }
+    // The compacted list takes new records at its end.
+    EXPECT_EQ(list.Add("new"), survivors.size() + 1);
+  }
+}
+
+TEST(ListeTest, AppendedCopyOwnsExactlyItsRoom) {
+  RefListe list;
+  list.Add("a");
+  RefRecord outside;
+  outside.SetName("copy");
+  outside.SetTailleMax(4096);  // the original claims more room than it has: the copy must not
+  EXPECT_EQ(list.Ajouter(&outside), 2u);
+  EXPECT_EQ(outside.GetID(), 2u);
+  EXPECT_EQ(list.Name(2), "copy");
+  auto* copy = list.GetElement(2);
+  EXPECT_EQ(copy->GetTailleMax(), copy->GetTaille());
+  EXPECT_EQ(copy->GetTaille(), sizeof(RefRecord));
+  list.Unlock();
+  EXPECT_EQ(list.Ajouter(nullptr), 0u);
+}
+
+TEST(ListeTest, GrowingAndShrinkingARecordMovesItsTailAndTheRecordsAfterIt) {
+  RefListe list;
+  list.Add("one", 0, 8, 10);
+  list.Add("two", 1, 16, 50);
+  list.Add("three", 2, 4, 90);
+  const uint32_t used = list.GetTailleData();
+  // The tail (16 bytes) of record 2 stays its last bytes; 24 new bytes go before it.
+  ASSERT_EQ(list.AgrandirElement(2, 24, 16), 0);
+  EXPECT_FALSE(list.IsLocked());
+  EXPECT_EQ(list.GetTailleData(), used + 24);
+  auto* two = static_cast<RefRecord*>(list.GetElement(2));
+  const uint32_t size = two->GetTaille();
+  EXPECT_EQ(size, sizeof(RefRecord) + 16 + 24);
+  EXPECT_EQ(two->GetTailleMax(), size);
+  const unsigned char* end = reinterpret_cast<unsigned char*>(two) + size;
+  for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(end[static_cast<int>(i) - 16], static_cast<unsigned char>(50 + i));
+  list.Unlock();
+  EXPECT_EQ(list.Name(3), "three");
+  EXPECT_TRUE(static_cast<RefRecord*>(list.GetElement(3))->TailIntact(90));
+  list.Unlock();
+
+  // Shrinking by 13 removes 8 (deltas keep the records aligned), the tail moving down.
+  ASSERT_EQ(list.AgrandirElement(2, -13, 16), 0);
+  EXPECT_EQ(list.GetElement(2)->GetTaille(), size - 8);
+  list.Unlock();
+  EXPECT_TRUE(static_cast<RefRecord*>(list.GetElement(3))->TailIntact(90));
+  EXPECT_STREQ(static_cast<RefRecord*>(list.GetElement(3))->fName, "three");
+  list.Unlock();
+
+  // The last record grows too; ids out of range and shrinking through the header are refused.
+  EXPECT_EQ(list.AgrandirElement(3, 8, 4), 0);
+  EXPECT_TRUE(static_cast<RefRecord*>(list.GetElement(3))->TailIntact(90));
+  list.Unlock();
+  EXPECT_EQ(list.AgrandirElement(4, 8, 0), -1);
+  EXPECT_EQ(list.AgrandirElement(0, 8, 0), -1);
+  EXPECT_EQ(list.AgrandirElement(1, -8000, 0), -1);
+  EXPECT_EQ(list.AgrandirElement(1, 0, 100000), -1);
+}
+
+TEST(ListeTest, CloneCopiesEveryRecordAndCallsEachOnesHook) {
+  RefListe list;
+  for (int k = 1; k <= 12; ++k) list.Add(("n" + std::to_string(k)).c_str(), static_cast<uint32_t>(13 - k), static_cast<uint32_t>(k), static_cast<unsigned char>(k));
+  RefListe copy;
+  copy.Add("old contents");
+  ASSERT_EQ(list.LClone(&copy), 0);
+  ASSERT_EQ(copy.GetNbElem(), 12u);
+  EXPECT_EQ(copy.GetTailleData(), list.GetTailleData());
+  EXPECT_EQ(list.Get(5, &RefRecord::fCloned), 1u);
+  for (uint32_t id = 1; id <= 12; ++id) {
+    EXPECT_EQ(copy.Name(id), list.Name(id));
+    EXPECT_EQ(copy.Get(id, &RefRecord::fRef), 13 - id);
+  }
+  // The copy is a list of its own.
+  list.SetDead(1, true);
+  list.Compacter();
+  EXPECT_EQ(copy.GetNbElem(), 12u);
+  EXPECT_EQ(copy.Add("more"), 13u);
+  EXPECT_EQ(copy.Name(1), "n1");
+}
+
+TEST(ListeTest, NameLookupsSkipDeletedRecordsAndKeepTheLockState) {
+  RefListe list;
+  list.Add("Walls");
+  list.Add("Roof");
+  list.Add("Roof");
+  list.SetDead(2, true);
+  EXPECT_EQ(list.GetNamedElementIndex("Roof", 1), 3u);
+  EXPECT_EQ(list.GetNamedElementIndex("roof", 1), 0u);
+  EXPECT_EQ(list.GetNamedElementIndex("Walls", 2), 0u);
+  EXPECT_FALSE(list.IsLocked());
+  list.GetElement(1);
+  EXPECT_EQ(list.GetNamedElementIndex("Walls", 0), 1u);
+  EXPECT_TRUE(list.IsLocked());
+  list.Unlock();
+
+  RefRecord probe;
+  probe.SetName("Roof");
+  EXPECT_EQ(list.ExisteElem(&probe), 3u);
+  list.Unlock();
+  EXPECT_EQ(list.GetNbElemTrier(), 2u);
+  EXPECT_FALSE(list.IsLocked());
+}
+
+TEST(ListeTest, DoToAllVisitsInIdOrder) {
+  RefListe list;
+  for (const char* name : {"a", "b", "c"}) list.Add(name);
+  std::string visited;
+  auto action = [](ElemListe* record, void* out) {
+    char name[zun::kNameBufferSize];
+    *static_cast<std::string*>(out) += record->GetName(name);
+  };
+  EXPECT_EQ(list.DoToAll(action, &visited), 3u);
+  EXPECT_EQ(visited, "abc");
+  EXPECT_FALSE(list.IsLocked());
+}
+
+TEST(ListeTest, ForceInListeKeepsAnIndexInRange) {
+  RefListe list;
+  EULong index(7);
+  EUShort small(3);
+  list.ForceInListe(&index);
+  list.ForceInListe(&small);
+  EXPECT_EQ(static_cast<uint32_t>(index), 0u);
+  EXPECT_EQ(static_cast<uint16_t>(small), 0u);
+  for (int k = 0; k < 5; ++k) list.Add("x");
+  index.Set(7);
+  small.Set(5);
+  list.ForceInListe(&index);
+  list.ForceInListe(&small);
+  EXPECT_EQ(static_cast<uint32_t>(index), 1u);
+  EXPECT_EQ(static_cast<uint16_t>(small), 5u);
+}
+
+TEST(ListeTest, RemovingTheLastRecordCopyingOneAndEmptying) {
+  RefListe list;
+  list.Add("a", 0, 3, 7);
+  list.Add("b");
+  const uint32_t used = list.GetTailleData();
+  list.SupprimeLastElement(1);  // not the last: nothing
+  EXPECT_EQ(list.GetNbElem(), 2u);
+  list.SupprimeLastElement(2);
+  EXPECT_EQ(list.GetNbElem(), 1u);
+  EXPECT_EQ(list.GetTailleData(), used - sizeof(RefRecord));
+  EXPECT_EQ(list.Add("c"), 2u);
+
+  TMemo* copy = list.GetCopyElement(1);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(list.IsLocked());
+  void* bytes = nullptr;
+  copy->Lock(&bytes);
+  EXPECT_STREQ(static_cast<RefRecord*>(bytes)->fName, "a");
+  EXPECT_TRUE(static_cast<RefRecord*>(bytes)->TailIntact(7));
+  copy->Unlock();
+  delete copy;
+  EXPECT_EQ(list.GetCopyElement(3), nullptr);
+
+  list.Vider();
+  EXPECT_EQ(list.GetNbElem(), 0u);
+  EXPECT_EQ(list.GetTailleData(), 0u);
+  EXPECT_EQ(list.Add("again"), 1u);
+}
+
+TEST(ListeTest, RoomIsMadeAfterTheIndexWasLeftLocked) {
+  RefListe list;
+  for (int k = 0; k < 10; ++k) list.Add("x");  // the index is full
+  list.GetElement(3);                           // and locked
+  EXPECT_NE(list.GetNouveau(sizeof(RefRecord)), nullptr);
+  new (list.OffsetToElemListePtr(list.GetTailleData())) RefRecord;
+  EXPECT_EQ(list.AjouterNouveau(), 11u);
+  list.Unlock();
+}
+
+TEST(ListeTest, RefusedMemoryLeavesTheListAsItWas) {
+  RefListe list;
+  list.Add("kept", 0, 7, 3);
+  const uint32_t used = list.GetTailleData();
+  {
+    AllocationLimit limit(64);
+    EXPECT_EQ(list.GetNouveau(20000), nullptr);
+    EXPECT_EQ(list.Add("refused", 0, 20000), 0u);
+  }
+  EXPECT_EQ(list.GetNouveau(Liste::kTailleMaxElement + 1), nullptr);
+  EXPECT_EQ(list.GetNbElem(), 1u);
+  EXPECT_EQ(list.GetTailleData(), used);
+  EXPECT_EQ(list.Name(1), "kept");
+  EXPECT_TRUE(static_cast<RefRecord*>(list.GetElement(1))->TailIntact(3));
+  list.Unlock();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The list chunk
+
+// The chunk of records built from the fixture's stored form.
+LeBytes RecordBytes(LeBytes bytes, uint32_t ref, uint8_t dead, const std::string& name, const std::string& tail) {
+  std::string field = name;
+  field.resize(16, '\0');
+  return bytes.U32(ref).U8(dead).Raw(field).U32(static_cast<uint32_t>(tail.size())).Raw(tail);
+}
+
+TEST(ListeTest, ChunkRoundTripsWithDeletedRecordsIncluded) {
+  RefListe list;
+  list.Add("alpha", 2, 3, 'a');
+  list.Add("beta", 1);
+  list.Add("gamma", 0, 5, 'g');
+  list.SetDead(2, true);
+  RecordFile file;
+  const std::string bytes = file.Write([&](TZunFile& f) { return list.WriteListe(&f, kTag); });
+  EXPECT_FALSE(list.IsLocked());
+  LeBytes body = LeBytes().U32(3);
+  body = RecordBytes(body, 2, 0, "alpha", "abc");
+  body = RecordBytes(body, 1, 1, "beta", "");
+  body = RecordBytes(body, 0, 0, "gamma", "ghijk");
+  EXPECT_EQ(bytes, LeBytes().U32(kTag).U32(static_cast<uint32_t>(body.Size())).Raw(body.Str()).Str());
+  int32_t size = 0;
+  list.DoNeedDiskSpace(size);
+  EXPECT_EQ(static_cast<std::size_t>(size), bytes.size());
+
+  RefListe read;
+  read.Add("replaced");
+  EXPECT_EQ(file.ReadFrom(bytes.substr(4), [&](TZunFile& f) { return read.ReadListe(&f); }), 0);
+  EXPECT_FALSE(read.IsLocked());
+  ASSERT_EQ(read.GetNbElem(), 3u);
+  EXPECT_EQ(read.Name(1), "alpha");
+  EXPECT_EQ(read.Get(1, &RefRecord::fRef), 2u);
+  EXPECT_EQ(read.Get(2, &RefRecord::fDead), 1u);
+  EXPECT_TRUE(static_cast<RefRecord*>(read.GetElement(3))->TailIntact('g'));
+  read.Unlock();
+  // Records read into generous room keep only what they use.
+  EXPECT_EQ(read.GetTailleData(), list.GetTailleData());
+}
+
+TEST(ListeTest, DamagedChunksAreRefusedWithoutOverrun) {
+  const LeBytes good = RecordBytes(RecordBytes(LeBytes(), 0, 0, "one", "12"), 1, 0, "two", "");
+  const uint32_t goodLength = static_cast<uint32_t>(4 + good.Size());
+  struct Case {
+    const char* what;
+    std::string chunk;  // from the length field on
+    short code;
+    uint32_t kept;
+  };
+  const std::string hugeTail = RecordBytes(LeBytes(), 0, 0, "big", "").Str().substr(0, 21) + LeBytes().U32(1u << 30).Str();
+  const std::vector<Case> cases = {
+      {"count beyond the chunk's length", LeBytes().U32(goodLength).U32(1000000).Raw(good.Str()).Str(), -1, 0},
+      {"count near 2^32", LeBytes().U32(goodLength).U32(0xFFFFFFFF).Raw(good.Str()).Str(), -1, 0},
+      {"length shorter than the count field", LeBytes().U32(2).U32(0).Str(), -1, 0},
+      {"second record runs past the chunk", LeBytes().U32(goodLength - 1).U32(2).Raw(good.Str()).Str(), -1, 1},
+      {"file cut inside the second record", LeBytes().U32(goodLength).U32(2).Raw(good.Str().substr(0, good.Size() - 6)).Str(), -39, 1},
+      {"file cut before the count", LeBytes().U32(goodLength).Str(), -39, 0},
+      {"tail longer than the record's room", LeBytes().U32(4 + 25 + 100).U32(1).Raw(hugeTail).Raw(std::string(100, 'x')).Str(), -1, 0},
+      {"sound chunk", LeBytes().U32(goodLength).U32(2).Raw(good.Str()).Str(), 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RefListe list;
+    RecordFile file;
+    EXPECT_EQ(file.ReadFrom(c.chunk, [&](TZunFile& f) { return list.ReadListe(&f); }), c.code);
+    EXPECT_EQ(list.GetNbElem(), c.kept);
+    EXPECT_FALSE(list.IsLocked());
+    if (c.kept >= 1) {
+      EXPECT_EQ(list.Name(1), "one");
+    }
+  }
+}
+
+}  // namespace
