@@ -1,0 +1,87 @@
+// Helpers of the block tests: the engine's tolerances for one test with an empty anomaly log, walls
+// built from an axis the way the wall constructions number their corners, and point comparisons.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "elements/blocks/BlockGeometry.h"
+#include "geometry/PVX.h"
+#include "geometry/XPlan.h"
+#include "geometry/XPoint3.h"
+#include "geometry/XVecteur3.h"
+#include "hidden/BilanPers.h"
+
+namespace zun::test {
+
+class BlockTest : public ::testing::Test {
+ protected:
+  BlockTest() : fSavedEpsilon(PVX::epsilon), fSavedEcart(XPlan::fEcart) {
+    PVX::epsilon = 2.0;
+    XPlan::fEcart = 0.1;
+    gBilanPers.RAZGenerale();
+  }
+  ~BlockTest() override {
+    PVX::epsilon = fSavedEpsilon;
+    XPlan::fEcart = fSavedEcart;
+    gBilanPers.RAZGenerale();
+  }
+
+ private:
+  double fSavedEpsilon;
+  double fSavedEcart;
+};
+
+// A wall on the axis from start to end (z of start is its base), its sides at width / 2 on either
+// side. Clockwise seen from the top: face 0 on the left of the axis, face 2 on the right, face 3 at
+// the start and face 1 at the end. Anticlockwise swaps the two sides.
+inline BlockCorners WallCorners(XPoint3 const& start, XPoint3 const& end, double width, double height,
+                                bool clockwise = true) {
+  XVecteur3 axis = end - start;
+  XVecteur3 left(-axis.y, axis.x, 0.0);
+  left.Normer(width / 2.0);
+  if (!clockwise) left = -left;
+  XVecteur3 up(0.0, 0.0, height);
+  BlockCorners c;
+  c.bas[0] = start + left;
+  c.bas[1] = end + left;
+  c.bas[2] = end - left;
+  c.bas[3] = start - left;
+  for (int i = 0; i < 4; ++i) c.haut[i] = c.bas[i] + up;
+  return c;
+}
+
+// The standard wall of these tests: 100000 along x from the origin, 20000 wide, 250000 high.
+inline BlockCorners StandardWall(bool clockwise = true) {
+  return WallCorners(XPoint3(0, 0, 0), XPoint3(100000, 0, 0), 20000, 250000, clockwise);
+}
+
+template <typename A, typename B>
+::testing::AssertionResult Near3(A const& a, B const& b, double tolerance = 1e-6) {
+  if (std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not within " << tolerance
+                                       << " of (" << b.x << ", " << b.y << ", " << b.z << ")";
+}
+
+inline ::testing::AssertionResult SameCorners(BlockCorners const& a, BlockCorners const& b, double tolerance = 1e-6) {
+  for (int i = 0; i < 4; ++i) {
+    auto bottom = Near3(a.bas[i], b.bas[i], tolerance);
+    if (!bottom) return bottom << " (bottom corner " << i << ")";
+    auto top = Near3(a.haut[i], b.haut[i], tolerance);
+    if (!top) return top << " (top corner " << i << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+inline std::vector<int32_t> AnomalyCodes() {
+  std::vector<int32_t> codes;
+  for (int32_t i = 0; i < gBilanPers.GetNbEntries(); ++i) codes.push_back(gBilanPers.GetEntry(i).code);
+  return codes;
+}
+
+}  // namespace zun::test
