@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <type_traits>
 
 #include "geometry/PVX.h"
 #include "geometry/XVecteur3.h"
@@ -66,3 +67,6 @@ class XPoint3 : public PVX {
   XPoint3 PlusProcheD(XPoint3 const& p, XVecteur3 const& d) const;
   XPoint3 PlusProcheD(XPoint3 const& a, XPoint3 const& b) const { return PlusProcheD(a, b - a); }
 };
+
+// Arrays of XPoint3 are contiguous runs of three doubles, copied and moved as plain data.
+static_assert(sizeof(XPoint3) == 3 * sizeof(double) && std::is_trivially_copyable_v<XPoint3>);

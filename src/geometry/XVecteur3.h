@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <type_traits>
 #include <cstdint>
 
 #include "geometry/PVX.h"
@@ -110,3 +111,6 @@ class XVecteur3 : public PVX {
   // the plane of a and b).
   void GetComposant(XVecteur3 const& a, XVecteur3 const& b, XVecteur3& out1, XVecteur3& out2) const;
 };
+
+// Arrays of XVecteur3 are contiguous runs of three doubles, copied and moved as plain data.
+static_assert(sizeof(XVecteur3) == 3 * sizeof(double) && std::is_trivially_copyable_v<XVecteur3>);
