@@ -1,0 +1,3 @@
+#include "prefs/ElemParam.h"
+
+ElemParam::ElemParam() { Calque.Set(1); }
