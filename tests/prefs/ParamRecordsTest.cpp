@@ -342,16 +342,23 @@ TEST(ParamRecords, RoomLabelStaysWithinItsField) {
   r.Texte.SetStr(typed.data());
   EXPECT_EQ(std::strlen(r.Texte), 255u);
 
-  // A file holding a text without terminator and the text value's own limits.
-  std::string bytes = StoredBytes(r);
-  std::memset(bytes.data() + 160, 'b', 2048);
-  const uint16_t max2047 = 2047;
-  std::memcpy(bytes.data() + 2210, &max2047, 2);
-  ContourParam read;
-  ReadBytes(read, bytes);
-  EXPECT_EQ(std::strlen(read.Texte), 255u);
-  EXPECT_EQ(read.Texte.Max(), 255.0);
-  EXPECT_EQ(read.Texte.Min(), 0.0);
+  // Files holding a text without terminator, and length limits of every kind.
+  const struct {
+    uint16_t min, max;
+    double expectedMin;
+  } limits[] = {{0, 2047, 0.0}, {300, 10, 0.0}, {400, 2047, 0.0}, {3, 2047, 3.0}, {3, 100, 3.0}};
+  for (const auto& l : limits) {
+    std::string bytes = StoredBytes(r);
+    std::memset(bytes.data() + 160, 'b', 2048);
+    std::memcpy(bytes.data() + 2208, &l.min, 2);
+    std::memcpy(bytes.data() + 2210, &l.max, 2);
+    ContourParam read;
+    ReadBytes(read, bytes);
+    const double max = l.max < 255 && l.min < l.max ? l.max : 255.0;
+    EXPECT_LE(std::strlen(read.Texte), static_cast<std::size_t>(max)) << l.min << " " << l.max;
+    EXPECT_EQ(read.Texte.Max(), max) << l.min << " " << l.max;
+    EXPECT_EQ(read.Texte.Min(), l.expectedMin) << l.min << " " << l.max;
+  }
 }
 
 TEST(ParamRecords, SettersClampToTheRecordsLimits) {
