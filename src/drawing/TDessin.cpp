@@ -70,6 +70,14 @@ void TDessin::GetPlanTravail(XPoint3& origin, XVecteur3& normal) const {
 
 void TDessin::SetPlanTravail(XPoint3& origin, XVecteur3& normal) { fPlanTravail.Init(origin, normal); }
 
+void TDessin::GetPlanProj(XPoint3& origin, XVecteur3& normal) const {
+  Photo const& photo = fPhotos[fIndexPhoto];
+  origin = photo.fCible;
+  normal = photo.fObservateur - photo.fCible;
+}
+
+void TDessin::MiseAJourClipVol() { Record({"MiseAJourClipVol", {}, {}, {}}); }
+
 void TDessin::GetScale(XPoint2* centre, int32_t* numerator, int32_t* denominator) const {
   if (centre != nullptr) *centre = fScaleCentre;
   if (numerator != nullptr) *numerator = fNumer;

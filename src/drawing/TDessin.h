@@ -90,6 +90,14 @@ class TDessin {
   short GetTypeClip() const { return fTypeClip; }
   void SetTypeClip(short type) { fTypeClip = type; }
   short GetTypeProj() const { return fTypeProj; }
+  void SetTypeProj(short type) { fTypeProj = type; }
+  // The observer used for picking: the current camera's observer.
+  XPoint3 GetObsClic() const { return fPhotos[fIndexPhoto].fObservateur; }
+  // A point of the projection plane (the current camera's target) and its normal, towards the
+  // observer.
+  void GetPlanProj(XPoint3& origin, XVecteur3& normal) const;
+  // Rebuilds the clip volume for the current projection, scale and clip type.
+  virtual void MiseAJourClipVol();
 
   // Scale centre and scale as numerator and denominator.
   void GetScale(XPoint2* centre, int32_t* numerator, int32_t* denominator) const;

@@ -108,14 +108,20 @@ class Liste {
   // One more modification, for lists that count them (ModifiedCount).
   void CountModification() { ++fModifiedCount; }
 
+  // The chunk's length and count (a count the length cannot hold is refused with -1) and where
+  // the chunk ends; then whether the file's position is still inside it (-1 past its end). For
+  // lists whose records are read another way than ReadRecords reads them.
+  short ReadChunkHead(TZunFile* file, uint32_t minDiskSize, uint32_t* count, int64_t* chunkEnd);
+  short CheckInsideChunk(TZunFile* file, int64_t chunkEnd);
+
   Table fIndex;
 
  private:
-  short ReadChunkHead(TZunFile* file, uint32_t minDiskSize, uint32_t* count, int64_t* chunkEnd);
-  short CheckInsideChunk(TZunFile* file, int64_t chunkEnd);
   unsigned char* LockData();
   void UnlockData(uint32_t n);
   uint32_t OffsetOf(uint32_t id);
+  // Room for one more index entry.
+  short MakeIndexRoom();
   // Room left in the data block after the used size.
   bool HasRoom(uint32_t size);
 

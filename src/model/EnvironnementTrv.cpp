@@ -1,0 +1,146 @@
+#include "model/EnvironnementTrv.h"
+
+#include <cstring>
+#include <new>
+
+#include "app/system/SystemUtils.h"
+#include "database/TZunFile.h"
+#include "drawing/Photo.h"
+#include "drawing/TDessin.h"
+#include "geometry/Utilitaires.h"
+#include "model/ListRecordHelpers.h"
+#include "prefs/Messages.h"
+
+namespace {
+
+constexpr short kMessageEnvironment = 404;
+constexpr short kMessageReplace = 220;
+
+}  // namespace
+
+EnvironnementTrv::EnvironnementTrv() {
+  SetTailleMax(sizeof(EnvironnementTrv));
+  SetTaille(sizeof(EnvironnementTrv));
+}
+
+void EnvironnementTrv::IEnvironnementTrv(TDessin* drawing, const char* name) {
+  fDeleted = 0;
+  SetTailleMax(sizeof(EnvironnementTrv));
+  SetTaille(sizeof(EnvironnementTrv));
+  if (drawing == nullptr) return;
+  drawing->GetScale(&fOrigineEchelle, &fNumer, &fDenom);
+  drawing->GetPlanTravail(fOrigine, fNormale);
+  fObservateur = drawing->GetObsClic();
+  XVecteur3 unused;
+  drawing->GetPlanProj(fCible, unused);
+  fTypeProj = static_cast<uint32_t>(drawing->GetTypeProj());
+  fTypeClip = static_cast<uint16_t>(drawing->GetTypeClip());
+  SetName(name != nullptr ? name : GetZunMessage(kMessageEnvironment));
+}
+
+uint32_t EnvironnementTrv::GetCameraSlot() const {
+  switch (fTypeProj) {
+    case 3:
+    case 5:
+      return 2;
+    case 6:
+      return fTypeClip == 2 ? 3 : fTypeClip == 3 ? 4 : 1;
+    case 8:
+      return 5;
+    case 9:
+      return 6;
+    default:
+      return 0;
+  }
+}
+
+void EnvironnementTrv::Reset(TDessin* drawing, unsigned char camera, unsigned char plane, unsigned char scale) {
+  if (drawing == nullptr) return;
+  XPoint2 origin = fOrigineEchelle;
+  int32_t numer = fNumer;
+  int32_t denom = fDenom;
+  if (scale) {
+    drawing->SetScale(&origin, numer, denom, 1);
+  } else {
+    drawing->GetScale(&origin, &numer, &denom);
+  }
+  if (camera) {
+    XPoint3 target = fCible;
+    XPoint3 observer = fObservateur;
+    drawing->SelectPhoto(GetCameraSlot(), Photo(target, observer, numer, denom, origin));
+  }
+  if (plane) {
+    XPoint3 o = fOrigine;
+    XVecteur3 n = fNormale;
+    drawing->SetPlanTravail(o, n);
+  }
+  drawing->MiseAJourClipVol();
+}
+
+char* EnvironnementTrv::GetName(char* name) { return zun::GetFixedText(fName, kNameSize, name); }
+
+void EnvironnementTrv::SetName(const char* name) { zun::SetFixedText(fName, kNameSize, name); }
+
+short EnvironnementTrv::Effacer() {
+  fDeleted = 1;
+  SetName(kDeletedName);
+  return 1;
+}
+
+short EnvironnementTrv::Write(TZunFile* file) {
+  CompleterChaine(fName, kNameSize, 0);
+  short code = file->Write(&fOrigineEchelle) | file->Write(&fNumer) | file->Write(&fDenom);
+  code |= file->Write(&fOrigine, 1) | file->Write(&fNormale) | file->Write(&fCible, 1) | file->Write(&fObservateur, 1);
+  code |= file->Write(&fTypeClip) | file->Write(&fTypeProj) | file->Write(&fReserve);
+  code |= zun::WriteFixedText(file, fName, kNameSize);
+  return code;
+}
+
+short EnvironnementTrv::Read(TZunFile* file) {
+  short code = file->Read(&fOrigineEchelle) | file->Read(&fNumer) | file->Read(&fDenom);
+  code |= file->Read(&fOrigine, 1) | file->Read(&fNormale) | file->Read(&fCible, 1) | file->Read(&fObservateur, 1);
+  code |= file->Read(&fTypeClip) | file->Read(&fTypeProj) | file->Read(&fReserve);
+  code |= zun::ReadFixedText(file, fName, kNameSize);
+  if (std::strcmp(fName, kDeletedName) == 0) fDeleted = 1;
+  return code;
+}
+
+// ---- EnvListe
+
+short EnvListe::ReadListe(TZunFile* file) {
+  return ReadRecords<EnvironnementTrv>(file, EnvironnementTrv::kDiskSize, sizeof(EnvironnementTrv));
+}
+
+uint32_t EnvListe::DialAdd(TZunDoc* doc) {
+  // The document's drawing context comes with the document; without it the environment keeps
+  // the values of a new one.
+  return DialAddFromView(nullptr, doc);
+}
+
+uint32_t EnvListe::DialAddFromView(TDessin* drawing, TZunDoc* doc) {
+  EnvironnementTrv scratch;
+  scratch.IEnvironnementTrv(drawing, nullptr);
+  if (drawing == nullptr) scratch.SetName(GetZunMessage(kMessageEnvironment));
+  if (scratch.Edit(doc) != 1) return 0;
+
+  uint32_t result = ExisteElem(&scratch);
+  if (result != 0) {
+    Unlock();
+    if (Question2(kMessageReplace) == zun::kAnswerOK) {
+      auto* existing = static_cast<EnvironnementTrv*>(GetElement(result));
+      *existing = scratch;
+      existing->SetID(result);
+    }
+  } else if (const uint32_t deleted = zun::FirstDeletedRecord(this); deleted != 0) {
+    auto* record = static_cast<EnvironnementTrv*>(GetElement(deleted));
+    *record = scratch;
+    record->SetID(deleted);
+    result = deleted;
+  } else if (void* room = GetNouveau(sizeof(EnvironnementTrv))) {
+    *new (room) EnvironnementTrv = scratch;
+    result = AjouterNouveau();
+  }
+  if (result != 0) Modified(1);
+  Unlock();
+  return result;
+}

@@ -1,0 +1,78 @@
+// The edit dialogs of the unit entries, styles and saved drawings, reduced to their name field:
+// enough for the lists' add dialogs to run through the dialog seam. The dialogs with all their
+// fields and callbacks belong to the preferences and dialogs subsystem, which replaces this file.
+#include <cstring>
+#include <string>
+
+#include "geometry/FourCC.h"
+#include "model/ElemD.h"
+#include "model/ListRecordHelpers.h"
+#include "model/StyleCotation.h"
+#include "model/StyleHachure.h"
+#include "model/StyleTexte.h"
+#include "model/UniteListe.h"
+#include "platform/Dialogs.h"
+
+namespace {
+
+// Runs dialog `templateNumber` on the name; on 'okok' the edited name goes to `apply` and the
+// answer is 1, otherwise 0.
+template <class Apply>
+short RunNamedDialog(short templateNumber, zun::DialogLocation& where, const char* name, Apply apply) {
+  constexpr uint32_t kName = zun::FourCC("name");
+  zun::platform::DialogRequest request;
+  request.templateNumber = templateNumber;
+  request.h = where.h;
+  request.v = where.v;
+  request.fields[kName] = name;
+  const uint32_t answer = zun::platform::RunEdit(request);
+  where.h = request.h;
+  where.v = request.v;
+  if (answer != zun::kAnswerOK) return 0;
+  apply(request.fields[kName]);
+  return 1;
+}
+
+zun::DialogLocation gUnitEditLocation;
+zun::DialogLocation gStyleTexteEditLocation;
+zun::DialogLocation gStyleCotationEditLocation;
+zun::DialogLocation gStyleHachureEditLocation;
+zun::DialogLocation gElemDEditLocation;
+
+}  // namespace
+
+short ElemUnite::Edit(TZunDoc*) {
+  return RunNamedDialog(1027, gUnitEditLocation, GetUnitePtr()->GetNamePtr(), [&](std::string& name) {
+    GetUnitePtr()->NameValue().SetStr(name.data());
+  });
+}
+
+short StyleTexte::Edit(TZunDoc*) {
+  char name[zun::kNameBufferSize];
+  return RunNamedDialog(1045, gStyleTexteEditLocation, GetName(name),
+                        [&](const std::string& edited) { SetName(edited.c_str()); });
+}
+
+short StyleCotation::Edit(TZunDoc*) {
+  char name[zun::kNameBufferSize];
+  return RunNamedDialog(1044, gStyleCotationEditLocation, GetName(name),
+                        [&](const std::string& edited) { SetName(edited.c_str()); });
+}
+
+short StyleHachure::Edit(TZunDoc*) {
+  char name[zun::kNameBufferSize];
+  return RunNamedDialog(1062, gStyleHachureEditLocation, GetName(name),
+                        [&](const std::string& edited) { SetName(edited.c_str()); });
+}
+
+short ElemD::Edit(TZunDoc*) {
+  char name[zun::kNameBufferSize];
+  return RunNamedDialog(1009, gElemDEditLocation, GetName(name),
+                        [&](const std::string& edited) { SetName(edited.c_str()); });
+}
+
+short ElemD::Edit2(TZunDoc*) {
+  char name[zun::kNameBufferSize];
+  return RunNamedDialog(1063, gElemDEditLocation, GetName(name),
+                        [&](const std::string& edited) { SetName(edited.c_str()); });
+}
