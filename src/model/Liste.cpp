@@ -95,6 +95,12 @@ void Liste::Unlock() {
   fIndex.UnlockAll();
 }
 
+short Liste::MakeIndexRoom() {
+  if (fIndex.GetNbElem() < fIndex.GetCapacite()) return 0;
+  // Ten entries, or half again as many as the index holds: the same reasoning as for the data.
+  return fIndex.AjouterPossible(std::max<uint32_t>(10, fIndex.GetNbElem() / 2));
+}
+
 bool Liste::HasRoom(uint32_t size) {
   uint32_t blockSize = 0;
   if (fData.GetSize(&blockSize) != 0) return false;
@@ -105,14 +111,17 @@ void* Liste::GetNouveau(uint32_t size) {
   TEST_STOP(size > kTailleMaxElement);
   if (size > kTailleMaxElement) return nullptr;
   const uint32_t room = zun::AlignRecordSize(size);
-  short err = fIndex.AjouterPossible();
+  short err = MakeIndexRoom();
   if (err == kMemoLocked) {
     Unlock();
-    err = fIndex.AjouterPossible();
+    err = MakeIndexRoom();
   }
   if (err != 0) return nullptr;
   if (!HasRoom(room)) {
-    const uint64_t grown = uint64_t{fTailleData} + room + kDataGrowth;
+    // At least the request and 10,000 bytes more; half again as much as the list holds once it is
+    // large, so that building a long list in place costs a few dozen moves of its block, not one
+    // per hundred records.
+    const uint64_t grown = uint64_t{fTailleData} + room + std::max(kDataGrowth, fTailleData / 2);
     if (grown > UINT32_MAX || fData.Resize(static_cast<uint32_t>(grown)) != 0) return nullptr;
   }
   return OffsetToElemListePtr(fTailleData);
