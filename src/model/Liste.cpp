@@ -73,9 +73,10 @@ ElemListe* Liste::GetElement(uint32_t id) {
 }
 
 ElemListe* Liste::GetElementFast(uint32_t id) {
-  const auto* entry = static_cast<const uint32_t*>(fIndex.GetElementFast(id));
-  if (entry == nullptr) return nullptr;
-  return static_cast<ElemListe*>(OffsetToElemListePtr(*entry));
+  // The index is read under a lock of its own and left unlocked; the range test costs one
+  // comparison and keeps a wrong id from reading outside the index.
+  if (id == 0 || id > GetNbElem()) return nullptr;
+  return static_cast<ElemListe*>(OffsetToElemListePtr(OffsetOf(id)));
 }
 
 ElemListe* Liste::GetPremier() {

@@ -45,7 +45,7 @@ class Liste {
 
   // Record `id`, or null (without a lock) for 0 or an id beyond the count.
   ElemListe* GetElement(uint32_t id);
-  // Without a range test: only for ids known to exist.
+  // The same without leaving the index locked.
   ElemListe* GetElementFast(uint32_t id);
   void* OffsetToElemListePtr(uint32_t offset);
   ElemListe* GetPremier();

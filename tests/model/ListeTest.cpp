@@ -57,6 +57,18 @@ TEST(ListeTest, RecordsBuiltInPlaceFollowEachOtherWithConsecutiveIds) {
   EXPECT_TRUE(list.IsModified());
 }
 
+TEST(ListeTest, FastLookupLeavesOnlyTheDataLocked) {
+  RefListe list;
+  for (const char* name : {"a", "b", "c"}) list.Add(name);
+  auto* record = static_cast<RefRecord*>(list.GetElementFast(3));
+  ASSERT_NE(record, nullptr);
+  EXPECT_STREQ(record->fName, "c");
+  EXPECT_TRUE(list.IsLocked());
+  list.Unlock();
+  EXPECT_EQ(list.GetElementFast(4), nullptr);
+  EXPECT_FALSE(list.IsLocked());
+}
+
 TEST(ListeTest, CompactionRemovesDeletedRecordsAndCorrectsTheIdsTheOthersHold) {
   RefListe list;
   // Record k refers to record ref[k]; records 2 and 4 are deleted.
