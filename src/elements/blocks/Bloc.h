@@ -1,0 +1,68 @@
+// Walls and slabs: an eight-corner block carrying a composition value and a mask of its drawn
+// edges. A wall is the father of its openings, of its junctions and of the multifaces that show
+// its faces.
+//
+// Edge-visibility mask: bits 0-3 bottom edge i, 4-7 vertical edge at corner i, 8-11 top edge i;
+// bits 12-19 are set by the constructions, stored and never tested.
+#pragma once
+
+#include <cstdint>
+
+#include "elements/blocks/BlocGeo.h"
+
+class MultiFace;
+class Ouv;
+
+class Bloc : public BlocGeo {
+ public:
+  static constexpr int32_t kDiskSize = 8;
+  static constexpr uint32_t kMasqueNeuf = 0x3FFFF;
+  static constexpr uint32_t kMasqueInit = 0xFFFFF;
+
+  Bloc();
+  // The axis-aligned box between two corners (a the minimum corner).
+  Bloc(XPoint3& a, XPoint3& b);
+  Bloc(Bloc const& other);
+  Bloc& operator=(Bloc const& other);
+
+  void IBloc(XPoint3* bottom, XPoint3* top, BaseDD* base, ElemParam* param, uint32_t composition);
+  void IBloc(Bloc& source);
+
+  void SetComposition(uint32_t composition) { fComposition = composition; }
+  uint32_t GetComposition() const { return fComposition; }
+  uint32_t GetVisibilite() const { return fVisibilite; }
+  void VisibiliteON(uint32_t bits) { fVisibilite |= bits; }
+  void VisibiliteOFF(uint32_t bits) { fVisibilite &= ~bits; }
+  bool VisibiliteIs(uint32_t bits) const { return (fVisibilite & bits) == bits; }
+  // The four edge bits of a face; any face outside 0..5 changes nothing.
+  void VisibiliteFaceON(short face);
+  void VisibiliteFaceOFF(short face);
+  static uint32_t MasqueFace(short face);
+
+  Ouv* GetFirstOuverture() const;
+  Ouv* GetNextOuverture(Ouv* opening) const;
+  uint32_t GetNbOuverture() const;
+  // The first junction child on this face (face 1 with this wall as father, or face 2 with this
+  // wall as mother: always for L junctions, for point and T junctions only when asMother is set):
+  // its type code, the junction in `found`; 0 when there is none.
+  uint32_t GetEnfantRaccord(short face, ElemBase** found, unsigned char asMother) const;
+  // 1 when a point junction already joins this face of this wall to that face of the other wall.
+  short ExisteEnfantRaccord0(short face, Bloc* other, short otherFace) const;
+  MultiFace* GetEnfantMultiFace(short face) const;
+
+  uint32_t GetType() const override { return kTypeBloc; }
+  char* GetName(char* name) override;
+  short Read(TZunFile* file) override;
+  short Write(TZunFile* file) override;
+  void DoNeedDiskSpace(int32_t& size) override;
+  void SetCouleur(uint32_t colour) override;
+  void Ressuciter() override;
+  // A wall offers no nearest point of its surface: snapping uses its characteristic points.
+  XPoint3* PointProche(XPoint3* p) override { return p; }
+  Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(Bloc)); }
+  uint32_t GetSegIndice(uint32_t* first, uint32_t* second) override;
+
+ private:
+  uint32_t fComposition = 0;
+  uint32_t fVisibilite = kMasqueNeuf;
+};

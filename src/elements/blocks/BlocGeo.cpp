@@ -1,0 +1,141 @@
+#include "elements/blocks/BlocGeo.h"
+
+#include <algorithm>
+
+#include "database/BaseDD.h"
+#include "database/TZunFile.h"
+#include "elements/blocks/BlockTopology.h"
+#include "geometry/PointFunctions.h"
+#include "geometry/TMatrice4.h"
+#include "geometry/XPlan.h"
+#include "model/Historique.h"
+
+void BlocGeo::Placement::TransformePt(XPoint3* p) const {
+  if (fBase != nullptr) fBase->TransformePt(p);
+}
+
+BlocGeo::BlocGeo() { SetRoom(sizeof(BlocGeo)); }
+
+BlocGeo::BlocGeo(BlocGeo const& other) : Element3D(other) {
+  std::copy(other.fBas, other.fBas + 4, fBas);
+  std::copy(other.fHaut, other.fHaut + 4, fHaut);
+  SetRoom(sizeof(BlocGeo));
+}
+
+BlocGeo& BlocGeo::operator=(BlocGeo const& other) {
+  if (this == &other) return *this;
+  SetID(other.GetID());
+  Element3D::operator=(other);
+  std::copy(other.fBas, other.fBas + 4, fBas);
+  std::copy(other.fHaut, other.fHaut + 4, fHaut);
+  return *this;
+}
+
+void BlocGeo::SetPtBasHaut(XPoint3 const* bottom, XPoint3 const* top) {
+  std::copy(bottom, bottom + 4, fBas);
+  std::copy(top, top + 4, fHaut);
+}
+
+XPoint3* BlocGeo::GetPtBas(XPoint3* out, uint32_t i) const {
+  *out = GetPtBas(i);
+  return out;
+}
+
+XPoint3* BlocGeo::GetPtHaut(XPoint3* out, uint32_t i) const {
+  *out = GetPtHaut(i);
+  return out;
+}
+
+XPoint3 BlocGeo::GetPtBas(uint32_t i) const {
+  return WithGeometry([&](zun::BlockGeometry const& g) { return g.GetPtBas(i & 3); });
+}
+
+XPoint3 BlocGeo::GetPtHaut(uint32_t i) const {
+  return WithGeometry([&](zun::BlockGeometry const& g) { return g.GetPtHaut(i & 3); });
+}
+
+void BlocGeo::GetPtBasHaut(XPoint3* bottom, XPoint3* top) const {
+  WithGeometry([&](zun::BlockGeometry const& g) { g.GetPtBasHaut(bottom, top); });
+}
+
+short BlocGeo::GetPt8(XPoint3* out, uint32_t i) const {
+  return WithGeometry([&](zun::BlockGeometry const& g) { return g.GetPt8(out, i); });
+}
+
+void BlocGeo::GetContourFace(short face, XPoint3* corners) const {
+  WithGeometry([&](zun::BlockGeometry const& g) { g.GetContourFace(face, corners); });
+}
+
+short BlocGeo::GetFaceOppose(short face) { return zun::BlockTopology::GetFaceOppose(face); }
+
+void BlocGeo::GetPlanCN(short face, XPoint3* origin, XVecteur3* normal) const {
+  WithGeometry([&](zun::BlockGeometry const& g) { g.GetPlanCN(face, origin, normal); });
+}
+
+void BlocGeo::GetPlan(XPlan& plane, uint32_t face) const {
+  WithGeometry([&](zun::BlockGeometry const& g) { g.GetPlan(plane, face); });
+}
+
+void BlocGeo::GetPlanOppose(XPlan& plane, uint32_t face) const {
+  WithGeometry([&](zun::BlockGeometry const& g) { g.GetPlanOppose(plane, face); });
+}
+
+XVecteur3 BlocGeo::GetNormal(uint32_t face) const {
+  return WithGeometry([&](zun::BlockGeometry const& g) { return g.GetNormal(face); });
+}
+
+short BlocGeo::GetPt(XPoint3* p, uint32_t i) const {
+  return WithGeometry([&](zun::BlockGeometry const& g) { return g.GetPt(p, i); });
+}
+
+void BlocGeo::GetSegment(uint32_t i, XPoint3& a, XPoint3& b) const {
+  WithGeometry([&](zun::BlockGeometry const& g) { g.GetSegment(i, a, b); });
+}
+
+uint32_t BlocGeo::GetSegIndice(uint32_t* first, uint32_t* second) {
+  return zun::BlockTopology::GetSegIndice(first, second);
+}
+
+short BlocGeo::CalculEncombrement() const {
+  XPoint3 b[4], t[4];
+  GetPtBasHaut(b, t);
+  XPoint3 const min = Min(Min(b[0], b[1], b[2], b[3]), Min(t[0], t[1], t[2], t[3]));
+  XPoint3 const max = Max(Max(b[0], b[1], b[2], b[3]), Max(t[0], t[1], t[2], t[3]));
+  SetEncombrement(&min, &max);
+  return 1;
+}
+
+short BlocGeo::ModifierElem(TMatrice4* m, unsigned char force) {
+  Modified();
+  Historique* record = nullptr;
+  if (GetHistorique(&record) == 0 && force != 1) {
+    record->Modifier(m);
+    return 1;
+  }
+  m->Transforme(fBas, 4);
+  m->Transforme(fHaut, 4);
+  return 1;
+}
+
+short BlocGeo::Read(TZunFile* file) {
+  short code = Element3D::Read(file);
+  for (int i = 0; i < 4; ++i) {
+    code |= file->Read(&fBas[i], 1);
+    code |= file->Read(&fHaut[i], 1);
+  }
+  return code;
+}
+
+short BlocGeo::Write(TZunFile* file) {
+  short code = Element3D::Write(file);
+  for (int i = 0; i < 4; ++i) {
+    code |= file->Write(&fBas[i], 1);
+    code |= file->Write(&fHaut[i], 1);
+  }
+  return code;
+}
+
+void BlocGeo::DoNeedDiskSpace(int32_t& size) {
+  Element3D::DoNeedDiskSpace(size);
+  size += kDiskSize;
+}

@@ -1,0 +1,86 @@
+// The shape walls, slabs and openings share: a hexahedron given by four bottom corners B0..B3 and
+// four top corners T0..T3 (Ti above Bi). Everything else (faces, planes, edges, characteristic
+// points) is recomputed from the corners when asked for.
+//
+// Faces: lateral face i (0..3) joins corners i and i+1; 4 is the bottom, 5 the top. Edges, face
+// numbering: 0-3 bottom edges Bi-Bi+1, 4-7 vertical edges Bi-Ti, 8-11 top edges Ti-Ti+1.
+#pragma once
+
+#include <cstdint>
+
+#include "elements/blocks/BlockGeometry.h"
+#include "geometry/XPoint3.h"
+#include "geometry/XVecteur3.h"
+#include "model/Element3D.h"
+
+class BlocGeo : public Element3D {
+ public:
+  static constexpr int32_t kDiskSize = 192;
+
+  BlocGeo();
+  BlocGeo(BlocGeo const& other);
+  // The element fields, family links and eight corners; this block keeps its own room.
+  BlocGeo& operator=(BlocGeo const& other);
+
+  void SetPtBas(XPoint3 const& p, uint32_t i) { fBas[i & 3] = p; }
+  void SetPtHaut(XPoint3 const& p, uint32_t i) { fHaut[i & 3] = p; }
+  void SetPtBasHaut(XPoint3 const* bottom, XPoint3 const* top);
+  // Corners with the database's placement applied.
+  XPoint3* GetPtBas(XPoint3* out, uint32_t i) const;
+  XPoint3* GetPtHaut(XPoint3* out, uint32_t i) const;
+  XPoint3 GetPtBas(uint32_t i) const;
+  XPoint3 GetPtHaut(uint32_t i) const;
+  void GetPtBasHaut(XPoint3* bottom, XPoint3* top) const;
+  // 0..3 bottom corners, 4..7 top corners; -1 (out untouched) for any other index.
+  short GetPt8(XPoint3* out, uint32_t i) const;
+
+  // The stored corners of a face in face order; a face outside 0..5 writes nothing.
+  void GetContourFace(short face, XPoint3* corners) const;
+  static short GetFaceOppose(short face);
+  // A point of the face and its normal of length 1000, oriented by the corner order.
+  void GetPlanCN(short face, XPoint3* origin, XVecteur3* normal) const;
+  void GetPlanOppose(XPlan& plane, uint32_t face) const;
+
+  short Read(TZunFile* file) override;
+  short Write(TZunFile* file) override;
+  void DoNeedDiskSpace(int32_t& size) override;
+  short CalculEncombrement() const override;
+  short ModifierElem(TMatrice4* m, unsigned char force) override;
+  short GetPt(XPoint3* p, uint32_t i) const override;
+  void GetPlan(XPlan& plane, uint32_t face) const override;
+  uint32_t GetNbSegment() const override { return 12; }
+  void GetSegment(uint32_t i, XPoint3& a, XPoint3& b) const override;
+  XVecteur3 GetNormal(uint32_t face) const override;
+  // The twelve edges as pairs of corner indices 0..7 (bottom, top, then vertical edges); the count.
+  virtual uint32_t GetSegIndice(uint32_t* first, uint32_t* second);
+
+  // The database's placement, as the block geometry reads placed corners through it.
+  class Placement final : public zun::CornerPlacement {
+   public:
+    explicit Placement(BaseDD const* base) : fBase(base) {}
+    void TransformePt(XPoint3* p) const override;
+
+   private:
+    BaseDD const* fBase;
+  };
+
+  // Runs `use(geometry)` on the geometry of this block's corners, placed through its database.
+  // The geometry lives for the call only: it holds the corners' addresses.
+  template <class Use>
+  auto WithGeometry(Use&& use) const {
+    Placement const placement(GetBase());
+    zun::BlockGeometry geometry(const_cast<XPoint3*>(fBas), const_cast<XPoint3*>(fHaut), &placement);
+    return use(static_cast<zun::BlockGeometry const&>(geometry));
+  }
+  // The same for the edits, which move the stored corners.
+  template <class Use>
+  auto EditGeometry(Use&& use) {
+    Placement const placement(GetBase());
+    zun::BlockGeometry geometry(fBas, fHaut, &placement);
+    return use(geometry);
+  }
+
+ private:
+  XPoint3 fBas[4];
+  XPoint3 fHaut[4];
+};

@@ -1,0 +1,45 @@
+// A circle or an arc through three points: start, intermediate and end, in the element's own
+// coordinates. Element flag 0x80000000 set: the whole circle; clear: the arc from the start through
+// the intermediate point to the end.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/XPoint3.h"
+#include "model/Element3D.h"
+
+class Cercle : public ElementTEB {
+ public:
+  static constexpr int32_t kDiskSize = 76;
+  static constexpr uint32_t kCercleEntier = 0x80000000u;
+
+  Cercle();
+  Cercle(Cercle const& other);
+  Cercle& operator=(Cercle const& other) = default;
+
+  void ICercle(XPoint3* start, XPoint3* end, XPoint3* middle, BaseDD* base, ElemParam* param);
+  void SetPDep(XPoint3 const* p) { fPDep = *p; }
+  void SetPInter(XPoint3 const* p) { fPInter = *p; }
+  void SetPFin(XPoint3 const* p) { fPFin = *p; }
+  // Placed points.
+  XPoint3* GetPDep(XPoint3* p) const;
+  XPoint3* GetPInter(XPoint3* p) const;
+  XPoint3* GetPFin(XPoint3* p) const;
+  // Every coordinate within [-1e20, 1e20] and the end point apart from the intermediate point.
+  bool IsCoherent() const;
+
+  uint32_t GetType() const override { return kTypeCercle; }
+  char* GetName(char* name) override;
+  short Read(TZunFile* file) override;
+  short Write(TZunFile* file) override;
+  void DoNeedDiskSpace(int32_t& size) override;
+  Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(Cercle)); }
+
+ private:
+  XPoint3 Placed(XPoint3 const& stored) const;
+
+  XPoint3 fPDep;
+  XPoint3 fPFin;
+  XPoint3 fPInter;
+  uint32_t fReserve = 0;
+};

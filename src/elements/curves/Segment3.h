@@ -1,0 +1,61 @@
+// A 3D segment: a straight line piece between two points, drawn with a line style, a thickness and
+// a colour. Its ends are stored in the element's own coordinates; the getters answer them through
+// the database's placement.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/XPoint3.h"
+#include "geometry/XVecteur3.h"
+#include "model/Element3D.h"
+
+class Segment3 : public ElementTE {
+ public:
+  static constexpr int32_t kDiskSize = 48;
+
+  Segment3();
+  Segment3(Segment3 const& other);
+  Segment3& operator=(Segment3 const& other);
+
+  void ISegment3(XPoint3* a, XPoint3* b, BaseDD* base, ElemParam* param);
+  void SetPt1(XPoint3 const* p) { fPt1 = *p; }
+  void SetPt2(XPoint3 const* p) { fPt2 = *p; }
+  XPoint3* GetPt1(XPoint3* p) const;
+  XPoint3* GetPt2(XPoint3* p) const;
+  XPoint3 GetPt1() const;
+  XPoint3 GetPt2() const;
+  // Placed second end minus placed first end.
+  XVecteur3 GetDir() const;
+  // The two stored ends differ.
+  bool IsCoherent() const { return fPt1 != fPt2; }
+  // Moves one end (0 the first) along the segment's line onto the plane through p across it.
+  short Allonger(XPoint3 p, short end);
+
+  uint32_t GetType() const override { return kTypeSegment3; }
+  char* GetName(char* name) override;
+  short Edit(TZunDoc* doc) override;
+  short Read(TZunFile* file) override;
+  short Write(TZunFile* file) override;
+  void DoNeedDiskSpace(int32_t& size) override;
+  short DoExplosion(ProcAction& pa) const override;
+  unsigned char CoupeGreen(TDessin* d) override;
+  unsigned char Trace(TDessin* d) override;
+  short CalculEncombrement() const override;
+  short ModifierElem(TMatrice4* m, unsigned char mode) override;
+  double DistPtElem(XPoint3* p) override;
+  Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(Segment3)); }
+  short ExecuteHisto(Historique* h) override;
+  short GetPt(XPoint3* p, uint32_t i) const override;
+  short CoinProche(XPoint3* p) override;
+  XPoint3* PointProche(XPoint3* p) override;
+  XVecteur3 VecteurNormal(XVecteur3 v, XPoint3* p) override;
+  uint32_t GetNbSegment() const override { return 1; }
+  void GetSegment(uint32_t i, XPoint3& a, XPoint3& b) const override;
+
+ private:
+  short FCreaSeg(Historique* h);
+  short FCreaSegPerPar(Historique* h);
+
+  XPoint3 fPt1;
+  XPoint3 fPt2;
+};

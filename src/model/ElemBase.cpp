@@ -1,0 +1,950 @@
+#include "model/ElemBase.h"
+
+#include <cinttypes>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "database/BaseDD.h"
+#include "drawing/TDessin.h"
+#include "geometry/TMemo.h"
+#include "geometry/XDroite.h"
+#include "geometry/XPlan.h"
+#include "model/Historique.h"
+#include "model/LCalque.h"
+#include "model/ProcAction.h"
+#include "model/ProcDessin.h"
+#include "model/Table.h"
+#include "prefs/ElemParam.h"
+#include "prefs/StandardColours.h"
+
+Table* ElemBase::gCloneTable = nullptr;
+
+namespace {
+
+uint32_t gSelectionColour = zun::StandardColourIndex(4);
+
+// Depth of the family walks under way, per database (a library's walks nest in its owner's).
+std::vector<std::pair<BaseDD const*, uint32_t>>& WalkDepths() {
+  static std::vector<std::pair<BaseDD const*, uint32_t>> depths;
+  return depths;
+}
+
+}  // namespace
+
+uint32_t zun::SelectionColour() { return gSelectionColour; }
+
+void zun::SetSelectionColour(uint32_t colour) { gSelectionColour = colour; }
+
+zun::FamilyDepth::FamilyDepth(BaseDD const* base) {
+  auto& depths = WalkDepths();
+  uint32_t* depth = nullptr;
+  for (auto& entry : depths) {
+    if (entry.first == base) depth = &entry.second;
+  }
+  if (depth == nullptr) {
+    depths.emplace_back(base, 0);
+    depth = &depths.back().second;
+  }
+  ++*depth;
+  uint32_t const limit = base == nullptr || base->GetNbElem() == 0 ? 1 : base->GetNbElem();
+  fOk = *depth <= limit;
+  fBase = base;
+}
+
+zun::FamilyDepth::~FamilyDepth() {
+  auto& depths = WalkDepths();
+  for (auto it = depths.begin(); it != depths.end(); ++it) {
+    if (it->first == fBase) {
+      if (--it->second == 0) depths.erase(it);
+      return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- construction
+
+ElemBase::ElemBase() { SetRoom(sizeof(ElemBase)); }
+
+ElemBase::ElemBase(ElemBase const& other) = default;
+
+ElemBase& ElemBase::operator=(ElemBase const& other) {
+  if (this == &other) return *this;
+  fIDPere = other.fIDPere;
+  fIDFrereP = other.fIDFrereP;
+  fIDMere = other.fIDMere;
+  fIDFrereM = other.fIDFrereM;
+  fIDFils = other.fIDFils;
+  fNbUtilisation = other.fNbUtilisation;
+  fReserve = other.fReserve;
+  fCalque = other.fCalque;
+  fNumPlan = other.fNumPlan;
+  fFlags = other.fFlags;
+  fNaissance = other.fNaissance;
+  fDeces = other.fDeces;
+  fOption1 = other.fOption1;
+  fOption2 = other.fOption2;
+  fReference = other.fReference;
+  fBase = other.fBase;
+  fDessins = other.fDessins;
+  fIndexGL = 0;
+  fIndexGreenGL = 0;
+  return *this;
+}
+
+// The display lists belong to the OpenGL layer, which releases them with its context.
+ElemBase::~ElemBase() = default;
+
+void ElemBase::IElemBase(BaseDD* base, ElemParam* param) {
+  fBase = base;
+  if (param != nullptr) SetElemParam(param);
+  fFlags = kElemSelectable | kElemIndependent | kElemNew | kElemKindShown | kElemLayerVisible |
+           kElemNotHidden | kElemInShownDrawing | kElemAlive | kElemOnScreen;
+  Modified();
+  fNaissance = base != nullptr ? base->GetNOFonc() : 0;
+  fDeces = 0;
+}
+
+void ElemBase::SetElemParam(ElemParam* param) {
+  fCalque = param->Calque;
+  fReference = param->Reference;
+  fDessins = param->Dessins;
+  fNumPlan = param->NumPlan;
+  fOption1 = param->Octet1;
+  fOption2 = param->Octet2;
+}
+
+void ElemBase::GetElemParam(ElemParam* param) const {
+  param->Calque.Set(fCalque);
+  param->Reference.Set(fReference);
+  param->Dessins = fDessins;
+  param->NumPlan.Set(fNumPlan);
+  param->Octet1 = fOption1;
+  param->Octet2 = fOption2;
+}
+
+void ElemBase::DecNbUtilisation() {
+  TEST_STOP(fNbUtilisation == 0);
+  if (fNbUtilisation != 0) --fNbUtilisation;
+}
+
+// ---------------------------------------------------------------- family
+
+ElemBase* ElemBase::Lien(uint32_t id) const {
+  if (fBase == nullptr || id == 0 || id > fBase->GetNbElem()) return nullptr;
+  return fBase->ElementAt(id);
+}
+
+uint32_t ElemBase::LimiteChaine() const { return fBase == nullptr ? 0 : fBase->GetNbElem(); }
+
+ElemBase* ElemBase::GetPere() const { return Lien(fIDPere); }
+
+ElemBase* ElemBase::GetMere() const { return Lien(fIDMere); }
+
+ElemBase* ElemBase::GetFirstEnfant() const { return Lien(fIDFils); }
+
+ElemBase* ElemBase::GetNextEnfant(ElemBase const* child) const {
+  if (child == nullptr) return nullptr;
+  uint32_t const id = GetID();
+  if (child->fIDPere == id) return Lien(child->fIDFrereP);
+  if (child->fIDMere == id) return Lien(child->fIDFrereM);
+  return nullptr;
+}
+
+ElemBase* ElemBase::GetFirstEnfant(uint32_t type) const {
+  ElemBase* found = nullptr;
+  ForEachEnfant([&](ElemBase* child) {
+    if (child->GetType() != type) return true;
+    found = child;
+    return false;
+  });
+  return found;
+}
+
+ElemBase* ElemBase::GetNextEnfant(ElemBase const* child, uint32_t type) const {
+  uint32_t steps = LimiteChaine();
+  for (ElemBase* next = GetNextEnfant(child); next != nullptr && steps-- > 0; next = GetNextEnfant(next)) {
+    if (next->GetType() == type) return next;
+  }
+  return nullptr;
+}
+
+uint32_t ElemBase::GetLastEnfantID() const {
+  uint32_t last = 0;
+  ForEachEnfant([&](ElemBase* child) {
+    last = child->GetID();
+    return true;
+  });
+  return last;
+}
+
+uint32_t ElemBase::GetNbElemFamille() const {
+  zun::FamilyDepth depth(fBase);
+  uint32_t n = 1;
+  if (!depth.Ok()) return n;
+  ForEachEnfant([&](ElemBase* child) {
+    n += child->GetNbElemFamille();
+    return true;
+  });
+  return n;
+}
+
+uint32_t ElemBase::GetTailleFamille() const {
+  zun::FamilyDepth depth(fBase);
+  uint32_t size = GetTaille();
+  if (!depth.Ok()) return size;
+  ForEachEnfant([&](ElemBase* child) {
+    size += child->GetTailleFamille();
+    return true;
+  });
+  return size;
+}
+
+short ElemBase::ModifierFamille(TMatrice4* m, unsigned char mode) {
+  zun::FamilyDepth depth(fBase);
+  ModifierElem(m, mode);
+  if (mode != 1 && depth.Ok()) {
+    ForEachEnfant([&](ElemBase* child) {
+      child->ModifierFamille(m, mode);
+      return true;
+    });
+  }
+  return 1;
+}
+
+void ElemBase::TuerFamille(uint32_t stamp) {
+  if (Is(kElemDead)) return;
+  zun::FamilyDepth depth(fBase);
+  Tuer(stamp);
+  if (!depth.Ok()) return;
+  // A killed child leaves this chain but keeps its own brother links, so the walk goes on.
+  ForEachEnfant([&](ElemBase* child) {
+    child->TuerFamille(stamp);
+    return true;
+  });
+}
+
+void ElemBase::SetCalqueFamille(uint32_t layer) {
+  zun::FamilyDepth depth(fBase);
+  SetCalque(layer);
+  if (!depth.Ok()) return;
+  ForEachEnfant([&](ElemBase* child) {
+    child->SetCalqueFamille(layer);
+    return true;
+  });
+}
+
+void ElemBase::SetDrawingFlagFamille(uint16_t drawing, unsigned char on) {
+  zun::FamilyDepth depth(fBase);
+  SetDrawingFlag(drawing, on);
+  if (!depth.Ok()) return;
+  ForEachEnfant([&](ElemBase* child) {
+    child->SetDrawingFlagFamille(drawing, on);
+    return true;
+  });
+}
+
+void ElemBase::MiseAJourFamille(unsigned char otherParentsToo) {
+  if (fBase == nullptr) return;
+  uint32_t const id = GetID();
+  uint32_t const count = fBase->GetNbElem();
+  fIDFils = 0;
+  ElemBase* previous = nullptr;
+  for (uint32_t i = 1; i <= count; ++i) {
+    ElemBase* child = fBase->ElementAt(i);
+    // An element is never its own child, whatever a damaged file says.
+    if (child == nullptr || child == this || child->fDeces != 0) continue;
+    bool const byFather = child->fIDPere == id;
+    bool const byMother = child->fIDMere == id;
+    if (byFather) child->fIDFrereP = 0;
+    if (byMother) child->fIDFrereM = 0;
+    if (!byFather && !byMother) continue;
+    if (previous == nullptr) {
+      fIDFils = i;
+    } else if (previous->fIDPere == id) {
+      previous->fIDFrereP = i;
+    } else {
+      previous->fIDFrereM = i;
+    }
+    previous = child;
+  }
+  if (otherParentsToo != 1) return;
+  for (uint32_t i = 1; i <= count; ++i) {
+    ElemBase* child = fBase->ElementAt(i);
+    if (child == nullptr || child == this || child->fDeces != 0) continue;
+    if (child->fIDPere != id && child->fIDMere != id) continue;
+    uint32_t const other = child->fIDPere != id ? child->fIDPere : child->fIDMere;
+    if (other == id) continue;
+    if (ElemBase* parent = Lien(other)) parent->MiseAJourFamille(0);
+  }
+}
+
+void ElemBase::QuitteChaine(uint32_t parentId, bool fatherSide) {
+  ElemBase* parent = Lien(parentId);
+  if (parent == nullptr) return;
+  uint32_t const me = GetID();
+  uint32_t const brother = fatherSide ? fIDFrereP : fIDFrereM;
+  if (parent->fIDFils == me) {
+    parent->fIDFils = brother;
+    return;
+  }
+  // Only the link that carries the parent's chain is replaced: a walker that also shares its
+  // other parent with this element keeps that other chain as it is.
+  uint32_t steps = LimiteChaine();
+  for (ElemBase* walker = parent->GetFirstEnfant(); walker != nullptr && steps-- > 0;) {
+    uint32_t* link = nullptr;
+    if (walker->fIDPere == parentId) {
+      link = &walker->fIDFrereP;
+    } else if (walker->fIDMere == parentId) {
+      link = &walker->fIDFrereM;
+    } else {
+      return;
+    }
+    if (*link == me) {
+      *link = brother;
+      return;
+    }
+    walker = Lien(*link);
+  }
+}
+
+void ElemBase::DropLinksBeyond(uint32_t count) {
+  for (uint32_t* id : {&fIDPere, &fIDFrereP, &fIDMere, &fIDFrereM, &fIDFils}) {
+    if (*id > count) *id = 0;
+  }
+}
+
+bool ElemBase::IsParent() const {
+  zun::FamilyDepth depth(fBase);
+  if (!depth.Ok()) return false;
+  bool parent = false;
+  ForEachEnfant([&](ElemBase* child) {
+    parent = child->GetType() != kTypeOuv || child->IsParent();
+    return !parent;
+  });
+  return parent;
+}
+
+// ---------------------------------------------------------------- layer and drawings
+
+uint32_t ElemBase::GetCalque() const {
+  if (fIDPere != 0) {
+    zun::FamilyDepth depth(fBase);
+    if (depth.Ok()) {
+      if (ElemBase* father = GetPere()) return father->GetCalque();
+    }
+  }
+  return fCalque;
+}
+
+void ElemBase::SetCalque(uint32_t layer) {
+  TEST_STOP(layer == 0);
+  fCalque = static_cast<uint16_t>(layer);
+  UpdateCalque();
+}
+
+void ElemBase::UpdateCalque() {
+  short state = ECalque::kActif;
+  if (LCalque* layers = fBase != nullptr ? fBase->GetListeCalque() : nullptr) {
+    bool const wasLocked = layers->IsLocked();
+    if (auto* layer = static_cast<ECalque*>(layers->GetElement(GetCalque()))) state = layer->GetState();
+    if (!wasLocked) layers->Unlock();
+  }
+  switch (state) {
+    case ECalque::kCache:
+      FlagOFF(kElemLayerVisible | kElemSelectable | kElemSelected);
+      break;
+    case ECalque::kVisible:
+      FlagON(kElemLayerVisible);
+      FlagOFF(kElemSelectable | kElemSelected);
+      break;
+    default:
+      FlagON(kElemLayerVisible | kElemSelectable);
+      break;
+  }
+}
+
+DFlag ElemBase::GetDrawingFlag() const {
+  if (fIDPere != 0) {
+    zun::FamilyDepth depth(fBase);
+    if (depth.Ok()) {
+      if (ElemBase* father = GetPere()) return father->GetDrawingFlag();
+    }
+  }
+  return fDessins;
+}
+
+void ElemBase::SetDrawingFlag(uint16_t drawing, unsigned char on) {
+  if (on) {
+    fDessins.SetON(drawing);
+  } else {
+    fDessins.SetOFF(drawing);
+  }
+}
+
+void ElemBase::MajListeAnnexe(BaseDD* source) {
+  LCalque* from = source != nullptr ? source->GetListeCalque() : nullptr;
+  LCalque* to = fBase != nullptr ? fBase->GetListeCalque() : nullptr;
+  uint32_t id = 0;
+  if (from != nullptr && to != nullptr) {
+    if (auto* layer = static_cast<ECalque*>(from->GetElement(GetCalque()))) id = to->AddElem(layer);
+  }
+  if (from != nullptr) from->Unlock();
+  if (to != nullptr) to->Unlock();
+  fCalque = static_cast<uint16_t>(id == 0 ? 1 : id);
+}
+
+// ---------------------------------------------------------------- life and death
+
+bool ElemBase::EstEffacable() { return Is(kElemDead) && fNbUtilisation == 0; }
+
+void ElemBase::Tuer(uint32_t stamp) {
+  TEST_STOP(stamp == 0);
+  fDeces = stamp;
+  FlagON(kElemDead);
+  FlagOFF(kElemAlive);
+  Modified();
+  DecNbUtilisationPntC();
+  QuitteChaine(fIDPere, true);
+  QuitteChaine(fIDMere, false);
+}
+
+void ElemBase::Ressuciter() {
+  FlagOFF(kElemDead);
+  FlagON(kElemAlive);
+}
+
+// ---------------------------------------------------------------- drawing
+
+unsigned char ElemBase::TraceFamille(TDessin* d) {
+  if (!Is(kElemDrawnOnScreen)) return 1;
+  if (d->UseOpenGL()) {
+    if (ProcDessin* pd = d->GetProcDessin()) TraceGL(pd);
+    return 1;
+  }
+  bool const selected = Is(kElemSelected);
+  if (selected) d->SelectPen(2, 0, zun::SelectionColour());
+  Trace(d);
+  if (Is(kElemSimplified)) return 1;
+  zun::FamilyDepth depth(fBase);
+  if (!depth.Ok()) return 1;
+  bool const overridden = selected && fBase != nullptr;
+  bool oldOn = false;
+  uint32_t oldColour = 0;
+  if (overridden) {
+    oldOn = fBase->HasColourOverride();
+    oldColour = fBase->GetOverrideColour();
+    fBase->SetColourOverride(true, zun::SelectionColour());
+  }
+  ForEachEnfant([&](ElemBase* child) {
+    child->TraceFamille(d);
+    return true;
+  });
+  if (overridden) fBase->SetColourOverride(oldOn, oldColour);
+  return 1;
+}
+
+void ElemBase::TraceUneFamille(TDessin* d) {
+  d->BeginDrawing(0);
+  d->SetWrMode(TDessin::kWriteDraw);
+  TraceFamille(d);
+  d->EndDrawing(fBase);
+}
+
+void ElemBase::EffaceUneFamille(TDessin* d) {
+  d->BeginDrawing(0);
+  d->SetWrMode(TDessin::kWriteErase);
+  TraceFamille(d);
+  d->EndDrawing(fBase);
+}
+
+void ElemBase::EffaceFamille(TDessin* d) {
+  short const previous = d->SetWrMode(TDessin::kWriteErase);
+  if (d->UseOpenGL()) {
+    // An empty display list stands for the erased drawing.
+    FlagOFF(kElemDisplayListStale);
+  } else {
+    TraceFamille(d);
+  }
+  d->SetWrMode(previous);
+}
+
+void ElemBase::TraceGL(ProcDessin* pd) {
+  if (pd == nullptr) return;
+  bool const overridden = Is(kElemSelected) && fBase != nullptr;
+  bool oldOn = false;
+  uint32_t oldColour = 0;
+  if (overridden) {
+    oldOn = fBase->HasColourOverride();
+    oldColour = fBase->GetOverrideColour();
+    fBase->SetColourOverride(true, zun::SelectionColour());
+  }
+  DoTrace(*pd);
+  TDessin* d = pd->GetDessin();
+  if (d == nullptr || !d->fDirectDrawing) FlagOFF(kElemDisplayListStale);
+  if (overridden) fBase->SetColourOverride(oldOn, oldColour);
+}
+
+void ElemBase::TraceGreenGL(ProcDessin* pd) {
+  if (pd == nullptr) return;
+  DoExplosionGreenFamille(*pd);
+}
+
+short ElemBase::GetCentreRayonEncombrement(XPoint3* centre, double* size) {
+  XPoint3 min, max;
+  short const found = GetEncombrement(&min, &max);
+  centre->Init((min.x + max.x) / 2.0, (min.y + max.y) / 2.0, (min.z + max.z) / 2.0);
+  *size = (max - *centre).SomXYZPlus();
+  return found;
+}
+
+// ---------------------------------------------------------------- family visitor walks
+
+short ElemBase::DoExplosionFamille(ProcAction& pa) const {
+  zun::FamilyDepth depth(fBase);
+  if (Is(kElemSelected)) pa.ActionPlume(2, 0, zun::SelectionColour(), GetPattern());
+  DoExplosion(pa);
+  if (Is(kElemSimplified) || !depth.Ok()) return 0;
+  ForEachEnfant([&](ElemBase* child) {
+    child->DoExplosionFamille(pa);
+    return true;
+  });
+  return 0;
+}
+
+short ElemBase::DoTraceFamille(ProcDessin& pd) const {
+  if (!Is(kElemDisplayable)) return 0;
+  zun::FamilyDepth depth(fBase);
+  if (Is(kElemSelected)) pd.ActionPlume(2, 0, zun::SelectionColour(), GetPattern());
+  DoTrace(pd);
+  if (Is(kElemSimplified) || !depth.Ok()) return 0;
+  ForEachEnfant([&](ElemBase* child) {
+    child->DoTraceFamille(pd);
+    return true;
+  });
+  return 0;
+}
+
+short ElemBase::DoExplosionGreenFamille(ProcDessin& pd) const {
+  zun::FamilyDepth depth(fBase);
+  if (Is(kElemSelected)) pd.ActionPlume(2, 0, zun::SelectionColour(), GetPattern());
+  DoExplosionGreen(pd);
+  if (Is(kElemSimplified) || !depth.Ok()) return 0;
+  ForEachEnfant([&](ElemBase* child) {
+    child->DoTraceGreenFamille(pd);
+    return true;
+  });
+  return 0;
+}
+
+short ElemBase::DoTraceGreenFamille(ProcDessin& pd) const {
+  return Is(kElemDisplayable) ? DoExplosionGreenFamille(pd) : 0;
+}
+
+// ---------------------------------------------------------------- root behaviour of the slots
+
+short ElemBase::Edit(TZunDoc*) { return 0; }
+
+void ElemBase::GetVElemParam(ElemParam* param) { GetElemParam(param); }
+
+uint32_t ElemBase::GetCouleur(unsigned char) const { return 0; }
+
+uint32_t ElemBase::GetCouleurFac() const { return GetCouleur(0); }
+
+uint32_t ElemBase::GetCouleurSeg() const { return GetCouleur(0); }
+
+void ElemBase::SetCouleur(uint32_t) {}
+
+int32_t ElemBase::GetEpaisseur() const { return 0; }
+
+int32_t ElemBase::GetTexture() const { return 0; }
+
+uint32_t ElemBase::GetBrosse() const { return 0; }
+
+uint32_t ElemBase::GetPattern() const { return 0; }
+
+void ElemBase::SetBrosse(uint32_t) {}
+
+void ElemBase::SetTexture(uint32_t) {}
+
+void ElemBase::SetEpaisseur(uint32_t) {}
+
+short ElemBase::DoExplosion(ProcAction&) const { return 0; }
+
+short ElemBase::DoTrace(ProcDessin& pd) const { return DoExplosion(pd); }
+
+short ElemBase::DoExplosionGreen(ProcDessin&) const { return 0; }
+
+unsigned char ElemBase::CoupeGreen(TDessin*) { return 0; }
+
+unsigned char ElemBase::Trace(TDessin*) { return 0; }
+
+void ElemBase::TraceEncombrement(TDessin*) {}
+
+short ElemBase::CalculEncombrement() const { return 0; }
+
+short ElemBase::GetEncombrement(XPoint3*, XPoint3*) const { return 0; }
+
+bool ElemBase::EstVide() const { return true; }
+
+short ElemBase::ModifierElem(TMatrice4*, unsigned char) { return 0; }
+
+double ElemBase::DistPtElem(XPoint3*) { return 2147483647.0; }
+
+Historique* ElemBase::GetHistoriquePos() { return nullptr; }
+
+short ElemBase::ChangeTaille() { return 0; }
+
+short ElemBase::ExecuteHisto(Historique*) { return -1; }
+
+short ElemBase::GetPt(XPoint3*, uint32_t) const { return -1; }
+
+short ElemBase::CoinProche(XPoint3*) { return 0; }
+
+int32_t ElemBase::FaceProche(XPoint3*, TDessin*, uint32_t) { return -1; }
+
+XPoint3* ElemBase::PointProche(XPoint3* p) { return p; }
+
+XVecteur3 ElemBase::VecteurNormal(XVecteur3, XPoint3*) { return {1.0, 0.0, 0.0}; }
+
+void ElemBase::GetPlan(XPlan& plane, uint32_t) const { plane = XPlan(); }
+
+short ElemBase::IsPlan() const { return 0; }
+
+uint32_t ElemBase::GetNbSegment() const { return 0; }
+
+void ElemBase::GetSegment(uint32_t, XPoint3& a, XPoint3& b) const {
+  a.Init();
+  b.Init();
+}
+
+bool ElemBase::IsIn(EqListe*) { return false; }
+
+XVecteur3 ElemBase::GetNormal(uint32_t) const { return {0.0, 0.0, 1.0}; }
+
+void ElemBase::GetOrigine(XPoint3* p) const { p->Init(); }
+
+void ElemBase::GetSeg(XDroite& line, uint32_t n) const {
+  XPoint3 a, b;
+  GetSegment(n, a, b);
+  line.Init(a, b);
+}
+
+int32_t ElemBase::SegProche(XPoint3* p, TDessin* d) {
+  double best = 2e20;
+  int32_t nearest = -1;
+  XPlan plane;
+  if (d != nullptr) d->GetPlanTravail(plane);
+  uint32_t const count = GetNbSegment();
+  for (uint32_t i = 0; i < count; ++i) {
+    XDroite line;
+    GetSeg(line, i);
+    double distance;
+    if (d == nullptr) {
+      distance = line.Distance(*p);
+    } else {
+      XPoint3 crossing;
+      if (line.EstParallele(plane) || !line.Intersection(plane, crossing)) continue;
+      distance = (crossing - *p).Norme();
+    }
+    if (distance < best) {
+      best = distance;
+      nearest = static_cast<int32_t>(i);
+    }
+  }
+  return nearest;
+}
+
+// ---------------------------------------------------------------- construction record
+
+uint32_t ElemBase::PlaceHistorique() {
+  Historique* place = GetHistoriquePos();
+  if (place == nullptr) return 0;
+  auto const offset = static_cast<uint32_t>(reinterpret_cast<unsigned char*>(place) -
+                                            reinterpret_cast<unsigned char*>(this));
+  return GetTailleMax() > offset ? GetTailleMax() - offset : 0;
+}
+
+short ElemBase::GetHistorique(Historique** out) {
+  Historique* place = GetHistoriquePos();
+  *out = place;
+  if (!HasHistorique()) return 1;
+  // A record must lie inside the element's room and within the limits of a record; anything else
+  // is not used as one.
+  uint32_t const room = PlaceHistorique();
+  bool const sound = place != nullptr && room >= sizeof(Historique) && place->IsWithinLimits() &&
+                     place->GetTaille() <= room;
+  TEST_STOP(!sound);
+  return sound ? 0 : 1;
+}
+
+short ElemBase::GetHistorique(Historique const** out) const {
+  Historique* place = nullptr;
+  short const code = const_cast<ElemBase*>(this)->GetHistorique(&place);
+  *out = place;
+  return code;
+}
+
+short ElemBase::GetNewHistorique(Historique** out, uint32_t tool, uint32_t n, uint32_t p) {
+  if (n > Historique::kMaxPntC || p > Historique::kMaxParam || tool > Historique::kMaxFonction) return -1;
+  uint32_t const size = Historique::Taille(n, p);
+  if (GetTailleMax() - GetTaille() > size) return -1;
+  if (PlaceHistorique() < size) return -1;
+  FlagON(kElemHasHistorique);
+  *out = GetHistoriquePos();
+  (*out)->Init(tool, n, p);
+  return 0;
+}
+
+uint32_t ElemBase::GetTailleHistorique() const {
+  Historique const* record = nullptr;
+  return GetHistorique(&record) == 0 ? record->GetTaille() : 0;
+}
+
+void ElemBase::EffaceHistorique(uint32_t size) {
+  FlagOFF(kElemHasHistorique);
+  // The record's bytes then fall outside the element; the room never grows here.
+  if (size != 0 && size <= GetTailleMax()) SetRoom(size);
+}
+
+short ElemBase::ExecuteHistos() {
+  Historique* record = nullptr;
+  if (GetHistorique(&record) != 0) return 0;
+  uint32_t const size = record->GetTaille();
+  // The kind may rewrite its own fields while it runs; it works on a copy of the record.
+  alignas(8) unsigned char copy[Historique::kTailleMax];
+  std::memcpy(copy, record, size);
+  auto* working = reinterpret_cast<Historique*>(copy);
+  FlagOFF(kElemHasHistorique);
+  short const code = ExecuteHisto(working);
+  if (code == 0 && PlaceHistorique() >= size) {
+    FlagON(kElemHasHistorique);
+    std::memcpy(GetHistoriquePos(), copy, size);
+  }
+  return code;
+}
+
+short ElemBase::DecNbUtilisationPntC() {
+  Historique* record = nullptr;
+  if (GetHistorique(&record) != 0) return 1;
+  for (uint32_t k = 1; k <= record->GetNbPntC(); ++k) {
+    PntC* point = nullptr;
+    record->GetPntCPtr(&point, k);
+    for (uint32_t id : {point->GetId1(), point->GetId2()}) {
+      if (ElemBase* named = Lien(id)) named->DecNbUtilisation();
+    }
+  }
+  return 0;
+}
+
+void ElemBase::EffaceUtilisation() {
+  if (fBase == nullptr) return;
+  uint32_t const me = GetID();
+  uint32_t const count = fBase->GetNbElem();
+  for (uint32_t i = me + 1; i <= count; ++i) {
+    ElemBase* other = fBase->ElementAt(i);
+    Historique* record = nullptr;
+    if (other == nullptr || other->GetHistorique(&record) != 0) continue;
+    for (uint32_t k = 1; k <= record->GetNbPntC(); ++k) {
+      PntC* point = nullptr;
+      record->GetPntCPtr(&point, k);
+      if (point->GetId1() == me || point->GetId2() == me) point->ForceALaVole();
+    }
+  }
+}
+
+// ---------------------------------------------------------------- ids and copies
+
+void ElemBase::CorrigeID(Table* map) {
+  ElemListe::CorrigeID(map);
+  for (uint32_t* id : {&fIDPere, &fIDFrereP, &fIDMere, &fIDFrereM, &fIDFils}) {
+    if (*id != 0) *id = zun::CorrectedId(map, *id);
+  }
+  Historique* record = nullptr;
+  if (GetHistorique(&record) != 0 || map == nullptr) return;
+  for (uint32_t k = 1; k <= record->GetNbPntC(); ++k) {
+    PntC* point = nullptr;
+    record->GetPntCPtr(&point, k);
+    // An id the map does not know keeps its value.
+    if (point->GetId1() != 0 && point->GetId1() <= map->GetNbElem())
+      point->SetId1(zun::CorrectedId(map, point->GetId1()));
+    if (point->GetId2() != 0 && point->GetId2() <= map->GetNbElem())
+      point->SetId2(zun::CorrectedId(map, point->GetId2()));
+  }
+}
+
+short ElemBase::EClone(Liste* destination) {
+  if (destination == nullptr) return 0;
+  bool const wasLocked = destination->IsLocked();
+  if (auto* copy = static_cast<ElemBase*>(destination->GetElement(GetID()))) {
+    copy->SetBase(dynamic_cast<BaseDD*>(destination));
+    copy->SetIndexGL(0);
+    copy->SetIndexGreenGL(0);
+  }
+  if (!wasLocked) destination->Unlock();
+  return 0;
+}
+
+void ElemBase::MakeCln(ElemBase* room) {
+  std::memcpy(static_cast<void*>(room), static_cast<void const*>(this), GetTaille());
+  room->SetIndexGL(0);
+  room->SetIndexGreenGL(0);
+  room->Modified();
+}
+
+namespace {
+
+// The mark of clone entry `id`: 1 to be copied. False when the entry does not exist.
+bool CloneMarked(uint32_t id) {
+  Table* table = ElemBase::gCloneTable;
+  if (table == nullptr || id == 0) return false;
+  auto const* entry = static_cast<uint32_t const*>(table->GetElement(id));
+  bool const marked = entry != nullptr && entry[0] == 1;
+  if (entry != nullptr) table->Unlock();
+  return marked;
+}
+
+}  // namespace
+
+bool ElemBase::IsClnMarquer() const { return CloneMarked(GetID()); }
+
+bool ElemBase::ClnAutorisationPere() { return CloneMarked(fIDPere); }
+
+bool ElemBase::ClnAutorisationMere() { return CloneMarked(fIDMere); }
+
+void ElemBase::EffaceHist(uint32_t stamp) {
+  if (Is(kElemJunctionFace)) return;
+  if (GetType() == kTypeAction) {
+    TuerFamille(stamp);
+    return;
+  }
+  zun::FamilyDepth depth(fBase);
+  DecNbUtilisationPntC();
+  FlagOFF(kElemHasHistorique);
+  if (!depth.Ok()) return;
+  ForEachEnfant([&](ElemBase* child) {
+    child->EffaceHist(stamp);
+    return true;
+  });
+}
+
+// ---------------------------------------------------------------- listing
+
+void ElemBase::PrintElem(FILE* out) {
+  char name[zun::kNameBufferSize] = {};
+  GetName(name);
+  std::fprintf(out, "%14s\t", name);
+  for (uint32_t id : {GetID(), fIDPere, fIDFrereP, fIDMere, fIDFrereM, fIDFils}) std::fprintf(out, "%6" PRIu32 "\t", id);
+  std::fprintf(out, "%08" PRIX32 "\t", fFlags);
+  for (int bit = 31; bit >= 0; --bit) std::fprintf(out, "%" PRIu32, (fFlags >> bit) & 1u);
+  std::fprintf(out, "\t");
+  std::fprintf(out, "%" PRIu32 "\t%" PRIu32 "\t", GetTaille(), GetTailleMax());
+  Historique* record = nullptr;
+  bool const hasRecord = GetHistorique(&record) == 0;
+  std::fprintf(out, "%" PRIu32 "\t", hasRecord ? record->GetTaille() : 0u);
+  std::fprintf(out, "%" PRIu32 "\t", static_cast<uint32_t>(fCalque));
+  if (hasRecord) std::fprintf(out, "%" PRIu32 "\t", record->GetNumFonction());
+  std::fprintf(out, "\n");
+}
+
+// ---------------------------------------------------------------- file record
+
+void ElemBase::DoNeedDiskSpace(int32_t& size) { size += kDiskSize; }
+
+void ElemBase::DoNeedDiskSpaceHistoriques(int32_t& size) const {
+  Historique const* record = nullptr;
+  if (GetHistorique(&record) == 0) record->DoNeedDiskSpace(size);
+}
+
+namespace {
+
+template <typename T>
+void AddToBuffer(unsigned char*& cursor, T const& value) {
+  T file;
+  if constexpr (sizeof(T) == 1) {
+    file = value;
+  } else {
+    MacToPc(&value, &file);
+  }
+  std::memcpy(cursor, &file, sizeof file);
+  cursor += sizeof file;
+}
+
+}  // namespace
+
+short ElemBase::Write(TZunFile* file) {
+  int32_t length = 0;
+  DoNeedDiskSpace(length);
+  DoNeedDiskSpaceHistoriques(length);
+  length -= 8;
+  // The flags on file promise a construction record only when one is written after the fields.
+  Historique* record = nullptr;
+  uint32_t flags = fFlags;
+  if (GetHistorique(&record) != 0) flags &= ~uint32_t{kElemHasHistorique};
+
+  unsigned char buffer[62];
+  unsigned char* cursor = buffer;
+  AddToBuffer(cursor, GetType());
+  AddToBuffer(cursor, static_cast<uint32_t>(length));
+  AddToBuffer(cursor, GetTaille());
+  AddToBuffer(cursor, fCalque);
+  AddToBuffer(cursor, fNumPlan);
+  AddToBuffer(cursor, fIDPere);
+  AddToBuffer(cursor, fIDFrereP);
+  AddToBuffer(cursor, fIDMere);
+  AddToBuffer(cursor, fIDFrereM);
+  AddToBuffer(cursor, fIDFils);
+  AddToBuffer(cursor, fNbUtilisation);
+  AddToBuffer(cursor, fReserve);
+  AddToBuffer(cursor, flags);
+  AddToBuffer(cursor, fNaissance);
+  AddToBuffer(cursor, fDeces);
+  AddToBuffer(cursor, fOption1);
+  AddToBuffer(cursor, fOption2);
+  AddToBuffer(cursor, fReference);
+  int32_t count = static_cast<int32_t>(cursor - buffer);
+  short code = file->Write(buffer, &count);
+  code |= fDessins.Write(file);
+  return code;
+}
+
+short ElemBase::Read(TZunFile* file) {
+  short code = file->Read(&fCalque);
+  code |= file->Read(&fNumPlan);
+  code |= file->Read(&fIDPere);
+  code |= file->Read(&fIDFrereP);
+  code |= file->Read(&fIDMere);
+  code |= file->Read(&fIDFrereM);
+  code |= file->Read(&fIDFils);
+  code |= file->Read(&fNbUtilisation);
+  code |= file->Read(&fReserve);
+  code |= file->Read(&fFlags);
+  code |= file->Read(&fNaissance);
+  code |= file->Read(&fDeces);
+  code |= file->Read(&fOption1);
+  code |= file->Read(&fOption2);
+  code |= file->Read(&fReference);
+  code |= fDessins.Read(file);
+  return code;
+}
+
+short ElemBase::WriteElemBase(TZunFile* file) {
+  short code = Write(file);
+  code |= WriteHistoriques(file);
+  return code;
+}
+
+short ElemBase::WriteHistoriques(TZunFile* file) {
+  Historique* record = nullptr;
+  if (GetHistorique(&record) != 0) return 0;
+  return record->Write(file);
+}
+
+short ElemBase::ReadHistoriques(TZunFile* file) {
+  if (!HasHistorique()) return 0;
+  Historique* place = GetHistoriquePos();
+  short const code = place == nullptr ? short{-1} : place->Read(file, PlaceHistorique());
+  // A record that could not be read is not kept as one.
+  if (code != 0) FlagOFF(kElemHasHistorique);
+  return code;
+}
