@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/Ticks.h"
+#include "prefs/Messages.h"
 #include "prefs/ResSTR.h"
 
 const uint32_t gPrecTimeToCs = 10000;
@@ -45,7 +46,10 @@ void DateVals(short* year, short* month, short* day, short* hour, short* minute,
 }
 
 char* DateStr(char* text, const char* format) {
-  if (text == nullptr) return nullptr;
+  if (text == nullptr) {
+    ZunPrintf("DateStr:NULL string!");
+    return nullptr;
+  }
   std::tm now = Now();
   if (std::strftime(text, 256, format, &now) == 0) text[0] = '\0';
   BlankLineBreaks(text);
