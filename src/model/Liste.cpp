@@ -284,23 +284,24 @@ uint32_t Liste::GetNbElemTrier() {
   return n;
 }
 
-void Liste::ForceInListe(EUShort* value) {
+namespace {
+
+// Above the count an index becomes 1, and 0 when there is nothing to name.
+template <typename Integer, typename Value>
+void ForceIndex(Value* value, uint32_t count) {
   if (value == nullptr) return;
-  if (GetNbElem() == 0) {
+  if (count == 0) {
     value->Set(0);
-  } else if (static_cast<uint16_t>(*value) > GetNbElem()) {
+  } else if (static_cast<Integer>(*value) > count) {
     value->Set(1);
   }
 }
 
-void Liste::ForceInListe(EULong* value) {
-  if (value == nullptr) return;
-  if (GetNbElem() == 0) {
-    value->Set(0);
-  } else if (static_cast<uint32_t>(*value) > GetNbElem()) {
-    value->Set(1);
-  }
-}
+}  // namespace
+
+void Liste::ForceInListe(EUShort* value) { ForceIndex<uint16_t>(value, GetNbElem()); }
+
+void Liste::ForceInListe(EULong* value) { ForceIndex<uint32_t>(value, GetNbElem()); }
 
 uint32_t Liste::DoToAll(void (*action)(ElemListe*, void*), void* argument) {
   const bool wasLocked = IsLocked();
