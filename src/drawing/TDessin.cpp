@@ -1,5 +1,9 @@
 #include "drawing/TDessin.h"
 
+#include "elements/blocks/Bloc.h"
+#include "elements/curves/Cercle.h"
+#include "elements/curves/Segment3.h"
+
 TDessin::TDessin() {
   XPoint3 const origin;
   fPlanTravail.Init(origin, XVecteur3(0.0, 0.0, 1.0));
@@ -44,18 +48,24 @@ void TDessin::DrawText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3
   Record({"DrawText", {origin, h, w}, {}, text == nullptr ? std::string() : std::string(text)});
 }
 
-short TDessin::DrawBloc(Bloc&) {
-  Record({"DrawBloc", {}, {}, {}});
+short TDessin::DrawBloc(Bloc& block) {
+  XPoint3 corners[8];
+  block.GetPtBasHaut(corners, corners + 4);
+  Record({"DrawBloc", std::vector<XPoint3>(corners, corners + 8), {block.GetVisibilite()}, {}});
   return 0;
 }
 
-short TDessin::DrawCercle(Cercle&) {
-  Record({"DrawCercle", {}, {}, {}});
+short TDessin::DrawCercle(Cercle& circle) {
+  XPoint3 start, middle, end;
+  circle.GetPDep(&start);
+  circle.GetPInter(&middle);
+  circle.GetPFin(&end);
+  Record({"DrawCercle", {start, middle, end}, {circle.Is(Cercle::kCercleEntier) ? 1 : 0}, {}});
   return 0;
 }
 
-short TDessin::DrawSegment3(Segment3&) {
-  Record({"DrawSegment3", {}, {}, {}});
+short TDessin::DrawSegment3(Segment3& segment) {
+  Record({"DrawSegment3", {segment.GetPt1(), segment.GetPt2()}, {}, {}});
   return 0;
 }
 

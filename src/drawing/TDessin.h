@@ -27,7 +27,9 @@ class Segment3;
 namespace zun {
 
 // One recorded drawing call: its operation name, the points it was given in order, its integer
-// arguments in order, and its text.
+// arguments in order, and its text. An element drawn whole is recorded by its points (a block's
+// eight placed corners then its edge mask, a circle's start, intermediate and end points then its
+// whole-circle flag, a segment's two ends).
 struct DrawCall {
   std::string op;
   std::vector<XPoint3> points;
