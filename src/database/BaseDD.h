@@ -69,6 +69,24 @@ class BaseDD : public Liste {
   // Set when an element was added since the display lists were built.
   bool IsChangedSinceGL() const { return fChangedSinceGL; }
 
+  // The four scratch blocks (BaseDDBuffers.cpp): allocated and locked once at launch, so that long
+  // computations use them as plain memory; one user at a time per block. OpenBuffer answers 0, or
+  // the memory code when a block cannot be had (then none is kept: launch must not go on).
+  static short OpenBuffer();
+  static short CloseBuffer();
+  static TMemo* gBuffer0ZoneCalcul;
+  static TMemo* gBuffer1ZoneCalcul;
+  static TMemo* gBuffer2ZoneCalcul;
+  static TMemo* gBuffer3ZoneCalcul;
+  static void* gBuffer0Ptr;
+  static void* gBuffer1Ptr;
+  static void* gBuffer2Ptr;
+  static void* gBuffer3Ptr;
+  static uint32_t gBuffer0Size;
+  static uint32_t gBuffer1Size;
+  static uint32_t gBuffer2Size;
+  static uint32_t gBuffer3Size;
+
  private:
   uint32_t fNOFonc = 1;
   unsigned char fUndoEnabled = 0;
