@@ -1,0 +1,31 @@
+#include "prefs/WindowParam.h"
+
+#include "database/TZunFile.h"
+#include "prefs/PreferenceApp.h"
+
+void WindowParam::Reset() {
+  for (CLongRect_AC& cadre : cadres) cadre = CLongRect_AC();
+  for (Palette& palette : palettes) palette = Palette();
+}
+
+short WindowParam::Write(TZunFile* file) {
+  if (gPref != nullptr) cadres[kPreferencesApp] = gPref->cadreFenetre;
+  short code = 0;
+  for (CLongRect_AC& cadre : cadres) code |= file->Write(&cadre);
+  for (Palette& palette : palettes) {
+    code |= file->Write(&palette.cadre);
+    code |= file->Write(&palette.pleineTaille);
+  }
+  return code;
+}
+
+short WindowParam::Read(TZunFile* file) {
+  short code = 0;
+  for (CLongRect_AC& cadre : cadres) code |= file->Read(&cadre);
+  for (Palette& palette : palettes) {
+    code |= file->Read(&palette.cadre);
+    code |= file->Read(&palette.pleineTaille);
+  }
+  if (gPref != nullptr) gPref->cadreFenetre = cadres[kPreferencesApp];
+  return code;
+}
