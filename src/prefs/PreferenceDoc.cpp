@@ -1,0 +1,322 @@
+#include "prefs/PreferenceDoc.h"
+
+#include <tuple>
+#include <vector>
+
+#include "database/TZunFile.h"
+#include "prefs/Acc2Param.h"
+#include "prefs/Acc3Param.h"
+#include "prefs/BlocParam.h"
+#include "prefs/CercleParam.h"
+#include "prefs/ContourParam.h"
+#include "prefs/CotaParam.h"
+#include "prefs/ElemParam.h"
+#include "prefs/GreenParam.h"
+#include "prefs/HuiParam.h"
+#include "prefs/Messages.h"
+#include "prefs/MltFaceParam.h"
+#include "prefs/OpenGLParam.h"
+#include "prefs/OuvParam.h"
+#include "prefs/PersParam.h"
+#include "prefs/PntBParam.h"
+#include "prefs/PrefAff.h"
+#include "prefs/PrefFile.h"
+#include "prefs/PrefSnap.h"
+#include "prefs/PreferenceApp.h"
+#include "prefs/PrintingParam.h"
+#include "prefs/RaccordParam.h"
+#include "prefs/SegParam.h"
+#include "prefs/SelectParam.h"
+#include "prefs/TexteParam.h"
+#include "prefs/Trame.h"
+#include "prefs/WindowParam.h"
+
+using zun::FourCC;
+
+constinit const FileHead gPrefDocHead(FourCC("pref"), FourCC("ZUN1"), FourCC("USRD"), FourCC("0001"),
+                                      FourCC("2001"), FourCC("0007"), FourCC("0018"), 0);
+
+namespace {
+
+constexpr uint32_t kTagListes = FourCC("LSTP");
+constexpr uint32_t kTagFin = FourCC("FINI");
+constexpr double kPasMiseEnPage = 1000.0;
+
+zun::PrefDocumentHooks& Hooks() {
+  static zun::PrefDocumentHooks hooks;
+  return hooks;
+}
+
+// The records of the body, in stored order: the OpenGL record, which is not stored, is created
+// between the two parts.
+constexpr auto kStoredFirst = std::make_tuple(
+    &PreferenceDoc::fElemParam, &PreferenceDoc::fBlocParam, &PreferenceDoc::fOuvParam, &PreferenceDoc::fPntBParam,
+    &PreferenceDoc::fAcc3Param, &PreferenceDoc::fAcc2Param, &PreferenceDoc::fHuiParam, &PreferenceDoc::fMltFaceParam,
+    &PreferenceDoc::fSegParam, &PreferenceDoc::fCercleParam, &PreferenceDoc::fContourParam,
+    &PreferenceDoc::fTexteParam, &PreferenceDoc::fCotaParam, &PreferenceDoc::fRaccordParam, &PreferenceDoc::fTrame,
+    &PreferenceDoc::fProjParam, &PreferenceDoc::fGreenParam, &PreferenceDoc::fPrefSnap, &PreferenceDoc::fPrefAff,
+    &PreferenceDoc::fElargirBlocParam, &PreferenceDoc::fSelectParam, &PreferenceDoc::fPersParam,
+    &PreferenceDoc::fCoupeParam, &PreferenceDoc::fPrintingParam);
+constexpr auto kStoredLast = std::make_tuple(&PreferenceDoc::fRotParam, &PreferenceDoc::fDepParam,
+                                             &PreferenceDoc::fBaseParam, &PreferenceDoc::fWindowParam,
+                                             &PreferenceDoc::fTriParam);
+constexpr auto kStored = std::tuple_cat(kStoredFirst, kStoredLast);
+static_assert(std::tuple_size_v<decltype(kStored)> == PreferenceDoc::kNbStoredRecords);
+
+// The creation order: held 1 to 21, the perspective, section, printing and OpenGL records, then
+// the rest.
+constexpr auto kCreation = std::tuple_cat(kStoredFirst, std::make_tuple(&PreferenceDoc::fOpenGLParam), kStoredLast);
+static_assert(std::tuple_size_v<decltype(kCreation)> == PreferenceDoc::kNbRecords);
+
+// Copies what a record stores, as writing it and reading it back would: each stored field of
+// `source` is assigned to the same field of `target`; fields that are not stored keep their values.
+class FieldCollector {
+ public:
+  explicit FieldCollector(std::vector<void*>& fields) : fFields(fields) {}
+  template <class Field>
+  void operator()(Field& field) {
+    fFields.push_back(&field);
+  }
+
+ private:
+  std::vector<void*>& fFields;
+};
+
+class FieldAssigner {
+ public:
+  explicit FieldAssigner(const std::vector<void*>& fields) : fFields(fields) {}
+  template <class Field>
+  void operator()(Field& field) {
+    field = *static_cast<Field*>(fFields[fNext++]);
+  }
+
+ private:
+  const std::vector<void*>& fFields;
+  std::size_t fNext = 0;
+};
+
+template <class Record>
+void CopyStoredFields(Record& target, Record& source) {
+  std::vector<void*> fields;
+  FieldCollector collect(fields);
+  source.StoredFields(collect);
+  FieldAssigner assign(fields);
+  target.StoredFields(assign);
+}
+
+// Reading a selection record also resets its repetition limits, reading a perspective record its
+// shadow item: a copy does the same by going through Read's own end.
+void CopyRecord(SelectParam& target, SelectParam& source) {
+  CopyStoredFields(target, source);
+  target.nbRepetitions.SetLimits(1.0, 1000.0);
+}
+
+void CopyRecord(PersParam& target, PersParam& source) {
+  CopyStoredFields(target, source);
+  target.itemOmbre = EUShort(static_cast<uint16_t>(target.modeOmbre + 1));
+}
+
+// Every frame is stored; the application preference window's frame travels through gPref.
+void CopyRecord(WindowParam& target, WindowParam& source) {
+  target = source;
+  if (gPref != nullptr) target.cadres[WindowParam::kPreferencesApp] = gPref->cadreFenetre;
+}
+
+template <class Record>
+void CopyRecord(Record& target, Record& source) {
+  CopyStoredFields(target, source);
+}
+
+// Without the database's own reader: every chunk is skipped by its length up to 'FINI'.
+short SkipStyleLists(TZunFile* file) {
+  for (;;) {
+    uint32_t tag = 0;
+    if (short code = file->Read(&tag)) return code;
+    if (tag == kTagFin) return 0;
+    uint32_t length = 0;
+    if (short code = file->Read(&length)) return code;
+    int32_t mark = 0;
+    int32_t end = 0;
+    if (short code = file->GetDataMark(mark)) return code;
+    if (short code = file->GetDataLength(end)) return code;
+    if (length > static_cast<uint32_t>(end - mark)) return kEofErr;
+    if (short code = file->SetDataMark(static_cast<int32_t>(length), kFromMark)) return code;
+  }
+}
+
+bool IsLayout(TZunDoc* doc) { return doc != nullptr && Hooks().isLayout != nullptr && Hooks().isLayout(doc); }
+
+}  // namespace
+
+void zun::SetPrefDocumentHooks(const PrefDocumentHooks& hooks) { Hooks() = hooks; }
+
+template <class F>
+void PreferenceDoc::ForEachStored(F&& f) {
+  if (!Complete()) return;
+  std::apply([&](auto... member) { (f(*(this->*member)) && ...); }, kStored);
+}
+
+PreferenceDoc::~PreferenceDoc() { ReleaseRecords(); }
+
+void PreferenceDoc::ReleaseRecords() {
+  std::apply(
+      [&](auto... member) {
+        ((delete (this->*member), this->*member = nullptr), ...);
+      },
+      kCreation);
+}
+
+short PreferenceDoc::InitPreference(TZunDoc* doc) {
+  ReleaseRecords();
+  fDoc = doc;
+  fEchelleNum = 1;
+  fEchelleDen = 5000;
+  short failed = 0;
+  std::apply(
+      [&](auto... member) {
+        // Stops at the first record that cannot be made.
+        ((this->*member = new std::remove_reference_t<decltype(*(this->*member))>, this->*member != nullptr) &&
+         ...) ||
+            (failed = 1);
+      },
+      kCreation);
+  if (failed != 0) return failed;
+
+  if (IsLayout(doc)) {
+    fEchelleDen = 50;
+    fPrintingParam->cadreVisible = 1;
+    fTrame->pasX = EULBDD(kPasMiseEnPage);
+    fTrame->pasY = fTrame->pasX;
+    fTrame->pasZ = fTrame->pasX;
+  }
+  fFiltre.SetStr(const_cast<char*>("M"));
+  fRedessinCalques = 1;
+  fAppliqueMode = 1;
+  return 0;
+}
+
+void PreferenceDoc::ReleaseDocumentPrefs(PreferenceDoc* set) { delete set; }
+
+bool PreferenceDoc::UseCalque(uint16_t layer) {
+  if (layer == 1) return true;
+  ElemParam* const records[] = {fElemParam, fBlocParam, fOuvParam, fPntBParam, fAcc3Param,
+                                fAcc2Param, fHuiParam, fMltFaceParam, fSegParam, fCercleParam,
+                                fContourParam, fTexteParam, fCotaParam, fRaccordParam};
+  for (ElemParam* record : records) {
+    if (record != nullptr && static_cast<uint16_t>(record->Calque) == layer) return true;
+  }
+  return false;
+}
+
+void PreferenceDoc::DoNeedDiskSpaceParam(int32_t& size) {
+  ForEachStored([&](auto& record) {
+    record.DoNeedDiskSpace(size);
+    return true;
+  });
+}
+
+short PreferenceDoc::WriteParam(TZunFile* file) {
+  if (!Complete()) return -1;
+  int32_t before = 0;
+  file->GetDataMark(before);
+  short code = 0;
+  ForEachStored([&](auto& record) {
+    code |= record.Write(file);
+    return true;
+  });
+  int32_t after = 0;
+  file->GetDataMark(after);
+  int32_t expected = 0;
+  DoNeedDiskSpaceParam(expected);
+  TEST_STOP(code == 0 && after - before != expected);
+  return code;
+}
+
+short PreferenceDoc::ReadParam(TZunFile* file) {
+  if (!Complete()) return -1;
+  short code = 0;
+  ForEachStored([&](auto& record) {
+    code = record.Read(file);
+    return code == 0;
+  });
+  return code;
+}
+
+short PreferenceDoc::Write(TZunFile* file) {
+  short code = gPrefDocHead.Write(file);
+  code |= WriteParam(file);
+  code |= file->Write(&kTagListes);
+  if (fDoc != nullptr && Hooks().writeStyleLists != nullptr) {
+    code |= Hooks().writeStyleLists(fDoc, file);
+  } else {
+    code |= file->Write(&kTagFin);
+  }
+  code |= file->Write(&kTagFin);
+  return code;
+}
+
+short PreferenceDoc::Read(TZunFile* file) {
+  FileHead head;
+  short code = head.Read(file);
+  if (code != 0 || head != gPrefDocHead) return -1;
+  code |= ReadParam(file);
+  uint32_t tag = 0;
+  code |= file->Read(&tag);
+  if (tag != kTagListes) return 1;
+  const short lists = fDoc != nullptr && Hooks().readStyleLists != nullptr ? Hooks().readStyleLists(fDoc, file)
+                                                                            : SkipStyleLists(file);
+  if (lists != 0) return lists;
+  code |= file->Read(&tag);
+  if (tag != kTagFin) return 1;
+  return code;
+}
+
+short PreferenceDoc::SaveDocumentPrefs(const char* name) {
+  return zun::WritePrefFile(name, [this](TZunFile* file) { return Write(file); });
+}
+
+short PreferenceDoc::RestoreDocumentPrefs(const char* name) {
+  // Read into a set of its own first, so that a file that fails half way changes nothing here.
+  PreferenceDoc* read = new PreferenceDoc;
+  if (read == nullptr) return kMemoOutOfMemory;
+  short code = read->InitPreference(fDoc);
+  if (code == 0) code = zun::ReadPrefFile(name, [read](TZunFile* file) { return read->Read(file); });
+  if (code == 0) {
+    CopyStoredRecords(*read);
+  } else if (code != kFnfErr) {
+    ZunPrintf("Document preference file %s unreadable (code %d): nothing restored", name, code);
+  }
+  delete read;
+  return code;
+}
+
+PreferenceDoc* PreferenceDoc::InitDocumentPrefs(TZunDoc* doc, const char* name) {
+  PreferenceDoc* set = new PreferenceDoc;
+  if (set == nullptr) return nullptr;
+  if (set->InitPreference(doc) != 0) {
+    delete set;
+    return nullptr;
+  }
+  const short code = zun::ReadPrefFile(name, [set](TZunFile* file) { return set->Read(file); });
+  if (code == 0) return set;
+  if (code != kFnfErr) ZunPrintf("Document preference file %s unreadable (code %d): defaults used", name, code);
+  delete set;
+  set = new PreferenceDoc;
+  if (set != nullptr && set->InitPreference(doc) != 0) {
+    delete set;
+    set = nullptr;
+  }
+  return set;
+}
+
+void PreferenceDoc::CopyStoredRecords(PreferenceDoc& source) {
+  if (&source == this || !Complete() || !source.Complete()) return;
+  std::apply([&](auto... member) { (CopyRecord(*(this->*member), *(source.*member)), ...); }, kStored);
+}
+
+void PreferenceDoc::CopyParam(PreferenceDoc& source) {
+  if (&source == this) return;
+  CopyStoredRecords(source);
+  if (Hooks().copyStyleLists != nullptr && source.fDoc != nullptr && fDoc != nullptr && source.fDoc != fDoc)
+    Hooks().copyStyleLists(source.fDoc, fDoc);
+}

@@ -1,0 +1,367 @@
+#include "prefs/PreferenceDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "prefs/Acc2Param.h"
+#include "prefs/Acc3Param.h"
+#include "prefs/BlocParam.h"
+#include "prefs/CercleParam.h"
+#include "prefs/ContourParam.h"
+#include "prefs/CotaParam.h"
+#include "prefs/ElemParam.h"
+#include "prefs/GreenParam.h"
+#include "prefs/HuiParam.h"
+#include "prefs/MltFaceParam.h"
+#include "prefs/OpenGLParam.h"
+#include "prefs/OuvParam.h"
+#include "prefs/PersParam.h"
+#include "prefs/PntBParam.h"
+#include "prefs/PrefAff.h"
+#include "prefs/PrefSnap.h"
+#include "prefs/PrintingParam.h"
+#include "prefs/RaccordParam.h"
+#include "prefs/SegParam.h"
+#include "prefs/SelectParam.h"
+#include "prefs/TexteParam.h"
+#include "prefs/Trame.h"
+#include "prefs/WindowParam.h"
+
+#include "ParamTestBytes.h"
+#include "PrefTestSupport.h"
+
+namespace {
+
+using zun::test::Golden;
+using zun::test::StoredBytes;
+
+constexpr const char* kFile = "ZuNUserDoc.prf";
+constexpr const char* kName = ":ZuN:ZuNUserDoc.prf";
+constexpr int32_t kBody = 6221;
+
+// Stand-ins for documents: the set only passes them to the document hooks.
+int gDrawingDocument;
+int gLayoutDocument;
+TZunDoc* DrawingDoc() { return reinterpret_cast<TZunDoc*>(&gDrawingDocument); }
+TZunDoc* LayoutDoc() { return reinterpret_cast<TZunDoc*>(&gLayoutDocument); }
+
+class PreferenceDocTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(zun::test::PrefPath(kFile));
+    zun::test::ClearRunLog();
+    zun::PrefDocumentHooks hooks;
+    hooks.isLayout = [](TZunDoc* doc) { return doc == LayoutDoc(); };
+    zun::SetPrefDocumentHooks(hooks);
+  }
+  void TearDown() override {
+    zun::SetPrefDocumentHooks({});
+    std::filesystem::remove_all(zun::test::PrefPath(kFile));
+  }
+
+  static PreferenceDoc* NewSet(TZunDoc* doc = DrawingDoc()) {
+    auto* set = new PreferenceDoc;
+    EXPECT_EQ(set->InitPreference(doc), 0);
+    return set;
+  }
+
+  // A set that differs from the defaults in stored fields of records all along the body.
+  static void Change(PreferenceDoc& set) {
+    set.fElemParam->Calque = EUShort(4);
+    set.fTexteParam->Hauteur = ELBDD(12345.0);
+    set.fContourParam->Texte.SetStr(const_cast<char*>("Room ^S"));
+    set.fTrame->calage = 1;
+    set.fTrame->type = Trame::kPolaire;
+    set.fPrefSnap->Snap = 1;
+    set.fSelectParam->rayonCalage = EShort(33);
+    set.fPersParam->modeOmbre = 1;
+    set.fCoupeParam->coupes[3].profondeur = ELBDD(-1.0);
+    set.fPrintingParam->pagesH = EShort(3);
+    set.fWindowParam->palettes[5].pleineTaille = 1;
+    set.fTriParam->ordreCoupes = 2;
+  }
+  static void ExpectChanged(PreferenceDoc& set) {
+    EXPECT_EQ(static_cast<uint16_t>(set.fElemParam->Calque), 4);
+    EXPECT_EQ(set.fTexteParam->Hauteur.Get(), 12345.0);
+    EXPECT_STREQ(static_cast<char*>(set.fContourParam->Texte), "Room ^S");
+    EXPECT_EQ(set.fTrame->calage, 1);
+    EXPECT_EQ(set.fTrame->type, Trame::kPolaire);
+    EXPECT_EQ(set.fPrefSnap->Snap, 1);
+    EXPECT_EQ(static_cast<int16_t>(set.fSelectParam->rayonCalage), 33);
+    EXPECT_EQ(set.fPersParam->modeOmbre, 1);
+    EXPECT_EQ(static_cast<uint16_t>(set.fPersParam->itemOmbre), 2);
+    EXPECT_EQ(set.fCoupeParam->coupes[3].profondeur.Get(), -1.0);
+    EXPECT_EQ(static_cast<int16_t>(set.fPrintingParam->pagesH), 3);
+    EXPECT_EQ(set.fWindowParam->palettes[5].pleineTaille, 1);
+    EXPECT_EQ(set.fTriParam->ordreCoupes, 2);
+  }
+  static void ExpectDefaults(PreferenceDoc& set) {
+    PreferenceDoc fresh;
+    ASSERT_EQ(fresh.InitPreference(set.fDoc), 0);
+    std::string mine = zun::test::ZunFileFixture().Written([&](TZunFile& f) { set.WriteParam(&f); });
+    std::string defaults = zun::test::ZunFileFixture().Written([&](TZunFile& f) { fresh.WriteParam(&f); });
+    EXPECT_EQ(mine, defaults);
+  }
+};
+
+TEST_F(PreferenceDocTest, BodySizeIsWhatIsWritten) {
+  PreferenceDoc set;
+  int32_t size = 0;
+  set.DoNeedDiskSpaceParam(size);
+  EXPECT_EQ(size, 0);  // no records before InitPreference
+  ASSERT_EQ(set.InitPreference(DrawingDoc()), 0);
+  set.DoNeedDiskSpaceParam(size);
+  EXPECT_EQ(size, kBody);
+  const std::string body = zun::test::ZunFileFixture().Written([&](TZunFile& f) { EXPECT_EQ(set.WriteParam(&f), 0); });
+  EXPECT_EQ(body.size(), static_cast<size_t>(kBody));
+}
+
+TEST_F(PreferenceDocTest, DocumentPreferenceFileAgainstItsTables) {
+  PreferenceDoc set;
+  ASSERT_EQ(set.InitPreference(DrawingDoc()), 0);
+  ASSERT_EQ(set.SaveDocumentPrefs(kName), 0);
+  const std::string file = zun::test::ReadWholeFile(zun::test::PrefPath(kFile));
+
+  Golden head;
+  head.Tag("pref").Tag("ZUN1").Tag("USRD").Tag("0001").Tag("2001").Tag("0007").Tag("0018").U32(0);
+  ASSERT_EQ(file.size(), 32u + kBody + 12u);
+  EXPECT_EQ(file.substr(0, 32), head.str());
+  EXPECT_EQ(file.substr(0, 4), "ferp");
+  EXPECT_EQ(file.substr(32 + kBody), "PTSLINIFINIF");  // 'LSTP', no style list, 'FINI', 'FINI'
+
+  // The body: each record's stored form at the offset its size gives, in the stored order.
+  struct Stored {
+    const char* name;
+    int32_t size;
+    std::string bytes;
+  } const records[] = {
+      {"ElemParam", 48, StoredBytes(*set.fElemParam)},     {"BlocParam", 229, StoredBytes(*set.fBlocParam)},
+      {"OuvParam", 178, StoredBytes(*set.fOuvParam)},      {"PntBParam", 144, StoredBytes(*set.fPntBParam)},
+      {"Acc3Param", 214, StoredBytes(*set.fAcc3Param)},    {"Acc2Param", 114, StoredBytes(*set.fAcc2Param)},
+      {"HuiParam", 118, StoredBytes(*set.fHuiParam)},      {"MltFaceParam", 48, StoredBytes(*set.fMltFaceParam)},
+      {"SegParam", 164, StoredBytes(*set.fSegParam)},      {"CercleParam", 144, StoredBytes(*set.fCercleParam)},
+      {"ContourParam", 2224, StoredBytes(*set.fContourParam)}, {"TexteParam", 175, StoredBytes(*set.fTexteParam)},
+      {"CotaParam", 169, StoredBytes(*set.fCotaParam)},    {"RaccordParam", 73, StoredBytes(*set.fRaccordParam)},
+      {"Trame", 252, StoredBytes(*set.fTrame)},            {"ProjParam", 52, StoredBytes(*set.fProjParam)},
+      {"GreenParam", 55, StoredBytes(*set.fGreenParam)},   {"PrefSnap", 10, StoredBytes(*set.fPrefSnap)},
+      {"PrefAff", 62, StoredBytes(*set.fPrefAff)},         {"ElargirBlocParam", 48, StoredBytes(*set.fElargirBlocParam)},
+      {"SelectParam", 187, StoredBytes(*set.fSelectParam)}, {"PersParam", 184, StoredBytes(*set.fPersParam)},
+      {"CoupeParam", 421, StoredBytes(*set.fCoupeParam)},  {"PrintingParam", 207, StoredBytes(*set.fPrintingParam)},
+      {"RotParam", 84, StoredBytes(*set.fRotParam)},       {"DepParam", 108, StoredBytes(*set.fDepParam)},
+      {"BaseParam", 1, StoredBytes(*set.fBaseParam)},      {"WindowParam", 502, StoredBytes(*set.fWindowParam)},
+      {"TriParam", 6, StoredBytes(*set.fTriParam)},
+  };
+  size_t offset = 32;
+  for (const Stored& r : records) {
+    EXPECT_EQ(r.bytes.size(), static_cast<size_t>(r.size)) << r.name;
+    EXPECT_EQ(file.substr(offset, r.size), r.bytes) << r.name;
+    offset += r.size;
+  }
+  EXPECT_EQ(offset, 32u + kBody);
+
+  // A few fields at the place the tables give them.
+  const size_t trame = 32 + 4042;
+  EXPECT_EQ(zun::test::At<int32_t>(file, trame + 98), Trame::kRectangulaire);
+  EXPECT_EQ(zun::test::At<double>(file, trame + 102), 100000.0);
+  EXPECT_EQ(zun::test::ByteAt(file, 32 + 4401 + 4), 1);       // PrefSnap: extremity snap on
+  EXPECT_EQ(zun::test::At<int16_t>(file, 32 + 4521 + 132), 20);  // SelectParam: snap radius
+  EXPECT_EQ(zun::test::At<int16_t>(file, 32 + 4708 + 32), 14);   // PersParam: sun day
+}
+
+TEST_F(PreferenceDocTest, NewDocumentsWithoutAFile) {
+  PreferenceDoc* drawing = PreferenceDoc::InitDocumentPrefs(DrawingDoc(), kName);
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_EQ(drawing->fEchelleNum, 1);
+  EXPECT_EQ(drawing->fEchelleDen, 5000);
+  EXPECT_STREQ(static_cast<char*>(drawing->fFiltre), "M");
+  EXPECT_EQ(drawing->fRedessinCalques, 1);
+  EXPECT_EQ(drawing->fAppliqueMode, 1);
+  EXPECT_EQ(drawing->fTrame->pasX.Get(), 100000.0);
+  EXPECT_EQ(drawing->fPrintingParam->cadreVisible, 0);
+  ExpectDefaults(*drawing);
+  EXPECT_EQ(zun::test::RunLogText(), "");
+  PreferenceDoc::ReleaseDocumentPrefs(drawing);
+  PreferenceDoc::ReleaseDocumentPrefs(nullptr);
+
+  PreferenceDoc* layout = PreferenceDoc::InitDocumentPrefs(LayoutDoc(), ":ZuN:ZuNUserDocLY.prf");
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(layout->fEchelleDen, 50);
+  EXPECT_EQ(layout->fPrintingParam->cadreVisible, 1);
+  EXPECT_EQ(layout->fTrame->pasX.Get(), 1000.0);
+  EXPECT_EQ(layout->fTrame->pasY.Get(), 1000.0);
+  EXPECT_EQ(layout->fTrame->pasZ.Get(), 1000.0);
+  EXPECT_EQ(layout->fTrame->coteTriangle.Get(), 100000.0);
+  EXPECT_EQ(layout->fTrame->pasRayon.Get(), 100000.0);
+  PreferenceDoc::ReleaseDocumentPrefs(layout);
+}
+
+TEST_F(PreferenceDocTest, SaveThenRestoreAndSeedNewDocuments) {
+  PreferenceDoc* saved = NewSet();
+  Change(*saved);
+  ASSERT_EQ(saved->SaveDocumentPrefs(kName), 0);
+
+  PreferenceDoc* seeded = PreferenceDoc::InitDocumentPrefs(DrawingDoc(), kName);
+  ASSERT_NE(seeded, nullptr);
+  ExpectChanged(*seeded);
+
+  // Restoring overwrites what is stored and leaves what is not.
+  PreferenceDoc* restored = NewSet();
+  restored->fOpenGLParam->ambiante = EReel(3.0);
+  restored->fPrefSnap->VSnap = 1;
+  restored->fPersParam->affichePerspective = 1;
+  restored->fFiltre.SetStr(const_cast<char*>("Z"));
+  restored->fTrame->nomFichier = "points.txt";
+  ASSERT_EQ(restored->RestoreDocumentPrefs(kName), 0);
+  ExpectChanged(*restored);
+  EXPECT_EQ(restored->fOpenGLParam->ambiante.Get(), 3.0);
+  EXPECT_EQ(restored->fPrefSnap->VSnap, 1);
+  EXPECT_EQ(restored->fPersParam->affichePerspective, 1);
+  EXPECT_STREQ(static_cast<char*>(restored->fFiltre), "Z");
+  EXPECT_EQ(restored->fTrame->nomFichier, "points.txt");
+
+  delete saved;
+  delete seeded;
+  delete restored;
+}
+
+TEST_F(PreferenceDocTest, DamagedFilesAreNeverHalfRead) {
+  PreferenceDoc* saved = NewSet();
+  Change(*saved);
+  ASSERT_EQ(saved->SaveDocumentPrefs(kName), 0);
+  delete saved;
+  const std::string good = zun::test::ReadWholeFile(zun::test::PrefPath(kFile));
+  std::string version = good;
+  version[20] = '8';  // the sixth head word '0007' becomes '0008'
+  std::string listTag = good;
+  listTag[32 + kBody] = 'X';
+  std::string endTag = good;
+  endTag[endTag.size() - 1] = 'X';
+  std::string longChunk = good.substr(0, 32 + kBody + 4) + "1CAH" + std::string("\xff\xff\x00\x00", 4) + "INIFINIF";
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool logged;
+  } const cases[] = {
+      {"missing", "", false},
+      {"foreign version", version, true},
+      {"cut inside the body", good.substr(0, 32 + 3000), true},
+      {"cut in the last record", good.substr(0, 32 + kBody - 2), true},
+      {"damaged list tag", listTag, true},
+      {"damaged end tag", endTag, true},
+      {"style chunk longer than the file", longChunk, true},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(zun::test::PrefPath(kFile));
+    if (c.logged) zun::test::WriteFileBytes(zun::test::PrefPath(kFile), c.bytes);
+
+    zun::test::ClearRunLog();
+    PreferenceDoc* seeded = PreferenceDoc::InitDocumentPrefs(DrawingDoc(), kName);
+    ASSERT_NE(seeded, nullptr) << c.name;
+    ExpectDefaults(*seeded);
+    EXPECT_EQ(zun::test::RunLogText().find("ZuNUserDoc.prf") != std::string::npos, c.logged) << c.name;
+    delete seeded;
+
+    PreferenceDoc* restored = NewSet();
+    restored->fTriParam->ordreCalques = 5;
+    restored->fElemParam->Calque = EUShort(9);
+    EXPECT_NE(restored->RestoreDocumentPrefs(kName), 0) << c.name;
+    EXPECT_EQ(restored->fTriParam->ordreCalques, 5) << c.name;
+    EXPECT_EQ(static_cast<uint16_t>(restored->fElemParam->Calque), 9) << c.name;
+    delete restored;
+  }
+
+  // An unknown style chunk within the file is skipped.
+  const std::string skipped = good.substr(0, 32 + kBody + 4) + "1CAH" + std::string("\x02\x00\x00\x00", 4) + "ab" +
+                              "INIFINIF";
+  zun::test::WriteFileBytes(zun::test::PrefPath(kFile), skipped);
+  PreferenceDoc* seeded = PreferenceDoc::InitDocumentPrefs(DrawingDoc(), kName);
+  ExpectChanged(*seeded);
+  delete seeded;
+}
+
+TEST_F(PreferenceDocTest, ReadParamStopsAtTheFirstFailingRecord) {
+  PreferenceDoc* written = NewSet();
+  Change(*written);
+  const std::string body = zun::test::ZunFileFixture().Written([&](TZunFile& f) { written->WriteParam(&f); });
+  delete written;
+
+  PreferenceDoc* read = NewSet();
+  read->fTriParam->ordreCoupes = 7;
+  zun::test::ZunFileFixture f;
+  ASSERT_EQ(f.OpenOver(body.substr(0, 100)), 0);  // inside BlocParam
+  EXPECT_NE(read->ReadParam(&f.File()), 0);
+  EXPECT_EQ(static_cast<uint16_t>(read->fElemParam->Calque), 4);  // read before the failure
+  EXPECT_EQ(read->fTriParam->ordreCoupes, 7);                      // not reached
+  delete read;
+}
+
+TEST_F(PreferenceDocTest, StyleListsGoThroughTheDocument) {
+  static std::vector<std::string> calls;
+  calls.clear();
+  zun::PrefDocumentHooks hooks;
+  hooks.writeStyleLists = [](TZunDoc*, TZunFile* file) {
+    calls.push_back("write");
+    const uint32_t words[] = {zun::FourCC("STX1"), 4, 0, zun::FourCC("FINI")};
+    short code = 0;
+    for (const uint32_t& w : words) code |= file->Write(&w);
+    return code;
+  };
+  hooks.readStyleLists = [](TZunDoc*, TZunFile* file) {
+    calls.push_back("read");
+    uint32_t words[4] = {};
+    short code = 0;
+    for (uint32_t& w : words) code |= file->Read(&w);
+    return code;
+  };
+  hooks.copyStyleLists = [](TZunDoc*, TZunDoc*) { calls.push_back("copy"); };
+  zun::SetPrefDocumentHooks(hooks);
+
+  PreferenceDoc* set = NewSet();
+  ASSERT_EQ(set->SaveDocumentPrefs(kName), 0);
+  const std::string file = zun::test::ReadWholeFile(zun::test::PrefPath(kFile));
+  EXPECT_EQ(file.substr(32 + kBody), std::string("PTSL1XTS\x04\0\0\0\0\0\0\0INIFINIF", 24));
+  ASSERT_EQ(set->RestoreDocumentPrefs(kName), 0);
+
+  PreferenceDoc* other = NewSet(LayoutDoc());
+  other->CopyParam(*set);
+  EXPECT_EQ(calls, (std::vector<std::string>{"write", "read", "copy"}));
+  delete set;
+  delete other;
+}
+
+TEST_F(PreferenceDocTest, CopyBetweenDocumentsWritesNoFile) {
+  PreferenceDoc* source = NewSet();
+  Change(*source);
+  zun::test::AppPrefsScope prefs;
+  gPref->cadreFenetre = {5, 6, 7, 8};
+  PreferenceDoc* target = NewSet(LayoutDoc());
+  target->fOpenGLParam->diffuse = EReel(9.0);
+  target->fPrefSnap->Green1Snap = 1;
+  target->CopyParam(*source);
+  ExpectChanged(*target);
+  EXPECT_EQ(target->fEchelleDen, 50);  // the set's own fields are not stored
+  EXPECT_EQ(target->fOpenGLParam->diffuse.Get(), 9.0);
+  EXPECT_EQ(target->fPrefSnap->Green1Snap, 1);
+  EXPECT_EQ(target->fWindowParam->cadres[WindowParam::kPreferencesApp].right, 8);
+  EXPECT_EQ(zun::test::StoredBytes(*target->fSelectParam), zun::test::StoredBytes(*source->fSelectParam));
+  EXPECT_FALSE(std::filesystem::exists(zun::test::PrefPath("tempPref")));
+  EXPECT_FALSE(std::filesystem::exists(zun::test::PrefPath(kFile)));
+  delete source;
+  delete target;
+}
+
+TEST_F(PreferenceDocTest, UseCalque) {
+  PreferenceDoc* set = NewSet();
+  EXPECT_TRUE(set->UseCalque(1));
+  EXPECT_FALSE(set->UseCalque(6));
+  set->fTexteParam->Calque = EUShort(6);
+  EXPECT_TRUE(set->UseCalque(6));
+  EXPECT_FALSE(set->UseCalque(7));
+  delete set;
+}
+
+}  // namespace
