@@ -127,6 +127,16 @@ void CopyRecord(Record& target, Record& source) {
   CopyStoredFields(target, source);
 }
 
+// Moves past `length` bytes; -39 when the file holds fewer.
+short SkipBytes(TZunFile* file, uint32_t length) {
+  int32_t mark = 0;
+  int32_t end = 0;
+  if (short code = file->GetDataMark(mark)) return code;
+  if (short code = file->GetDataLength(end)) return code;
+  if (end < mark || length > static_cast<uint32_t>(end - mark)) return kEofErr;
+  return file->SetDataMark(static_cast<int32_t>(length), kFromMark);
+}
+
 // Without the database's own reader: every chunk is skipped by its length up to 'FINI'.
 short SkipStyleLists(TZunFile* file) {
   for (;;) {
@@ -135,12 +145,7 @@ short SkipStyleLists(TZunFile* file) {
     if (tag == kTagFin) return 0;
     uint32_t length = 0;
     if (short code = file->Read(&length)) return code;
-    int32_t mark = 0;
-    int32_t end = 0;
-    if (short code = file->GetDataMark(mark)) return code;
-    if (short code = file->GetDataLength(end)) return code;
-    if (length > static_cast<uint32_t>(end - mark)) return kEofErr;
-    if (short code = file->SetDataMark(static_cast<int32_t>(length), kFromMark)) return code;
+    if (short code = SkipBytes(file, length)) return code;
   }
 }
 
@@ -319,4 +324,22 @@ void PreferenceDoc::CopyParam(PreferenceDoc& source) {
   CopyStoredRecords(source);
   if (Hooks().copyStyleLists != nullptr && source.fDoc != nullptr && fDoc != nullptr && source.fDoc != fDoc)
     Hooks().copyStyleLists(source.fDoc, fDoc);
+}
+
+short zun::WriteParamBlock(PreferenceDoc& set, TZunFile* file) {
+  int32_t size = 0;
+  set.DoNeedDiskSpaceParam(size);
+  const uint32_t count = static_cast<uint32_t>(size);
+  short code = file->Write(&count);
+  code |= set.WriteParam(file);
+  return code;
+}
+
+short zun::ReadParamBlock(PreferenceDoc& set, TZunFile* file) {
+  uint32_t count = 0;
+  if (short code = file->Read(&count)) return code;
+  int32_t size = 0;
+  set.DoNeedDiskSpaceParam(size);
+  if (size != 0 && count == static_cast<uint32_t>(size)) return set.ReadParam(file);
+  return SkipBytes(file, count);
 }

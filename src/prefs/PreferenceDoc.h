@@ -166,4 +166,13 @@ struct PrefDocumentHooks {
 };
 void SetPrefDocumentHooks(const PrefDocumentHooks& hooks);
 
+// The parameter block of a document file (inside its 'PRM8' chunk, after the database's own
+// fields): a 32-bit count equal to the set's DoNeedDiskSpaceParam, then the body. The OR of the
+// codes.
+short WriteParamBlock(PreferenceDoc& set, TZunFile* file);
+// Reads the body only when the stored count is this program's; a block of any other size is
+// skipped whole and the set keeps its values. Answers 0, ReadParam's code (for the document
+// reader to report), or the code of a count that could not be read or skipped.
+short ReadParamBlock(PreferenceDoc& set, TZunFile* file);
+
 }  // namespace zun

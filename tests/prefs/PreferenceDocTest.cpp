@@ -354,6 +354,58 @@ TEST_F(PreferenceDocTest, CopyBetweenDocumentsWritesNoFile) {
   delete target;
 }
 
+TEST_F(PreferenceDocTest, ParameterBlockOfADocumentFile) {
+  PreferenceDoc* written = NewSet();
+  Change(*written);
+  const std::string block = zun::test::ZunFileFixture().Written([&](TZunFile& f) {
+    EXPECT_EQ(zun::WriteParamBlock(*written, &f), 0);
+    const uint32_t after = zun::FourCC("NEXT");
+    f.Write(&after);
+  });
+  delete written;
+  ASSERT_EQ(block.size(), 4u + kBody + 4u);
+  EXPECT_EQ(zun::test::At<uint32_t>(block, 0), static_cast<uint32_t>(kBody));
+
+  // Reads the block over a set of defaults; what the set holds and where the file stands after.
+  auto readBlock = [](const std::string& bytes, short* code, uint32_t* next) {
+    PreferenceDoc* set = NewSet();
+    zun::test::ZunFileFixture f;
+    EXPECT_EQ(f.OpenOver(bytes), 0);
+    *code = zun::ReadParamBlock(*set, &f.File());
+    *next = 0;
+    f.File().Read(next);
+    return set;
+  };
+  short code = 0;
+  uint32_t next = 0;
+  PreferenceDoc* read = readBlock(block, &code, &next);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(next, zun::FourCC("NEXT"));
+  ExpectChanged(*read);
+  delete read;
+
+  // A block one byte larger than this program's is skipped whole, without a complaint.
+  std::string larger = block;
+  larger.replace(0, 4, zun::test::Le32(kBody + 1));
+  larger.insert(4 + kBody, "x");
+  read = readBlock(larger, &code, &next);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(next, zun::FourCC("NEXT"));
+  ExpectDefaults(*read);
+  delete read;
+
+  // The right count over a body that ends early is reported; so is a count beyond the file.
+  read = readBlock(block.substr(0, 4 + 3000), &code, &next);
+  EXPECT_NE(code, 0);
+  delete read;
+  std::string beyond = block;
+  beyond.replace(0, 4, zun::test::Le32(100000));
+  read = readBlock(beyond, &code, &next);
+  EXPECT_NE(code, 0);
+  ExpectDefaults(*read);
+  delete read;
+}
+
 TEST_F(PreferenceDocTest, UseCalque) {
   PreferenceDoc* set = NewSet();
   EXPECT_TRUE(set->UseCalque(1));
