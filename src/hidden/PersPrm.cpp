@@ -1,0 +1,6 @@
+#include "hidden/PersPrm.h"
+
+void PrmPers::Init() {
+  SetVolume();
+  MakeCacheSansCoupe();
+}
