@@ -7,6 +7,7 @@
 #include "elements/blocks/Ouv.h"
 #include "elements/multifaces/MultiFace.h"
 #include "model/ElemRelation.h"
+#include "prefs/BlocParam.h"
 
 Bloc::Bloc() { SetRoom(sizeof(Bloc)); }
 
@@ -42,6 +43,38 @@ void Bloc::IBloc(Bloc& source) {
   SetIndexGL(0);
   SetIndexGreenGL(0);
   fVisibilite = kMasqueInit;
+}
+
+void Bloc::IBloc(BaseDD* base, BlocParam* param) {
+  IElemBase(base, param);
+  SetFlag(kElemTransparent, param != nullptr && param->Transparent != 0);
+}
+
+short Bloc::ChangeCoin(XPoint3* point, short edge) {
+  return RunEdit([&](zun::BlockGeometry& g) { return g.ChangeCoin(point, edge); });
+}
+
+short Bloc::RotFace(XPoint3* point, short edge, short face) {
+  return RunEdit([&](zun::BlockGeometry& g) { return g.RotFace(point, edge, face); });
+}
+
+short Bloc::RotFace(double* angle, short edge, short face) {
+  return RunEdit([&](zun::BlockGeometry& g) { return g.RotFace(angle, edge, face); });
+}
+
+short Bloc::ForceFaceAng(double* angle, short edge, short face, unsigned char both) {
+  return RunEdit([&](zun::BlockGeometry& g) { return g.ForceFaceAng(angle, edge, face, both); });
+}
+
+void Bloc::GetVElemParam(ElemParam* param) {
+  if (param == nullptr) return;
+  auto* wall = static_cast<BlocParam*>(param);
+  wall->Composition = fComposition;
+  wall->Hauteur.Set(GetHauteur());
+  wall->Longueur.Set(GetLongeur());
+  wall->Largeur.Set(GetLargeur());
+  wall->Couleur.Set(GetCouleur(1));
+  GetElemParam(param);
 }
 
 uint32_t Bloc::MasqueFace(short face) { return zun::BlockTopology::FaceEdgeBits(face); }

@@ -10,6 +10,7 @@
 
 #include "elements/blocks/BlocGeo.h"
 
+class BlocParam;
 class MultiFace;
 class Ouv;
 
@@ -27,6 +28,15 @@ class Bloc : public BlocGeo {
 
   void IBloc(XPoint3* bottom, XPoint3* top, BaseDD* base, ElemParam* param, uint32_t composition);
   void IBloc(Bloc& source);
+  // A wall of the wall tools: element initialisation and the transparency of the parameter record;
+  // the tools then store the composition and let the construction compute the corners.
+  void IBloc(BaseDD* base, BlocParam* param);
+
+  // Edits that turn faces about their edges (see zun::BlockGeometry); 0 done, -1 refused.
+  short ChangeCoin(XPoint3* point, short edge);
+  short RotFace(XPoint3* point, short edge, short face);
+  short RotFace(double* angle, short edge, short face);
+  short ForceFaceAng(double* angle, short edge, short face, unsigned char both);
 
   void SetComposition(uint32_t composition) { fComposition = composition; }
   uint32_t GetComposition() const { return fComposition; }
@@ -52,6 +62,9 @@ class Bloc : public BlocGeo {
 
   uint32_t GetType() const override { return kTypeBloc; }
   char* GetName(char* name) override;
+  // Composition, height, length, width and colour into a wall parameter record, then the common
+  // element fields.
+  void GetVElemParam(ElemParam* param) override;
   short Read(TZunFile* file) override;
   short Write(TZunFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;

@@ -96,6 +96,62 @@ uint32_t BlocGeo::GetSegIndice(uint32_t* first, uint32_t* second) {
   return zun::BlockTopology::GetSegIndice(first, second);
 }
 
+short BlocGeo::GetSegPt(XPoint3** first, XPoint3** second, short edge) {
+  return EditGeometry([&](zun::BlockGeometry& g) { return g.GetSegPt(first, second, edge); });
+}
+
+XVecteur3 BlocGeo::GetVerticaleLocale() const {
+  return WithGeometry([](zun::BlockGeometry const& g) { return g.GetVerticaleLocale(); });
+}
+
+double BlocGeo::GetLongeur() const {
+  return WithGeometry([](zun::BlockGeometry const& g) { return g.GetLongeur(); });
+}
+
+double BlocGeo::GetHauteur() const {
+  return WithGeometry([](zun::BlockGeometry const& g) { return g.GetHauteur(); });
+}
+
+double BlocGeo::GetLargeur() const {
+  return WithGeometry([](zun::BlockGeometry const& g) { return g.GetLargeur(); });
+}
+
+bool BlocGeo::IsCoherent() const {
+  return WithGeometry([](zun::BlockGeometry const& g) { return g.IsCoherent(); });
+}
+
+CodeVoir BlocGeo::Voir(XPoint3& p, double radius) const {
+  return WithGeometry([&](zun::BlockGeometry const& g) { return g.Voir(p, radius); });
+}
+
+void BlocGeo::CalculFaceS(XPlan* planes) const {
+  WithGeometry([&](zun::BlockGeometry const& g) { g.CalculFaceS(planes); });
+}
+
+void BlocGeo::MakeCachCentre(XPlan* planes) const {
+  WithGeometry([&](zun::BlockGeometry const& g) { g.MakeCachCentre(planes); });
+}
+
+short BlocGeo::AjusteSurPlan(XPlan* plane, short face, unsigned char check) {
+  return RunEdit([&](zun::BlockGeometry& g) { return g.AjusteSurPlan(plane, face, check); });
+}
+
+short BlocGeo::Elargir(XPoint3* point, double offset, short face, unsigned char both) {
+  return RunEdit([&](zun::BlockGeometry& g) { return g.Elargir(point, offset, face, both); });
+}
+
+short BlocGeo::ForceLargeur(double width, short face) {
+  return RunEdit([&](zun::BlockGeometry& g) { return g.ForceLargeur(width, face); });
+}
+
+short BlocGeo::ForceLargeurSym(double width, short face) {
+  return RunEdit([&](zun::BlockGeometry& g) { return g.ForceLargeurSym(width, face); });
+}
+
+short BlocGeo::Dep4Faces(XPoint3* from, XPoint3* to) {
+  return RunEdit([&](zun::BlockGeometry& g) { return g.Dep4Faces(from, to); });
+}
+
 short BlocGeo::CalculEncombrement() const {
   XPoint3 b[4], t[4];
   GetPtBasHaut(b, t);

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "elements/blocks/BlockGeometry.h"
+#include "elements/blocks/BlockTopology.h"
+#include "geometry/CodeVoir.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
 #include "model/Element3D.h"
@@ -53,6 +55,41 @@ class BlocGeo : public Element3D {
   XVecteur3 GetNormal(uint32_t face) const override;
   // The twelve edges as pairs of corner indices 0..7 (bottom, top, then vertical edges); the count.
   virtual uint32_t GetSegIndice(uint32_t* first, uint32_t* second);
+  // The addresses of the two stored corners of an edge, so that an edit can move them in place;
+  // answers the edge (outputs untouched outside 0..11).
+  short GetSegPt(XPoint3** first, XPoint3** second, short edge);
+
+  // Face and edge relations (zun::BlockTopology); outputs untouched outside the tables.
+  static void GetFaceLateral(short face, short* faces) { zun::BlockTopology::GetFaceLateral(face, faces); }
+  static void GetFaceLateralSeg(short edge, short* faces) { zun::BlockTopology::GetFaceLateralSeg(edge, faces); }
+  static void GetSegLateral(short edge, short* edges) { zun::BlockTopology::GetSegLateral(edge, edges); }
+  static void GetFaceExtremiteSeg(short edge, short* faces) { zun::BlockTopology::GetFaceExtremiteSeg(edge, faces); }
+  static void GetSegLateralFace(short face, short* edges) { zun::BlockTopology::GetSegLateralFace(face, edges); }
+  static short GetSegOpposeFace(short edge, short face) { return zun::BlockTopology::GetSegOpposeFace(edge, face); }
+
+  // The block's own vertical from the stored corners, not normalised, never zero.
+  XVecteur3 GetVerticaleLocale() const;
+  // Length (between the centres of the end faces 3 and 1), height and width (from the centre of
+  // face 0 to the plane of face 2), rounded to whole model units, ties to even.
+  double GetLongeur() const;
+  double GetHauteur() const;
+  double GetLargeur() const;
+
+  // Every corner a valid number and every face nearly plane and convex; the first failure goes to
+  // the anomaly log.
+  bool IsCoherent() const;
+  // The ball of that radius about the point against the six outward face planes: '__VI' outside,
+  // '__PA' touching, '__CA' inside. Works on the stored corners.
+  CodeVoir Voir(XPoint3& p, double radius) const;
+  void CalculFaceS(XPlan* planes) const;
+  void MakeCachCentre(XPlan* planes) const;
+
+  // Face edits; their answers are part of their contract (see zun::BlockGeometry).
+  short AjusteSurPlan(XPlan* plane, short face, unsigned char check);
+  short Elargir(XPoint3* point, double offset, short face, unsigned char both);
+  short ForceLargeur(double width, short face);
+  short ForceLargeurSym(double width, short face);
+  short Dep4Faces(XPoint3* from, XPoint3* to);
 
   // The database's placement, as the block geometry reads placed corners through it.
   class Placement final : public zun::CornerPlacement {
@@ -78,6 +115,17 @@ class BlocGeo : public Element3D {
     Placement const placement(GetBase());
     zun::BlockGeometry geometry(fBas, fHaut, &placement);
     return use(geometry);
+  }
+
+ protected:
+  // Runs one edit on the geometry and raises the modified state when the edit says so.
+  template <class Edit>
+  short RunEdit(Edit&& edit) {
+    return EditGeometry([&](zun::BlockGeometry& geometry) {
+      short const answer = edit(geometry);
+      if (geometry.Modifie()) Modified();
+      return answer;
+    });
   }
 
  private:

@@ -10,10 +10,6 @@
 namespace zun::test {
 namespace {
 
-constexpr double kL = 100000;
-constexpr double kW = 20000;
-constexpr double kH = 250000;
-
 // A wall whose two ends lean together towards face 0 (they would meet at y = 90000).
 BlockCorners NarrowingTowardsFace0() {
   BlockCorners c = StandardWall();

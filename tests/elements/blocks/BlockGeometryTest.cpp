@@ -11,10 +11,6 @@
 namespace zun::test {
 namespace {
 
-constexpr double kL = 100000;
-constexpr double kW = 20000;
-constexpr double kH = 250000;
-
 // A quarter turn about z and a shift: how a library document's walls come out at their insertion.
 class QuarterTurnPlacement : public CornerPlacement {
  public:

@@ -6,9 +6,6 @@
 namespace zun::test {
 namespace {
 
-constexpr double kW = 20000;
-constexpr double kH = 250000;
-
 // Two walls of equal width meeting at right angles around the origin, their ends overlapping: the
 // first along +x, the second along +y. The outer sides are face 2 of the first (y = -10000) and
 // face 0 of the second (x = -10000); both start faces (3) lie in the corner.

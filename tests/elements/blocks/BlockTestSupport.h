@@ -17,22 +17,31 @@
 
 namespace zun::test {
 
-class BlockTest : public ::testing::Test {
- protected:
-  BlockTest() : fSavedEpsilon(PVX::epsilon), fSavedEcart(XPlan::fEcart) {
+// The engine's tolerances (point tolerance 2.0, plane thickness 0.1) and an empty anomaly log for
+// the life of the object; the previous tolerances come back after it.
+class EngineTolerances {
+ public:
+  EngineTolerances() : fSavedEpsilon(PVX::epsilon), fSavedEcart(XPlan::fEcart) {
     PVX::epsilon = 2.0;
     XPlan::fEcart = 0.1;
     gBilanPers.RAZGenerale();
   }
-  ~BlockTest() override {
+  ~EngineTolerances() {
     PVX::epsilon = fSavedEpsilon;
     XPlan::fEcart = fSavedEcart;
     gBilanPers.RAZGenerale();
   }
+  EngineTolerances(EngineTolerances const&) = delete;
+  EngineTolerances& operator=(EngineTolerances const&) = delete;
 
  private:
   double fSavedEpsilon;
   double fSavedEcart;
+};
+
+class BlockTest : public ::testing::Test {
+ private:
+  EngineTolerances fTolerances;
 };
 
 // A wall on the axis from start to end (z of start is its base), its sides at width / 2 on either
@@ -54,9 +63,13 @@ inline BlockCorners WallCorners(XPoint3 const& start, XPoint3 const& end, double
   return c;
 }
 
-// The standard wall of these tests: 100000 along x from the origin, 20000 wide, 250000 high.
+// The standard wall of these tests: kL along x from the origin, kW wide, kH high.
+inline constexpr double kL = 100000;
+inline constexpr double kW = 20000;
+inline constexpr double kH = 250000;
+
 inline BlockCorners StandardWall(bool clockwise = true) {
-  return WallCorners(XPoint3(0, 0, 0), XPoint3(100000, 0, 0), 20000, 250000, clockwise);
+  return WallCorners(XPoint3(0, 0, 0), XPoint3(kL, 0, 0), kW, kH, clockwise);
 }
 
 template <typename A, typename B>

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "database/BaseDD.h"
+#include "database/TZunFile.h"
+#include "elements/blocks/Bloc.h"
+#include "elements/blocks/BlockTestSupport.h"
+#include "geometry/TMatrice4.h"
+#include "model/ElemRelation.h"
+#include "model/ElementTestSupport.h"
+#include "model/LeBytes.h"
+#include "model/RecordFile.h"
+#include "prefs/BlocParam.h"
+
+namespace zun::test {
+namespace {
+
+class WallTest : public ElementBase {
+ protected:
+  // A wall of this database on the corners of the block tests.
+  uint32_t AddWall(BlockCorners c, uint32_t composition = 0) {
+    return Add<Bloc>([&](Bloc& b) { b.IBloc(c.bas, c.haut, &base, nullptr, composition); });
+  }
+  static BlockCorners CornersOf(Bloc const& b) {
+    BlockCorners c;
+    b.WithGeometry([&](BlockGeometry const& g) { g.CopyTo(c); });
+    return c;
+  }
+  static void ClearStale(Bloc& b) { b.FlagOFF(kElemExtentStale | kElemDisplayListStale | kElemGreenListStale); }
+
+  EngineTolerances tolerances;
+};
+
+TEST_F(WallTest, RecordIsTheElementPartThenCornerPairsCompositionAndMask) {
+  BlockCorners c = WallCorners(XPoint3(1.5, -2.25, 300), XPoint3(1000.5, 7.75, 300), 40, 500);
+  Bloc* wall = Get<Bloc>(AddWall(c, 0x01020304));
+  wall->VisibiliteFaceOFF(0);
+
+  RecordFile file;
+  std::string const element = file.Write([&](TZunFile& f) { return wall->Element3D::Write(&f); });
+  std::string const bytes = file.Write([&](TZunFile& f) { return wall->Write(&f); });
+  ASSERT_EQ(file.LastCode(), 0);
+  LeBytes own;
+  for (int i = 0; i < 4; ++i) {
+    own.P3(c.bas[i].x, c.bas[i].y, c.bas[i].z);
+    own.P3(c.haut[i].x, c.haut[i].y, c.haut[i].z);
+  }
+  own.U32(0x01020304).U32(0xfffffu & ~0x31u & ~0x100u);
+  ASSERT_EQ(own.Size(), 200u);
+  EXPECT_EQ(bytes, element + own.Str());
+  int32_t size = 0;
+  wall->DoNeedDiskSpace(size);
+  EXPECT_EQ(static_cast<std::size_t>(size), bytes.size());
+
+  // The database reads the type code, the length and the memory size before the element does.
+  std::string const body = bytes.substr(12);
+  Bloc read;
+  read.SetBase(&base);
+  EXPECT_EQ(file.ReadFrom(body, [&](TZunFile& f) { return read.Read(&f); }), 0);
+  EXPECT_EQ(static_cast<std::size_t>(file.LastMark()), body.size());
+  EXPECT_TRUE(SameCorners(CornersOf(read), c, 0.0));
+  EXPECT_EQ(read.GetComposition(), 0x01020304u);
+  EXPECT_EQ(read.GetVisibilite(), wall->GetVisibilite());
+
+  // A record cut short answers a failure and reads what it can.
+  Bloc cut;
+  cut.SetBase(&base);
+  EXPECT_NE(file.ReadFrom(body.substr(0, body.size() - 6), [&](TZunFile& f) { return cut.Read(&f); }), 0);
+  EXPECT_TRUE(SameCorners(CornersOf(cut), c, 0.0));
+  base.Unlock();
+}
+
+TEST_F(WallTest, EdgeMaskFollowsTheFacesBits) {
+  Bloc fresh;
+  uint32_t first[12] = {};
+  uint32_t second[12] = {};
+  ASSERT_EQ(fresh.GetSegIndice(first, second), 12u);
+  EXPECT_EQ(std::make_pair(first[4], second[4]), std::make_pair(4u, 5u));
+  EXPECT_EQ(std::make_pair(first[8], second[8]), std::make_pair(0u, 4u));
+
+  struct Row {
+    short face;
+    uint32_t bits;
+  };
+  for (Row r : {Row{0, 0x131}, Row{1, 0x262}, Row{2, 0x4c4}, Row{3, 0x898}, Row{4, 0xf}, Row{5, 0xf00}}) {
+    Bloc b;
+    b.VisibiliteFaceOFF(r.face);
+    EXPECT_EQ(b.GetVisibilite(), 0x3ffffu & ~r.bits) << "face " << r.face;
+    EXPECT_EQ(b.GetSegIndice(first, second), 8u) << "face " << r.face;
+    b.VisibiliteFaceON(r.face);
+    EXPECT_EQ(b.GetVisibilite(), 0x3ffffu) << "face " << r.face;
+  }
+  Bloc b;
+  for (short bad : {short(6), short(-1)}) {
+    b.VisibiliteFaceOFF(bad);
+    b.VisibiliteOFF(0xfff);
+    b.VisibiliteFaceON(bad);
+  }
+  EXPECT_EQ(b.GetVisibilite(), 0x3f000u);
+  EXPECT_EQ(b.GetSegIndice(first, second), 0u);
+  EXPECT_TRUE(b.VisibiliteIs(0));
+}
+
+TEST_F(WallTest, PlacementOfTheDatabaseIsSeenByTheReadersOfPlacedCorners) {
+  uint32_t id = AddWall(StandardWall());
+  TMatrice4 m;
+  m.InitTranslate(0, 0, 1000);
+  base.SetMatrice(&m, nullptr);
+  base.SetUseMatrice(1);
+  Bloc* wall = Get<Bloc>(id);
+  XPoint3 p;
+  wall->GetPt(&p, 0);
+  EXPECT_TRUE(Near3(p, XPoint3(0, kW / 2, 1000), 0.0));
+  XPlan top;
+  wall->GetPlan(top, 5);
+  EXPECT_NEAR(top.DistanceAlgebrique(XPoint3(0, 0, kH + 1000)), 0.0, 1e-9);
+  XPoint3 a;
+  XPoint3 b;
+  wall->GetSegment(4, a, b);
+  EXPECT_EQ(a, XPoint3(0, kW / 2, 0));
+  EXPECT_EQ(b, XPoint3(0, kW / 2, kH));
+  base.SetUseMatrice(0);
+  base.Unlock();
+}
+
+TEST_F(WallTest, EditsRaiseTheModifiedStateAsTheyReport) {
+  Bloc* wall = Get<Bloc>(AddWall(StandardWall()));
+  BlockCorners const start = CornersOf(*wall);
+
+  ClearStale(*wall);
+  EXPECT_EQ(wall->ForceLargeur(0.999, 0), 1);
+  EXPECT_FALSE(wall->Is(kElemExtentStale));
+  EXPECT_TRUE(SameCorners(CornersOf(*wall), start, 0.0));
+
+  double angle = -std::atan(0.3);
+  EXPECT_EQ(wall->RotFace(&angle, 5, 0), -1);
+  EXPECT_FALSE(wall->Is(kElemExtentStale));
+
+  XPoint3 corner(2000, 0, 0);
+  EXPECT_EQ(wall->ChangeCoin(&corner, 4), 0);
+  EXPECT_TRUE(wall->Is(kElemExtentStale | kElemDisplayListStale | kElemGreenListStale));
+  EXPECT_TRUE(wall->IsCoherent());
+
+  // Below the point tolerance a width of 1.0 leaves a valid block.
+  ClearStale(*wall);
+  PVX::epsilon = 0.5;
+  EXPECT_EQ(wall->ForceLargeur(1.0, 2), 0);
+  EXPECT_TRUE(wall->Is(kElemExtentStale));
+  EXPECT_NEAR(wall->GetPtBas(0).y, -kW / 2 + 1.0, 1e-9);
+  base.Unlock();
+}
+
+TEST_F(WallTest, ParameterRecordReadsAndWrites) {
+  BlocParam param;
+  param.Transparent = 1;
+  param.Couleur.Set(5);
+  uint32_t const id = Add<Bloc>([&](Bloc& b) {
+    b.IBloc(&base, &param);
+    BlockCorners c = StandardWall();
+    b.SetPtBasHaut(c.bas, c.haut);
+    b.SetComposition(9);
+  });
+  Bloc* wall = Get<Bloc>(id);
+  EXPECT_TRUE(wall->Is(kElemTransparent));
+  wall->SetCouleur(12);
+
+  BlocParam out;
+  wall->GetVElemParam(&out);
+  EXPECT_EQ(out.Composition, 9u);
+  EXPECT_EQ(out.Longueur.Get(), kL);
+  EXPECT_EQ(out.Largeur.Get(), kW);
+  EXPECT_EQ(out.Hauteur.Get(), kH);
+  EXPECT_EQ(out.Couleur.Get(), 12u);
+
+  param.Transparent = 0;
+  wall->IBloc(&base, &param);
+  EXPECT_FALSE(wall->Is(kElemTransparent));
+  base.Unlock();
+}
+
+TEST_F(WallTest, LJunctionReplayMitresTwoWallsAndKeepsTheCorrectedReference) {
+  // Two walls at right angles around the origin, ends overlapping; the reference face given for
+  // the first wall (0) is its inner side.
+  uint32_t const first = AddWall(WallCorners(XPoint3(-10000, 0, 0), XPoint3(100000, 0, 0), kW, kH));
+  uint32_t const second = AddWall(WallCorners(XPoint3(0, -10000, 0), XPoint3(0, 100000, 0), kW, kH));
+  uint32_t const ell = Add<RaccordL>([&](RaccordL& j) { j.IRaccordL(&base, nullptr, first, second, 0x0003, 0x0003); });
+
+  for (int replay = 0; replay < 2; ++replay) {
+    EXPECT_EQ(Get(ell)->ExecuteHistos(), 0);
+    auto* junction = static_cast<ElemRelation*>(Get(ell));
+    EXPECT_EQ(junction->GetFace1(), 0x0203);
+    EXPECT_EQ(junction->GetFace2(), 0x0003);
+    Bloc* a = Get<Bloc>(first);
+    Bloc* b = Get<Bloc>(second);
+    EXPECT_TRUE(Near3(a->GetPtBas(3), XPoint3(-10000, -10000, 0)));
+    EXPECT_TRUE(Near3(a->GetPtHaut(0), XPoint3(10000, 10000, kH)));
+    EXPECT_TRUE(Near3(b->GetPtBas(0), XPoint3(-10000, -10000, 0)));
+    EXPECT_TRUE(Near3(b->GetPtHaut(3), XPoint3(10000, 10000, kH)));
+    EXPECT_FALSE(a->VisibiliteIs(Bloc::MasqueFace(3)));
+    EXPECT_FALSE(b->VisibiliteIs(Bloc::MasqueFace(3)));
+    EXPECT_TRUE(a->VisibiliteIs(Bloc::MasqueFace(1)));
+    base.Unlock();
+  }
+}
+
+TEST_F(WallTest, TJunctionReplayButtsTheFatherOnTheMothersFace) {
+  uint32_t const along = AddWall(WallCorners(XPoint3(0, 0, 0), XPoint3(100000, 0, 0), kW, kH));
+  uint32_t const butting = AddWall(WallCorners(XPoint3(50000, 0, 0), XPoint3(50000, 80000, 0), kW, kH));
+  uint32_t const tee = Add<RaccordT>([&](RaccordT& j) { j.IRaccordT(&base, nullptr, butting, along, 3, 0); });
+  EXPECT_EQ(Get(tee)->ExecuteHistos(), 0);
+  Bloc* moved = Get<Bloc>(butting);
+  for (uint32_t i : {0u, 3u}) {
+    EXPECT_NEAR(moved->GetPtBas(i).y, kW / 2, 1e-6);
+    EXPECT_NEAR(moved->GetPtHaut(i).y, kW / 2, 1e-6);
+  }
+  EXPECT_FALSE(Get<Bloc>(along)->VisibiliteIs(Bloc::MasqueFace(0)));
+  base.Unlock();
+}
+
+}  // namespace
+}  // namespace zun::test
