@@ -148,12 +148,12 @@ short ElemD::ReadPerspective(TZunFile* file) {
   return code;
 }
 
-short ElemD::Read(TZunFile* file) {
+short ElemD::ReadVersions(TZunFile* file, unsigned char lastVersion) {
   short code = file->Read(&fDeleted) | file->Read(&fVersion);
   if (code != 0) return code;
   const unsigned char version = fVersion;
   fVersion = kVersion;
-  if (version < 1 || version > 3) return kUnknownVersion;
+  if (version < 1 || version > lastVersion) return kUnknownVersion;
   code |= ReadCommon(file);
   if (version == 1) {
     fMode = kSection;
@@ -164,20 +164,9 @@ short ElemD::Read(TZunFile* file) {
   return code;
 }
 
-short ElemD::Read220405(TZunFile* file) {
-  short code = file->Read(&fDeleted) | file->Read(&fVersion);
-  if (code != 0) return code;
-  const unsigned char version = fVersion;
-  fVersion = kVersion;
-  if (version != 1 && version != 2) return kUnknownVersion;
-  code |= ReadCommon(file);
-  if (version == 1) {
-    fMode = kSection;
-  } else {
-    code |= file->Read(&fMode);
-  }
-  return code;
-}
+short ElemD::Read(TZunFile* file) { return ReadVersions(file, 3); }
+
+short ElemD::Read220405(TZunFile* file) { return ReadVersions(file, 2); }
 
 short ElemD::Read260300(TZunFile* file) {
   unsigned char unused = 0;
@@ -296,11 +285,7 @@ uint32_t DListe::AddThroughDialog(TZunDoc* doc, ElemD* source) {
   uint32_t id = 0;
   if (deleted == 0) {
     Unlock();
-    if (void* room = GetNouveau(sizeof(ElemD))) {
-      new (room) ElemD;
-      static_cast<ElemD*>(room)->SetElemD(&scratch);
-      id = AjouterNouveau();
-    }
+    id = zun::AppendRecord<ElemD>(this, [&](ElemD& added) { added.SetElemD(&scratch); });
   } else {
     static_cast<ElemD*>(GetElement(deleted))->SetElemD(&scratch);
     id = deleted;
@@ -311,12 +296,9 @@ uint32_t DListe::AddThroughDialog(TZunDoc* doc, ElemD* source) {
 }
 
 short DListe::AddDListe(char* name, TZunDoc* document) {
-  void* room = GetNouveau(sizeof(ElemD));
-  if (room == nullptr) return -1;
-  auto* drawing = new (room) ElemD;
-  drawing->SetName(name);
-  drawing->IElemD(document);
-  AjouterNouveau();
-  Unlock();
-  return 0;
+  const uint32_t id = zun::AppendRecord<ElemD>(this, [&](ElemD& added) {
+    added.SetName(name);
+    added.IElemD(document);
+  });
+  return id != 0 ? 0 : -1;
 }

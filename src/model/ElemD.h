@@ -104,6 +104,8 @@ class ElemD : public ElemListe {
   void SetNbElem(uint32_t n) { fNbElem = n; }
 
  private:
+  // Versions 1 to lastVersion of the current layouts.
+  short ReadVersions(TZunFile* file, unsigned char lastVersion);
   short ReadCommon(TZunFile* file);
   short ReadPerspective(TZunFile* file);
 

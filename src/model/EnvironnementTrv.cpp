@@ -1,7 +1,6 @@
 #include "model/EnvironnementTrv.h"
 
 #include <cstring>
-#include <new>
 
 #include "app/system/SystemUtils.h"
 #include "database/TZunFile.h"
@@ -136,9 +135,9 @@ uint32_t EnvListe::DialAddFromView(TDessin* drawing, TZunDoc* doc) {
     *record = scratch;
     record->SetID(deleted);
     result = deleted;
-  } else if (void* room = GetNouveau(sizeof(EnvironnementTrv))) {
-    *new (room) EnvironnementTrv = scratch;
-    result = AjouterNouveau();
+  } else {
+    Unlock();
+    result = zun::AppendRecord<EnvironnementTrv>(this, [&](EnvironnementTrv& added) { added = scratch; });
   }
   if (result != 0) Modified(1);
   Unlock();

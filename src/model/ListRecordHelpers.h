@@ -32,6 +32,19 @@ short ReadFixedText(TZunFile* file, char* field, int width);
 // is consumed, otherwise the file goes back to the length word and `read` reads the chunk.
 short ReadListUnlessEmpty(TZunFile* file, const std::function<short()>& read);
 
+// Appends a record built in new room at the end of the list by `build`, which receives it
+// default-constructed; answers its id, 0 when there is no room. The list is unlocked afterwards.
+template <class Record, class Build>
+uint32_t AppendRecord(Liste* list, Build build) {
+  uint32_t id = 0;
+  if (void* room = list->GetNouveau(sizeof(Record))) {
+    build(*new (room) Record);
+    id = list->AjouterNouveau();
+  }
+  list->Unlock();
+  return id;
+}
+
 // The first deleted record, from id 1 up; 0 when none. The list is unlocked afterwards.
 uint32_t FirstDeletedRecord(Liste* list);
 
@@ -54,9 +67,8 @@ uint32_t AddThroughDialog(ListeTrier* list, Record& scratch, TZunDoc* doc) {
     *record = scratch;
     record->SetID(deleted);
     id = deleted;
-  } else if (void* room = list->GetNouveau(sizeof(Record))) {
-    *new (room) Record = scratch;
-    id = list->AjouterNouveau();
+  } else {
+    id = AppendRecord<Record>(list, [&](Record& added) { added = scratch; });
   }
   if (id != 0) {
     list->Modified(1);

@@ -3,7 +3,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "database/TZunFile.h"
 #include "geometry/Utilitaires.h"
@@ -96,13 +95,7 @@ uint32_t SCotListe::AddElem(StyleCotation* style) {
   StyleCotation copy(*style);
   char name[zun::kNameBufferSize];
   if (const uint32_t id = GetNamedElementIndex(copy.GetName(name), 1)) return id;
-  void* room = GetNouveau(sizeof(StyleCotation));
-  if (room == nullptr) return 0;
-  auto* added = new (room) StyleCotation;
-  added->IStyleCotation(copy);
-  const uint32_t id = AjouterNouveau();
-  Unlock();
-  return id;
+  return zun::AppendRecord<StyleCotation>(this, [&](StyleCotation& added) { added.IStyleCotation(copy); });
 }
 
 uint32_t SCotListe::AddStyleCotation(unsigned char find, const char* name, uint32_t textStyle, short ext1,
@@ -118,13 +111,8 @@ uint32_t SCotListe::AddStyleCotation(unsigned char find, const char* name, uint3
     }
     Unlock();
   }
-  void* room = GetNouveau(sizeof(StyleCotation));
-  if (room == nullptr) return 0;
-  auto* added = new (room) StyleCotation;
-  added->IStyleCotation(name, ext1, ext2, value, flags, textStyle);
-  const uint32_t id = AjouterNouveau();
-  Unlock();
-  return id;
+  return zun::AppendRecord<StyleCotation>(
+      this, [&](StyleCotation& added) { added.IStyleCotation(name, ext1, ext2, value, flags, textStyle); });
 }
 
 uint32_t SCotListe::DialAdd(TZunDoc* doc) {

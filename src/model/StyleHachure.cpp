@@ -1,7 +1,6 @@
 #include "model/StyleHachure.h"
 
 #include <cstring>
-#include <new>
 
 #include "database/TZunFile.h"
 #include "geometry/XPoint3.h"
@@ -164,13 +163,7 @@ uint32_t SHachureListe::AddElem(StyleHachure* style) {
   StyleHachure copy(*style);
   char name[zun::kNameBufferSize];
   if (const uint32_t id = GetNamedElementIndex(copy.GetName(name), 1)) return id;
-  void* room = GetNouveau(sizeof(StyleHachure));
-  if (room == nullptr) return 0;
-  auto* added = new (room) StyleHachure;
-  added->IStyleHachure(copy);
-  const uint32_t id = AjouterNouveau();
-  Unlock();
-  return id;
+  return zun::AppendRecord<StyleHachure>(this, [&](StyleHachure& added) { added.IStyleHachure(copy); });
 }
 
 uint32_t SHachureListe::AddStyleHachure(unsigned char find, unsigned char fillType, const char* name,
@@ -200,15 +193,8 @@ uint32_t SHachureListe::AddStyleHachure(unsigned char find, unsigned char fillTy
       }
     }
   }
-  void* room = GetNouveau(sizeof(StyleHachure));
-  if (room == nullptr) {
-    Unlock();
-    return 0;
-  }
-  *new (room) StyleHachure = wanted;
-  const uint32_t id = AjouterNouveau();
   Unlock();
-  return id;
+  return zun::AppendRecord<StyleHachure>(this, [&](StyleHachure& added) { added = wanted; });
 }
 
 uint32_t SHachureListe::DialAdd(TZunDoc* doc) {

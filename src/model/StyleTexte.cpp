@@ -3,7 +3,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "geometry/Utilitaires.h"
 #include "model/ListRecordHelpers.h"
@@ -189,13 +188,7 @@ uint32_t STxtListe::AddElem(StyleTexte* style) {
     Unlock();
     if (equal) return id;
   }
-  void* room = GetNouveau(sizeof(StyleTexte));
-  if (room == nullptr) return 0;
-  auto* added = new (room) StyleTexte;
-  added->IStyleTexte(copy);
-  const uint32_t id = AjouterNouveau();
-  Unlock();
-  return id;
+  return zun::AppendRecord<StyleTexte>(this, [&](StyleTexte& added) { added.IStyleTexte(copy); });
 }
 
 uint32_t STxtListe::AddStyleTexte(unsigned char find, const char* name, double height, double spacing,
@@ -214,16 +207,10 @@ uint32_t STxtListe::AddStyleTexte(unsigned char find, const char* name, double h
       }
     }
   }
-  void* room = GetNouveau(sizeof(StyleTexte));
-  if (room == nullptr) {
-    Unlock();
-    return 0;
-  }
-  auto* added = new (room) StyleTexte;
-  added->IStyleTexte(name, height, spacing, ratio, face, attach, frame, macFont, dosFont);
-  const uint32_t id = AjouterNouveau();
   Unlock();
-  return id;
+  return zun::AppendRecord<StyleTexte>(this, [&](StyleTexte& added) {
+    added.IStyleTexte(name, height, spacing, ratio, face, attach, frame, macFont, dosFont);
+  });
 }
 
 uint32_t STxtListe::DialAdd(TZunDoc* doc) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "model/ListRecordHelpers.h"
 #include "prefs/Messages.h"
 
 // ---- ElemUnite
@@ -35,12 +36,10 @@ short ElemUnite::Write(TZunFile* file) { return file->Write(&fDeleted) | fUnite.
 // ---- UniteListe
 
 uint32_t UniteListe::StoreUnite(Unite* unit) {
-  void* room = GetNouveau(sizeof(ElemUnite));
-  if (room == nullptr) return 0;
-  auto* entry = new (room) ElemUnite;
-  entry->IElemUnite(unit);
-  if (unit != nullptr) *entry->GetUnitePtr() = *unit;
-  return AjouterNouveau();
+  return zun::AppendRecord<ElemUnite>(this, [&](ElemUnite& entry) {
+    entry.IElemUnite(unit);
+    if (unit != nullptr) *entry.GetUnitePtr() = *unit;
+  });
 }
 
 short UniteListe::AddSomeUnit() {
@@ -109,11 +108,8 @@ uint32_t UniteListe::DialAdd(TZunDoc* doc) {
       break;
     }
   }
-  if (!committed) {
-    // The room stays uncommitted; its entry goes.
-    entry = static_cast<ElemUnite*>(OffsetToElemListePtr(GetTailleData()));
-    ActionDel(entry);
-  }
+  // An uncommitted room's entry goes; the room stays free.
+  if (!committed) ActionDel(entry);
   if (result != 0) Modified(1);
   Unlock();
   return result;
