@@ -74,6 +74,49 @@ TEST_F(WallTest, RecordIsTheElementPartThenCornerPairsCompositionAndMask) {
   base.Unlock();
 }
 
+TEST_F(WallTest, WallFromTwoCornersAnswersItsPointsAndOutwardPlanesInBothOrders) {
+  XPoint3 low(100, 200, 300);
+  XPoint3 high(4100, 1200, 2300);
+  XPoint3 const centre(2100, 700, 1300);
+  // From the minimum corner the bottom turns clockwise seen from the top; from the maximum corner
+  // the "bottom" lies on top and turns the other way.
+  for (auto [a, b] : {std::make_pair(low, high), std::make_pair(high, low)}) {
+    Bloc wall(a, b);
+    XPoint3 p;
+    ASSERT_EQ(wall.GetPt(&p, 26), 0);
+    EXPECT_TRUE(Near3(p, centre, 0.0));
+    for (uint32_t i = 0; i < 8; ++i) {
+      XPoint3 corner;
+      wall.GetPt8(&corner, i);
+      wall.GetPt(&p, i);
+      EXPECT_EQ(p, corner) << i;
+    }
+    for (uint32_t f = 0; f < 6; ++f) {
+      XPlan plane;
+      wall.GetPlan(plane, f);
+      EXPECT_EQ(plane.Sens(centre), -1) << "face " << f;
+      XPoint3 contour[4];
+      wall.GetContourFace(static_cast<short>(f), contour);
+      for (XPoint3 const& q : contour) EXPECT_NEAR(plane.Distance(q), 0.0, 1e-9) << "face " << f;
+      // The face's characteristic centre (20 bottom, 21..24 sides, 25 top) lies in it.
+      uint32_t const centreIndex = f < 4 ? 21 + f : (f == 4 ? 20 : 25);
+      wall.GetPt(&p, centreIndex);
+      EXPECT_NEAR(plane.Distance(p), 0.0, 1e-9) << "face " << f;
+      EXPECT_NEAR(wall.GetNormal(f) * (centre - p), -(centre - p).Norme(), 1e-9) << "face " << f;
+    }
+    // Points 8..19 are the midpoints of edges 0..11 (bottom ring, verticals, top ring).
+    for (uint32_t i = 8; i < 20; ++i) {
+      wall.GetPt(&p, i);
+      XPoint3 e1;
+      XPoint3 e2;
+      wall.GetSegment(i - 8, e1, e2);
+      EXPECT_TRUE(Near3(p, XPoint3((e1.x + e2.x) / 2, (e1.y + e2.y) / 2, (e1.z + e2.z) / 2), 0.0)) << i;
+    }
+    EXPECT_EQ(wall.GetHauteur(), 2000);
+    EXPECT_TRUE(wall.IsCoherent());
+  }
+}
+
 TEST_F(WallTest, EdgeMaskFollowsTheFacesBits) {
   Bloc fresh;
   uint32_t first[12] = {};
