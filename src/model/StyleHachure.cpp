@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "database/BaseDD.h"
 #include "database/TZunFile.h"
+#include "model/ElemBase.h"
 #include "geometry/XPoint3.h"
 #include "model/ListRecordHelpers.h"
 #include "model/ProcAction.h"
@@ -87,6 +89,23 @@ short StyleHachure::Effacer() {
   fDeleted = 1;
   return 1;
 }
+
+int32_t StyleHachure::CountUsers(void* owner) const {
+  auto* base = static_cast<BaseDD*>(owner);
+  if (base == nullptr) return 0;
+  const bool wasLocked = base->IsLocked();
+  int32_t users = 0;
+  for (uint32_t id = 1; id <= base->GetNbElem(); ++id) {
+    ElemBase* element = base->ElementAt(id);
+    if (element != nullptr && element->GetType() == kTypeContour && element->GetBrosse() == GetID()) ++users;
+  }
+  if (!wasLocked) base->Unlock();
+  return users;
+}
+
+short StyleHachure::IsUsed(void* base) { return CountUsers(base) == 0 ? 1 : 0; }
+
+void StyleHachure::MAJNbUsed(void* base) { SetNbUsed(CountUsers(base)); }
 
 uint32_t StyleHachure::GetCouleur(BaseDD*, unsigned char) const { return fCouleur; }
 

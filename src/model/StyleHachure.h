@@ -51,6 +51,10 @@ class StyleHachure : public SElemListe {
   bool EstEffacable() override { return fDeleted != 0; }
   // Marks the style deleted; 1.
   short Effacer() override;
+  // 1 when no contour of the database `base` is filled with this style, 0 otherwise.
+  short IsUsed(void* base) override;
+  // The use count becomes the number of contours of `base` filled with this style.
+  void MAJNbUsed(void* base) override;
   short Edit(TZunDoc* doc) override;
   // A record of version 1 (no fill-type byte) reads as a hatch style of version 2. Another version
   // or a segment count above 10 is a damaged record: -1.
@@ -82,6 +86,8 @@ class StyleHachure : public SElemListe {
   void Do(ProcAction* action) const;
 
  private:
+  int32_t CountUsers(void* base) const;
+
   unsigned char fDeleted = 0;
   unsigned char fVersion = 2;
   unsigned char fType = kHatch;

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "ElementTestSupport.h"
 #include "ListTestSupport.h"
 #include "RecordFile.h"
 #include "RecordingVisitor.h"
+#include "elements/contours/Contour.h"
 #include "geometry/FourCC.h"
 #include "prefs/StandardColours.h"
 
@@ -187,6 +189,38 @@ TEST_F(FillStyleListTest, DialAddReusesDeletedPlace) {
   dialogs.ConfirmName("H45-200");
   EXPECT_EQ(fList.DialAdd(nullptr), 0u);
   EXPECT_EQ(fList.GetNbElem(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+class FillStyleUseTest : public zun::test::ElementBase {};
+
+TEST_F(FillStyleUseTest, ContoursFilledWithTheStyleAreItsUsers) {
+  SHachureListe styles;
+  styles.IListe(zun::FourCC("HACH"), &base, 10);
+  zun::AddBuiltInFillStyles(&styles);
+  for (uint32_t brush : {2u, 3u, 2u}) {
+    Add<Contour>([&](Contour& c) {
+      c.IElemBase(&base, nullptr);
+      c.SetBrosse(brush);
+    });
+  }
+  // A room piece is another kind: it does not count.
+  Add<ContourPiece>([&](ContourPiece& c) {
+    c.IElemBase(&base, nullptr);
+    c.SetBrosse(1);
+  });
+  styles.MAJNbUsed();
+  const int32_t expected[] = {0, 2, 1};
+  for (uint32_t id = 1; id <= 3; ++id) {
+    auto* style = static_cast<StyleHachure*>(styles.GetElement(id));
+    EXPECT_EQ(style->GetNbUsed(), expected[id - 1]) << id;
+    EXPECT_EQ(style->IsUsed(&base), expected[id - 1] == 0 ? 1 : 0) << id;
+  }
+  styles.Unlock();
+  EXPECT_FALSE(base.IsLocked());
 }
 
 }  // namespace
