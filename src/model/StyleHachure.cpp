@@ -107,7 +107,10 @@ short StyleHachure::IsUsed(void* base) { return CountUsers(base) == 0 ? 1 : 0; }
 
 void StyleHachure::MAJNbUsed(void* base) { SetNbUsed(CountUsers(base)); }
 
-uint32_t StyleHachure::GetCouleur(BaseDD*, unsigned char) const { return fCouleur; }
+uint32_t StyleHachure::GetCouleur(BaseDD* base, unsigned char real) const {
+  if (real == 0 && base != nullptr && base->HasColourOverride()) return base->GetOverrideColour();
+  return fCouleur;
+}
 
 void StyleHachure::Do(ProcAction* action) const {
   if (action == nullptr) return;

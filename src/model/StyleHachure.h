@@ -78,8 +78,7 @@ class StyleHachure : public SElemListe {
   double GetHauteur() const { return fHauteur; }
   uint32_t GetNbSegments() const { return fNbSeg; }
   unsigned char GetVersion() const { return fVersion; }
-  // The style's own colour. (The database's forced drawing colour, asked for when `real` is 0,
-  // comes with the database.)
+  // The style's own colour; with `real` at 0, the database's forced drawing colour while it has one.
   uint32_t GetCouleur(BaseDD* base, unsigned char real) const;
 
   // The tile's drawing: one segment per stored segment, in the plane z = 0.

@@ -219,6 +219,12 @@ TEST_F(FillStyleUseTest, ContoursFilledWithTheStyleAreItsUsers) {
     EXPECT_EQ(style->GetNbUsed(), expected[id - 1]) << id;
     EXPECT_EQ(style->IsUsed(&base), expected[id - 1] == 0 ? 1 : 0) << id;
   }
+  auto* third = static_cast<StyleHachure*>(styles.GetElement(3));
+  base.SetColourOverride(true, 200);
+  EXPECT_EQ(third->GetCouleur(&base, 0), 200u);
+  EXPECT_EQ(third->GetCouleur(&base, 1), zun::StandardColourIndex(6));
+  base.SetColourOverride(false, 200);
+  EXPECT_EQ(third->GetCouleur(&base, 0), zun::StandardColourIndex(6));
   styles.Unlock();
   EXPECT_FALSE(base.IsLocked());
 }
