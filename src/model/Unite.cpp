@@ -407,6 +407,12 @@ short Unite::PouceToNum(char* text, double* length) {
           break;
         }
       }
+      // Digits right before the closing text are a denominator only after the last-part text (a
+      // fraction). Otherwise they are a whole part: read as a denominator without numerator, the
+      // unit's own "12cm" would come back as 0.
+      if (named == kClosingText && part != kLastText) {
+        named = part >= kMiddleText ? part - 1 : part < 0 ? kMiddleText : -1;
+      }
       if (named >= 0) CopyRun(numbers[named], runs, k + 1);
       part = named;
     }

@@ -150,3 +150,28 @@ TEST_F(UnitListTest, DialAddAddsReplacesOrCancels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every built-in unit reads back what it writes, for lengths it can show exactly.
+TEST(BuiltInUnitTest, EveryBuiltInUnitReadsBackWhatItWrites) {
+  UniteListe list;
+  list.IListe(zun::FourCC("UNIT"), nullptr, 10);
+  ASSERT_EQ(list.AddSomeUnit(), 0);
+  for (uint32_t id = 1; id <= UniteListe::kBuiltInCount; ++id) {
+    Unite unit = *static_cast<ElemUnite*>(list.GetElement(id))->GetUnitePtr();
+    list.Unlock();
+    // One shown step in model units: a count, or a whole middle part when the last is hidden.
+    const bool lastShown = unit.SwitchValue(Unite::kShowLast) || !unit.IsMetric();
+    const double step = unit.CountSize().Get() * 100.0 * (lastShown ? 1 : static_cast<int32_t>(unit.LastDivisor()));
+    for (double n : {0.0, 1.0, 7.0, 13.0, 250.0, 12345.0, -12345.0}) {
+      char text[Unite::kTextSize];
+      unit.NumToPouce(n * step, text);
+      double back = -1.0;
+      unit.PouceToNum(text, &back);
+      EXPECT_NEAR(back, n * step, 1e-6) << unit.GetNamePtr() << " \"" << text << "\"";
+    }
+  }
+}
+
+}  // namespace

@@ -114,6 +114,9 @@ TEST(UniteTest, PouceToNumReadsEveryFamily) {
       {&kInches8, "1/2", 1270},
       {&kDemiCm, "12 1/2cm", 12500},
       {&kDemiCm, "12", 12000},
+      {&kDemiCm, "12cm", 12000},  // what the unit writes for 12 cm
+      {&kDemiCm, "1/2cm", 500},
+      {&kDemiCm, "125 1cm", 125500},
       {&kFeet1000, "1,5", 45720},
       {&kInches100, "1.5", 3810},
   };
