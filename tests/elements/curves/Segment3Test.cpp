@@ -1,0 +1,207 @@
+#include "elements/curves/Segment3.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "database/BaseDD.h"
+#include "drawing/TDessin.h"
+#include "elements/curves/Intersections.h"
+#include "geometry/TMatrice4.h"
+#include "model/ElementTestSupport.h"
+#include "model/Historique.h"
+#include "model/RecordingVisitor.h"
+
+namespace {
+
+using zun::test::ElementBase;
+using zun::test::RecordingVisitor;
+
+void ExpectNear(XPoint3 const& got, XPoint3 const& expected) {
+  EXPECT_NEAR(got.x, expected.x, 1e-9);
+  EXPECT_NEAR(got.y, expected.y, 1e-9);
+  EXPECT_NEAR(got.z, expected.z, 1e-9);
+}
+
+class Segment3Test : public ElementBase {
+ protected:
+  uint32_t AddSegment(XPoint3 a, XPoint3 b) {
+    return Add<Segment3>([&](Segment3& s) { s.ISegment3(&a, &b, &base, nullptr); });
+  }
+  // A segment rebuilt by `tool` from free points (and a reference element for 1202-1204).
+  short Build(uint32_t tool, std::vector<XPoint3> points, std::vector<double> params, XPoint3* first,
+              XPoint3* second, uint32_t reference = 0) {
+    XPoint3 origin;
+    uint32_t const id = Add<Segment3>(
+        [&](Segment3& s) { s.ISegment3(&origin, &origin, &base, nullptr); }, tool,
+        static_cast<uint32_t>(points.size()), static_cast<uint32_t>(params.size()), [&](Historique& h) {
+          for (uint32_t k = 0; k < points.size(); ++k) {
+            PntC point;
+            point.Init(&points[k]);
+            if (k == 0 && reference != 0) point.Init(ePntCOnElement, &points[k], reference, 0, 0, 0, nullptr, 0, 0);
+            h.SetPntC(point, k + 1);
+          }
+          for (uint32_t k = 0; k < params.size(); ++k) h.SetParam(params[k], k + 1);
+        });
+    auto* segment = Get<Segment3>(id);
+    short const code = segment->ExecuteHistos();
+    *first = segment->GetPt1();
+    *second = segment->GetPt2();
+    base.Unlock();
+    return code;
+  }
+};
+
+TEST_F(Segment3Test, ConstructionFromRecords) {
+  uint32_t const reference = AddSegment({0, 0, 0}, {1000, 0, 0});
+  struct Case {
+    char const* what;
+    uint32_t tool;
+    std::vector<XPoint3> points;
+    std::vector<double> params;
+    uint32_t reference;
+    short code;
+    XPoint3 first, second;
+  };
+  for (Case const& c : std::vector<Case>{
+           {"two points", 1200, {{1, 2, 3}, {4, 5, 6}}, {}, 0, 0, {1, 2, 3}, {4, 5, 6}},
+           {"two equal points", 1207, {{1, 2, 3}, {1, 2, 3}}, {}, 0, -1, {0, 0, 0}, {0, 0, 0}},
+           {"towards a point with a length", 1205, {{0, 0, 0}, {0, 10, 0}}, {250}, 0, 0, {0, 0, 0}, {0, 250, 0}},
+           {"a length of zero", 1205, {{0, 0, 0}, {0, 10, 0}}, {0}, 0, 0, {0, 0, 0}, {0, 0, 0}},
+           {"a negative length", 1205, {{0, 0, 0}, {0, 10, 0}}, {-4}, 0, 0, {0, 0, 0}, {0, -4, 0}},
+           {"centred", 1206, {{0, 0, 0}, {10, 0, 0}}, {4}, 0, 0, {3, 0, 0}, {7, 0, 0}},
+           {"across the reference", 1202, {{500, 0, 0}, {10, 20, 0}, {30, 70, 5}}, {}, reference, 0,
+            {10, 20, 0}, {10, 70, 5}},
+           {"along the reference", 1203, {{500, 0, 0}, {10, 20, 0}, {30, 70, 5}}, {}, reference, 0,
+            {10, 20, 0}, {30, 20, 0}},
+           {"unknown tool", 1299, {{1, 2, 3}, {4, 5, 6}}, {}, 0, -1, {0, 0, 0}, {0, 0, 0}},
+       }) {
+    SCOPED_TRACE(c.what);
+    XPoint3 first, second;
+    EXPECT_EQ(Build(c.tool, c.points, c.params, &first, &second, c.reference), c.code);
+    ExpectNear(first, c.first);
+    ExpectNear(second, c.second);
+  }
+}
+
+TEST_F(Segment3Test, CharacteristicAndNearestPoints) {
+  auto* s = Get<Segment3>(AddSegment({0, 0, 0}, {100, 0, 0}));
+  XPoint3 p;
+  EXPECT_EQ(s->GetPt(&p, 2), 0);
+  EXPECT_EQ(p, XPoint3(50, 0, 0));
+  p.Init(7, 7, 7);
+  EXPECT_EQ(s->GetPt(&p, 3), -1);
+  EXPECT_EQ(p, XPoint3(7, 7, 7));
+
+  struct Case {
+    XPoint3 probe;
+    short corner;
+  };
+  for (Case const& c : std::vector<Case>{{{50, 80, 0}, 2}, {{-40, 0, 0}, 0}, {{90, 1, 0}, 1}, {{20, 0, 0}, 0}}) {
+    XPoint3 probe = c.probe;
+    EXPECT_EQ(s->CoinProche(&probe), c.corner);
+  }
+  XPoint3 q(130, 40, -9);
+  EXPECT_EQ(s->PointProche(&q), &q);
+  EXPECT_EQ(q, XPoint3(130, 0, 0));
+  XPoint3 r(50, 30, 40);
+  EXPECT_DOUBLE_EQ(s->DistPtElem(&r), 50.0);
+  XPoint3 beyond(130, 40, 0);
+  EXPECT_DOUBLE_EQ(s->DistPtElem(&beyond), 50.0);
+  base.Unlock();
+
+  // A segment whose ends coincide is not coherent, keeps any point, and answers its first corner.
+  auto* point = Get<Segment3>(AddSegment({5, 5, 5}, {5, 5, 5}));
+  EXPECT_FALSE(point->IsCoherent());
+  XPoint3 kept(1, 2, 3);
+  point->PointProche(&kept);
+  EXPECT_EQ(kept, XPoint3(1, 2, 3));
+  EXPECT_EQ(point->CoinProche(&kept), 0);
+  base.Unlock();
+}
+
+TEST_F(Segment3Test, EndsAreReadThroughTheDatabasePlacement) {
+  auto* s = Get<Segment3>(AddSegment({1, 2, 3}, {4, 5, 6}));
+  TMatrice4 move;
+  move.InitTranslate(100, 0, 0);
+  base.SetMatrice(&move, nullptr);
+  base.SetUseMatrice(1);
+  EXPECT_EQ(s->GetPt1(), XPoint3(101, 2, 3));
+  RecordingVisitor visitor;
+  s->DoExplosion(visitor);
+  ASSERT_EQ(visitor.Kinds(), "pen seg");
+  EXPECT_EQ(visitor.calls[1].points, (std::vector<XPoint3>{{101, 2, 3}, {104, 5, 6}}));
+  base.SetUseMatrice(0);
+  EXPECT_EQ(s->GetPt1(), XPoint3(1, 2, 3));
+  base.Unlock();
+}
+
+TEST_F(Segment3Test, TransformChangesTheRecordOrTheEnds) {
+  XPoint3 a(0, 0, 0), b(10, 0, 0);
+  uint32_t const id =
+      Add<Segment3>([&](Segment3& s) { s.ISegment3(&a, &b, &base, nullptr); }, 1200, 2, 0, [&](Historique& h) {
+        PntC point;
+        point.Init(&a);
+        h.SetPntC(point, 1);
+        point.Init(&b);
+        h.SetPntC(point, 2);
+      });
+  TMatrice4 move;
+  move.InitTranslate(0, 5, 0);
+  auto* s = Get<Segment3>(id);
+  s->ModifierElem(&move, 0);
+  EXPECT_EQ(s->GetPt1(), a);
+  EXPECT_EQ(s->ExecuteHistos(), 0);
+  EXPECT_EQ(s->GetPt1(), XPoint3(0, 5, 0));
+  s->ModifierElem(&move, 1);
+  EXPECT_EQ(s->GetPt2(), XPoint3(10, 10, 0));
+  base.Unlock();
+}
+
+TEST_F(Segment3Test, WorkingPlaneCrossingAndDrawing) {
+  TDessin d;
+  struct Case {
+    XPoint3 a, b;
+    unsigned char crosses;
+  };
+  for (Case const& c : std::vector<Case>{
+           {{0, 0, 0}, {10, 0, 5}, 1}, {{0, 0, -5}, {0, 0, 5}, 1}, {{0, 0, 1}, {5, 5, 9}, 0}}) {
+    EXPECT_EQ(Get<Segment3>(AddSegment(c.a, c.b))->CoupeGreen(&d), c.crosses);
+    base.Unlock();
+  }
+  auto* s = Get<Segment3>(AddSegment({1, 1, 1}, {2, 2, 2}));
+  s->SetTexture(3);
+  s->Trace(&d);
+  ASSERT_GE(d.Calls().size(), 2u);
+  EXPECT_EQ(d.Calls().back().op, "DrawSegment3");
+  EXPECT_EQ(d.Calls().back().points, (std::vector<XPoint3>{{1, 1, 1}, {2, 2, 2}}));
+  s->FlagOFF(kElemOnScreen);
+  d.ClearCalls();
+  EXPECT_EQ(s->Trace(&d), 1);
+  EXPECT_TRUE(d.Calls().empty());
+  base.Unlock();
+}
+
+TEST_F(Segment3Test, IntersectionOfSegmentsAsLines) {
+  struct Case {
+    XPoint3 a1, b1, a2, b2;
+    short code;
+    XPoint3 expected;
+  };
+  for (Case const& c : std::vector<Case>{
+           {{0, 0, 0}, {10, 0, 0}, {20, -5, 0}, {20, 5, 0}, 0, {20, 0, 0}},  // beyond the ends
+           {{0, 0, 0}, {10, 0, 0}, {0, 5, 0}, {10, 5, 0}, -1, {7, 7, 7}},    // parallel
+           {{0, 0, 0}, {10, 0, 0}, {4, -5, 3}, {4, 5, 3}, 0, {4, 0, 0}},     // skew
+       }) {
+    auto* s1 = Get<Segment3>(AddSegment(c.a1, c.b1));
+    uint32_t const id1 = s1->GetID();
+    base.Unlock();
+    uint32_t const id2 = AddSegment(c.a2, c.b2);
+    XPoint3 p(7, 7, 7);
+    EXPECT_EQ(IntersectionElement(Get(id1), Get(id2), &p), c.code);
+    ExpectNear(p, c.expected);
+    base.Unlock();
+  }
+}
+
+}  // namespace
