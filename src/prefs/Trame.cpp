@@ -10,7 +10,7 @@
 #include "geometry/TAngle.h"
 #include "geometry/XPlan.h"
 #include "geometry/XPoint2.h"
-#include "model/ProcAction.h"
+#include "model/ProcDessin.h"
 #include "prefs/PreferenceApp.h"
 #include "prefs/StandardColours.h"
 
@@ -69,30 +69,6 @@ bool LireEntier(const char*& text, int64_t& value) {
   text = end;
   return true;
 }
-
-// Draws the grid's primitives on a drawing context: pens as the context's pen, nodes as plain
-// point marks. It stands in for the context's own drawing visitor, which the drawing layer does
-// not offer yet.
-class DessinTrame : public ProcAction {
- public:
-  explicit DessinTrame(TDessin& drawing) : fDrawing(drawing) {}
-  void ActionPlume(uint32_t style, uint32_t width, uint32_t colour, uint32_t) override {
-    fColour = colour;
-    fDrawing.SelectPen(style, width, colour);
-  }
-  short ActionPnt(XPoint3 const& p) override {
-    fDrawing.DrawMarker(&p, 0, fColour);
-    return 0;
-  }
-  short ActionSeg(XPoint3 const& p1, XPoint3 const& p2) override {
-    fDrawing.DrawSeg(p1, p2, 1);
-    return 0;
-  }
-
- private:
-  TDessin& fDrawing;
-  uint32_t fColour = 0;
-};
 
 }  // namespace
 
@@ -184,13 +160,18 @@ void Trame::CalerFichierPoints(XPoint3* point, double radius) {
 
 void Trame::Trace(TDessin* drawing) {
   if (affiche == 0 || drawing == nullptr) return;
-  DessinTrame action(*drawing);
-  DoExplosion(action, *drawing);
+  // A context without a visitor of its own draws through a plain one.
+  ProcDessin plain(drawing, ProcAction::kTracing);
+  ProcDessin* action = drawing->GetProcDessin();
+  DoExplosion(action != nullptr ? *action : plain);
 }
 
-void Trame::DoExplosion(ProcAction& action, TDessin& drawing) { DoExplosion(action, WorkingPlane(drawing)); }
+void Trame::DoExplosion(ProcDessin& action) {
+  if (action.GetDessin() == nullptr) return;
+  Exploser(action, WorkingPlane(*action.GetDessin()));
+}
 
-void Trame::DoExplosion(ProcAction& action, PlanProj const& plane) {
+void Trame::Exploser(ProcAction& action, PlanProj const& plane) {
   if (gPref != nullptr && gPref->redessinePlan != 0) {
     // The working plane's normal at the grid origin, as long as an average step. Drawn as its
     // shaft: the drawing context offers no vector symbol of its own.

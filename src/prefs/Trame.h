@@ -16,6 +16,7 @@
 #include "prefs/ParamFields.h"
 
 class ProcAction;
+class ProcDessin;
 class TDessin;
 
 class Trame : public FoncParam {
@@ -68,12 +69,12 @@ class Trame : public FoncParam {
   // The same in a given working plane.
   void Caler(XPoint3* point, PlanProj const& plane, double radius);
 
-  // Draws the nodes on the drawing when the grid is shown.
+  // Draws the nodes on the drawing when the grid is shown, through the drawing's visitor.
   void Trace(TDessin* drawing);
-  // Emits the grid through the visitor: the working-plane marker at the origin (when the
-  // application preferences ask for it), the pen, then one point per node; never lines.
-  void DoExplosion(ProcAction& action, TDessin& drawing);
-  void DoExplosion(ProcAction& action, PlanProj const& plane);
+  // Emits the grid through the visitor, in the working plane of its drawing: the working-plane
+  // marker at the origin (when the application preferences ask for it), the pen, then one point
+  // per node; never lines.
+  void DoExplosion(ProcDessin& action);
 
   // Fills the point table from the file named in nomFichier: one point per line of three
   // integers (tenths of a millimetre, the third ignored: every point lies at z = 0). Lines that
@@ -100,6 +101,7 @@ class Trame : public FoncParam {
 
  private:
   void CalerFichierPoints(XPoint3* point, double radius);
+  void Exploser(ProcAction& action, PlanProj const& plane);
   // The 3D point of grid coordinates (x, y): turned by the grid's angle, moved to the origin.
   XPoint3 Noeud(PlanProj const& plane, double x, double y);
 };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "drawing/TDessin.h"
-#include "model/ProcAction.h"
+#include "model/ProcDessin.h"
 #include "prefs/PreferenceApp.h"
 #include "support/TempFolder.h"
 
@@ -22,9 +22,12 @@ constexpr double kTol = 1e-6;
 
 double Radians(double degrees) { return degrees * TAngle::kPi / 180.0; }
 
-// What a grid emits: pens and points, and any segment.
-class GridRecorder : public ProcAction {
+// What a grid emits: pens and points, and any segment; in the working plane of its own drawing.
+class GridRecorder : public ProcDessin {
  public:
+  GridRecorder() : ProcDessin(&drawing, kLines) {}
+
+  TDessin drawing;
   struct Pen {
     uint32_t style, width, colour, pattern;
   };
@@ -246,8 +249,7 @@ TEST(TrameTest, NodesOfTheLattices) {
     grid.etendue = EULong(c.extent);
     grid.pasAnglePolaire.SetAngleDegres(c.angleStepDegrees);
     GridRecorder out;
-    TDessin drawing;
-    grid.DoExplosion(out, drawing);
+    grid.DoExplosion(out);
     EXPECT_EQ(out.points.size(), c.nodes) << c.name;
     ASSERT_EQ(out.pens.size(), 1u) << c.name;  // without application preferences, no plane mark
     EXPECT_EQ(out.pens[0].colour, 5u) << c.name;
@@ -261,8 +263,7 @@ TEST(TrameTest, NodePositions) {
   grid.origineX = ELBDD(1000.0);
   grid.angle.SetAngleDegres(90.0);
   GridRecorder out;
-  TDessin drawing;
-  grid.DoExplosion(out, drawing);
+  grid.DoExplosion(out);
   ASSERT_EQ(out.points.size(), 9u);
   // i = -1, j = -1: (-1 m, -1 m) turned by 90 degrees, then moved by the origin.
   ExpectPoint(out.points[0], kM + 1000.0, -kM, 0.0, "first node");
@@ -272,14 +273,26 @@ TEST(TrameTest, NodePositions) {
   triangular.type = Trame::kTriangulaire;
   triangular.etendue = EULong(1);
   GridRecorder tri;
-  triangular.DoExplosion(tri, drawing);
+  triangular.DoExplosion(tri);
   ASSERT_EQ(tri.points.size(), 9u);
   ExpectPoint(tri.points[5], 0.5 * kM, 0.8660254037844386 * kM, 0.0, "i = 0, j = 1");
+
+  // The nodes lie in the working plane of the visitor's drawing: here the vertical plane y = 0.
+  GridRecorder upright;
+  XPoint3 origin;
+  XVecteur3 normal(0.0, -1.0, 0.0);
+  upright.drawing.SetPlanTravail(origin, normal);
+  triangular.type = Trame::kRectangulaire;
+  triangular.DoExplosion(upright);
+  ASSERT_EQ(upright.points.size(), 9u);
+  ExpectPoint(upright.points[8], kM, 0.0, kM, "i = 1, j = 1 upright");
 }
 
 TEST(TrameTest, HugeExtentIsCapped) {
   for (int32_t kind : {Trame::kRectangulaire, Trame::kPolaire}) {
-    struct Counter : ProcAction {
+    struct Counter : ProcDessin {
+      Counter() : ProcDessin(&drawing, kLines) {}
+      TDessin drawing;
       int64_t nodes = 0;
       short ActionPnt(XPoint3 const&) override {
         ++nodes;
@@ -289,8 +302,7 @@ TEST(TrameTest, HugeExtentIsCapped) {
     Trame grid;
     grid.type = kind;
     grid.etendue = EULong(4294967295u);
-    TDessin drawing;
-    grid.DoExplosion(out, drawing);
+    grid.DoExplosion(out);
     EXPECT_LE(out.nodes, Trame::kMaxNoeuds) << kind;
     EXPECT_GT(out.nodes, Trame::kMaxNoeuds * 9 / 10) << kind;
   }
@@ -302,8 +314,7 @@ TEST(TrameTest, PlaneMarkFollowsTheApplicationSwitch) {
   Trame grid;
   grid.type = Trame::kAucune;
   GridRecorder out;
-  TDessin drawing;
-  grid.DoExplosion(out, drawing);
+  grid.DoExplosion(out);
   ASSERT_EQ(out.order, (std::vector<char>{'p', 's', 'p'}));
   EXPECT_EQ(out.pens[0].colour, 33u);
   ExpectPoint(out.segments[0].first, 0.0, 0.0, 0.0, "mark origin");
@@ -311,7 +322,7 @@ TEST(TrameTest, PlaneMarkFollowsTheApplicationSwitch) {
 
   gPref->redessinePlan = 0;
   GridRecorder without;
-  grid.DoExplosion(without, drawing);
+  grid.DoExplosion(without);
   EXPECT_EQ(without.order, (std::vector<char>{'p'}));
 }
 
@@ -360,8 +371,7 @@ TEST(TrameTest, LoadPointFile) {
   grid.origineX = ELBDD(5.0);
   grid.angle.SetAngleDegres(45.0);
   GridRecorder out;
-  TDessin drawing;
-  grid.DoExplosion(out, drawing);
+  grid.DoExplosion(out);
   ASSERT_EQ(out.points.size(), 3u);
   ExpectPoint(out.points[0], 1200.0, -450.0, 0.0, "drawn as stored");
 }

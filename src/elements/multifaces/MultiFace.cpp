@@ -1,8 +1,0 @@
-#include "elements/multifaces/MultiFace.h"
-
-#include <cstring>
-
-char* MultiFace::GetName(char* name) {
-  std::strcpy(name, "MultiFace");
-  return name;
-}

@@ -1,8 +1,0 @@
-#include "elements/points/PntB.h"
-
-#include <cstring>
-
-char* PntB::GetName(char* name) {
-  std::strcpy(name, "Point");
-  return name;
-}
