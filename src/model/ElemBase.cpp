@@ -500,41 +500,38 @@ short ElemBase::GetCentreRayonEncombrement(XPoint3* centre, double* size) {
 
 // ---------------------------------------------------------------- family visitor walks
 
-short ElemBase::DoExplosionFamille(ProcAction& pa) const {
+// A family walk: the selection pen of a selected element, its own emission, then (unless it is
+// drawn simplified) each child's walk.
+template <class Visitor, class Own, class Child>
+short ElemBase::FamilyWalk(Visitor& visitor, Own own, Child child) const {
   zun::FamilyDepth depth(fBase);
-  if (Is(kElemSelected)) pa.ActionPlume(2, 0, zun::SelectionColour(), GetPattern());
-  DoExplosion(pa);
+  if (Is(kElemSelected)) visitor.ActionPlume(2, 0, zun::SelectionColour(), GetPattern());
+  own(*this, visitor);
   if (Is(kElemSimplified) || !depth.Ok()) return 0;
-  ForEachEnfant([&](ElemBase* child) {
-    child->DoExplosionFamille(pa);
+  ForEachEnfant([&](ElemBase* e) {
+    child(*e, visitor);
     return true;
   });
   return 0;
+}
+
+short ElemBase::DoExplosionFamille(ProcAction& pa) const {
+  return FamilyWalk(
+      pa, [](ElemBase const& e, ProcAction& v) { e.DoExplosion(v); },
+      [](ElemBase const& e, ProcAction& v) { e.DoExplosionFamille(v); });
 }
 
 short ElemBase::DoTraceFamille(ProcDessin& pd) const {
   if (!Is(kElemDisplayable)) return 0;
-  zun::FamilyDepth depth(fBase);
-  if (Is(kElemSelected)) pd.ActionPlume(2, 0, zun::SelectionColour(), GetPattern());
-  DoTrace(pd);
-  if (Is(kElemSimplified) || !depth.Ok()) return 0;
-  ForEachEnfant([&](ElemBase* child) {
-    child->DoTraceFamille(pd);
-    return true;
-  });
-  return 0;
+  return FamilyWalk(
+      pd, [](ElemBase const& e, ProcDessin& v) { e.DoTrace(v); },
+      [](ElemBase const& e, ProcDessin& v) { e.DoTraceFamille(v); });
 }
 
 short ElemBase::DoExplosionGreenFamille(ProcDessin& pd) const {
-  zun::FamilyDepth depth(fBase);
-  if (Is(kElemSelected)) pd.ActionPlume(2, 0, zun::SelectionColour(), GetPattern());
-  DoExplosionGreen(pd);
-  if (Is(kElemSimplified) || !depth.Ok()) return 0;
-  ForEachEnfant([&](ElemBase* child) {
-    child->DoTraceGreenFamille(pd);
-    return true;
-  });
-  return 0;
+  return FamilyWalk(
+      pd, [](ElemBase const& e, ProcDessin& v) { e.DoExplosionGreen(v); },
+      [](ElemBase const& e, ProcDessin& v) { e.DoTraceGreenFamille(v); });
 }
 
 short ElemBase::DoTraceGreenFamille(ProcDessin& pd) const {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "geometry/CodeVoir.h"
 #include "geometry/XPoint3.h"
@@ -374,6 +375,9 @@ class ElemBase : public ElemListe {
   uint32_t LimiteChaine() const;
 
  private:
+  template <class Visitor, class Own, class Child>
+  short FamilyWalk(Visitor& visitor, Own own, Child child) const;
+
   uint32_t fIDPere = 0;
   uint32_t fIDFrereP = 0;
   uint32_t fIDMere = 0;
@@ -396,6 +400,12 @@ class ElemBase : public ElemListe {
 };
 
 namespace zun {
+
+// Copies an element kind's name with its terminating zero into the caller's buffer.
+inline char* CopyName(char* buffer, char const* name) {
+  std::strcpy(buffer, name);
+  return buffer;
+}
 
 // The pen colour of selected elements (the application preferences' selection colour).
 uint32_t SelectionColour();

@@ -1,6 +1,5 @@
 #include "model/ElemRelation.h"
 
-#include <cstring>
 
 #include "database/BaseDD.h"
 #include "database/TZunFile.h"
@@ -96,24 +95,15 @@ void ElemRelation::CacheFaceMere() {
 
 // ---------------------------------------------------------------- the junction kinds
 
-template <uint32_t kType>
-short Raccord<kType>::ExecuteHisto(Historique*) {
+template <uint32_t kType, class Kind>
+short Raccord<kType, Kind>::ExecuteHisto(Historique*) {
   TEST_STOP(1);
   return 0;
 }
 
-template class Raccord<kTypeRaccord0>;
-template class Raccord<kTypeRaccordT>;
-template class Raccord<kTypeRaccordL>;
-
-Raccord0::Raccord0() { SetRoom(sizeof(Raccord0)); }
-
-Raccord0::Raccord0(Raccord0 const& other) : Raccord(other) { SetRoom(sizeof(Raccord0)); }
-
-char* Raccord0::GetName(char* name) {
-  std::strcpy(name, "Raccord0");
-  return name;
-}
+template class Raccord<kTypeRaccord0, Raccord0>;
+template class Raccord<kTypeRaccordT, RaccordT>;
+template class Raccord<kTypeRaccordL, RaccordL>;
 
 short Raccord0::ExecuteHistos() {
   Bloc* father = AsWall(GetPere());
@@ -121,15 +111,6 @@ short Raccord0::ExecuteHistos() {
   CacheFaceMere();
   father->Modified();
   return 0;
-}
-
-RaccordT::RaccordT() { SetRoom(sizeof(RaccordT)); }
-
-RaccordT::RaccordT(RaccordT const& other) : Raccord(other) { SetRoom(sizeof(RaccordT)); }
-
-char* RaccordT::GetName(char* name) {
-  std::strcpy(name, "RaccordT");
-  return name;
 }
 
 short RaccordT::ExecuteHistos() {
@@ -140,15 +121,6 @@ short RaccordT::ExecuteHistos() {
   CacheFaceMere();
   father->Modified();
   return 0;
-}
-
-RaccordL::RaccordL() { SetRoom(sizeof(RaccordL)); }
-
-RaccordL::RaccordL(RaccordL const& other) : Raccord(other) { SetRoom(sizeof(RaccordL)); }
-
-char* RaccordL::GetName(char* name) {
-  std::strcpy(name, "RaccordL");
-  return name;
 }
 
 short RaccordL::ExecuteHistos() {

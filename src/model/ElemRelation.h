@@ -77,69 +77,64 @@ class ElemRelation : public Element3D {
   int16_t fFace2 = 0;
 };
 
-// The three junction kinds share their record: the ElemBase part, then face 1 and face 2.
-template <uint32_t kType>
+// The three junction kinds share their record: the ElemBase part, then face 1 and face 2. Kind
+// names the junction class, which gives its name in kName.
+template <uint32_t kType, class Kind>
 class Raccord : public ElemRelation {
  public:
   static constexpr int32_t kDiskSize = 4;
 
   uint32_t GetType() const override { return kType; }
+  char* GetName(char* name) override { return zun::CopyName(name, Kind::kName); }
   short Read(TZunFile* file) override { return ElemRelation::Read(file) | ReadFaces(file); }
   short Write(TZunFile* file) override { return ElemRelation::Write(file) | WriteFaces(file); }
   void DoNeedDiskSpace(int32_t& size) override {
     ElemRelation::DoNeedDiskSpace(size);
     size += kDiskSize;
   }
+  // The place a construction record would take; junctions are made without one.
+  Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(Kind)); }
   // Junctions are made without construction record: a call is an inconsistency.
   short ExecuteHisto(Historique* h) override;
 
  protected:
-  Raccord() = default;
-  Raccord(Raccord const& other) = default;
+  Raccord() { SetRoom(sizeof(Kind)); }
+  Raccord(Raccord const& other) : ElemRelation(other) { SetRoom(sizeof(Kind)); }
   void Init(BaseDD* base, ElemParam* param, uint32_t father, uint32_t mother, short face1, short face2) {
     IElemRelation(base, param, father, mother);
     SetFaces(face1, face2);
   }
 };
 
-class Raccord0 : public Raccord<kTypeRaccord0> {
+class Raccord0 : public Raccord<kTypeRaccord0, Raccord0> {
  public:
-  Raccord0();
-  Raccord0(Raccord0 const& other);
+  static constexpr char const* kName = "Raccord0";
 
   void IRaccord0(BaseDD* base, ElemParam* param, uint32_t father, uint32_t mother, short face1, short face2) {
     Init(base, param, father, mother, face1, face2);
   }
-  char* GetName(char* name) override;
-  Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(Raccord0)); }
   short ExecuteHistos() override;
   bool ClnAutorisationMere() override { return true; }
 };
 
-class RaccordT : public Raccord<kTypeRaccordT> {
+class RaccordT : public Raccord<kTypeRaccordT, RaccordT> {
  public:
-  RaccordT();
-  RaccordT(RaccordT const& other);
+  static constexpr char const* kName = "RaccordT";
 
   void IRaccordT(BaseDD* base, ElemParam* param, uint32_t father, uint32_t mother, short face1, short face2) {
     Init(base, param, father, mother, face1, face2);
   }
-  char* GetName(char* name) override;
-  Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(RaccordT)); }
   short ExecuteHistos() override;
   bool ClnAutorisationMere() override { return true; }
 };
 
-class RaccordL : public Raccord<kTypeRaccordL> {
+class RaccordL : public Raccord<kTypeRaccordL, RaccordL> {
  public:
-  RaccordL();
-  RaccordL(RaccordL const& other);
+  static constexpr char const* kName = "RaccordL";
 
   void IRaccordL(BaseDD* base, ElemParam* param, uint32_t father, uint32_t mother, short face1, short face2) {
     Init(base, param, father, mother, face1, face2);
   }
-  char* GetName(char* name) override;
-  Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(RaccordL)); }
   short ExecuteHistos() override;
 };
 

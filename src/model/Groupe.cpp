@@ -1,7 +1,6 @@
 #include "model/Groupe.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "drawing/TDessin.h"
 #include "geometry/TMemo.h"
@@ -9,11 +8,6 @@
 Groupe::Groupe() { SetRoom(sizeof(Groupe)); }
 
 Groupe::Groupe(Groupe const& other) : Element3D(other) { SetRoom(sizeof(Groupe)); }
-
-char* Groupe::GetName(char* name) {
-  std::strcpy(name, "Groupe");
-  return name;
-}
 
 unsigned char Groupe::Trace(TDessin* d) {
   if (!Is(kElemDrawnOnScreen)) return 1;

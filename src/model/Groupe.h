@@ -11,7 +11,7 @@ class Groupe : public Element3D {
   Groupe& operator=(Groupe const& other) = default;
 
   uint32_t GetType() const override { return kTypeGroupe; }
-  char* GetName(char* name) override;
+  char* GetName(char* name) override { return zun::CopyName(name, "Groupe"); }
   unsigned char Trace(TDessin* d) override;
   short CalculEncombrement() const override;
   double DistPtElem(XPoint3* p) override;

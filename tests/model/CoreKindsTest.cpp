@@ -21,13 +21,8 @@
 namespace {
 
 using zun::test::ElementBase;
+using zun::test::ExpectNear;
 using zun::test::RecordingVisitor;
-
-void ExpectNear(XPoint3 const& got, XPoint3 const& expected) {
-  EXPECT_NEAR(got.x, expected.x, 1e-9);
-  EXPECT_NEAR(got.y, expected.y, 1e-9);
-  EXPECT_NEAR(got.z, expected.z, 1e-9);
-}
 
 TEST(DoExtremiteTest, LineEndMarksByKind) {
   XPoint3 const p(10, 20, 30);

@@ -15,6 +15,13 @@
 
 namespace zun::test {
 
+// Points equal within rounding.
+inline void ExpectNear(XPoint3 const& got, XPoint3 const& expected, double tolerance = 1e-9) {
+  EXPECT_NEAR(got.x, expected.x, tolerance);
+  EXPECT_NEAR(got.y, expected.y, tolerance);
+  EXPECT_NEAR(got.z, expected.z, tolerance);
+}
+
 class ElementBase : public ::testing::Test {
  protected:
   ElementBase() { base.IBaseDD(nullptr, 0, 1); }

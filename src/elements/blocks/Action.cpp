@@ -1,6 +1,5 @@
 #include "elements/blocks/Action.h"
 
-#include <cstring>
 
 #include "database/BaseDD.h"
 #include "elements/curves/Segment3.h"
@@ -67,11 +66,6 @@ void Action::IAction(BaseDD* base, ElemParam* param, uint32_t father, uint32_t m
   SetIDPere(father);
   SetIDMere(mother);
   FlagOFF(kElemIndependent | kElemDrawnOnScreen);
-}
-
-char* Action::GetName(char* name) {
-  std::strcpy(name, "Action");
-  return name;
 }
 
 bool Action::ClnAutorisationMere() {

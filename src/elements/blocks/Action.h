@@ -17,7 +17,7 @@ class Action : public ElemBase {
   void IAction(BaseDD* base, ElemParam* param, uint32_t father, uint32_t mother);
 
   uint32_t GetType() const override { return kTypeAction; }
-  char* GetName(char* name) override;
+  char* GetName(char* name) override { return zun::CopyName(name, "Action"); }
   Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(Action)); }
   short ExecuteHisto(Historique* h) override;
   // A T junction of a copied segment goes with the copy even when its mother is not copied.

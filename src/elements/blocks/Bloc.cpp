@@ -1,6 +1,5 @@
 #include "elements/blocks/Bloc.h"
 
-#include <cstring>
 
 #include "database/TZunFile.h"
 #include "elements/blocks/BlockTopology.h"
@@ -143,11 +142,6 @@ MultiFace* Bloc::GetEnfantMultiFace(short face) const {
     return false;
   });
   return found;
-}
-
-char* Bloc::GetName(char* name) {
-  std::strcpy(name, "Bloc");
-  return name;
 }
 
 void Bloc::SetCouleur(uint32_t colour) {

@@ -61,7 +61,7 @@ class Bloc : public BlocGeo {
   MultiFace* GetEnfantMultiFace(short face) const;
 
   uint32_t GetType() const override { return kTypeBloc; }
-  char* GetName(char* name) override;
+  char* GetName(char* name) override { return zun::CopyName(name, "Bloc"); }
   // Composition, height, length, width and colour into a wall parameter record, then the common
   // element fields.
   void GetVElemParam(ElemParam* param) override;

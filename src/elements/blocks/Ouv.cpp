@@ -1,6 +1,5 @@
 #include "elements/blocks/Ouv.h"
 
-#include <cstring>
 
 #include "database/TZunFile.h"
 #include "drawing/TDessin.h"
@@ -29,11 +28,6 @@ void Ouv::IOuv(BaseDD* base, ElemParam* param, uint32_t, uint32_t father) {
   IElemBase(base, param);
   SetIDPere(father);
   FlagOFF(kElemIndependent);
-}
-
-char* Ouv::GetName(char* name) {
-  std::strcpy(name, "Ouverture");
-  return name;
 }
 
 short Ouv::DoExplosion(ProcAction& pa) const {

@@ -11,7 +11,7 @@ class Contour : public ElementTEB {
   Contour(Contour const& other) : ElementTEB(other) { SetRoom(sizeof(Contour)); }
 
   uint32_t GetType() const override { return kTypeContour; }
-  char* GetName(char* name) override;
+  char* GetName(char* name) override { return zun::CopyName(name, "Contour"); }
   // Only the contour kinds' own readers know their points: without them a record is refused as
   // unreadable, never half read.
   short Read(TZunFile*) override { return -1; }
@@ -24,6 +24,6 @@ class ContourPiece : public Contour {
   ContourPiece(ContourPiece const& other) : Contour(other) { SetRoom(sizeof(ContourPiece)); }
 
   uint32_t GetType() const override { return kTypeContourPiece; }
-  char* GetName(char* name) override;
+  char* GetName(char* name) override { return zun::CopyName(name, "ContourPiece"); }
   Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(ContourPiece)); }
 };

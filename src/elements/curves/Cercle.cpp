@@ -1,6 +1,5 @@
 #include "elements/curves/Cercle.h"
 
-#include <cstring>
 
 #include "database/BaseDD.h"
 #include "database/TZunFile.h"
@@ -42,11 +41,6 @@ XPoint3* Cercle::GetPFin(XPoint3* p) const {
 
 bool Cercle::IsCoherent() const {
   return fPDep.IsCoherent() && fPInter.IsCoherent() && fPFin.IsCoherent() && fPFin != fPInter;
-}
-
-char* Cercle::GetName(char* name) {
-  std::strcpy(name, "Cercle");
-  return name;
 }
 
 short Cercle::Read(TZunFile* file) {

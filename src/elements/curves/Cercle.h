@@ -29,7 +29,7 @@ class Cercle : public ElementTEB {
   bool IsCoherent() const;
 
   uint32_t GetType() const override { return kTypeCercle; }
-  char* GetName(char* name) override;
+  char* GetName(char* name) override { return zun::CopyName(name, "Cercle"); }
   short Read(TZunFile* file) override;
   short Write(TZunFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;

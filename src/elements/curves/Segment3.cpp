@@ -1,7 +1,6 @@
 #include "elements/curves/Segment3.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "database/BaseDD.h"
 #include "database/TZunFile.h"
@@ -85,11 +84,6 @@ short Segment3::Allonger(XPoint3 p, short end) {
     fPt1 = crossing;
   }
   return 0;
-}
-
-char* Segment3::GetName(char* name) {
-  std::strcpy(name, "Segment");
-  return name;
 }
 
 short Segment3::Edit(TZunDoc* doc) { return static_cast<short>(static_cast<unsigned char>(ElementTE::Edit(doc))); }

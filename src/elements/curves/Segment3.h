@@ -32,7 +32,7 @@ class Segment3 : public ElementTE {
   short Allonger(XPoint3 p, short end);
 
   uint32_t GetType() const override { return kTypeSegment3; }
-  char* GetName(char* name) override;
+  char* GetName(char* name) override { return zun::CopyName(name, "Segment"); }
   short Edit(TZunDoc* doc) override;
   short Read(TZunFile* file) override;
   short Write(TZunFile* file) override;

@@ -29,7 +29,7 @@ class CotationL : public Cotation {
   CotationL(CotationL const& other) : Cotation(other) { SetRoom(sizeof(CotationL)); }
 
   uint32_t GetType() const override { return kTypeCotationL; }
-  char* GetName(char* name) override;
+  char* GetName(char* name) override { return zun::CopyName(name, "CotationL"); }
   Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(CotationL)); }
 };
 
@@ -39,6 +39,6 @@ class CotationA : public Cotation {
   CotationA(CotationA const& other) : Cotation(other) { SetRoom(sizeof(CotationA)); }
 
   uint32_t GetType() const override { return kTypeCotationA; }
-  char* GetName(char* name) override;
+  char* GetName(char* name) override { return zun::CopyName(name, "CotationA"); }
   Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(CotationA)); }
 };

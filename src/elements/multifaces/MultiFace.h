@@ -15,7 +15,7 @@ class MultiFace : public Element3D {
   void SetTypeMF(short kind) { fTypeMF = kind; }
 
   uint32_t GetType() const override { return kTypeMultiFace; }
-  char* GetName(char* name) override;
+  char* GetName(char* name) override { return zun::CopyName(name, "MultiFace"); }
   // Only the multiface kind's own reader knows its tables: without it the record is refused as
   // unreadable, never half read.
   short Read(TZunFile*) override { return -1; }

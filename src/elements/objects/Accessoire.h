@@ -37,7 +37,7 @@ class Accessoire3D : public Accessoire {
   uint32_t GetNbRepY() const { return 1; }
 
   uint32_t GetType() const override { return kTypeAccessoire3D; }
-  char* GetName(char* name) override;
+  char* GetName(char* name) override { return zun::CopyName(name, "Accessoire3D"); }
   Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(Accessoire3D)); }
 };
 
@@ -47,6 +47,6 @@ class Accessoire2D : public Accessoire {
   Accessoire2D(Accessoire2D const& other) : Accessoire(other) { SetRoom(sizeof(Accessoire2D)); }
 
   uint32_t GetType() const override { return kTypeAccessoire2D; }
-  char* GetName(char* name) override;
+  char* GetName(char* name) override { return zun::CopyName(name, "Accessoire2D"); }
   Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(Accessoire2D)); }
 };

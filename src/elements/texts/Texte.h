@@ -14,7 +14,7 @@ class Texte : public ElementTx {
   void SetStyleIndex(uint32_t style) { fStyle = style; }
 
   uint32_t GetType() const override { return kTypeTexte; }
-  char* GetName(char* name) override;
+  char* GetName(char* name) override { return zun::CopyName(name, "Texte"); }
   // Only the text kind's own reader knows the rest of its record: without it the record is
   // refused as unreadable, never half read.
   short Read(TZunFile*) override { return -1; }
