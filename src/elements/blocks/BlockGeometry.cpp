@@ -239,21 +239,19 @@ XVecteur3 BlockGeometry::GetVerticaleLocale() const {
   return v;
 }
 
-double BlockGeometry::GetLongeur() const {
-  XPoint3 a;
-  XPoint3 b;
-  GetPt(&a, 24);
-  GetPt(&b, 22);
-  return std::nearbyint(Distance(a, b));
+double BlockGeometry::RoundedDistance(uint32_t a, uint32_t b) const {
+  XPoint3 p;
+  XPoint3 q;
+  GetPt(&p, a);
+  GetPt(&q, b);
+  return std::nearbyint(Distance(p, q));
 }
 
-double BlockGeometry::GetHauteur() const {
-  XPoint3 a;
-  XPoint3 b;
-  GetPt(&a, 20);
-  GetPt(&b, 25);
-  return std::nearbyint(Distance(a, b));
-}
+// Between the centres of the end faces 3 and 1.
+double BlockGeometry::GetLongeur() const { return RoundedDistance(24, 22); }
+
+// Between the centres of the bottom and top faces.
+double BlockGeometry::GetHauteur() const { return RoundedDistance(20, 25); }
 
 double BlockGeometry::GetLargeur() const {
   XPoint3 a;
@@ -511,42 +509,36 @@ short BlockGeometry::ChangeCoin(XPoint3 const* point, short edge) {
                   true);
 }
 
-short BlockGeometry::RotFace(XPoint3 const* point, short edge, short face) {
+short BlockGeometry::TurnFace(short edge, short face, XPoint3 const& through, bool raiseBeforeCheck) {
   int k = FaceAtEdge(edge, face);
-  if (k < 0) return -1;
   short faces[2] = {0, 0};
-  short pivots[2] = {0, 0};
   BlockTopology::GetFaceLateralSeg(edge, faces);
-  BlockTopology::GetSegLateral(edge, pivots);
   XPlan planes[2];
-  planes[k] = PlaneThroughEdge(*point, pivots[k]);
+  planes[k] = PlaneThroughEdge(through, BlockTopology::GetSegOpposeFace(edge, face));
   GetPlan(planes[1 - k], static_cast<uint32_t>(faces[1 - k]));
-  return MoveEdge(edge, planes[0], planes[1], true);
+  return MoveEdge(edge, planes[0], planes[1], raiseBeforeCheck);
+}
+
+short BlockGeometry::RotFace(XPoint3 const* point, short edge, short face) {
+  if (FaceAtEdge(edge, face) < 0) return -1;
+  return TurnFace(edge, face, *point, true);
 }
 
 short BlockGeometry::RotFace(double const* angle, short edge, short face) {
-  int k = FaceAtEdge(edge, face);
-  if (k < 0) return -1;
-  short faces[2] = {0, 0};
-  short pivots[2] = {0, 0};
-  BlockTopology::GetFaceLateralSeg(edge, faces);
-  BlockTopology::GetSegLateral(edge, pivots);
+  if (FaceAtEdge(edge, face) < 0) return -1;
   XPoint3 e1;
   XPoint3 e2;
   GetSegment(static_cast<uint32_t>(edge), e1, e2);
   XPoint3 p1;
   XPoint3 p2;
-  GetSegment(static_cast<uint32_t>(pivots[k]), p1, p2);
+  GetSegment(static_cast<uint32_t>(BlockTopology::GetSegOpposeFace(edge, face)), p1, p2);
+  // The midpoint of the edge turns about the pivot, from within the face towards its outside.
   XPoint3 m = Milieu(e1, e2);
   XPoint3 h = m.PlusProcheD(p1, p2);
   XVecteur3 v = m - h;
   XVecteur3 n = GetNormal(static_cast<uint32_t>(face));
   n.Normer(v.Norme());
-  XPoint3 turned = h + (v * std::cos(*angle) + n * std::sin(*angle));
-  XPlan planes[2];
-  planes[k].Init(turned, p1, p2);
-  GetPlan(planes[1 - k], static_cast<uint32_t>(faces[1 - k]));
-  return MoveEdge(edge, planes[0], planes[1], false);
+  return TurnFace(edge, face, h + (v * std::cos(*angle) + n * std::sin(*angle)), false);
 }
 
 short BlockGeometry::ForceFaceAng(double const* angle, short edge, short face, unsigned char both) {

@@ -109,8 +109,14 @@ class BlockGeometry {
   // Turns the two faces meeting at an edge onto the two planes and moves the edge's corners to
   // where their common line meets the end faces; restores the corners of an invalid result.
   short MoveEdge(short edge, XPlan const& first, XPlan const& second, bool raiseBeforeCheck);
+  // Turns the named face (one of the two meeting at the edge) about its edge parallel to the given
+  // one so that it passes through a point; the other face keeps its plane.
+  short TurnFace(short edge, short face, XPoint3 const& through, bool raiseBeforeCheck);
   // The plane through a point and the two stored corners of an edge.
   XPlan PlaneThroughEdge(XPoint3 const& p, short edge) const;
+  // The distance between two characteristic points, rounded to whole units, ties to even (the
+  // current rounding mode's default).
+  double RoundedDistance(uint32_t a, uint32_t b) const;
   // Index (0 or 1) of the face among the two faces meeting at the edge, -1 when it does not meet it.
   static int FaceAtEdge(short edge, short face);
   // Moves the face along its normal by the difference of the signed distances of the two points.

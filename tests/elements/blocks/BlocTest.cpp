@@ -239,10 +239,10 @@ TEST_F(WallTest, LJunctionReplayMitresTwoWallsAndKeepsTheCorrectedReference) {
     EXPECT_EQ(junction->GetFace2(), 0x0003);
     Bloc* a = Get<Bloc>(first);
     Bloc* b = Get<Bloc>(second);
-    EXPECT_TRUE(Near3(a->GetPtBas(3), XPoint3(-10000, -10000, 0)));
-    EXPECT_TRUE(Near3(a->GetPtHaut(0), XPoint3(10000, 10000, kH)));
-    EXPECT_TRUE(Near3(b->GetPtBas(0), XPoint3(-10000, -10000, 0)));
-    EXPECT_TRUE(Near3(b->GetPtHaut(3), XPoint3(10000, 10000, kH)));
+    EXPECT_TRUE(Near3(a->GetPtBas(3), XPoint3(-10000, -10000, 0), 1e-6));
+    EXPECT_TRUE(Near3(a->GetPtHaut(0), XPoint3(10000, 10000, kH), 1e-6));
+    EXPECT_TRUE(Near3(b->GetPtBas(0), XPoint3(-10000, -10000, 0), 1e-6));
+    EXPECT_TRUE(Near3(b->GetPtHaut(3), XPoint3(10000, 10000, kH), 1e-6));
     EXPECT_FALSE(a->VisibiliteIs(Bloc::MasqueFace(3)));
     EXPECT_FALSE(b->VisibiliteIs(Bloc::MasqueFace(3)));
     EXPECT_TRUE(a->VisibiliteIs(Bloc::MasqueFace(1)));

@@ -86,12 +86,12 @@ TEST_F(BlockTest, PlacementMovesWhatIsReadButNotWhatIsStored) {
 
   XPoint3 p;
   ASSERT_EQ(g.GetPt(&p, 1), 0);
-  EXPECT_TRUE(Near3(p, XPoint3(1000000 - kW / 2, kL, 0)));
-  EXPECT_TRUE(Near3(g.GetPtHaut(1), XPoint3(1000000 - kW / 2, kL, kH)));
+  EXPECT_TRUE(Near3(p, XPoint3(1000000 - kW / 2, kL, 0), 1e-6));
+  EXPECT_TRUE(Near3(g.GetPtHaut(1), XPoint3(1000000 - kW / 2, kL, kH), 1e-6));
   XPoint3 bottom[4];
   XPoint3 top[4];
   g.GetPtBasHaut(bottom, top);
-  EXPECT_TRUE(Near3(bottom[1], XPoint3(1000000 - kW / 2, kL, 0)));
+  EXPECT_TRUE(Near3(bottom[1], XPoint3(1000000 - kW / 2, kL, 0), 1e-6));
 
   // Stored corners for the segment, contour and vertical readers.
   XPoint3 a;

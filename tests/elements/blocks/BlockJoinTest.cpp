@@ -18,50 +18,41 @@ short Code(short reference, short end) { return static_cast<short>(reference * 2
 
 // Both walls end in the diagonal plane x = y.
 void ExpectMitre(BlockCorners const& first, BlockCorners const& second) {
-  EXPECT_TRUE(Near3(first.bas[3], XPoint3(-10000, -10000, 0)));
-  EXPECT_TRUE(Near3(first.bas[0], XPoint3(10000, 10000, 0)));
-  EXPECT_TRUE(Near3(first.haut[0], XPoint3(10000, 10000, kH)));
-  EXPECT_TRUE(Near3(second.bas[0], XPoint3(-10000, -10000, 0)));
-  EXPECT_TRUE(Near3(second.bas[3], XPoint3(10000, 10000, 0)));
-  EXPECT_TRUE(Near3(second.haut[3], XPoint3(10000, 10000, kH)));
+  EXPECT_TRUE(Near3(first.bas[3], XPoint3(-10000, -10000, 0), 1e-6));
+  EXPECT_TRUE(Near3(first.bas[0], XPoint3(10000, 10000, 0), 1e-6));
+  EXPECT_TRUE(Near3(first.haut[0], XPoint3(10000, 10000, kH), 1e-6));
+  EXPECT_TRUE(Near3(second.bas[0], XPoint3(-10000, -10000, 0), 1e-6));
+  EXPECT_TRUE(Near3(second.bas[3], XPoint3(10000, 10000, 0), 1e-6));
+  EXPECT_TRUE(Near3(second.haut[3], XPoint3(10000, 10000, kH), 1e-6));
   // The far ends did not move.
-  EXPECT_TRUE(Near3(first.bas[1], XPoint3(100000, 10000, 0)));
-  EXPECT_TRUE(Near3(second.bas[1], XPoint3(-10000, 100000, 0)));
+  EXPECT_TRUE(Near3(first.bas[1], XPoint3(100000, 10000, 0), 1e-6));
+  EXPECT_TRUE(Near3(second.bas[1], XPoint3(-10000, 100000, 0), 1e-6));
 }
 
-TEST_F(BlockTest, RightAngleCornerIsMitredOnTheDiagonal) {
-  Corner k;
-  BlockGeometry first(k.first);
-  BlockGeometry second(k.second);
-  short c1 = Code(2, 3);
-  short c2 = Code(0, 3);
-  ASSERT_EQ(JoinBlocksL(first, second, &c1, &c2), 1);
-  EXPECT_EQ(c1, Code(2, 3));
-  EXPECT_EQ(c2, Code(0, 3));
-  ExpectMitre(k.first, k.second);
-  EXPECT_TRUE(first.IsCoherent());
-  EXPECT_TRUE(second.IsCoherent());
-}
+// Whichever side of the first wall is given as its reference, the corner is mitred on the same
+// diagonal and the outer side (2) comes back; replayed with the returned codes, nothing moves.
+TEST_F(BlockTest, RightAngleCornerIsMitredOnTheDiagonalWhicheverReferenceSide) {
+  for (short reference : {short(2), short(0)}) {
+    SCOPED_TRACE(testing::Message() << "reference face " << reference);
+    Corner k;
+    BlockGeometry first(k.first);
+    BlockGeometry second(k.second);
+    short c1 = Code(reference, 3);
+    short c2 = Code(0, 3);
+    ASSERT_EQ(JoinBlocksL(first, second, &c1, &c2), 1);
+    EXPECT_EQ(c1, Code(2, 3));
+    EXPECT_EQ(c2, Code(0, 3));
+    ExpectMitre(k.first, k.second);
+    EXPECT_TRUE(first.IsCoherent());
+    EXPECT_TRUE(second.IsCoherent());
 
-TEST_F(BlockTest, WrongReferenceFaceComesBackFlippedWithTheSameMitre) {
-  Corner k;
-  BlockGeometry first(k.first);
-  BlockGeometry second(k.second);
-  // The inner side of the first wall given as its reference.
-  short c1 = Code(0, 3);
-  short c2 = Code(0, 3);
-  ASSERT_EQ(JoinBlocksL(first, second, &c1, &c2), 1);
-  EXPECT_EQ(c1, Code(2, 3));
-  EXPECT_EQ(c2, Code(0, 3));
-  ExpectMitre(k.first, k.second);
-
-  // Replayed with the returned codes, the corner stays as it is and the codes do not change.
-  BlockCorners before1 = k.first;
-  BlockCorners before2 = k.second;
-  ASSERT_EQ(JoinBlocksL(first, second, &c1, &c2), 1);
-  EXPECT_EQ(c1, Code(2, 3));
-  EXPECT_TRUE(SameCorners(k.first, before1, 1e-6));
-  EXPECT_TRUE(SameCorners(k.second, before2, 1e-6));
+    BlockCorners before1 = k.first;
+    BlockCorners before2 = k.second;
+    ASSERT_EQ(JoinBlocksL(first, second, &c1, &c2), 1);
+    EXPECT_EQ(c1, Code(2, 3));
+    EXPECT_TRUE(SameCorners(k.first, before1, 1e-6));
+    EXPECT_TRUE(SameCorners(k.second, before2, 1e-6));
+  }
 }
 
 TEST_F(BlockTest, ButtingWallEndsOnTheOtherWallsFace) {

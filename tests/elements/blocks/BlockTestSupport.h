@@ -6,9 +6,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "elements/blocks/BlockGeometry.h"
+#include "geometry/GeometryTestSupport.h"
 #include "geometry/PVX.h"
 #include "geometry/XPlan.h"
 #include "geometry/XPoint3.h"
@@ -72,15 +72,6 @@ inline BlockCorners StandardWall(bool clockwise = true) {
   return WallCorners(XPoint3(0, 0, 0), XPoint3(kL, 0, 0), kW, kH, clockwise);
 }
 
-template <typename A, typename B>
-::testing::AssertionResult Near3(A const& a, B const& b, double tolerance = 1e-6) {
-  if (std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not within " << tolerance
-                                       << " of (" << b.x << ", " << b.y << ", " << b.z << ")";
-}
-
 inline ::testing::AssertionResult SameCorners(BlockCorners const& a, BlockCorners const& b, double tolerance = 1e-6) {
   for (int i = 0; i < 4; ++i) {
     auto bottom = Near3(a.bas[i], b.bas[i], tolerance);
@@ -89,12 +80,6 @@ inline ::testing::AssertionResult SameCorners(BlockCorners const& a, BlockCorner
     if (!top) return top << " (top corner " << i << ")";
   }
   return ::testing::AssertionSuccess();
-}
-
-inline std::vector<int32_t> AnomalyCodes() {
-  std::vector<int32_t> codes;
-  for (int32_t i = 0; i < gBilanPers.GetNbEntries(); ++i) codes.push_back(gBilanPers.GetEntry(i).code);
-  return codes;
 }
 
 }  // namespace zun::test
