@@ -142,11 +142,6 @@ uint32_t CoupeListe::DialAdd(TZunDoc* doc, PreferenceDoc* parameters) {
 }
 
 short CoupeListe::AddCoupeListe(const char* name, const CoupeParam* parameters) {
-  void* room = GetNouveau(sizeof(ElemCoupe));
-  if (room == nullptr) return -1;
-  auto* set = new (room) ElemCoupe;
-  set->IElemCoupe(name, parameters);
-  const short code = AjouterNouveau() != 0 ? 0 : -1;
-  Unlock();
-  return code;
+  const uint32_t id = zun::AppendRecord<ElemCoupe>(this, [&](ElemCoupe& set) { set.IElemCoupe(name, parameters); });
+  return id != 0 ? 0 : -1;
 }
