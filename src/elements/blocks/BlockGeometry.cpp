@@ -458,6 +458,7 @@ short BlockGeometry::Dep4Faces(XPoint3 const* from, XPoint3 const* to) {
 }
 
 int BlockGeometry::FaceAtEdge(short edge, short face) {
+  if (!BlockTopology::IsEdge(edge) || !BlockTopology::IsFace(face)) return -1;
   short faces[2] = {-1, -1};
   BlockTopology::GetFaceLateralSeg(edge, faces);
   if (faces[0] == face) return 0;

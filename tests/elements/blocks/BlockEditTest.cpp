@@ -214,6 +214,15 @@ TEST_F(BlockTest, FaceAndWidthEdits) {
          return g.RotFace(&a, 5, 3);
        },
        -1, false},
+      {"no edge and no face to turn",
+       [](BlockGeometry& g) {
+         double a = 0.1;
+         XPoint3 p(kL, 15000, 0);
+         bool const allRefused =
+             g.RotFace(&a, 12, -1) == -1 && g.RotFace(&p, -1, -1) == -1 && g.ForceFaceAng(&a, 12, -1, 1) == -1;
+         return static_cast<short>(allRefused ? -1 : 0);
+       },
+       -1, false},
       // Slopes.
       {"top sloped from its edge 8",
        [=](BlockGeometry& g) {
