@@ -16,13 +16,12 @@
 #include "model/ProcDessin.h"
 #include "model/Table.h"
 #include "prefs/ElemParam.h"
+#include "prefs/PreferenceApp.h"
 #include "prefs/StandardColours.h"
 
 Table* ElemBase::gCloneTable = nullptr;
 
 namespace {
-
-uint32_t gSelectionColour = zun::StandardColourIndex(4);
 
 // Depth of the family walks under way, per database (a library's walks nest in its owner's).
 std::vector<std::pair<BaseDD const*, uint32_t>>& WalkDepths() {
@@ -32,9 +31,9 @@ std::vector<std::pair<BaseDD const*, uint32_t>>& WalkDepths() {
 
 }  // namespace
 
-uint32_t zun::SelectionColour() { return gSelectionColour; }
-
-void zun::SetSelectionColour(uint32_t colour) { gSelectionColour = colour; }
+uint32_t zun::SelectionColour() {
+  return gPref != nullptr ? static_cast<uint32_t>(gPref->couleurSelection) : zun::StandardColourIndex(4);
+}
 
 zun::FamilyDepth::FamilyDepth(BaseDD const* base) {
   auto& depths = WalkDepths();

@@ -407,9 +407,9 @@ inline char* CopyName(char* buffer, char const* name) {
   return buffer;
 }
 
-// The pen colour of selected elements (the application preferences' selection colour).
+// The pen colour of selected elements: the application preferences' selection colour, standard
+// colour 4 before the preferences exist.
 uint32_t SelectionColour();
-void SetSelectionColour(uint32_t colour);
 
 // Bounds a family walk: at most as deep as the database has elements (at least 1). Single
 // threaded, like every walk of the model.

@@ -5,21 +5,14 @@
 
 #include "database/BaseDD.h"
 #include "database/TZunFile.h"
+#include "prefs/PreferenceApp.h"
 #include "prefs/StandardColours.h"
 #include "drawing/TDessin.h"
 #include "elements/blocks/Bloc.h"
 #include "geometry/TMemo.h"
 #include "model/ProcDessin.h"
 
-namespace {
-
-bool gShowsSelectedExtent = false;
-
-}  // namespace
-
-bool zun::ShowsSelectedExtent() { return gShowsSelectedExtent; }
-
-void zun::SetShowsSelectedExtent(bool on) { gShowsSelectedExtent = on; }
+bool zun::ShowsSelectedExtent() { return gPref != nullptr && gPref->boiteSelection != 0; }
 
 // ---------------------------------------------------------------- Element3D
 

@@ -109,6 +109,5 @@ namespace zun {
 
 // The application preferences' switch that draws the extent box of selected flat elements.
 bool ShowsSelectedExtent();
-void SetShowsSelectedExtent(bool on);
 
 }  // namespace zun

@@ -378,6 +378,13 @@ TEST_F(CoreKindsTest, GroupDrawsItsExtentBoxOnlyWhenSelectedOrSimplified) {
       EXPECT_EQ(call.points[1], b);
     }
   }
+  // The members of a selected group are drawn in the selection colour, and only while it draws.
+  std::vector<int64_t> pens;
+  for (auto const& call : d.Calls()) {
+    if (call.op == "SelectPen") pens.push_back(call.values[2]);
+  }
+  EXPECT_EQ(pens, (std::vector<int64_t>(3, zun::SelectionColour())));
+  EXPECT_FALSE(base.HasColourOverride());
   base.Unlock();
 }
 
