@@ -312,4 +312,79 @@ TEST_F(ElemBaseTest, RebuildingAChainLeavesDeadChildrenOut) {
   base.Unlock();
 }
 
+TEST_F(ElemBaseTest, CompactionRenumbersFamilyLinksAndConstructionRecords) {
+  uint32_t const one = AddGroup();
+  uint32_t const two = AddGroup();
+  uint32_t const three = AddGroup();
+  uint32_t const four = AddGroup();
+  uint32_t const five = AddGroup();
+  XPoint3 origin;
+  uint32_t const user = Add<Groupe>(
+      [&](Groupe& g) {
+        g.IElemBase(&base, nullptr);
+        g.SetIDPere(five);
+        g.SetIDMere(three);
+      },
+      1234, 1, 0, [&](Historique& h) {
+        PntC point;
+        point.Init(ePntCIntersection, &origin, five, 0, 40, 0, nullptr, 0, 0);
+        h.SetPntC(point, 1);
+      });
+  Kill(three);
+  EXPECT_GT(base.Compacter(), 0);
+  ASSERT_EQ(base.GetNbElem(), 5u);
+  ElemBase* moved = Get(5);
+  EXPECT_EQ(moved->GetID(), 5u);
+  EXPECT_EQ(moved->GetIDPere(), 4u);
+  EXPECT_EQ(moved->GetIDMere(), 0u);
+  Historique* record = nullptr;
+  ASSERT_EQ(moved->GetHistorique(&record), 0);
+  PntC* point = nullptr;
+  record->GetPntCPtr(&point, 1);
+  EXPECT_EQ(point->GetId1(), 4u);
+  EXPECT_EQ(point->GetId2(), 40u);  // an id the compaction does not know keeps its value
+  EXPECT_EQ(Get(4)->GetNbUtilisation(), 1u);
+  base.Unlock();
+  (void)one, (void)two, (void)four, (void)user;
+}
+
+TEST_F(ElemBaseTest, FreezingAFamilyDropsItsRecordsAndTheirUses) {
+  uint32_t const named = AddGroup();
+  XPoint3 origin;
+  auto withRecord = [&](uint32_t father) {
+    return Add<Groupe>(
+        [&](Groupe& g) {
+          g.IElemBase(&base, nullptr);
+          g.SetIDPere(father);
+        },
+        1234, 1, 0, [&](Historique& h) {
+          PntC point;
+          point.Init(ePntCVertex, &origin, named, 0, 0, 0, nullptr, 0, 0);
+          h.SetPntC(point, 1);
+        });
+  };
+  uint32_t const head = withRecord(0);
+  uint32_t const child = withRecord(head);
+  uint32_t const later = withRecord(0);
+  Relink(head);
+  EXPECT_EQ(Get(named)->GetNbUtilisation(), 3u);
+  base.Unlock();
+
+  Get(head)->EffaceHist(8);
+  EXPECT_FALSE(Get(head)->HasHistorique());
+  EXPECT_FALSE(Get(child)->HasHistorique());
+  EXPECT_EQ(Get(named)->GetNbUtilisation(), 1u);
+  base.Unlock();
+
+  // Removing the named element frees the points of the later elements that still name it.
+  Get(named)->EffaceUtilisation();
+  Historique* record = nullptr;
+  ASSERT_EQ(Get(later)->GetHistorique(&record), 0);
+  PntC* point = nullptr;
+  record->GetPntCPtr(&point, 1);
+  EXPECT_EQ(point->GetType(), ePntCFree);
+  EXPECT_EQ(point->GetId1(), 0u);
+  base.Unlock();
+}
+
 }  // namespace
