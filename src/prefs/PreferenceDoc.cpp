@@ -264,7 +264,9 @@ short PreferenceDoc::Read(TZunFile* file) {
   FileHead head;
   short code = head.Read(file);
   if (code != 0 || head != gPrefDocHead) return -1;
-  code |= ReadParam(file);
+  // A body that failed leaves the file at an unknown place: nothing after it is read into the
+  // document's database.
+  if (short body = ReadParam(file)) return body;
   uint32_t tag = 0;
   code |= file->Read(&tag);
   if (tag != kTagListes) return 1;

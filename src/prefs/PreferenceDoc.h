@@ -78,7 +78,7 @@ class PreferenceDoc : public TObject {
   // lists of the document's database, 'FINI'. The OR of the codes.
   short Write(TZunFile* file);
   // -1 for a foreign head, 1 for a missing 'LSTP' or 'FINI' tag, another nonzero code for a read
-  // that failed; 0 when the whole file was read.
+  // that failed (a body that fails ends the reading); 0 when the whole file was read.
   short Read(TZunFile* file);
 
   // The user's defaults: the file `name` (colon form, in the preferences folder) written whole or

@@ -329,6 +329,11 @@ TEST_F(PreferenceDocTest, StyleListsGoThroughTheDocument) {
   PreferenceDoc* other = NewSet(LayoutDoc());
   other->CopyParam(*set);
   EXPECT_EQ(calls, (std::vector<std::string>{"write", "read", "copy"}));
+
+  // After a body that fails nothing more is read into the database.
+  zun::test::WriteFileBytes(zun::test::PrefPath(kFile), file.substr(0, 32 + 1000));
+  EXPECT_NE(set->RestoreDocumentPrefs(kName), 0);
+  EXPECT_EQ(calls.size(), 3u);
   delete set;
   delete other;
 }
