@@ -26,6 +26,7 @@ short WindowParam::Read(TZunFile* file) {
     code |= file->Read(&palette.cadre);
     code |= file->Read(&palette.pleineTaille);
   }
-  if (gPref != nullptr) gPref->cadreFenetre = cadres[kPreferencesApp];
+  // A frame from a read that failed is not handed on.
+  if (code == 0 && gPref != nullptr) gPref->cadreFenetre = cadres[kPreferencesApp];
   return code;
 }

@@ -224,11 +224,14 @@ TEST(PrefRecordsTest, TriParamOrderAndReadCodes) {
   EXPECT_EQ(zun::test::At<int16_t>(bytes, 2), 1);
   EXPECT_EQ(zun::test::At<int16_t>(bytes, 4), 3);
 
-  // A short read is reported, not answered 0.
+  // A short read is reported, not answered 0, and hands no frame on.
   TriParam triRead;
   EXPECT_NE(ReadBytes(triRead, bytes.substr(0, 3)), 0);
+  zun::test::AppPrefsScope prefs;
+  gPref->cadreFenetre = {1, 2, 3, 4};
   WindowParam windowRead;
-  EXPECT_NE(ReadBytes(windowRead, std::string(100, '\0')), 0);
+  EXPECT_NE(ReadBytes(windowRead, std::string(200, '\0')), 0);
+  EXPECT_EQ(gPref->cadreFenetre.right, 4);
 }
 
 }  // namespace
