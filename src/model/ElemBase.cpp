@@ -178,67 +178,50 @@ uint32_t ElemBase::GetLastEnfantID() const {
 }
 
 uint32_t ElemBase::GetNbElemFamille() const {
-  zun::FamilyDepth depth(fBase);
-  uint32_t n = 1;
-  if (!depth.Ok()) return n;
-  ForEachEnfant([&](ElemBase* child) {
-    n += child->GetNbElemFamille();
+  uint32_t n = 0;
+  ForEachInFamille([&](ElemBase&) {
+    ++n;
     return true;
   });
   return n;
 }
 
 uint32_t ElemBase::GetTailleFamille() const {
-  zun::FamilyDepth depth(fBase);
-  uint32_t size = GetTaille();
-  if (!depth.Ok()) return size;
-  ForEachEnfant([&](ElemBase* child) {
-    size += child->GetTailleFamille();
+  uint32_t size = 0;
+  ForEachInFamille([&](ElemBase& e) {
+    size += e.GetTaille();
     return true;
   });
   return size;
 }
 
 short ElemBase::ModifierFamille(TMatrice4* m, unsigned char mode) {
-  zun::FamilyDepth depth(fBase);
-  ModifierElem(m, mode);
-  if (mode != 1 && depth.Ok()) {
-    ForEachEnfant([&](ElemBase* child) {
-      child->ModifierFamille(m, mode);
-      return true;
-    });
-  }
+  ForEachInFamille([&](ElemBase& e) {
+    e.ModifierElem(m, mode);
+    return mode != 1;
+  });
   return 1;
 }
 
 void ElemBase::TuerFamille(uint32_t stamp) {
-  if (Is(kElemDead)) return;
-  zun::FamilyDepth depth(fBase);
-  Tuer(stamp);
-  if (!depth.Ok()) return;
   // A killed child leaves this chain but keeps its own brother links, so the walk goes on.
-  ForEachEnfant([&](ElemBase* child) {
-    child->TuerFamille(stamp);
+  ForEachInFamille([&](ElemBase& e) {
+    if (e.Is(kElemDead)) return false;
+    e.Tuer(stamp);
     return true;
   });
 }
 
 void ElemBase::SetCalqueFamille(uint32_t layer) {
-  zun::FamilyDepth depth(fBase);
-  SetCalque(layer);
-  if (!depth.Ok()) return;
-  ForEachEnfant([&](ElemBase* child) {
-    child->SetCalqueFamille(layer);
+  ForEachInFamille([&](ElemBase& e) {
+    e.SetCalque(layer);
     return true;
   });
 }
 
 void ElemBase::SetDrawingFlagFamille(uint16_t drawing, unsigned char on) {
-  zun::FamilyDepth depth(fBase);
-  SetDrawingFlag(drawing, on);
-  if (!depth.Ok()) return;
-  ForEachEnfant([&](ElemBase* child) {
-    child->SetDrawingFlagFamille(drawing, on);
+  ForEachInFamille([&](ElemBase& e) {
+    e.SetDrawingFlag(drawing, on);
     return true;
   });
 }
@@ -326,14 +309,16 @@ bool ElemBase::IsParent() const {
 
 // ---------------------------------------------------------------- layer and drawings
 
+template <class Value, class Ask>
+Value ElemBase::ViaPere(Value own, Ask ask) const {
+  if (fIDPere == 0) return own;
+  zun::FamilyDepth depth(fBase);
+  ElemBase* father = depth.Ok() ? GetPere() : nullptr;
+  return father != nullptr ? ask(*father) : own;
+}
+
 uint32_t ElemBase::GetCalque() const {
-  if (fIDPere != 0) {
-    zun::FamilyDepth depth(fBase);
-    if (depth.Ok()) {
-      if (ElemBase* father = GetPere()) return father->GetCalque();
-    }
-  }
-  return fCalque;
+  return ViaPere(uint32_t{fCalque}, [](ElemBase const& father) { return father.GetCalque(); });
 }
 
 void ElemBase::SetCalque(uint32_t layer) {
@@ -364,13 +349,7 @@ void ElemBase::UpdateCalque() {
 }
 
 DFlag ElemBase::GetDrawingFlag() const {
-  if (fIDPere != 0) {
-    zun::FamilyDepth depth(fBase);
-    if (depth.Ok()) {
-      if (ElemBase* father = GetPere()) return father->GetDrawingFlag();
-    }
-  }
-  return fDessins;
+  return ViaPere(fDessins, [](ElemBase const& father) { return father.GetDrawingFlag(); });
 }
 
 void ElemBase::SetDrawingFlag(uint16_t drawing, unsigned char on) {

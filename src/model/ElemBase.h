@@ -100,6 +100,26 @@ enum : uint32_t {
   kTypeAccessoire2D = 0x20000011,
 };
 
+namespace zun {
+
+// Bounds a family walk: at most as deep as the database has elements (at least 1). Single
+// threaded, like every walk of the model.
+class FamilyDepth {
+ public:
+  explicit FamilyDepth(BaseDD const* base);
+  ~FamilyDepth();
+  FamilyDepth(FamilyDepth const&) = delete;
+  FamilyDepth& operator=(FamilyDepth const&) = delete;
+  // False when the walk is already deeper than the database can be.
+  bool Ok() const { return fOk; }
+
+ private:
+  BaseDD const* fBase;
+  bool fOk;
+};
+
+}  // namespace zun
+
 class ElemBase : public ElemListe {
  public:
   // Bytes of the ElemBase part on file, the 12-byte header included.
@@ -165,6 +185,18 @@ class ElemBase : public ElemListe {
   ElemBase* GetFirstEnfant(uint32_t type) const;
   ElemBase* GetNextEnfant(ElemBase const* child, uint32_t type) const;
   uint32_t GetLastEnfantID() const;
+  // Calls visit(element) on this element and then, recursively, on its family; a visit that
+  // answers false leaves that element's children out. The walk goes at most as deep as the list
+  // has elements.
+  template <class Visit>
+  void ForEachInFamille(Visit&& visit) const {
+    zun::FamilyDepth depth(fBase);
+    if (!visit(const_cast<ElemBase&>(*this)) || !depth.Ok()) return;
+    ForEachEnfant([&](ElemBase* child) {
+      child->ForEachInFamille(visit);
+      return true;
+    });
+  }
   // Calls visit(child) for each child in chain order while it answers true; the chain is followed
   // for at most as many steps as the list has elements.
   template <class Visit>
@@ -377,6 +409,9 @@ class ElemBase : public ElemListe {
  private:
   template <class Visitor, class Own, class Child>
   short FamilyWalk(Visitor& visitor, Own own, Child child) const;
+  // The value the father answers, for a child; the element's own otherwise.
+  template <class Value, class Ask>
+  Value ViaPere(Value own, Ask ask) const;
 
   uint32_t fIDPere = 0;
   uint32_t fIDFrereP = 0;
@@ -411,20 +446,5 @@ inline char* CopyName(char* buffer, char const* name) {
 // colour 4 before the preferences exist.
 uint32_t SelectionColour();
 
-// Bounds a family walk: at most as deep as the database has elements (at least 1). Single
-// threaded, like every walk of the model.
-class FamilyDepth {
- public:
-  explicit FamilyDepth(BaseDD const* base);
-  ~FamilyDepth();
-  FamilyDepth(FamilyDepth const&) = delete;
-  FamilyDepth& operator=(FamilyDepth const&) = delete;
-  // False when the walk is already deeper than the database can be.
-  bool Ok() const { return fOk; }
-
- private:
-  BaseDD const* fBase;
-  bool fOk;
-};
 
 }  // namespace zun
