@@ -1,8 +1,11 @@
 #include "database/BaseDD.h"
 
+#include <cstdio>
 #include <new>
 
 #include "app/system/SystemUtils.h"
+#include "database/BddListe.h"
+#include "database/FileEntete.h"
 #include "database/TZunFile.h"
 #include "elements/blocks/Action.h"
 #include "elements/blocks/Bloc.h"
@@ -16,52 +19,275 @@
 #include "elements/points/PntB.h"
 #include "elements/texts/Texte.h"
 #include "geometry/FourCC.h"
+#include "geometry/Utilitaires.h"
 #include "model/ElemBase.h"
 #include "model/ElemRelation.h"
 #include "model/Groupe.h"
 #include "model/Historique.h"
+#include "model/ElemCoupe.h"
+#include "model/ElemD.h"
+#include "model/EnvironnementTrv.h"
 #include "model/LCalque.h"
+#include "model/StyleCotation.h"
+#include "model/StyleHachure.h"
+#include "model/StyleTexte.h"
+#include "model/Unite.h"
+#include "model/UniteListe.h"
+#include "prefs/PersParam.h"
+#include "prefs/PreferenceApp.h"
+#include "geometry/ELBDD.h"
+
+BaseDD* BaseDD::gPressePapier = nullptr;
 
 BaseDD::BaseDD() { I_BaseDD(); }
 
-BaseDD::~BaseDD() { delete fCalques; }
+BaseDD::~BaseDD() {
+  for (Liste*& slot : fUndo) {
+    delete slot;
+    slot = nullptr;
+  }
+  DeleteLists();
+}
+
+void BaseDD::DeleteLists() {
+  delete fAcc3;
+  delete fHui;
+  delete fAcc2;
+  delete fEnvTrv;
+  delete fDessins;
+  delete fCoupes;
+  delete fCalques;
+  delete fReglageCalque;
+  delete fStylesCot;
+  delete fStylesTxt;
+  delete fHachures;
+  delete fUnite;
+  fAcc3 = fHui = fAcc2 = nullptr;
+  fEnvTrv = nullptr;
+  fDessins = nullptr;
+  fCoupes = nullptr;
+  fCalques = nullptr;
+  fReglageCalque = nullptr;
+  fStylesCot = nullptr;
+  fStylesTxt = nullptr;
+  fHachures = nullptr;
+  fUnite = nullptr;
+}
 
 void BaseDD::I_BaseDD() {
   fNOFonc = 1;
+  fAcc3 = fHui = fAcc2 = nullptr;
+  for (Liste*& slot : fUndo) slot = nullptr;
+  fNbUndo = 0;
+  fNbRedo = 0;
   fUndoEnabled = 0;
-  fHold = 0;
+  fEnvTrv = nullptr;
+  fDessins = nullptr;
+  fCoupes = nullptr;
+  fUniteIndex = gPref != nullptr ? gPref->uniteCourante.Get() : 1;
+  fUnite = nullptr;
+  fReglageCalque = nullptr;
   fCalques = nullptr;
+  fStylesCot = nullptr;
+  fStylesTxt = nullptr;
+  fHachures = nullptr;
+  fHold = 0;
   fUseMatrice = 0;
   fMatrice.Identite();
   fOffset.Init();
   fColourOverride = false;
   fOverrideColour = 0;
   fChangedSinceGL = true;
+  InitAnnex();
+}
+
+template <class List>
+List* BaseDD::MakeList(uint32_t tag, short* code) {
+  auto* list = new (std::nothrow) List;
+  if (list == nullptr) return nullptr;
+  short const err = list->IListe(tag, this, 10);
+  *code |= err;
+  return list;
 }
 
 short BaseDD::IBaseDD(void* owner, unsigned char withUndo, unsigned char withDocumentLists) {
   short code = IListe(zun::FourCC("BDD "), owner, 1000);
   fNOFonc = 1;
+  Liste::Modified(0);
   fUndoEnabled = withUndo;
+  fNbUndo = 0;
+  fNbRedo = 0;
+  if (withUndo) {
+    for (Liste*& slot : fUndo) {
+      slot = new (std::nothrow) Liste;
+      if (slot != nullptr) code |= slot->IListe(zun::FourCC("UNRE"), nullptr, 10);
+    }
+  }
   if (withDocumentLists) {
+    fAcc3 = MakeList<BddListe>(zun::FourCC("ACC3"), &code);
+    fHui = MakeList<BddListe>(zun::FourCC("HUI3"), &code);
+    fAcc2 = MakeList<BddListe>(zun::FourCC("ACC2"), &code);
     fUseMatrice = 0;
     fMatrice.Identite();
-    fCalques = new (std::nothrow) LCalque;
+    fDessins = MakeList<DListe>(zun::FourCC("DRAW"), &code);
+    fCoupes = MakeList<CoupeListe>(zun::FourCC("COUP"), &code);
+    if (fCoupes != nullptr) {
+      CoupeParam const defaults;
+      code |= fCoupes->AddCoupeListe("Standard", &defaults);
+    }
+    fReglageCalque = MakeList<LReglageCalque>(zun::FourCC("RCAL"), &code);
+  }
+  if (code == 0) {
+    fUnite = new Unite(1);  // TObject allocation answers null without memory
+    if (fUnite == nullptr) ++code;
+  }
+  SetUniteLongeur(0);
+  if (code == 0 && fUnite != nullptr && ELBDD::SetUnit(fUnite) != 0) ++code;
+  if (withDocumentLists) {
+    fEnvTrv = MakeList<EnvListe>(zun::FourCC("ENVI"), &code);
+    fCalques = MakeList<LCalque>(zun::FourCC("CALQ"), &code);
     if (fCalques != nullptr) {
-      code |= fCalques->IListe(zun::FourCC("CALQ"), this, 10);
       fCalques->AddECalque(GetZunMessage(401));
       fCalques->AddECalque(GetZunMessage(402));
     }
+    fStylesTxt = MakeList<STxtListe>(zun::FourCC("TEXT"), &code);
+    if (fStylesTxt != nullptr) zun::AddBuiltInTextStyles(fStylesTxt);
+    fStylesCot = MakeList<SCotListe>(zun::FourCC("COTA"), &code);
+    if (fStylesCot != nullptr) zun::AddBuiltInDimensionStyles(fStylesCot);
+    fHachures = MakeList<SHachureListe>(zun::FourCC("HACH"), &code);
+    if (fHachures != nullptr) zun::AddBuiltInFillStyles(fHachures);
   }
   Modified(0);
   return code;
 }
 
-short BaseDD::ReserveData() {
-  if (fHold == 1) return 0;
-  // The undo ring keeps whole copies of the element list; a database without one cannot.
-  return -1;
+void BaseDD::DoPostCreate() {
+  if (fDessins != nullptr && fDessins->GetNbElem() == 0) {
+    char field[64];
+    std::snprintf(field, sizeof field, GetZunMessage(13), 1);
+    CompleterChaine(field, 32, 0);
+    fDessins->AddDListe(field, static_cast<TZunDoc*>(GetProprietaire()));
+  }
+  Modified(0);
 }
+
+short BaseDD::AtLaunch() {
+  short code = OpenBuffer();
+  gPressePapier = new (std::nothrow) BaseDD;
+  if (gPressePapier == nullptr) {
+    gFileEntete.WriteTexte();
+    return 1;
+  }
+  return static_cast<short>(code | gPressePapier->IBaseDD(nullptr, 0, 1));
+}
+
+void BaseDD::AtExit() {
+  CloseBuffer();
+  delete gPressePapier;
+  gPressePapier = nullptr;
+}
+
+uint32_t BaseDD::GetTaille() {
+  bool const wasLocked = IsLocked();
+  uint64_t total = 0;
+  uint32_t const count = GetNbElem();
+  for (uint32_t i = 1; i <= count; ++i) {
+    if (ElemBase* element = ElementAt(i)) total += element->GetTailleFamille();
+  }
+  if (!wasLocked) Unlock();
+  return total > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(total);
+}
+
+// ---------------------------------------------------------------- document lists
+
+void BaseDD::DoToAllListe(void (*action)(Liste*, void*), void* argument) {
+  Liste* const lists[] = {fEnvTrv, fCoupes, fAcc3, fHui, fAcc2, fCalques, fStylesCot,
+                          fStylesTxt, fReglageCalque, fDessins, fHachures};
+  for (Liste* list : lists) action(list, argument);
+}
+
+namespace {
+
+void ActionModified(Liste* list, void*) {
+  if (list != nullptr) list->Modified(0);
+}
+
+void ActionIsModified(Liste* list, void* any) {
+  if (list != nullptr && list->IsModified()) *static_cast<bool*>(any) = true;
+}
+
+}  // namespace
+
+void BaseDD::Modified(unsigned char flag) {
+  CountModification();
+  Liste::Modified(flag);
+  if (flag == 0) DoToAllListe(ActionModified, nullptr);
+}
+
+bool BaseDD::IsModified() {
+  if (!Liste::IsModified()) {
+    bool any = false;
+    DoToAllListe(ActionIsModified, &any);
+    if (any) Liste::Modified(1);
+  }
+  return Liste::IsModified();
+}
+
+short BaseDD::SetCoupeListe(CoupeListe* list) {
+  if (list == nullptr) return 0;
+  if (fCoupes != nullptr) list->LClone(fCoupes);
+  delete list;
+  return 1;
+}
+
+short BaseDD::SetReglageCalque(LReglageCalque* list) {
+  if (list == nullptr) return 0;
+  if (fReglageCalque != nullptr) list->LClone(fReglageCalque);
+  delete list;
+  return 1;
+}
+
+// ---------------------------------------------------------------- units
+
+void BaseDD::SetUniteLongeur(uint32_t index) {
+  if (gPref == nullptr || gPref->uniteListe == nullptr || index == fUniteIndex) return;
+  UniteListe* units = gPref->uniteListe;
+  bool const wasLocked = units->IsLocked();
+  uint32_t const wanted = index == 0 ? fUniteIndex : index;
+  if (auto* entry = static_cast<ElemUnite*>(units->GetElement(wanted))) {
+    if (wanted != 0) fUniteIndex = wanted;
+    gPref->uniteCourante.Set(wanted);
+    if (fUnite != nullptr) {
+      fUnite->IUnite(entry->GetUnitePtr());
+      ELBDD::SetUnit(fUnite);
+    }
+  }
+  if (!wasLocked) units->Unlock();
+}
+
+// ---------------------------------------------------------------- library use counts
+
+uint32_t BaseDD::CountLibraryUses(uint32_t type, uint32_t libraryId, int frameFlag) {
+  bool const wasLocked = IsLocked();
+  uint32_t uses = 0;
+  uint32_t const count = GetNbElem();
+  for (uint32_t i = 1; i <= count; ++i) {
+    ElemBase* element = ElementAt(i);
+    if (element == nullptr || element->GetType() != type) continue;
+    if (frameFlag >= 0 && element->Is(0x80000000u) != (frameFlag == 1)) continue;
+    if (static_cast<Accessoire*>(element)->GetBibID() == libraryId) ++uses;
+  }
+  if (!wasLocked) Unlock();
+  return uses;
+}
+
+uint32_t BaseDD::GetNbUseAcc(uint32_t libraryId) { return CountLibraryUses(kTypeAccessoire3D, libraryId, 0); }
+
+uint32_t BaseDD::GetNbUseHui(uint32_t libraryId) { return CountLibraryUses(kTypeAccessoire3D, libraryId, 1); }
+
+uint32_t BaseDD::GetNbUseAcc2D(uint32_t libraryId) { return CountLibraryUses(kTypeAccessoire2D, libraryId, -1); }
+
+void BaseDD::Action(ElemBase* element) { element->FlagON(kElemOnScreen); }
 
 short BaseDD::AjouterElement(ElemBase* element, unsigned char withSnapshot, unsigned char holdSnapshots) {
   short code = 0;

@@ -6,24 +6,50 @@
 
 #include <cstdint>
 
+#include "drawing/Photo.h"
+#include "geometry/ELBDD.h"
+#include "geometry/EValue.h"
 #include "geometry/TMatrice4.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
+#include "model/DFlag.h"
 #include "model/Liste.h"
 
+class CoupeListe;
+class DListe;
 class ElemBase;
+class EnvListe;
 class LCalque;
+class LReglageCalque;
+class STxtListe;
+class TZunDoc;
 class TZunFile;
+class PreferenceDoc;
+class Unite;
+class SCotListe;
+class SHachureListe;
+class BddListe;
 
 class BaseDD : public Liste {
  public:
+  // Undo keeps this many whole copies of the element list.
+  static constexpr int kUndoSlots = 4;
+
   BaseDD();
   ~BaseDD() override;
 
   void I_BaseDD();
-  // The element list with tag 'BDD ' and 1,000 bytes; with document lists, the layer list with
-  // its two layers. The OR of the set-up codes.
+  // The element list with tag 'BDD ' and 1,000 bytes; with undo, the four empty snapshot lists;
+  // with document lists, every document list with its built-in entries. The OR of the set-up
+  // codes; a list that cannot be had stays null.
   short IBaseDD(void* owner, unsigned char withUndo, unsigned char withDocumentLists);
+  // A new document's first saved drawing, once its views exist.
+  void DoPostCreate();
+
+  // The copy-and-paste database, from launch to quit.
+  static BaseDD* gPressePapier;
+  static short AtLaunch();
+  static void AtExit();
 
   // Room for an element of `size` bytes at the end of the list, locked; null without memory.
   void* GetNouveau(uint32_t size) { return Liste::GetNouveau(size); }
@@ -34,7 +60,61 @@ class BaseDD : public Liste {
   // The snapshot taken before a change; -1 in a database without undo ring.
   short ReserveData();
 
+  // ---- undo ring
+  void Undo(TZunDoc* doc);
+  void Redo(TZunDoc* doc);
+  bool IsUndoable() const;
+  bool IsRedoable() const;
+  void PermuteData();
+  void PullUndoRedoListe();
+  void PushUndoRedoListe();
+  int32_t GetUndoCount() const { return fNbUndo; }
+  int32_t GetRedoCount() const { return fNbRedo; }
+  // Makes `destination` (a BaseDD) a copy of this database: the elements, then each document list
+  // both have. The element copy's code.
+  short LClone(Liste* destination) override;
+
+  void Vider() { Liste::Vider(); }
+  // What a copy of every element with its family needs at most.
+  uint32_t GetTaille();
   uint32_t GetNOFonc() const { return fNOFonc; }
+  // A new operation (deletion, join break, clean-up) stamps with the next counter value.
+  void NouvelleOperation() { ++fNOFonc; }
+
+  // ---- document lists (null in a database made without them)
+  BddListe* GetAcc3Liste() const { return fAcc3; }
+  BddListe* GetHuiListe() const { return fHui; }
+  BddListe* GetAcc2Liste() const { return fAcc2; }
+  EnvListe* GetListeEnvTrv() const { return fEnvTrv; }
+  DListe* GetDrawingListe() const { return fDessins; }
+  CoupeListe* GetCoupeListe() const { return fCoupes; }
+  LReglageCalque* GetReglageCalque() const { return fReglageCalque; }
+  SCotListe* GetListeStyleCot() const { return fStylesCot; }
+  STxtListe* GetListeStyleTxt() const { return fStylesTxt; }
+  SHachureListe* GetListeHachure() const { return fHachures; }
+  // Replaces the 3D-object library pointer without freeing what it held.
+  void SetAcc3BaseListe(BddListe* list) { fAcc3 = list; }
+  // Null: 0. Otherwise this database's list becomes a copy of the given one, which is deleted: 1.
+  short SetCoupeListe(CoupeListe* list);
+  short SetReglageCalque(LReglageCalque* list);
+  // The eleven lists, in the order of the file (a missing list is passed as null).
+  void DoToAllListe(void (*action)(Liste*, void*), void* argument);
+  // Marks the element list modified; 0 also clears every document list's flag.
+  void Modified(unsigned char flag) override;
+  // The element list's flag, after ORing every document list's flag into it when it is clear.
+  bool IsModified();
+
+  // ---- units
+  Unite* GetUniteLongeur() const { return fUnite; }
+  uint32_t GetUniteLongeurIndex() const { return fUniteIndex; }
+  // Entry `index` of the application's unit list (0: the stored index) becomes the document's
+  // length unit and the unit of every length value.
+  void SetUniteLongeur(uint32_t index);
+
+  // ---- library use counts (dead elements too)
+  uint32_t GetNbUseAcc(uint32_t libraryId);
+  uint32_t GetNbUseHui(uint32_t libraryId);
+  uint32_t GetNbUseAcc2D(uint32_t libraryId);
 
   // Element `id` (locked), or null for 0, a missing id or one beyond the list.
   ElemBase* ElementAt(uint32_t id);
@@ -42,6 +122,9 @@ class BaseDD : public Liste {
   void DropDanglingLinks();
 
   LCalque* GetListeCalque() const { return fCalques; }
+
+  // The on-screen flag, for the visible-extent walk.
+  void Action(ElemBase* element);
 
   // While on, elements that report their displayed colour report this one (a selected family's
   // children are drawn in the selection colour).
@@ -66,6 +149,53 @@ class BaseDD : public Liste {
   // known builds an unreadable group and answers -1.
   short InitElem(void* place, uint32_t type, TZunFile* file);
 
+  // ---- native document body
+  short WriteZuNFile(TZunFile* file);
+  short WriteListes(TZunFile* file);
+  short WriteListePref(TZunFile* file);
+  // The element chunk: tag, length, count and every element's record.
+  short WriteListe(TZunFile* file, uint32_t tag) override;
+  short WriteAnnexParam(TZunFile* file);
+  void DoNeedDataDiskSpace(int32_t& size);
+  void DoNeedDiskListesSpace(int32_t& size);
+  void DoNeedDiskSpace(int32_t& size) override;
+  void DoNeedDiskSpaceAnnexParam(int32_t& size);
+  short ReadZuNFile(TZunFile* file, TZunDoc* doc);
+  short ReadListes(TZunFile* file, TZunDoc* doc);
+  // The element chunk after its tag.
+  short ReadListe(TZunFile* file) override;
+  short ReadAnnexParam(TZunFile* file) { return ReadAnnexParam7(file); }
+  short ReadAnnexParam2(TZunFile* file);
+  short ReadAnnexParam3(TZunFile* file);
+  short ReadAnnexParam4(TZunFile* file);
+  short ReadAnnexParam5(TZunFile* file);
+  short ReadAnnexParam6(TZunFile* file);
+  short ReadAnnexParam7(TZunFile* file);
+  // The document's parameter set, written and read inside the annex block (not owned; null: the
+  // block carries an empty set).
+  void SetDocumentParams(PreferenceDoc* params) { fDocParams = params; }
+  // Alerts of a read are posted to the document through this hook (none without a document).
+  static void (*gPostAlert)(TZunDoc* doc, short alertId);
+
+  // The view state that travels with the file.
+  struct AnnexState {
+    uint8_t displayFlag = 0;
+    uint32_t displayColour = 0;
+    uint32_t backgroundColour = 0;
+    XPoint3 workBox[2];
+    uint8_t workBoxShown = 0;
+    ELBDD length1;
+    ELBDD length2;
+    EReel factor{100.0};
+    uint32_t cameraSlot = 0;
+    Photo camera;
+    XPoint3 planeOrigin;
+    XVecteur3 planeNormal{0.0, 0.0, 1.0};
+    uint32_t activeTool = 0;
+  };
+  AnnexState& Annex() { return fAnnex; }
+  void SetUniteLongeurIndex(uint32_t index) { fUniteIndex = index; }
+
   // Set when an element was added since the display lists were built.
   bool IsChangedSinceGL() const { return fChangedSinceGL; }
 
@@ -88,10 +218,37 @@ class BaseDD : public Liste {
   static uint32_t gBuffer3Size;
 
  private:
+  void InitAnnex();
+  short ReadAnnexFields(TZunFile* file, int version);
+  short ReadLibraryChunk(TZunFile* file, uint32_t tag, BddListe* list);
+  void DeleteLists();
+  template <class List>
+  List* MakeList(uint32_t tag, short* code);
+  // Counts elements of `type` with `libraryId`; `frameFlag` 0 or 1 selects by 0x80000000, -1 not.
+  uint32_t CountLibraryUses(uint32_t type, uint32_t libraryId, int frameFlag);
+
   uint32_t fNOFonc = 1;
+  BddListe* fAcc3 = nullptr;
+  BddListe* fHui = nullptr;
+  BddListe* fAcc2 = nullptr;
+  Liste* fUndo[kUndoSlots] = {nullptr, nullptr, nullptr, nullptr};
+  int32_t fNbUndo = 0;
+  int32_t fNbRedo = 0;
   unsigned char fUndoEnabled = 0;
-  unsigned char fHold = 0;
+  EnvListe* fEnvTrv = nullptr;
+  DListe* fDessins = nullptr;
+  CoupeListe* fCoupes = nullptr;
+  uint32_t fUniteIndex = 1;
+  Unite* fUnite = nullptr;
+  LReglageCalque* fReglageCalque = nullptr;
   LCalque* fCalques = nullptr;
+  SCotListe* fStylesCot = nullptr;
+  STxtListe* fStylesTxt = nullptr;
+  SHachureListe* fHachures = nullptr;
+  unsigned char fHold = 0;
+  AnnexState fAnnex;
+  DFlag fDrawingMembership;
+  PreferenceDoc* fDocParams = nullptr;
   unsigned char fUseMatrice = 0;
   TMatrice4 fMatrice;
   XVecteur3 fOffset;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "app/system/TObject.h"
 #include "platform/Memory.h"
@@ -39,6 +40,11 @@ class TMemo : public TObject {
 
   bool HasBlock() const { return fBlock != nullptr; }
   int32_t GetLockCount() const { return fLocks; }
+  // Exchanges the blocks and lock counts of two memos; no byte moves.
+  void Swap(TMemo& other) {
+    std::swap(fBlock, other.fBlock);
+    std::swap(fLocks, other.fLocks);
+  }
 
  private:
   zun::platform::BlockHandle fBlock = nullptr;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #include "database/TZunFile.h"
 #include "geometry/TMemo.h"
@@ -78,6 +79,14 @@ class Liste {
   // Calls `action` on every record in id order; the number of records visited.
   uint32_t DoToAll(void (*action)(ElemListe*, void*), void* argument);
   void Vider();
+  // Exchanges the index, the data block, the lock count and the used size with another list; the
+  // tag, the owner and the modified state stay with each list. No record moves.
+  void ExchangeStorage(Liste& other) {
+    fIndex.Swap(other.fIndex);
+    fData.Swap(other.fData);
+    std::swap(fNbLock, other.fNbLock);
+    std::swap(fTailleData, other.fTailleData);
+  }
 
   // Removes the deleted records and renumbers the others; the number of bytes removed.
   virtual int32_t Compacter();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "app/system/TObject.h"
 #include "geometry/TMemo.h"
@@ -43,6 +44,14 @@ class Table : public TObject {
   short Compacte();
   short Vider();
   short TClone(Table* destination);
+  // Exchanges the whole storage of two tables.
+  void Swap(Table& other) {
+    fMemo.Swap(other.fMemo);
+    std::swap(fCapacite, other.fCapacite);
+    std::swap(fTailleElem, other.fTailleElem);
+    std::swap(fNbElem, other.fNbElem);
+    std::swap(fCurseur, other.fCurseur);
+  }
 
   void* GetPremier();
   void* GetSuivant();

@@ -1,0 +1,433 @@
+// The native document body: the environment record, the annex block, the document lists and the
+// element chunk, ended by 'FINI'. Reading trusts nothing: every length is checked against the
+// file, and a record that cannot be read keeps its place as a dead element so later ids hold.
+#include <algorithm>
+#include <cstdint>
+
+#include "database/BaseDD.h"
+#include "database/BddListe.h"
+#include "database/FileEntete.h"
+#include "database/TZunFile.h"
+#include "geometry/FourCC.h"
+#include "model/ElemBase.h"
+#include "model/ElemCoupe.h"
+#include "model/ElemD.h"
+#include "model/Historique.h"
+#include "model/EnvironnementTrv.h"
+#include "model/LCalque.h"
+#include "model/StyleCotation.h"
+#include "model/StyleHachure.h"
+#include "model/StyleTexte.h"
+#include "prefs/PreferenceApp.h"
+#include "prefs/PreferenceDoc.h"
+
+using zun::FourCC;
+
+void (*BaseDD::gPostAlert)(TZunDoc* doc, short alertId) = nullptr;
+
+namespace {
+
+constexpr short kEndOfFile = -39;
+constexpr int32_t kAnnexFixedSize = 218;
+// The room each element record is read into, whatever its stored size says.
+constexpr uint64_t kMinElementPlace = 35104;
+
+// The position of the file, or -1 when it cannot be had.
+int64_t Mark(TZunFile* file) {
+  int32_t mark = 0;
+  return file->GetDataMark(mark) == 0 ? int64_t{mark} : int64_t{-1};
+}
+
+int64_t Length(TZunFile* file) {
+  int32_t length = 0;
+  return file->GetDataLength(length) == 0 ? int64_t{length} : int64_t{-1};
+}
+
+// Moves to `target`; a target beyond the file's end is the end-of-file code.
+short GoTo(TZunFile* file, int64_t target) {
+  int64_t const length = Length(file);
+  if (target < 0 || length < 0 || target > length) return kEndOfFile;
+  return file->SetDataMark(static_cast<int32_t>(target), kFromStart);
+}
+
+// Skips a chunk body of `length` bytes from the current position.
+short SkipChunk(TZunFile* file, uint32_t length) {
+  int64_t const here = Mark(file);
+  if (here < 0) return kEndOfFile;
+  return GoTo(file, here + int64_t{length});
+}
+
+// Every list chunk the database writes, in file order.
+struct ListChunk {
+  uint32_t tag;
+  Liste* list;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- writing
+
+short BaseDD::WriteZuNFile(TZunFile* file) {
+  uint32_t tag = FourCC("ZF01");
+  uint32_t length = FileEntete::kDiskSize;
+  short code = file->Write(&tag);
+  code |= file->Write(&length);
+  code |= gFileEntete.Write(file);
+  if (gPref == nullptr || gPref->sansParametres == 0) {
+    tag = FourCC("PRM8");
+    int32_t size = 0;
+    DoNeedDiskSpaceAnnexParam(size);
+    length = static_cast<uint32_t>(size);
+    code |= file->Write(&tag);
+    code |= file->Write(&length);
+    code |= WriteAnnexParam(file);
+  }
+  code |= WriteListes(file);
+  if (code == 0) Modified(0);
+  return code;
+}
+
+short BaseDD::WriteListes(TZunFile* file) {
+  ListChunk const chunks[] = {
+      {FourCC("ENV1"), fEnvTrv},        {FourCC("CUT2"), fCoupes},   {FourCC("ACC1"), fAcc3},
+      {FourCC("HUI1"), fHui},           {FourCC("AC21"), fAcc2},     {FourCC("CAL1"), fCalques},
+      {FourCC("STX1"), fStylesTxt},     {FourCC("SCO1"), fStylesCot}, {FourCC("RCAL"), fReglageCalque},
+      {FourCC("DLS5"), fDessins},       {FourCC("HAC1"), fHachures},
+  };
+  short code = 0;
+  for (ListChunk const& chunk : chunks) {
+    if (chunk.list != nullptr) code |= chunk.list->WriteListe(file, chunk.tag);
+  }
+  code |= WriteListe(file, FourCC("DATA"));
+  uint32_t const end = FourCC("FINI");
+  code |= file->Write(&end);
+  return code;
+}
+
+short BaseDD::WriteListePref(TZunFile* file) {
+  short code = 0;
+  if (fStylesTxt != nullptr) code |= fStylesTxt->WriteListe(file, FourCC("STX1"));
+  if (fStylesCot != nullptr) code |= fStylesCot->WriteListe(file, FourCC("SCO1"));
+  if (fHachures != nullptr) code |= fHachures->WriteListe(file, FourCC("HAC1"));
+  uint32_t const end = FourCC("FINI");
+  code |= file->Write(&end);
+  return code;
+}
+
+short BaseDD::WriteListe(TZunFile* file, uint32_t tag) {
+  bool const wasLocked = IsLocked();
+  int32_t size = 0;
+  DoNeedDataDiskSpace(size);
+  uint32_t const length = static_cast<uint32_t>(size - 8);
+  uint32_t const count = GetNbElem();
+  short code = file->Write(&tag);
+  code |= file->Write(&length);
+  code |= file->Write(&count);
+  for (uint32_t id = 1; id <= count; ++id) {
+    if (ElemBase* element = ElementAt(id)) code |= element->WriteElemBase(file);
+  }
+  if (!wasLocked) Unlock();
+  return code;
+}
+
+void BaseDD::DoNeedDataDiskSpace(int32_t& size) {
+  bool const wasLocked = IsLocked();
+  size += 12;
+  uint32_t const count = GetNbElem();
+  for (uint32_t id = 1; id <= count; ++id) {
+    if (ElemBase* element = ElementAt(id)) {
+      element->DoNeedDiskSpace(size);
+      element->DoNeedDiskSpaceHistoriques(size);
+    }
+  }
+  if (!wasLocked) Unlock();
+}
+
+void BaseDD::DoNeedDiskListesSpace(int32_t& size) {
+  Liste* const lists[] = {fEnvTrv,    fCoupes,   fAcc3,          fHui,     fAcc2,    fCalques,
+                          fStylesTxt, fStylesCot, fReglageCalque, fDessins, fHachures};
+  for (Liste* list : lists) {
+    if (list != nullptr) list->DoNeedDiskSpace(size);
+  }
+  DoNeedDataDiskSpace(size);
+  size += 4;
+}
+
+void BaseDD::DoNeedDiskSpace(int32_t& size) {
+  size += FileEntete::kDiskSize;
+  DoNeedDiskListesSpace(size);
+}
+
+void BaseDD::DoNeedDiskSpaceAnnexParam(int32_t& size) {
+  size += kAnnexFixedSize;
+  if (fDocParams != nullptr) fDocParams->DoNeedDiskSpaceParam(size);
+}
+
+short BaseDD::WriteAnnexParam(TZunFile* file) {
+  short code = file->Write(&fUniteIndex);
+  if (code == 0) SetUniteLongeur(fUniteIndex);
+  code |= file->Write(&fAnnex.displayFlag);
+  code |= file->Write(&fAnnex.displayColour);
+  code |= file->Write(&fAnnex.backgroundColour);
+  code |= file->Write(fAnnex.workBox, 2);
+  code |= file->Write(&fAnnex.workBoxShown);
+  double values[3] = {fAnnex.length1.Get(), fAnnex.length2.Get(), fAnnex.factor.Get()};
+  for (double const& value : values) code |= file->Write(&value);
+  code |= file->Write(&fAnnex.cameraSlot);
+  code |= fAnnex.camera.Write(file);
+  code |= file->Write(&fAnnex.planeOrigin, 1);
+  code |= file->Write(&fAnnex.planeNormal);
+  code |= file->Write(&fAnnex.activeTool);
+  int32_t paramSize = 0;
+  if (fDocParams != nullptr) fDocParams->DoNeedDiskSpaceParam(paramSize);
+  uint32_t const stored = static_cast<uint32_t>(paramSize);
+  code |= file->Write(&stored);
+  if (fDocParams != nullptr) code |= fDocParams->WriteParam(file);
+  return code;
+}
+
+// ---------------------------------------------------------------- reading
+
+void BaseDD::InitAnnex() {
+  fAnnex = AnnexState{};
+  if (gPref != nullptr) fAnnex.backgroundColour = gPref->couleurFond.Get();
+  fDrawingMembership.SetON(65535);
+}
+
+// The fields of the annex block up to those of `version` (2 to 7); each older block is a prefix.
+short BaseDD::ReadAnnexFields(TZunFile* file, int version) {
+  short code = file->Read(&fUniteIndex);
+  code |= file->Read(&fAnnex.displayFlag);
+  code |= file->Read(&fAnnex.displayColour);
+  code |= file->Read(&fAnnex.backgroundColour);
+  if (version < 3 || code != 0) return code;
+  code |= file->Read(fAnnex.workBox, 2);
+  code |= file->Read(&fAnnex.workBoxShown);
+  if (version < 4 || code != 0) return code;
+  double values[3] = {0.0, 0.0, 0.0};
+  for (double& value : values) code |= file->Read(&value);
+  fAnnex.length1.Set(values[0]);
+  fAnnex.length2.Set(values[1]);
+  fAnnex.factor.Set(values[2]);
+  if (version < 5 || code != 0) return code;
+  code |= file->Read(&fAnnex.cameraSlot);
+  code |= fAnnex.camera.Read(file);
+  code |= file->Read(&fAnnex.planeOrigin, 1);
+  code |= file->Read(&fAnnex.planeNormal);
+  if (version < 6 || code != 0) return code;
+  code |= file->Read(&fAnnex.activeTool);
+  if (version < 7 || code != 0) return code;
+  uint32_t stored = 0;
+  code |= file->Read(&stored);
+  if (code != 0) return code;
+  int32_t ours = 0;
+  if (fDocParams != nullptr) fDocParams->DoNeedDiskSpaceParam(ours);
+  // Another program's parameter set is skipped: the document keeps the one it was made with.
+  if (fDocParams != nullptr && stored == static_cast<uint32_t>(ours)) return fDocParams->ReadParam(file);
+  return SkipChunk(file, stored);
+}
+
+short BaseDD::ReadAnnexParam2(TZunFile* file) { return ReadAnnexFields(file, 2); }
+short BaseDD::ReadAnnexParam3(TZunFile* file) { return ReadAnnexFields(file, 3); }
+short BaseDD::ReadAnnexParam4(TZunFile* file) { return ReadAnnexFields(file, 4); }
+short BaseDD::ReadAnnexParam5(TZunFile* file) { return ReadAnnexFields(file, 5); }
+short BaseDD::ReadAnnexParam6(TZunFile* file) { return ReadAnnexFields(file, 6); }
+short BaseDD::ReadAnnexParam7(TZunFile* file) { return ReadAnnexFields(file, 7); }
+
+short BaseDD::ReadZuNFile(TZunFile* file, TZunDoc* doc) { return ReadListes(file, doc); }
+
+short BaseDD::ReadLibraryChunk(TZunFile* file, uint32_t, BddListe* list) {
+  uint32_t length = 0;
+  short code = file->Read(&length);
+  if (code != 0) return code;
+  (void)list;
+  return SkipChunk(file, length);
+}
+
+short BaseDD::ReadListes(TZunFile* file, TZunDoc* doc) {
+  bool alerted = false;
+  auto alert = [&]() {
+    if (!alerted && doc != nullptr && gPostAlert != nullptr) gPostAlert(doc, 423);
+    alerted = true;
+  };
+  // A list chunk read by the list's own reader, or skipped by its length when the list is absent.
+  auto readList = [&](Liste* list) -> short {
+    if (list != nullptr) return list->ReadListe(file);
+    uint32_t length = 0;
+    short const code = file->Read(&length);
+    return code != 0 ? code : SkipChunk(file, length);
+  };
+  for (;;) {
+    uint32_t tag = 0;
+    short code = file->Read(&tag);
+    if (code != 0) return code;
+    switch (tag) {
+      case FourCC("FINI"):
+        return 0;
+      case FourCC("ZF01"): {
+        uint32_t length = 0;
+        code = file->Read(&length);
+        int64_t const start = Mark(file);
+        if (code == 0) code = gFileEntete.Read(file);
+        // The record ends where its length says, whatever count of words it gave.
+        if (code == 0) code = GoTo(file, start + int64_t{length});
+        break;
+      }
+      case FourCC("PRM1"): {
+        uint32_t length = 0;
+        code = file->Read(&length);
+        if (code == 0) code = file->Read(&fUniteIndex);
+        break;
+      }
+      case FourCC("PRM2"):
+      case FourCC("PRM3"):
+      case FourCC("PRM4"):
+      case FourCC("PRM5"):
+      case FourCC("PRM6"):
+      case FourCC("PRM7"): {
+        uint32_t length = 0;
+        code = file->Read(&length);
+        int const version = static_cast<int>((tag >> 0) & 0xFF) - '0';
+        if (code == 0) code = ReadAnnexFields(file, version);
+        break;
+      }
+      case FourCC("PRM8"): {
+        uint32_t length = 0;
+        code = file->Read(&length);
+        if (code != 0) break;
+        int64_t const start = Mark(file);
+        if (ReadAnnexParam(file) != 0) {
+          alert();
+          code = GoTo(file, start + int64_t{length});
+        }
+        break;
+      }
+      case FourCC("ENV1"):
+        code = readList(fEnvTrv);
+        break;
+      case FourCC("CUT2"):
+        code = readList(fCoupes);
+        break;
+      case FourCC("CAL1"):
+        code = readList(fCalques);
+        break;
+      case FourCC("STX1"):
+        code = readList(fStylesTxt);
+        break;
+      case FourCC("SCO1"):
+        code = readList(fStylesCot);
+        break;
+      case FourCC("RCAL"):
+        code = readList(fReglageCalque);
+        break;
+      case FourCC("DLS5"):
+        code = readList(fDessins);
+        break;
+      case FourCC("HAC1"):
+        code = readList(fHachures);
+        break;
+      case FourCC("DLS3"):
+      case FourCC("DLS4"):
+        if (fDessins == nullptr) {
+          code = readList(nullptr);
+        } else {
+          code = tag == FourCC("DLS3") ? fDessins->ReadListe260300(file) : fDessins->ReadListe220405(file);
+        }
+        break;
+      case FourCC("ACC1"):
+        code = ReadLibraryChunk(file, tag, fAcc3);
+        break;
+      case FourCC("HUI1"):
+        code = ReadLibraryChunk(file, tag, fHui);
+        break;
+      case FourCC("AC21"):
+        code = ReadLibraryChunk(file, tag, fAcc2);
+        break;
+      case FourCC("DATA"):
+        code = ReadListe(file);
+        break;
+      case FourCC("CUT1"):
+        code = readList(nullptr);
+        break;
+      default:
+        code = readList(nullptr);
+        alert();
+        break;
+    }
+    if (code != 0) return code;
+  }
+}
+
+short BaseDD::ReadListe(TZunFile* file) {
+  Vider();
+  uint32_t length = 0;
+  short code = file->Read(&length);
+  if (code != 0) return code;
+  // Room for the whole chunk at once, but never more than the file can still hold.
+  int64_t const here = Mark(file);
+  int64_t const fileLength = Length(file);
+  int64_t const left = here >= 0 && fileLength >= here ? fileLength - here : 0;
+  uint32_t const reserve = static_cast<uint32_t>(std::min<int64_t>({int64_t{length}, left, Liste::kTailleMaxElement}));
+  if (reserve > 0) {
+    if (GetNouveau(reserve) == nullptr) return -1;
+    Unlock();
+  }
+  uint32_t count = 0;
+  code = file->Read(&count);
+  for (uint32_t i = 1; i <= count && code == 0; ++i) {
+    uint32_t header[3] = {0, 0, 0};
+    int64_t const recordStart = Mark(file);
+    for (uint32_t& field : header) code |= file->Read(&field);
+    if (code != 0) break;
+    uint32_t const type = header[0];
+    uint32_t const recordLength = header[1];
+    uint64_t const memorySize = header[2];
+    int64_t const recordEnd = recordStart + 8 + int64_t{recordLength};
+    // A stored memory size beyond what any element can have marks a damaged record.
+    bool const sizeValid = memorySize <= Liste::kTailleMaxElement;
+    uint64_t const place =
+        std::max<uint64_t>({sizeValid ? 2 * memorySize : 0, kMinElementPlace, zun::ElementRoom(type)});
+    void* room = GetNouveau(static_cast<uint32_t>(place));
+    if (room == nullptr) {
+      code = -1;
+      break;
+    }
+    short readCode = -1;
+    if (sizeValid) {
+      readCode = InitElem(room, type, file);
+    } else {
+      InitElem(room, 0, file);
+    }
+    auto* element = static_cast<ElemBase*>(room);
+    int64_t const end = Mark(file);
+    if (readCode == 0 && (end < 0 || end > recordEnd)) readCode = -1;
+    if (readCode != 0) {
+      // Unreadable: a dead placeholder keeps the id, and reading goes on after the record.
+      element->FlagOFF(kElemHasHistorique);
+      element->FlagON(kElemDead);
+      code = GoTo(file, recordEnd);
+      if (code != 0) {
+        GoTo(file, Length(file));
+        code = 0;
+      }
+    }
+    element->FlagON(kElemInShownDrawing | kElemOnScreen);
+    uint32_t size = element->GetTaille();
+    if (Historique* place = element->GetHistoriquePos()) {
+      size = static_cast<uint32_t>(reinterpret_cast<unsigned char*>(place) - static_cast<unsigned char*>(room));
+      if (element->HasHistorique()) size += element->GetTailleHistorique();
+    }
+    element->SetTaille(size);
+    element->SetTailleMax(size);
+    if (AjouterNouveau() == 0) {
+      code = -1;
+      break;
+    }
+    element->Modified();
+    element->FlagON(kElemInShownDrawing);
+    fNOFonc = std::max({fNOFonc, element->GetNaissance(), element->GetDeces()});
+    Unlock();
+  }
+  Unlock();
+  return code;
+}
