@@ -1,8 +1,12 @@
 #include "drawing/TDessin.h"
 
+#include <cstring>
+
 #include "elements/blocks/Bloc.h"
 #include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
+#include "geometry/PointFunctions.h"
+#include "geometry/Utilitaires.h"
 
 TDessin::TDessin() {
   XPoint3 const origin;
@@ -113,4 +117,23 @@ void TDessin::SelectPhoto(uint32_t slot, Photo photo) {
 
 void TDessin::GetPhoto(uint32_t slot, Photo* photo) const {
   if (photo != nullptr && slot < kNbPhotos) *photo = fPhotos[slot];
+}
+
+void TDessin::EncombrementText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width,
+                               double spacing, char const* text, XPoint3& min, XPoint3& max) {
+  // A longer text is measured by its first 2047 characters.
+  char buffer[2048] = {};
+  if (text != nullptr) std::strncpy(buffer, text, sizeof buffer - 1);
+  short ends[2048];
+  short const lines = GetLigneStarts(buffer, 2048, ends);
+  XVecteur3 step = height;
+  step.Normer(spacing == 0.0 ? 1.0 : spacing);
+  step = -step;
+  XPoint3 p = origin;
+  for (short i = 0; i < lines; ++i) {
+    if (i > 0) p += step;
+    if (i > 0 && ends[i] == ends[i - 1] + 1) continue;
+    min = Min(min, p + width, p, p + height);
+    max = Max(max, p + width, p, p + height);
+  }
 }

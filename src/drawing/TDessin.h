@@ -77,6 +77,12 @@ class TDessin {
   virtual short DrawCercle(Cercle& circle);
   virtual short DrawSegment3(Segment3& segment);
   virtual void DrawOptBlocTrav(XPoint3 const* corners);
+  // Widens the caller's box (min, max) to hold every line of a text that has characters (the
+  // first line always counts): each line's origin and the tips of its height and width vectors.
+  // Lines step down the height vector by the spacing (1 when 0); texts are read up to 2047
+  // characters.
+  static void EncombrementText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width,
+                               double spacing, char const* text, XPoint3& min, XPoint3& max);
 
   // The context's drawing visitor; null until the drawing subsystem gives it one.
   virtual ProcDessin* GetProcDessin() { return nullptr; }
