@@ -1,6 +1,6 @@
 // Collects the segments it receives into a point table and a segment table, from which the
 // contour-line command builds a multiface. Equal points are not merged. Every other primitive is
-// ignored; paths arrive as the drawing visitor's strokes, through ActionSeg.
+// ignored, and paths are drawn as the drawing visitor draws them, not collected.
 #pragma once
 
 #include <cstdint>
