@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "database/BaseDD.h"
+#include "database/FileEntete.h"
+#include "database/ZunFileFixture.h"
+#include "model/Groupe.h"
+#include "model/Historique.h"
+#include "model/LCalque.h"
+
+namespace {
+
+using zun::FourCC;
+using zun::test::Le32;
+using zun::test::ZunFileFixture;
+
+uint32_t AddGroup(BaseDD& base, unsigned char snapshot) {
+  void* room = base.GetNouveau(sizeof(Groupe));
+  auto* group = new (room) Groupe;
+  group->IElemBase(&base, nullptr);
+  base.AjouterElement(group, snapshot, 0);
+  uint32_t const id = group->GetID();
+  base.Unlock();
+  return id;
+}
+
+std::string Body(BaseDD& base) {
+  ZunFileFixture fixture;
+  return fixture.Written([&](TZunFile& file) { EXPECT_EQ(base.WriteZuNFile(&file), 0); });
+}
+
+uint32_t Word(std::string const& bytes, std::size_t at) {
+  uint32_t v = 0;
+  for (int k = 3; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(bytes[at + k]);
+  return v;
+}
+
+// The chunk tags of a body, walking the lengths; 'FINI' last.
+std::vector<uint32_t> Tags(std::string const& bytes) {
+  std::vector<uint32_t> tags;
+  std::size_t at = 0;
+  while (at + 4 <= bytes.size()) {
+    tags.push_back(Word(bytes, at));
+    if (tags.back() == FourCC("FINI") || at + 8 > bytes.size()) break;
+    at += 8 + Word(bytes, at + 4);
+  }
+  return tags;
+}
+
+int gAlerts = 0;
+void CountAlert(TZunDoc*, short id) {
+  EXPECT_EQ(id, 423);
+  ++gAlerts;
+}
+
+TEST(BaseDDFileTest, NewDocumentBodyHasTheChunksInFileOrder) {
+  BaseDD base;
+  base.IBaseDD(nullptr, 1, 1);
+  std::string const body = Body(base);
+  EXPECT_EQ(Tags(body), (std::vector<uint32_t>{FourCC("ZF01"), FourCC("PRM8"), FourCC("ENV1"), FourCC("CUT2"),
+                                               FourCC("ACC1"), FourCC("HUI1"), FourCC("AC21"), FourCC("CAL1"),
+                                               FourCC("STX1"), FourCC("SCO1"), FourCC("RCAL"), FourCC("DLS5"),
+                                               FourCC("HAC1"), FourCC("DATA"), FourCC("FINI")}));
+  EXPECT_EQ(Word(body, 4), 148u);
+  // Without a parameter set the annex block is its fixed fields and a zero count.
+  EXPECT_EQ(body.substr(156, 4), Le32(FourCC("PRM8")));
+  EXPECT_EQ(Word(body, 160), 218u);
+  EXPECT_EQ(Word(body, 164 + 214), 0u);
+  // An empty element chunk: its count alone, then the end.
+  EXPECT_EQ(body.substr(body.size() - 16), Le32(FourCC("DATA")) + Le32(4) + Le32(0) + Le32(FourCC("FINI")));
+  EXPECT_FALSE(base.IsModified());
+}
+
+TEST(BaseDDFileTest, DocumentWithElementsSavesReloadsAndSavesAgainIdentically) {
+  BaseDD base;
+  base.IBaseDD(nullptr, 1, 1);
+  for (int k = 0; k < 5; ++k) AddGroup(base, k % 2);
+  base.ElementAt(2)->Tuer(9);
+  base.Unlock();
+  base.GetListeCalque()->AddECalque("Walls");
+  base.Annex().workBoxShown = 1;
+  base.Annex().camera.fNumer = 7;
+  std::string const first = Body(base);
+
+  BaseDD reread;
+  reread.IBaseDD(nullptr, 1, 1);
+  ZunFileFixture fixture;
+  ASSERT_EQ(fixture.OpenOver(first), 0);
+  ASSERT_EQ(reread.ReadZuNFile(&fixture.File(), nullptr), 0);
+  EXPECT_EQ(reread.GetNbElem(), 5u);
+  EXPECT_EQ(reread.GetListeCalque()->GetNbElem(), 3u);
+  // The counter is at least every stamp read.
+  EXPECT_EQ(reread.GetNOFonc(), 9u);
+  EXPECT_EQ(reread.Annex().camera.fNumer, 7);
+  EXPECT_EQ(Body(reread), first);
+}
+
+// Bodies built by hand around a group record written by the program.
+class DamagedBodyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BaseDD source;
+    source.IBaseDD(nullptr, 0, 0);
+    AddGroup(source, 1);
+    flags = source.ElementAt(1)->GetFlags();
+    source.Unlock();
+    std::string const body = Body(source);
+    std::size_t const data = body.rfind(Le32(FourCC("DATA")));
+    ASSERT_NE(data, std::string::npos);
+    group = body.substr(data + 12, Word(body, data + 4) - 4);
+    gAlerts = 0;
+    BaseDD::gPostAlert = CountAlert;
+  }
+  void TearDown() override { BaseDD::gPostAlert = nullptr; }
+
+  // A record of `type` and memory size `memory` with `payload` after its header.
+  static std::string Record(uint32_t type, uint32_t memory, std::string const& payload) {
+    return Le32(type) + Le32(static_cast<uint32_t>(payload.size() + 4)) + Le32(memory) + payload;
+  }
+  static std::string Data(std::vector<std::string> const& records, uint32_t length = 0) {
+    std::string all;
+    for (auto const& r : records) all += r;
+    if (length == 0) length = static_cast<uint32_t>(all.size() + 4);
+    return Le32(FourCC("DATA")) + Le32(length) + Le32(static_cast<uint32_t>(records.size())) + all;
+  }
+
+  short Read(std::string const& bytes, BaseDD& base) {
+    ZunFileFixture fixture;
+    EXPECT_EQ(fixture.OpenOver(bytes), 0);
+    int dummy = 0;
+    short const code = base.ReadListes(&fixture.File(), reinterpret_cast<TZunDoc*>(&dummy));
+    fixture.File().CloseDataFork();
+    return code;
+  }
+
+  std::string group;
+  uint32_t flags = 0;
+};
+
+TEST_F(DamagedBodyTest, UnreadableRecordsBecomeDeadPlaceholdersThatKeepLaterIds) {
+  std::string const end = Le32(FourCC("FINI"));
+  std::string const groupBody = group.substr(12);
+  // A group record whose construction record claims more points than any can have.
+  std::string tooManyPoints = groupBody;
+  std::size_t const flagsAt = tooManyPoints.find(Le32(flags));
+  ASSERT_NE(flagsAt, std::string::npos);
+  tooManyPoints.replace(flagsAt, 4, Le32(flags | 0x4000));
+  tooManyPoints += Le32(101) + Le32(1) + Le32(0);
+  struct Case {
+    const char* what;
+    std::string record;
+  } const cases[] = {
+      {"unknown type code", Record(9, 100, std::string(40, '\x11'))},
+      {"memory size beyond any element", Record(7, 10000000, groupBody)},
+      {"memory size at the 32-bit limit", Record(7, 0xFFFFFFFF, groupBody)},
+      {"construction record of 101 points", Record(7, 200, tooManyPoints)},
+      {"record shorter than its reader", Record(7, 200, groupBody.substr(0, 20))},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    BaseDD base;
+    base.IBaseDD(nullptr, 0, 0);
+    ASSERT_EQ(Read(Data({c.record, group}) + end, base), 0);
+    ASSERT_EQ(base.GetNbElem(), 2u);
+    EXPECT_TRUE(base.ElementAt(1)->Is(0x8));
+    EXPECT_EQ(base.ElementAt(1)->GetType(), 7u);
+    EXPECT_FALSE(base.ElementAt(2)->Is(0x8));
+    EXPECT_EQ(base.ElementAt(2)->GetID(), 2u);
+    base.Unlock();
+  }
+  EXPECT_EQ(gAlerts, 0);
+}
+
+TEST_F(DamagedBodyTest, ChunksAndEndsOfDamagedBodies) {
+  std::string const end = Le32(FourCC("FINI"));
+  std::string const unknown = Le32(FourCC("XYZ1")) + Le32(3) + "abc";
+  std::string const cut1 = Le32(FourCC("CUT1")) + Le32(2) + "zz";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    short code;
+    uint32_t elements;
+    int alerts;
+  } const cases[] = {
+      {"empty element chunk", Data({}) + end, 0, 0, 0},
+      {"two unknown chunks", unknown + Data({group}) + unknown + end, 0, 1, 1},
+      {"old cut chunk", cut1 + Data({group}) + end, 0, 1, 0},
+      {"no end tag", Data({group}), -39, 1, 0},
+      {"count beyond the records", Data({group}).replace(8, 4, Le32(3)) + end, -39, 1, 0},
+      {"chunk length beyond the file", Data({group}, 0xFFFFFFF0) + end, 0, 1, 0},
+      {"unknown chunk beyond the file", Le32(FourCC("XYZ1")) + Le32(1000) + end, -39, 0, 1},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    BaseDD base;
+    base.IBaseDD(nullptr, 0, 0);
+    EXPECT_EQ(Read(c.bytes, base), c.code);
+    EXPECT_EQ(base.GetNbElem(), c.elements);
+    EXPECT_EQ(gAlerts, c.alerts);
+    gAlerts = 0;
+  }
+}
+
+}  // namespace
