@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing/TDessin.h"
+#include "elements/curves/Segment3.h"
 #include "model/ElementTestSupport.h"
 #include "model/PAInGreen.h"
 #include "model/ProcCourbeNiveau.h"
@@ -150,6 +151,34 @@ TEST(ProcEncombrementTest, EmptyTextStillCountsItsFirstLine) {
   TDessin::EncombrementText({10, 20, 0}, XVecteur3(0, 5, 0), XVecteur3(7, 0, 0), 0, "", min, max);
   ExpectNear(min, {10, 20, 0});
   ExpectNear(max, {17, 25, 0});
+}
+
+class SegmentElementVisitorsTest : public zun::test::ElementBase {};
+
+TEST_F(SegmentElementVisitorsTest, SegmentElementIsMeasuredAndTestedThroughItsOwnEmission) {
+  uint32_t const id = Add<Segment3>([&](Segment3& s) {
+    XPoint3 a(0, 0, -100), b(100, 50, 100);
+    s.ISegment3(&a, &b, &base, nullptr);
+  });
+  auto* segment = Get<Segment3>(id);
+  XPoint3 min, max;
+  ProcEncombrement pe(&min, &max);
+  segment->DoExplosion(pe);
+  ExpectNear(min, {0, 0, -100});
+  ExpectNear(max, {100, 50, 100});
+
+  TDessin d;
+  unsigned char crosses = 0;
+  PACoupePlan cut(&d, &crosses);
+  segment->DoExplosion(cut);
+  EXPECT_EQ(crosses, 1);
+  XPoint3 origin(0, 0, 200);
+  XVecteur3 normal(0, 0, 1);
+  d.SetPlanTravail(origin, normal);
+  PACoupePlan above(&d, &crosses);
+  segment->DoExplosion(above);
+  EXPECT_EQ(crosses, 0);
+  base.Unlock();
 }
 
 // ---------------------------------------------------------------- working plane
