@@ -75,10 +75,19 @@ short FileEntete::Read(TZunFile* file) {
   short err = file->Read(version, &count);
   uint32_t nbMots = 0;
   err |= file->Read(&nbMots);
-  // Any count is taken; the words go nowhere. A count past the end of the file stops at the end.
-  for (uint32_t k = 0; k < nbMots && err == 0; ++k) {
+  // The words go nowhere: at most our own count is read, and the rest of a larger count skipped.
+  uint32_t const read = nbMots < kNbMots ? nbMots : kNbMots;
+  for (uint32_t k = 0; k < read && err == 0; ++k) {
     uint32_t mot = 0;
     err |= file->Read(&mot);
+  }
+  if (err == 0 && nbMots > read) {
+    int64_t const skip = int64_t{nbMots - read} * 4;
+    int32_t here = 0;
+    int32_t length = 0;
+    err = file->GetDataMark(here);
+    if (err == 0) err = file->GetDataLength(length);
+    if (err == 0) err = here + skip > length ? short{-39} : file->SetDataMark(static_cast<int32_t>(here + skip), kFromStart);
   }
   return err;
 }

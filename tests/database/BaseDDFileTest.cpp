@@ -205,4 +205,26 @@ TEST_F(DamagedBodyTest, ChunksAndEndsOfDamagedBodies) {
   }
 }
 
+TEST(BaseDDFileTest, EnvironmentRecordOfAnotherWordCountIsReadToItsEnd) {
+  FileEntete& record = gFileEntete;
+  struct Case {
+    uint32_t count;
+    uint32_t present;
+    short code;
+    int32_t mark;
+  } const cases[] = {{30, 30, 0, 36 + 120}, {1000, 30, -39, 36 + 112}, {28, 28, 0, 36 + 112}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.count);
+    std::string bytes(32, 'v');
+    bytes += Le32(c.count);
+    for (uint32_t k = 0; k < c.present; ++k) bytes += Le32(k);
+    ZunFileFixture fixture;
+    ASSERT_EQ(fixture.OpenOver(bytes), 0);
+    EXPECT_EQ(record.Read(&fixture.File()), c.code);
+    int32_t mark = -1;
+    fixture.File().GetDataMark(mark);
+    EXPECT_EQ(mark, c.mark);
+  }
+}
+
 }  // namespace
