@@ -236,12 +236,30 @@ short BaseDD::ReadAnnexParam7(TZunFile* file) { return ReadAnnexFields(file, 7);
 
 short BaseDD::ReadZuNFile(TZunFile* file, TZunDoc* doc) { return ReadListes(file, doc); }
 
-short BaseDD::ReadLibraryChunk(TZunFile* file, uint32_t, BddListe* list) {
-  uint32_t length = 0;
-  short code = file->Read(&length);
-  if (code != 0) return code;
-  (void)list;
-  return SkipChunk(file, length);
+short BaseDD::ReadLibraryChunk(TZunFile* file, uint32_t tag, BddListe* list) {
+  if (list == nullptr) {
+    uint32_t length = 0;
+    short const code = file->Read(&length);
+    return code != 0 ? code : SkipChunk(file, length);
+  }
+  int32_t* kindCount = tag == FourCC("ACC1")   ? zun::gAccessoireNotFound
+                       : tag == FourCC("HUI1") ? zun::gHuisserieNotFound
+                                               : zun::gAccessoire2NotFound;
+  ++zun::gNiveau;
+  zun::gNiveauMax = std::max(zun::gNiveauMax, zun::gNiveau);
+  int const level = std::min(1, zun::gNiveau - 1);
+  // The entries add to the shared count; a library read inside one of them runs its own round,
+  // so each round adds what it found to its kind's count.
+  int const savedBuf = zun::gNiveauBuf;
+  int32_t const savedShared = zun::gElemBddListeNotFound[level];
+  zun::gNiveauBuf = level;
+  zun::gElemBddListeNotFound[level] = 0;
+  short const code = list->ReadListe(file);
+  kindCount[level] += zun::gElemBddListeNotFound[level];
+  zun::gElemBddListeNotFound[level] = savedShared;
+  zun::gNiveauBuf = savedBuf;
+  --zun::gNiveau;
+  return code;
 }
 
 short BaseDD::ReadListes(TZunFile* file, TZunDoc* doc) {

@@ -1,10 +1,104 @@
-// A document's list of library documents: 3D objects, door and window frames or 2D drawings.
+// A document's lists of library documents (3D objects, door and window frames, 2D drawings): each
+// entry names another document file, loads it as a hidden document and keeps its database for the
+// placed objects that show it. Names are stored in the colon form, relative to the document file
+// or to the application folder, and are resolved component by component; nothing is ever written
+// to a library file.
 #pragma once
 
-#include "model/Liste.h"
+#include <cstdint>
+#include <string>
 
-class BddListe : public Liste {
+#include "model/ListeTrier.h"
+
+class BaseDD;
+class TZunFile;
+
+class ElemBddListe : public ElemListe {
+ public:
+  static constexpr int32_t kDiskSize = 260;
+  static constexpr std::size_t kNameSize = 256;
+  // Library documents loaded one inside the other at most.
+  static constexpr int kMaxDepth = 4;
+
+  ElemBddListe();
+  ~ElemBddListe() override;
+
+  // Counter 0, the library file's stored name (colon form) and its mode; nothing loaded.
+  void IElemBddListe(const char* storedName, short mode);
+  void IElemBddListe(ElemBddListe& other);
+  // Loads the library document: 0, -1 (too deep, no name, unreadable), or -43 (not found).
+  short IElemBddListe();
+
+  void SetFileNameRef(const char* documentPath);
+  int32_t GetCompteur() const { return fCompteur; }
+  void SetCompteur(int32_t count) { fCompteur = count; }
+  short GetMode() const { return fMode; }
+  // The stored name: "Unused" for an erased entry.
+  char* GetRelatifName(char* name) const;
+  // "{ZuN}", "{File}" or nothing by the mode, then the stored name; the sort and lookup key.
+  char* GetName(char* name) override;
+  // The stored name from its last ':' on, that ':' turned into a blank.
+  char* GetShortName(char* name) const;
+  // The file the name resolved to; empty when none did.
+  const char* GetResolvedPath() const { return fResolved; }
+  // The database, loaded on first use.
+  BaseDD* GetBase();
+  bool IsLoaded() const { return fBase != nullptr; }
+
+  bool EstEffacable() override { return fCompteur == -1; }
+  // Refused (0) while objects use the entry; otherwise erased: 1.
+  short Effacer() override;
+  // 0 when loaded, 1 when the file was not found or not loaded, -1 when the bytes were not read.
+  short Read(TZunFile* file) override;
+  short Write(TZunFile* file) override;
+  void DoNeedDiskSpace(int32_t& size) override { size += kDiskSize; }
+
+  // The folder "{ZuN}" names refer to; empty: such names do not resolve.
+  static std::string gAppFolder;
+
+ private:
+  // Finds the file the stored name names, trying the places by the mode; true when one exists.
+  bool Resolve();
+
+  int32_t fCompteur = 0;
+  short fMode = 0;
+  char fDocFile[1024] = {};
+  char fName[kNameSize] = {};
+  char fResolved[1024] = {};
+  BaseDD* fBase = nullptr;
+  unsigned char fLoadTried = 0;
+  static int gDepth;
+};
+
+class BddListe : public ListeTrier {
  public:
   BddListe() = default;
-  ~BddListe() override = default;
+  ~BddListe() override;
+
+  // The entries, each resolved and loaded; those not found are counted at the current level.
+  short ReadListe(TZunFile* file) override;
+  // The database of entry n, loaded when needed; null for 0 or beyond the count.
+  BaseDD* GetAccBase(uint32_t n);
+  // A library file named relative to the application folder; the existing entry of that name or
+  // a new one. 0 without a name.
+  uint32_t AddAcc(const char* storedName);
 };
+
+namespace zun {
+
+// Library documents not found while a document is read, per nesting level (0 the document's own
+// lists, 1 any deeper one), by kind; reset before each open.
+extern int gNiveau;
+extern int gNiveauMax;
+extern int gNiveauBuf;
+extern int32_t gElemBddListeNotFound[2];
+extern int32_t gAccessoireNotFound[2];
+extern int32_t gHuisserieNotFound[2];
+extern int32_t gAccessoire2NotFound[2];
+void ResetLibraryCounts();
+
+// A stored colon-form name as a path under `folder`: each component checked (none empty, ".",
+// ".." or holding '/'); empty when the name is refused.
+std::string MacNameToPath(const std::string& folder, const char* storedName);
+
+}  // namespace zun
