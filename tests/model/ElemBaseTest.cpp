@@ -387,4 +387,27 @@ TEST_F(ElemBaseTest, FreezingAFamilyDropsItsRecordsAndTheirUses) {
   base.Unlock();
 }
 
+TEST_F(ElemBaseTest, ACopiedElementFindsOrAddsItsLayerByName) {
+  BaseDD target;
+  target.IBaseDD(nullptr, 0, 1);
+  LCalque* layers = base.GetListeCalque();
+  static_cast<ECalque*>(layers->GetElement(2))->SetName("Walls");
+  layers->Unlock();
+  struct Case {
+    uint32_t sourceLayer, expected;
+  };
+  // Layer 1 is named alike in both databases; "Walls" is new there; a layer the source does not
+  // have maps to 1.
+  for (Case const& c : std::vector<Case>{{1, 1}, {2, 3}, {2, 3}, {9, 1}}) {
+    ElemBase* e = Get(AddGroup());
+    e->SetCalque(c.sourceLayer);
+    e->SetBase(&target);
+    e->MajListeAnnexe(&base);
+    EXPECT_EQ(e->GetStoredCalque(), c.expected);
+    e->SetBase(&base);
+    base.Unlock();
+  }
+  EXPECT_EQ(target.GetListeCalque()->GetNbElem(), 3u);
+}
+
 }  // namespace
