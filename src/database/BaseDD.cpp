@@ -1,5 +1,6 @@
 #include "database/BaseDD.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -245,6 +246,45 @@ short BaseDD::SetReglageCalque(LReglageCalque* list) {
   if (fReglageCalque != nullptr) list->LClone(fReglageCalque);
   delete list;
   return 1;
+}
+
+uint32_t BaseDD::CopyStyleCotationFromBase(BaseDD* source, uint32_t index) {
+  if (source == nullptr || source->fStylesCot == nullptr || fStylesCot == nullptr) return 0;
+  if (index == 0 || index > source->fStylesCot->GetNbElem()) return 0;
+  // A copy of the record: when the source is this database, adding would move the one it reads.
+  TMemo* copy = source->fStylesCot->GetCopyElement(index);
+  source->fStylesCot->Unlock();
+  if (copy == nullptr) return 0;
+  void* bytes = nullptr;
+  uint32_t added = 0;
+  if (copy->Lock(&bytes) == 0) {
+    added = fStylesCot->AddElem(static_cast<StyleCotation*>(bytes));
+    copy->Unlock();
+  }
+  copy->Free();
+  delete copy;
+  return added;
+}
+
+void BaseDD::CompacteListe() {
+  if (fDessins == nullptr) return;
+  bool used[DFlag::kNbDessins + 1] = {};
+  bool const wasLocked = IsLocked();
+  uint32_t const count = GetNbElem();
+  for (uint32_t i = 1; i <= count; ++i) {
+    ElemBase* element = ElementAt(i);
+    if (element == nullptr) continue;
+    DFlag const drawings = element->GetDrawingFlag();
+    for (uint32_t n = 1; n <= DFlag::kNbDessins; ++n) used[n] = used[n] || drawings.IsOn(n);
+  }
+  if (!wasLocked) Unlock();
+  uint32_t const last = std::min<uint32_t>(fDessins->GetNbElem(), DFlag::kNbDessins);
+  for (uint32_t n = 1; n <= last; ++n) {
+    if (used[n]) continue;
+    if (ElemListe* drawing = fDessins->GetElement(n)) drawing->Effacer();
+  }
+  fDessins->Unlock();
+  fDessins->Trier(0);
 }
 
 // ---------------------------------------------------------------- units

@@ -99,6 +99,12 @@ class BaseDD : public Liste {
   short SetReglageCalque(LReglageCalque* list);
   // The eleven lists, in the order of the file (a missing list is passed as null).
   void DoToAllListe(void (*action)(Liste*, void*), void* argument);
+  // Dimension style `index` of `source`, added here (or found by name); its index here, 0 when the
+  // source has no such style.
+  uint32_t CopyStyleCotationFromBase(BaseDD* source, uint32_t index);
+  // Deletes the saved drawings no element belongs to (a library, when it is loaded).
+  void CompacteListe();
+  short SetFileAutoPersParam(TZunDoc*) { return 0; }
   // Marks the element list modified; 0 also clears every document list's flag.
   void Modified(unsigned char flag) override;
   // The element list's flag, after ORing every document list's flag into it when it is clear.

@@ -176,6 +176,7 @@ short ElemBddListe::IElemBddListe() {
   delete fBase;
   fBase = nullptr;
   if (code == 0) {
+    base->CompacteListe();
     fBase = base;
   } else {
     delete base;

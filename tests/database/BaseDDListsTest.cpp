@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/BaseDD.h"
+#include "model/DFlag.h"
 #include "model/ElemCoupe.h"
 #include "model/ElemD.h"
 #include "model/EnvironnementTrv.h"
@@ -181,6 +182,44 @@ TEST(BaseDDListsTest, CloneCopiesTheElementsAndEveryListBothHave) {
   Liste plain;
   plain.IListe(0, nullptr, 10);
   EXPECT_EQ(source.LClone(&plain), -1);
+}
+
+TEST(BaseDDListsTest, CompactingALibraryDropsTheDrawingsNoElementBelongsTo) {
+  BaseDD base;
+  base.IBaseDD(nullptr, 0, 1);
+  base.DoPostCreate();
+  char name[32] = "Second";
+  base.GetDrawingListe()->AddDListe(name, nullptr);
+  ASSERT_EQ(base.GetDrawingListe()->GetNbElem(), 2u);
+  uint32_t const id = AddGroup(base, 0);
+  DFlag onlySecond;
+  onlySecond.SetOFF(1);
+  onlySecond.SetON(2);
+  base.ElementAt(id)->SetDrawingFlags(onlySecond);
+  base.Unlock();
+  base.CompacteListe();
+  EXPECT_TRUE(base.GetDrawingListe()->GetElement(1)->EstEffacable());
+  EXPECT_FALSE(base.GetDrawingListe()->GetElement(2)->EstEffacable());
+  base.GetDrawingListe()->Unlock();
+
+  base.ElementAt(id)->SetDrawingFlags(DFlag());
+  base.ElementAt(id)->GetDrawingFlagPtr()->SetOFF(1);
+  base.Unlock();
+  base.CompacteListe();
+  EXPECT_TRUE(base.GetDrawingListe()->GetElement(2) == nullptr ||
+              base.GetDrawingListe()->GetElement(2)->EstEffacable());
+  base.GetDrawingListe()->Unlock();
+}
+
+TEST(BaseDDListsTest, DimensionStyleCopiedBetweenDatabasesIsFoundByName) {
+  BaseDD source;
+  source.IBaseDD(nullptr, 0, 1);
+  BaseDD target;
+  target.IBaseDD(nullptr, 0, 1);
+  EXPECT_EQ(target.CopyStyleCotationFromBase(&source, 3), 3u);
+  EXPECT_EQ(target.GetListeStyleCot()->GetNbElem(), 9u);
+  EXPECT_EQ(target.CopyStyleCotationFromBase(&source, 10), 0u);
+  EXPECT_EQ(source.CopyStyleCotationFromBase(&source, 9), 9u);
 }
 
 }  // namespace
