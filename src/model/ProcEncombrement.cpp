@@ -3,22 +3,11 @@
 #include <cmath>
 
 #include "drawing/TDessin.h"
+#include "geometry/GeometryFunctions.h"
 #include "geometry/PointFunctions.h"
 #include "geometry/TAngle.h"
 
 namespace {
-
-// The centre of the circle through three points; the third point itself when they are aligned,
-// so that a degenerate circle measures as the points it was given.
-XPoint3 CircleCentre(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3) {
-  XVecteur3 const a = p1 - p3;
-  XVecteur3 const b = p2 - p3;
-  XVecteur3 const axb = a ^ b;
-  double const d = 2.0 * (axb * axb);
-  if (d == 0.0) return p3;
-  XVecteur3 const towards = ((b * (a * a)) - (a * (b * b))) ^ axb;
-  return p3 + towards / d;
-}
 
 // The centre of a circle and two vectors of its plane: the radii along the two axes that the
 // circle's normal is least aligned with. For a circle normal to an axis they are true radii and
@@ -32,7 +21,9 @@ struct CircleFrame {
 
 CircleFrame FrameOf(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3) {
   CircleFrame f;
-  f.centre = CircleCentre(p1, p2, p3);
+  // Aligned points have no circle: the third point stands for its centre, with no radius.
+  f.centre = p3;
+  CentreCercle3Pt(&p1, &p2, &p3, &f.centre);
   double const r = (p3 - f.centre).Norme();
   XVecteur3 n = (p3 - p1) ^ (p3 - p2);
   n.Normer0(r);

@@ -116,6 +116,12 @@ TEST(ProcEncombrementTest, BoxesOfPrimitives) {
        },
        {-100, -100, 0},
        {100, 100, 0}},
+      {"arc through aligned points",
+       [](ProcAction& pa) {
+         pa.ActionArc({0, 0, 0}, {100, 0, 0}, {50, 0, 0});
+       },
+       {0, 0, 0},
+       {100, 0, 0}},
       {"points are not measured",
        [](ProcAction& pa) {
          pa.ActionPnt({-500, -500, -500});
