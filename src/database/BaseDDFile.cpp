@@ -392,9 +392,11 @@ short BaseDD::ReadListe(TZunFile* file) {
   }
   uint32_t count = 0;
   code = file->Read(&count);
+  // Where the next record starts, followed without asking the file at every record.
+  int64_t position = here + 4;
   for (uint32_t i = 1; i <= count && code == 0; ++i) {
     uint32_t header[3] = {0, 0, 0};
-    int64_t const recordStart = Mark(file);
+    int64_t const recordStart = position;
     for (uint32_t& field : header) code |= file->Read(&field);
     if (code != 0) break;
     uint32_t const type = header[0];
@@ -419,13 +421,16 @@ short BaseDD::ReadListe(TZunFile* file) {
     auto* element = static_cast<ElemBase*>(room);
     int64_t const end = Mark(file);
     if (readCode == 0 && (end < 0 || end > recordEnd)) readCode = -1;
+    position = end;
     if (readCode != 0) {
       // Unreadable: a dead placeholder keeps the id, and reading goes on after the record.
       element->FlagOFF(kElemHasHistorique);
       element->FlagON(kElemDead);
       code = GoTo(file, recordEnd);
+      position = recordEnd;
       if (code != 0) {
-        GoTo(file, Length(file));
+        GoTo(file, fileLength);
+        position = fileLength;
         code = 0;
       }
     }

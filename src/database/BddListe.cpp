@@ -76,8 +76,9 @@ std::string FolderOf(const char* path) {
 }
 
 void CopyName(char* to, std::size_t size, const char* from) {
-  std::strncpy(to, from, size - 1);
-  to[size - 1] = 0;
+  std::size_t const n = strnlen(from, size - 1);
+  std::memmove(to, from, n);
+  to[n] = 0;
 }
 
 }  // namespace
