@@ -205,6 +205,47 @@ TEST_F(DamagedBodyTest, ChunksAndEndsOfDamagedBodies) {
   }
 }
 
+TEST_F(DamagedBodyTest, ParameterChunksOfEveryVersionAndOfAnotherProgram) {
+  std::string const end = Data({group}) + Le32(FourCC("FINI"));
+  std::string const prm2 = Le32(7) + std::string("\x01") + Le32(3) + Le32(4);
+  std::string box;
+  for (int k = 0; k < 6; ++k) box += std::string(8, '\0');
+  // The fixed fields of the current block up to the camera slot: unit, display, box, doubles.
+  std::string fixed = prm2 + box + std::string("\x01") + std::string(24, '\0');
+  fixed += Le32(2) + std::string(72 + 48, '\0') + Le32(1201);
+  {
+    BaseDD base;
+    base.IBaseDD(nullptr, 0, 0);
+    ASSERT_EQ(Read(Le32(FourCC("PRM2")) + Le32(13) + prm2 + end, base), 0);
+    EXPECT_EQ(base.GetUniteLongeurIndex(), 7u);
+    EXPECT_EQ(base.Annex().displayFlag, 1);
+    EXPECT_EQ(base.Annex().backgroundColour, 4u);
+    EXPECT_EQ(base.GetNbElem(), 1u);
+  }
+  {
+    // Another program's parameter set of 5 bytes is skipped; the chunks after it are read.
+    BaseDD base;
+    base.IBaseDD(nullptr, 0, 0);
+    std::string const block = fixed + Le32(5) + "abcde";
+    ASSERT_EQ(fixed.size(), 214u);
+    ASSERT_EQ(Read(Le32(FourCC("PRM8")) + Le32(static_cast<uint32_t>(block.size())) + block + end, base), 0);
+    EXPECT_EQ(base.Annex().cameraSlot, 2u);
+    EXPECT_EQ(base.Annex().activeTool, 1201u);
+    EXPECT_EQ(base.GetNbElem(), 1u);
+    EXPECT_EQ(gAlerts, 0);
+  }
+  {
+    // A set whose length runs past the file fails the block: one alert, then the next chunk.
+    BaseDD base;
+    base.IBaseDD(nullptr, 0, 0);
+    std::string const block = fixed + Le32(100000);
+    std::string const chunk = Le32(FourCC("PRM8")) + Le32(static_cast<uint32_t>(block.size())) + block;
+    ASSERT_EQ(Read(chunk + chunk + end, base), 0);
+    EXPECT_EQ(base.GetNbElem(), 1u);
+    EXPECT_EQ(gAlerts, 1);
+  }
+}
+
 TEST(BaseDDFileTest, EnvironmentRecordOfAnotherWordCountIsReadToItsEnd) {
   FileEntete& record = gFileEntete;
   struct Case {
