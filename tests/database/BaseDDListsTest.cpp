@@ -168,6 +168,17 @@ TEST(BaseDDListsTest, DatabaseWithoutRingTakesNoSnapshot) {
   EXPECT_EQ(clipboard.GetNbElem(), 1u);
 }
 
+TEST(BaseDDListsTest, ClipboardDatabaseLivesFromLaunchToExit) {
+  ASSERT_EQ(BaseDD::AtLaunch(), 0);
+  ASSERT_NE(BaseDD::gPressePapier, nullptr);
+  EXPECT_NE(BaseDD::gPressePapier->GetListeStyleTxt(), nullptr);
+  EXPECT_EQ(BaseDD::gPressePapier->ReserveData(), -1);
+  EXPECT_NE(BaseDD::gBuffer0Ptr, nullptr);
+  BaseDD::AtExit();
+  EXPECT_EQ(BaseDD::gPressePapier, nullptr);
+  EXPECT_EQ(BaseDD::gBuffer0Ptr, nullptr);
+}
+
 TEST(BaseDDListsTest, CloneCopiesTheElementsAndEveryListBothHave) {
   BaseDD source;
   source.IBaseDD(nullptr, 0, 1);
