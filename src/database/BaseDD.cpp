@@ -307,25 +307,25 @@ void BaseDD::SetUniteLongeur(uint32_t index) {
 
 // ---------------------------------------------------------------- library use counts
 
-uint32_t BaseDD::CountLibraryUses(uint32_t type, uint32_t libraryId, int frameFlag) {
+uint32_t BaseDD::CountLibraryUses(int kind, uint32_t libraryId) {
   bool const wasLocked = IsLocked();
   uint32_t uses = 0;
   uint32_t const count = GetNbElem();
   for (uint32_t i = 1; i <= count; ++i) {
     ElemBase* element = ElementAt(i);
-    if (element == nullptr || element->GetType() != type) continue;
-    if (frameFlag >= 0 && element->Is(0x80000000u) != (frameFlag == 1)) continue;
-    if (static_cast<Accessoire*>(element)->GetBibID() == libraryId) ++uses;
+    if (element != nullptr && zun::PlacedFrom(element, &libraryId, static_cast<zun::PlacedKind>(kind)) != nullptr) {
+      ++uses;
+    }
   }
   if (!wasLocked) Unlock();
   return uses;
 }
 
-uint32_t BaseDD::GetNbUseAcc(uint32_t libraryId) { return CountLibraryUses(kTypeAccessoire3D, libraryId, 0); }
+uint32_t BaseDD::GetNbUseAcc(uint32_t libraryId) { return CountLibraryUses(0, libraryId); }
 
-uint32_t BaseDD::GetNbUseHui(uint32_t libraryId) { return CountLibraryUses(kTypeAccessoire3D, libraryId, 1); }
+uint32_t BaseDD::GetNbUseHui(uint32_t libraryId) { return CountLibraryUses(1, libraryId); }
 
-uint32_t BaseDD::GetNbUseAcc2D(uint32_t libraryId) { return CountLibraryUses(kTypeAccessoire2D, libraryId, -1); }
+uint32_t BaseDD::GetNbUseAcc2D(uint32_t libraryId) { return CountLibraryUses(2, libraryId); }
 
 void BaseDD::Action(ElemBase* element) { element->FlagON(kElemOnScreen); }
 

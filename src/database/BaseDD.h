@@ -230,8 +230,8 @@ class BaseDD : public Liste {
   void DeleteLists();
   template <class List>
   List* MakeList(uint32_t tag, short* code);
-  // Counts elements of `type` with `libraryId`; `frameFlag` 0 or 1 selects by 0x80000000, -1 not.
-  uint32_t CountLibraryUses(uint32_t type, uint32_t libraryId, int frameFlag);
+  // Counts the placed objects of a kind (0 3D objects, 1 frames, 2 2D drawings) using an entry.
+  uint32_t CountLibraryUses(int kind, uint32_t libraryId);
 
   uint32_t fNOFonc = 1;
   BddListe* fAcc3 = nullptr;

@@ -10,6 +10,8 @@
 #include "database/BaseDD.h"
 #include "database/FileHead.h"
 #include "database/TZunFile.h"
+#include "elements/objects/Accessoire.h"
+#include "model/ElemBase.h"
 #include "geometry/FourCC.h"
 #include "geometry/Utilitaires.h"
 
@@ -229,6 +231,51 @@ short ElemBddListe::Write(TZunFile* file) {
   code |= file->Write(field, &count);
   return code;
 }
+
+// ---------------------------------------------------------------- visitors
+
+Accessoire* zun::PlacedFrom(ElemListe* record, void* entryIndex, PlacedKind kind) {
+  auto* element = static_cast<ElemBase*>(record);
+  bool matches = false;
+  switch (kind) {
+    case PlacedKind::kObject3D:
+      matches = element->GetType() == kTypeAccessoire3D && !element->Is(Accessoire3D::kHuisserie);
+      break;
+    case PlacedKind::kFrame:
+      matches = element->GetType() == kTypeAccessoire3D && element->Is(Accessoire3D::kHuisserie);
+      break;
+    case PlacedKind::kDrawing2D:
+      matches = element->GetType() == kTypeAccessoire2D;
+      break;
+  }
+  auto* object = static_cast<Accessoire*>(element);
+  return matches && object->GetBibID() == *static_cast<uint32_t*>(entryIndex) ? object : nullptr;
+}
+
+namespace {
+
+using zun::PlacedFrom;
+using zun::PlacedKind;
+
+void MarkStale(ElemListe* record, void* entryIndex, PlacedKind kind) {
+  if (Accessoire* object = PlacedFrom(record, entryIndex, kind)) {
+    object->FlagON(kElemDisplayListStale | kElemGreenListStale);
+  }
+}
+
+void Kill(ElemListe* record, void* entryIndex, PlacedKind kind) {
+  Accessoire* object = PlacedFrom(record, entryIndex, kind);
+  if (object != nullptr && object->GetBase() != nullptr) object->TuerFamille(object->GetBase()->GetNOFonc());
+}
+
+}  // namespace
+
+void UpdateDLAcc(ElemListe* record, void* entryIndex) { MarkStale(record, entryIndex, PlacedKind::kObject3D); }
+void UpdateDLHui(ElemListe* record, void* entryIndex) { MarkStale(record, entryIndex, PlacedKind::kFrame); }
+void UpdateDLAcc2D(ElemListe* record, void* entryIndex) { MarkStale(record, entryIndex, PlacedKind::kDrawing2D); }
+void RemoveAllAcc(ElemListe* record, void* entryIndex) { Kill(record, entryIndex, PlacedKind::kObject3D); }
+void RemoveAllHui(ElemListe* record, void* entryIndex) { Kill(record, entryIndex, PlacedKind::kFrame); }
+void RemoveAllAcc2D(ElemListe* record, void* entryIndex) { Kill(record, entryIndex, PlacedKind::kDrawing2D); }
 
 // ---------------------------------------------------------------- the list
 

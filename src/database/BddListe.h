@@ -10,6 +10,7 @@
 
 #include "model/ListeTrier.h"
 
+class Accessoire;
 class BaseDD;
 class TZunFile;
 
@@ -84,6 +85,15 @@ class BddListe : public ListeTrier {
   uint32_t AddAcc(const char* storedName);
 };
 
+// Visitors of the element list (DoToAll) for one library entry, whose index `entryIndex` points
+// to: the objects placed from it get their display lists rebuilt, or are killed with their family.
+void UpdateDLAcc(ElemListe* record, void* entryIndex);
+void UpdateDLHui(ElemListe* record, void* entryIndex);
+void UpdateDLAcc2D(ElemListe* record, void* entryIndex);
+void RemoveAllAcc(ElemListe* record, void* entryIndex);
+void RemoveAllHui(ElemListe* record, void* entryIndex);
+void RemoveAllAcc2D(ElemListe* record, void* entryIndex);
+
 namespace zun {
 
 // Library documents not found while a document is read, per nesting level (0 the document's own
@@ -96,6 +106,11 @@ extern int32_t gAccessoireNotFound[2];
 extern int32_t gHuisserieNotFound[2];
 extern int32_t gAccessoire2NotFound[2];
 void ResetLibraryCounts();
+
+// The kinds of placed library objects, by the library list they name.
+enum class PlacedKind { kObject3D, kFrame, kDrawing2D };
+// The element when it is a placed object of `kind` using entry *entryIndex; null otherwise.
+Accessoire* PlacedFrom(ElemListe* record, void* entryIndex, PlacedKind kind);
 
 // A stored colon-form name as a path under `folder`: each component checked (none empty, ".",
 // ".." or holding '/'); empty when the name is refused.

@@ -8,6 +8,7 @@
 #include "database/BaseDD.h"
 #include "database/FileHead.h"
 #include "database/ZunFileFixture.h"
+#include "elements/objects/Accessoire.h"
 #include "model/Groupe.h"
 #include "support/TempFolder.h"
 
@@ -58,6 +59,45 @@ TEST(BddListeTest, StoredNamesResolveOnlyThroughPlainComponents) {
     EXPECT_EQ(zun::MacNameToPath("/lib", refused), "") << refused;
   }
   EXPECT_EQ(zun::MacNameToPath("", ":Door"), "");
+}
+
+// Places an object of class Kind using library entry `entry`; `flags` are added to its own.
+template <class Kind>
+uint32_t Place(BaseDD& base, uint32_t entry, uint32_t flags = 0) {
+  void* room = base.GetNouveau(sizeof(Kind));
+  auto* object = new (room) Kind;
+  object->IElemBase(&base, nullptr);
+  object->SetBibID(entry);
+  object->FlagON(flags);
+  base.AjouterElement(object, 0, 0);
+  uint32_t const id = object->GetID();
+  base.Unlock();
+  return id;
+}
+
+TEST(BddListeTest, PlacedObjectsAreCountedAndVisitedByTheListTheyName) {
+  BaseDD base;
+  base.IBaseDD(nullptr, 0, 1);
+  uint32_t const object = Place<Accessoire3D>(base, 2);
+  uint32_t const frame = Place<Accessoire3D>(base, 2, Accessoire3D::kHuisserie);
+  uint32_t const drawing = Place<Accessoire2D>(base, 2);
+  Place<Accessoire3D>(base, 3);
+  EXPECT_EQ(base.GetNbUseAcc(2), 1u);
+  EXPECT_EQ(base.GetNbUseHui(2), 1u);
+  EXPECT_EQ(base.GetNbUseAcc2D(2), 1u);
+  EXPECT_EQ(base.GetNbUseAcc(3), 1u);
+  EXPECT_EQ(base.GetNbUseHui(3), 0u);
+  EXPECT_FALSE(base.IsLocked());
+
+  for (uint32_t id = 1; id <= base.GetNbElem(); ++id) base.ElementAt(id)->FlagOFF(0x60000);
+  uint32_t entry = 2;
+  base.DoToAll(UpdateDLHui, &entry);
+  base.DoToAll(RemoveAllAcc2D, &entry);
+  EXPECT_FALSE(base.ElementAt(object)->Is(0x60000));
+  EXPECT_TRUE(base.ElementAt(frame)->Is(0x60000));
+  EXPECT_TRUE(base.ElementAt(drawing)->Is(0x8));
+  EXPECT_FALSE(base.ElementAt(frame)->Is(0x8));
+  base.Unlock();
 }
 
 class LibraryChainTest : public ::testing::Test {
