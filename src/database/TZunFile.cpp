@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/TAngle.h"
+#include "geometry/Utilitaires.h"
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur2.h"
@@ -313,8 +314,8 @@ short TZunFile::Write(const unsigned char* value) { return WriteValue<unsigned c
 short TZunFile::Read(double* value) { return ReadValue<double, uint64_t>(this, value); }
 short TZunFile::Write(const double* value) { return WriteValue<double, uint64_t>(this, *value); }
 
-short TZunFile::Read(XPoint2* point) { return Read(&point->x) | Read(&point->y); }
-short TZunFile::Write(const XPoint2* point) { return Write(&point->x) | Write(&point->y); }
+short TZunFile::Read(XPoint2* point) { return zun::OrCodes({Read(&point->x), Read(&point->y)}); }
+short TZunFile::Write(const XPoint2* point) { return zun::OrCodes({Write(&point->x), Write(&point->y)}); }
 
 short TZunFile::Read(XVecteur2* vector) {
   XPoint2 p;

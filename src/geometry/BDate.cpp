@@ -5,6 +5,7 @@
 
 #include "app/system/SystemUtils.h"
 #include "database/TZunFile.h"
+#include "geometry/Utilitaires.h"
 #include "platform/Locale.h"
 
 BDate::BDate(short year, short month, short day, short hour, short minute, short second) {
@@ -28,13 +29,13 @@ void BDate::Now() {
 }
 
 short BDate::Read(TZunFile* file) {
-  return file->Read(&fAn) | file->Read(&fMois) | file->Read(&fJour) | file->Read(&fHeure) |
-         file->Read(&fMinute) | file->Read(&fSeconde);
+  return zun::OrCodes({file->Read(&fAn), file->Read(&fMois), file->Read(&fJour), file->Read(&fHeure),
+                       file->Read(&fMinute), file->Read(&fSeconde)});
 }
 
 short BDate::Write(TZunFile* file) const {
-  return file->Write(&fAn) | file->Write(&fMois) | file->Write(&fJour) | file->Write(&fHeure) |
-         file->Write(&fMinute) | file->Write(&fSeconde);
+  return zun::OrCodes({file->Write(&fAn), file->Write(&fMois), file->Write(&fJour), file->Write(&fHeure),
+                       file->Write(&fMinute), file->Write(&fSeconde)});
 }
 
 void BDate::DoNeedDiskSpace(int32_t& size) const { size += 7; }

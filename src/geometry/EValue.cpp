@@ -181,7 +181,7 @@ short EReel::Set(double value) {
 EReel::operator double() { return TypedRead(kEValueReel) ? fValue : 0.0; }
 
 short EReel::Read(TZunFile* file) {
-  const short code = file->Read(&fValue) | file->Read(&fMin) | file->Read(&fMax);
+  const short code = zun::OrCodes({file->Read(&fValue), file->Read(&fMin), file->Read(&fMax)});
   // Limits taken from a file must still be limits: NaN or inverted ones give way to the kind's own.
   if (!(fMin <= fMax)) {
     TEST_STOP(1);
@@ -192,7 +192,9 @@ short EReel::Read(TZunFile* file) {
   return code;
 }
 
-short EReel::Write(TZunFile* file) { return file->Write(&fValue) | file->Write(&fMin) | file->Write(&fMax); }
+short EReel::Write(TZunFile* file) {
+  return zun::OrCodes({file->Write(&fValue), file->Write(&fMin), file->Write(&fMax)});
+}
 
 void EReel::DoNeedDiskSpace(int32_t& size) { size += 24; }
 
@@ -285,7 +287,7 @@ EEntier<T, kTypeCode>::operator T() {
 
 template <typename T, uint32_t kTypeCode>
 short EEntier<T, kTypeCode>::Read(TZunFile* file) {
-  const short code = file->Read(&fValue) | file->Read(&fMin) | file->Read(&fMax);
+  const short code = zun::OrCodes({file->Read(&fValue), file->Read(&fMin), file->Read(&fMax)});
   if (fMin > fMax) {
     TEST_STOP(1);
     fMin = std::numeric_limits<T>::min();
@@ -296,7 +298,7 @@ short EEntier<T, kTypeCode>::Read(TZunFile* file) {
 
 template <typename T, uint32_t kTypeCode>
 short EEntier<T, kTypeCode>::Write(TZunFile* file) {
-  return file->Write(&fValue) | file->Write(&fMin) | file->Write(&fMax);
+  return zun::OrCodes({file->Write(&fValue), file->Write(&fMin), file->Write(&fMax)});
 }
 
 template <typename T, uint32_t kTypeCode>
@@ -369,7 +371,7 @@ char& EVStr::operator[](int i) {
 
 short EVStr::Read(TZunFile* file) {
   int32_t count = kBufferSize;
-  const short code = file->Read(fText, &count) | file->Read(&fMin) | file->Read(&fMax);
+  const short code = zun::OrCodes({file->Read(fText, &count), file->Read(&fMin), file->Read(&fMax)});
   // A damaged record must leave a text that ends inside its buffer and lengths that fit it.
   if (fMax > kBufferSize - 1) {
     TEST_STOP(1);
@@ -389,7 +391,7 @@ short EVStr::Read(TZunFile* file) {
 
 short EVStr::Write(TZunFile* file) {
   int32_t count = kBufferSize;
-  return file->Write(fText, &count) | file->Write(&fMin) | file->Write(&fMax);
+  return zun::OrCodes({file->Write(fText, &count), file->Write(&fMin), file->Write(&fMax)});
 }
 
 void EVStr::DoNeedDiskSpace(int32_t& size) { size += 2052; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 int32_t Min(int32_t a, int32_t b);
 uint32_t Min(uint32_t a, uint32_t b);
@@ -47,6 +48,14 @@ short GetNbLigne(const char* text);
 void CompleterChaine(char* field, int32_t width, char fill);
 
 namespace zun {
+
+// ORs status codes strictly from left to right. The operands of a plain `|` may be evaluated in any
+// order, and for the reads and writes of a record that order is the file's layout.
+inline short OrCodes(std::initializer_list<short> codes) {
+  short result = 0;
+  for (short code : codes) result = static_cast<short>(result | code);
+  return result;
+}
 
 // Every conversion of a double to a 32-bit integer: truncation towards zero, saturated at the
 // type's limits, NaN giving 0 (a plain cast is undefined there).

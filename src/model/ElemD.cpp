@@ -7,6 +7,7 @@
 #include "app/system/SystemUtils.h"
 #include "database/TZunFile.h"
 #include "drawing/TDessin.h"
+#include "geometry/Utilitaires.h"
 #include "model/EnvironnementTrv.h"
 #include "model/ListRecordHelpers.h"
 #include "prefs/Messages.h"
@@ -28,7 +29,7 @@ XPlan DefaultPlane() {
 short ReadPlane(TZunFile* file, XPlan& plane) {
   XPoint3 origin;
   XVecteur3 normal;
-  const short code = file->Read(&origin, 1) | file->Read(&normal);
+  const short code = zun::OrCodes({file->Read(&origin, 1), file->Read(&normal)});
   plane.Init(origin, normal);
   return code;
 }
@@ -129,8 +130,10 @@ void ElemD::ApplyTo(TDessin* drawing, EnvListe* environments, zun::SectionChoice
 // ---- Stored forms
 
 short ElemD::ReadCommon(TZunFile* file) {
-  short code = zun::ReadFixedText(file, fName, kNameSize) | fPhoto.Read(file) | ReadPlane(file, fPlan);
-  code |= file->Read(&fTypeVue) | file->Read(&fChoice.environment) | file->Read(&fChoice.direction);
+  short code =
+      zun::OrCodes({zun::ReadFixedText(file, fName, kNameSize), fPhoto.Read(file), ReadPlane(file, fPlan)});
+  code |=
+      zun::OrCodes({file->Read(&fTypeVue), file->Read(&fChoice.environment), file->Read(&fChoice.direction)});
   code |= file->Read(&fChoice.sectionSet);
   return code;
 }
@@ -142,14 +145,15 @@ short ElemD::ReadPerspective(TZunFile* file) {
   for (auto& c : p.colours) code |= file->Read(&c);
   for (auto& s : p.switchesB) code |= file->Read(&s);
   for (auto& d : p.sunDate) code |= file->Read(&d);
-  code |= file->Read(&p.latitude) | file->Read(&p.shadowAttenuation) | file->Read(&p.lightAttenuation);
-  code |= file->Read(&p.north) | file->Read(&p.furtherAngle);
+  code |= zun::OrCodes(
+      {file->Read(&p.latitude), file->Read(&p.shadowAttenuation), file->Read(&p.lightAttenuation)});
+  code |= zun::OrCodes({file->Read(&p.north), file->Read(&p.furtherAngle)});
   for (auto& s : p.switchesC) code |= file->Read(&s);
   return code;
 }
 
 short ElemD::ReadVersions(TZunFile* file, unsigned char lastVersion) {
-  short code = file->Read(&fDeleted) | file->Read(&fVersion);
+  short code = zun::OrCodes({file->Read(&fDeleted), file->Read(&fVersion)});
   if (code != 0) return code;
   const unsigned char version = fVersion;
   fVersion = kVersion;
@@ -170,7 +174,8 @@ short ElemD::Read220405(TZunFile* file) { return ReadVersions(file, 2); }
 
 short ElemD::Read260300(TZunFile* file) {
   unsigned char unused = 0;
-  short code = file->Read(&fDeleted) | file->Read(&unused) | zun::ReadFixedText(file, fName, kNameSize);
+  short code =
+      zun::OrCodes({file->Read(&fDeleted), file->Read(&unused), zun::ReadFixedText(file, fName, kNameSize)});
   // The rest of the old record (a view of that time) is not kept.
   unsigned char rest[kDiskSize260300 - 34];
   int32_t count = sizeof rest;
@@ -181,19 +186,22 @@ short ElemD::Read260300(TZunFile* file) {
 }
 
 short ElemD::Write(TZunFile* file) {
-  short code = file->Write(&fDeleted) | file->Write(&fVersion) | zun::WriteFixedText(file, fName, kNameSize);
+  short code = zun::OrCodes(
+      {file->Write(&fDeleted), file->Write(&fVersion), zun::WriteFixedText(file, fName, kNameSize)});
   code |= fPhoto.Write(file);
-  code |= file->Write(&fPlan.GetOrigine(), 1) | file->Write(&fPlan.GetNormal());
-  code |= file->Write(&fTypeVue) | file->Write(&fChoice.environment) | file->Write(&fChoice.direction);
-  code |= file->Write(&fChoice.sectionSet) | file->Write(&fMode);
+  code |= zun::OrCodes({file->Write(&fPlan.GetOrigine(), 1), file->Write(&fPlan.GetNormal())});
+  code |= zun::OrCodes(
+      {file->Write(&fTypeVue), file->Write(&fChoice.environment), file->Write(&fChoice.direction)});
+  code |= zun::OrCodes({file->Write(&fChoice.sectionSet), file->Write(&fMode)});
   const zun::PerspectiveSettings& p = fPerspective;
   code |= file->Write(&p.settingWord);
   for (const auto& s : p.switchesA) code |= file->Write(&s);
   for (const auto& c : p.colours) code |= file->Write(&c);
   for (const auto& s : p.switchesB) code |= file->Write(&s);
   for (const auto& d : p.sunDate) code |= file->Write(&d);
-  code |= file->Write(&p.latitude) | file->Write(&p.shadowAttenuation) | file->Write(&p.lightAttenuation);
-  code |= file->Write(&p.north) | file->Write(&p.furtherAngle);
+  code |= zun::OrCodes(
+      {file->Write(&p.latitude), file->Write(&p.shadowAttenuation), file->Write(&p.lightAttenuation)});
+  code |= zun::OrCodes({file->Write(&p.north), file->Write(&p.furtherAngle)});
   for (const auto& s : p.switchesC) code |= file->Write(&s);
   return code;
 }

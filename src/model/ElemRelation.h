@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "geometry/Utilitaires.h"
 #include "model/Element3D.h"
 
 class ElemRelation : public Element3D {
@@ -86,8 +87,8 @@ class Raccord : public ElemRelation {
 
   uint32_t GetType() const override { return kType; }
   char* GetName(char* name) override { return zun::CopyName(name, Kind::kName); }
-  short Read(TZunFile* file) override { return ElemRelation::Read(file) | ReadFaces(file); }
-  short Write(TZunFile* file) override { return ElemRelation::Write(file) | WriteFaces(file); }
+  short Read(TZunFile* file) override { return zun::OrCodes({ElemRelation::Read(file), ReadFaces(file)}); }
+  short Write(TZunFile* file) override { return zun::OrCodes({ElemRelation::Write(file), WriteFaces(file)}); }
   void DoNeedDiskSpace(int32_t& size) override {
     ElemRelation::DoNeedDiskSpace(size);
     size += kDiskSize;

@@ -88,17 +88,19 @@ short EnvironnementTrv::Effacer() {
 
 short EnvironnementTrv::Write(TZunFile* file) {
   CompleterChaine(fName, kNameSize, 0);
-  short code = file->Write(&fOrigineEchelle) | file->Write(&fNumer) | file->Write(&fDenom);
-  code |= file->Write(&fOrigine, 1) | file->Write(&fNormale) | file->Write(&fCible, 1) | file->Write(&fObservateur, 1);
-  code |= file->Write(&fTypeClip) | file->Write(&fTypeProj) | file->Write(&fReserve);
+  short code = zun::OrCodes({file->Write(&fOrigineEchelle), file->Write(&fNumer), file->Write(&fDenom)});
+  code |= zun::OrCodes({file->Write(&fOrigine, 1), file->Write(&fNormale), file->Write(&fCible, 1),
+                        file->Write(&fObservateur, 1)});
+  code |= zun::OrCodes({file->Write(&fTypeClip), file->Write(&fTypeProj), file->Write(&fReserve)});
   code |= zun::WriteFixedText(file, fName, kNameSize);
   return code;
 }
 
 short EnvironnementTrv::Read(TZunFile* file) {
-  short code = file->Read(&fOrigineEchelle) | file->Read(&fNumer) | file->Read(&fDenom);
-  code |= file->Read(&fOrigine, 1) | file->Read(&fNormale) | file->Read(&fCible, 1) | file->Read(&fObservateur, 1);
-  code |= file->Read(&fTypeClip) | file->Read(&fTypeProj) | file->Read(&fReserve);
+  short code = zun::OrCodes({file->Read(&fOrigineEchelle), file->Read(&fNumer), file->Read(&fDenom)});
+  code |= zun::OrCodes({file->Read(&fOrigine, 1), file->Read(&fNormale), file->Read(&fCible, 1),
+                        file->Read(&fObservateur, 1)});
+  code |= zun::OrCodes({file->Read(&fTypeClip), file->Read(&fTypeProj), file->Read(&fReserve)});
   code |= zun::ReadFixedText(file, fName, kNameSize);
   if (std::strcmp(fName, kDeletedName) == 0) fDeleted = 1;
   return code;

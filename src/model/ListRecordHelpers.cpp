@@ -38,7 +38,7 @@ short zun::ReadFixedText(TZunFile* file, char* field, int width) {
 short zun::ReadListUnlessEmpty(TZunFile* file, const std::function<short()>& read) {
   uint32_t length = 0;
   uint32_t count = 0;
-  const short code = file->Read(&length) | file->Read(&count);
+  const short code = zun::OrCodes({file->Read(&length), file->Read(&count)});
   if (code != 0) return code;
   if (count == 0) return 0;
   const short back = file->SetDataMark(-8, kFromMark);

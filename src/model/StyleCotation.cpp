@@ -78,13 +78,13 @@ XVecteur2 StyleCotation::GetDirTexte() const {
 }
 
 short StyleCotation::Write(TZunFile* file) {
-  return zun::WriteFixedText(file, fName, kNameSize) | file->Write(&fExt1) | file->Write(&fExt2) |
-         file->Write(&fExtVal) | file->Write(&fStyleTexte) | file->Write(&fFlags);
+  return zun::OrCodes({zun::WriteFixedText(file, fName, kNameSize), file->Write(&fExt1), file->Write(&fExt2),
+                       file->Write(&fExtVal), file->Write(&fStyleTexte), file->Write(&fFlags)});
 }
 
 short StyleCotation::Read(TZunFile* file) {
-  return zun::ReadFixedText(file, fName, kNameSize) | file->Read(&fExt1) | file->Read(&fExt2) |
-         file->Read(&fExtVal) | file->Read(&fStyleTexte) | file->Read(&fFlags);
+  return zun::OrCodes({zun::ReadFixedText(file, fName, kNameSize), file->Read(&fExt1), file->Read(&fExt2),
+                       file->Read(&fExtVal), file->Read(&fStyleTexte), file->Read(&fFlags)});
 }
 
 // ---- SCotListe

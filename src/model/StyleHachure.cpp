@@ -4,8 +4,9 @@
 
 #include "database/BaseDD.h"
 #include "database/TZunFile.h"
-#include "model/ElemBase.h"
+#include "geometry/Utilitaires.h"
 #include "geometry/XPoint3.h"
+#include "model/ElemBase.h"
 #include "model/ListRecordHelpers.h"
 #include "model/ProcAction.h"
 #include "prefs/StandardColours.h"
@@ -126,10 +127,11 @@ void StyleHachure::DoNeedDiskSpace(int32_t& size) {
 }
 
 short StyleHachure::Write(TZunFile* file) {
-  short code = file->Write(&fDeleted) | file->Write(&fVersion) | file->Write(&fType);
+  short code = zun::OrCodes({file->Write(&fDeleted), file->Write(&fVersion), file->Write(&fType)});
   code |= zun::WriteFixedText(file, fName, kNameSize);
-  code |= file->Write(&fPas) | file->Write(&fAngle) | file->Write(&fDecalage);
-  code |= file->Write(&fTexture) | file->Write(&fEpaisseur) | file->Write(&fCouleur) | file->Write(&fPattern);
+  code |= zun::OrCodes({file->Write(&fPas), file->Write(&fAngle), file->Write(&fDecalage)});
+  code |= zun::OrCodes(
+      {file->Write(&fTexture), file->Write(&fEpaisseur), file->Write(&fCouleur), file->Write(&fPattern)});
   code |= zun::WriteFixedText(file, fTexte, kTextSize);
   code |= file->Write(&fStyleIndex);
   for (const double* d : {&fPasX, &fPasY, &fDecalageX, &fDecalageY, &fLargeur, &fHauteur}) code |= file->Write(d);
@@ -143,7 +145,7 @@ short StyleHachure::Write(TZunFile* file) {
 }
 
 short StyleHachure::Read(TZunFile* file) {
-  short code = file->Read(&fDeleted) | file->Read(&fVersion);
+  short code = zun::OrCodes({file->Read(&fDeleted), file->Read(&fVersion)});
   if (code != 0) return code;
   if (fVersion == 2) {
     code |= file->Read(&fType);
@@ -155,8 +157,9 @@ short StyleHachure::Read(TZunFile* file) {
     return -1;
   }
   code |= zun::ReadFixedText(file, fName, kNameSize);
-  code |= file->Read(&fPas) | file->Read(&fAngle) | file->Read(&fDecalage);
-  code |= file->Read(&fTexture) | file->Read(&fEpaisseur) | file->Read(&fCouleur) | file->Read(&fPattern);
+  code |= zun::OrCodes({file->Read(&fPas), file->Read(&fAngle), file->Read(&fDecalage)});
+  code |= zun::OrCodes(
+      {file->Read(&fTexture), file->Read(&fEpaisseur), file->Read(&fCouleur), file->Read(&fPattern)});
   code |= zun::ReadFixedText(file, fTexte, kTextSize);
   code |= file->Read(&fStyleIndex);
   for (double* d : {&fPasX, &fPasY, &fDecalageX, &fDecalageY, &fLargeur, &fHauteur}) code |= file->Read(d);

@@ -154,22 +154,27 @@ short StyleTexte::Write(TZunFile* file) {
   const double zero = 0.0;
   const bool deleted = fDeleted != 0;
   short code = zun::WriteFixedText(file, fName, kNameSize);
-  code |= file->Write(deleted ? &zero : &fHauteur) | file->Write(deleted ? &zero : &fInterligne);
-  code |= file->Write(&fRatio) | file->Write(&fFace) | file->Write(&fAttachPt) | file->Write(&fTypeEncadrement);
-  code |= zun::WriteFixedText(file, fPoliceMac, kFontSize) | zun::WriteFixedText(file, fPoliceDos, kFontSize);
+  code |=
+      zun::OrCodes({file->Write(deleted ? &zero : &fHauteur), file->Write(deleted ? &zero : &fInterligne)});
+  code |= zun::OrCodes(
+      {file->Write(&fRatio), file->Write(&fFace), file->Write(&fAttachPt), file->Write(&fTypeEncadrement)});
+  code |= zun::OrCodes(
+      {zun::WriteFixedText(file, fPoliceMac, kFontSize), zun::WriteFixedText(file, fPoliceDos, kFontSize)});
   return code;
 }
 
 short StyleTexte::Read(TZunFile* file) {
   short code = zun::ReadFixedText(file, fName, kNameSize);
-  code |= file->Read(&fHauteur) | file->Read(&fInterligne) | file->Read(&fRatio) | file->Read(&fFace);
+  code |= zun::OrCodes(
+      {file->Read(&fHauteur), file->Read(&fInterligne), file->Read(&fRatio), file->Read(&fFace)});
   short attach = 1;
   short frame = 1;
-  code |= file->Read(&attach) | file->Read(&frame);
+  code |= zun::OrCodes({file->Read(&attach), file->Read(&frame)});
   // Both codes are stored: they come back when they are codes at all.
   fAttachPt = attach >= 0 && attach <= kMaxAttachPt ? attach : 1;
   fTypeEncadrement = frame >= 0 && frame <= kMaxTypeEncadrement ? frame : 1;
-  code |= zun::ReadFixedText(file, fPoliceMac, kFontSize) | zun::ReadFixedText(file, fPoliceDos, kFontSize);
+  code |= zun::OrCodes(
+      {zun::ReadFixedText(file, fPoliceMac, kFontSize), zun::ReadFixedText(file, fPoliceDos, kFontSize)});
   if (fHauteur == 0.0 && fInterligne == 0.0) fDeleted = 1;
   return code;
 }

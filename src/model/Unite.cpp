@@ -439,8 +439,8 @@ short Unite::PouceToNum(char* text, double* length) {
 short Unite::Read(TZunFile* file) {
   short code = fName.Read(file);
   for (auto& t : fTexts) code |= t.Read(file);
-  code |= fLastMultiplier.Read(file) | fLastDivisor.Read(file) | fMiddleDivisor.Read(file);
-  code |= fCountSize.Read(file) | fDenominator.Read(file);
+  code |= zun::OrCodes({fLastMultiplier.Read(file), fLastDivisor.Read(file), fMiddleDivisor.Read(file)});
+  code |= zun::OrCodes({fCountSize.Read(file), fDenominator.Read(file)});
   int16_t kind = 0;
   code |= file->Read(&kind);
   fKind = kind;
@@ -451,8 +451,8 @@ short Unite::Read(TZunFile* file) {
 short Unite::Write(TZunFile* file) {
   short code = fName.Write(file);
   for (auto& t : fTexts) code |= t.Write(file);
-  code |= fLastMultiplier.Write(file) | fLastDivisor.Write(file) | fMiddleDivisor.Write(file);
-  code |= fCountSize.Write(file) | fDenominator.Write(file);
+  code |= zun::OrCodes({fLastMultiplier.Write(file), fLastDivisor.Write(file), fMiddleDivisor.Write(file)});
+  code |= zun::OrCodes({fCountSize.Write(file), fDenominator.Write(file)});
   const int16_t kind = fKind;
   code |= file->Write(&kind);
   for (const auto& s : fSwitches) code |= file->Write(&s);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "geometry/Utilitaires.h"
 #include "model/ListRecordHelpers.h"
 #include "prefs/Messages.h"
 
@@ -29,9 +30,9 @@ short ElemUnite::Effacer() {
   return 0;
 }
 
-short ElemUnite::Read(TZunFile* file) { return file->Read(&fDeleted) | fUnite.Read(file); }
+short ElemUnite::Read(TZunFile* file) { return zun::OrCodes({file->Read(&fDeleted), fUnite.Read(file)}); }
 
-short ElemUnite::Write(TZunFile* file) { return file->Write(&fDeleted) | fUnite.Write(file); }
+short ElemUnite::Write(TZunFile* file) { return zun::OrCodes({file->Write(&fDeleted), fUnite.Write(file)}); }
 
 // ---- UniteListe
 

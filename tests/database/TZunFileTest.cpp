@@ -10,6 +10,7 @@
 #include "database/TZunFile.h"
 #include "database/ZunFileFixture.h"
 #include "geometry/TAngle.h"
+#include "geometry/Utilitaires.h"
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur2.h"
@@ -116,10 +117,10 @@ TEST(TZunFile, TypedValuesAreLittleEndianFieldByField) {
   const TAngle angle(1.0, -TAngle::kPi);
 
   const std::string bytes = f.Written([&](TZunFile& file) {
-    short code = file.Write(&i32) | file.Write(&u32) | file.Write(&i16) | file.Write(&u16) |
-                 file.Write(&byte) | file.Write('c') | file.Write("xyz") | file.Write(&real) |
-                 file.Write(points, 2) | file.Write(&v3) | file.Write(&p2) | file.Write(&v2) |
-                 file.Write(&rect) | file.Write(&angle);
+    short code = zun::OrCodes({file.Write(&i32), file.Write(&u32), file.Write(&i16), file.Write(&u16),
+                               file.Write(&byte), file.Write('c'), file.Write("xyz"), file.Write(&real),
+                               file.Write(points, 2), file.Write(&v3), file.Write(&p2), file.Write(&v2),
+                               file.Write(&rect), file.Write(&angle)});
     EXPECT_EQ(code, 0);
   });
 
@@ -152,10 +153,10 @@ TEST(TZunFile, TypedValuesAreLittleEndianFieldByField) {
   XVecteur2 rv2;
   CLongRect_AC rrect;
   TAngle rangle;
-  const short code = file.Read(&ri32) | file.Read(&ru32) | file.Read(&ri16) | file.Read(&ru16) |
-                     file.Read(&rbyte) | file.Read(&c1) | file.Read(&c2) | file.Read(&rreal) |
-                     file.Read(rpoints, 2) | file.Read(&rv3) | file.Read(&rp2) | file.Read(&rv2) |
-                     file.Read(&rrect) | file.Read(&rangle);
+  const short code =
+      zun::OrCodes({file.Read(&ri32), file.Read(&ru32), file.Read(&ri16), file.Read(&ru16), file.Read(&rbyte),
+                    file.Read(&c1), file.Read(&c2), file.Read(&rreal), file.Read(rpoints, 2), file.Read(&rv3),
+                    file.Read(&rp2), file.Read(&rv2), file.Read(&rrect), file.Read(&rangle)});
   EXPECT_EQ(code, 0);
   EXPECT_EQ(ri32, i32);
   EXPECT_EQ(ru32, u32);
