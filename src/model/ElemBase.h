@@ -253,6 +253,22 @@ class ElemBase : public ElemListe {
   // ---- clone table
   static Table* gCloneTable;
   bool IsClnMarquer() const;
+  // Copying selected families, here or into another database (ElemClone.cpp).
+  static short AtLaunch();
+  static short AtExit();
+  static short InitCloneTable();
+  static void EmptyCloneTable();
+  static void UnlockCloneTable();
+  static void DeleteCloneTable();
+  static uint32_t ClnAjouter();
+  static uint32_t GetNewPntCID(uint32_t id);
+  void ClnMarquerFamille();
+  void ClnVerifier(unsigned char sameBase);
+  short Cln(BaseDD* destination, unsigned char mode);
+  short CleanUpHistorique(Historique* record, BaseDD* source);
+  void ClnMajParent();
+  void ClnMajFrere();
+  void ClnMajGrandFrere(uint32_t parent);
 
   // ---- damaged files
   // Family ids beyond `count` (the size of the list) become 0.
