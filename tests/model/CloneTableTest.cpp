@@ -206,4 +206,32 @@ TEST_F(CloneTableTest, AChildWhoseParentIsNotCopiedStaysBehind) {
   EXPECT_EQ(entry.newId, 0u);
 }
 
+TEST_F(CloneTableTest, ACopiedRecordThatCannotBeResolvedIsDroppedAndTheCopyKeepsItsOwnFields) {
+  uint32_t const head = AddGroup();
+  XPoint3 origin;
+  // A group has no characteristic points: the vertex cannot be resolved.
+  uint32_t const child = Add<Groupe>(
+      [&](Groupe& g) {
+        g.IElemBase(&base, nullptr);
+        g.SetIDPere(head);
+      },
+      1234, 1, 2, [&](Historique& h) {
+        PntC point;
+        point.Init(ePntCVertex, &origin, head, 0, 0, 0, nullptr, 0, 0);
+        h.SetPntC(point, 1);
+      });
+  Relink(head);
+
+  Duplicate(base, base, {head});
+  ASSERT_EQ(base.GetNbElem(), 4u);
+  ElemBase* copy = base.ElementAt(4);
+  EXPECT_FALSE(copy->HasHistorique());
+  EXPECT_EQ(copy->GetTaille(), zun::AlignRecordSize(sizeof(Groupe)));
+  EXPECT_EQ(copy->GetIDPere(), 3u);
+  EXPECT_EQ(base.ElementAt(3)->GetNbUtilisation(), 0u);
+  EXPECT_TRUE(base.ElementAt(child)->HasHistorique());
+  EXPECT_EQ(base.ElementAt(head)->GetNbUtilisation(), 1u);
+  base.Unlock();
+}
+
 }  // namespace
