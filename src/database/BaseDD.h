@@ -21,9 +21,11 @@ class ElemBase;
 class EnvListe;
 class LCalque;
 class LReglageCalque;
+class ProcAction;
 class STxtListe;
 class TZunDoc;
 class TZunFile;
+class TDessin;
 class PreferenceDoc;
 class Unite;
 class SCotListe;
@@ -122,10 +124,62 @@ class BaseDD : public Liste {
   uint32_t GetNbUseHui(uint32_t libraryId);
   uint32_t GetNbUseAcc2D(uint32_t libraryId);
 
+  // ---- replay of construction records (BaseDDReplay.cpp)
+  // Rebuilds element `id` from its construction record: 0 when nothing had to be done or the
+  // rebuild succeeded, the kind's code when it failed (the element and its record stay as they
+  // were), -1 without memory.
+  short ExecuteHistorique(uint32_t id);
+  // Every element, kinds that depend on others after them; the OR of the codes. 0 does nothing.
+  short ExecuteAllHistorique(unsigned char enabled);
+  // The face multifaces among the children of element `id`; the OR of the codes.
+  short ExecuteAllEnfantMultiFaceHistorique(uint32_t id);
+  // Drops the construction records of the selected elements (EffaceAllHist: of every element),
+  // then compacts the list.
+  void EffaceHist();
+  void EffaceAllHist();
+  // The largest element a replay has produced since launch.
+  static uint32_t gStatBuf0Max;
+
   // Element `id` (locked), or null for 0, a missing id or one beyond the list.
   ElemBase* ElementAt(uint32_t id);
   // Damaged files: family ids that name no element of the list become 0.
   void DropDanglingLinks();
+
+  // ---- picking (BaseDDPick.cpp). A query that finds an element leaves the list locked for the
+  // caller, who unlocks it after using the element; one that finds nothing unlocks it unless it
+  // was locked on entry.
+  // The nearest element passing `flags` and `filter` within `radius` (inclusive; ties go to the
+  // higher id), or null.
+  ElemBase* ChercherUn(XPoint3* point, double radius, uint32_t flags,
+                       unsigned char (*filter)(ElemBase*));
+  // The nearest and second-nearest segment or circle strictly within `radius`.
+  void ChercherDeuxSegCer(XPoint3* point, ElemBase** first, ElemBase** second, double radius,
+                          uint32_t flags);
+  // The nearest child of `parent` of type code `kind` strictly within `radius`, or null.
+  ElemBase* ChercherEnfant(ElemBase* parent, XPoint3* point, uint32_t kind, double radius);
+  // Runs a primitive visitor over every element it accepts; 0.
+  short Do(ProcAction& visitor);
+  // Hides every displayable element that is neither selected nor a family member.
+  void Isoler();
+
+  // ---- derived state (BaseDDExtents.cpp)
+  // The box of every displayable element that is not a junction face; with `force`, each one
+  // recomputes its own extent and is left stale. True when some element gave a box; otherwise the
+  // box keeps its previous value.
+  bool CalculEncombrement(unsigned char force);
+  // The cached box, recomputed when the element list changed since it was last computed; 1.
+  short GetEncombrement(XPoint3* min, XPoint3* max);
+  // Sets the on-screen flag of every displayable element with a box that the view of `drawing`
+  // can show (every one of them without a drawing), clears it on the others.
+  void UpdateScreenClipping(TDessin* drawing, unsigned char rescale);
+  // Every element of every loaded library database is on screen.
+  void SetAccListeVisibleClip();
+  // Each layer's total of the record sizes of its elements; 0 when there is no layer list, 1.
+  short MAJListeCalque();
+  // The loaded database of library entry n (from 1), or null.
+  BaseDD* GetAcc3Base(uint32_t n);
+  BaseDD* GetHuiBase(uint32_t n);
+  BaseDD* GetAcc2Base(uint32_t n);
 
   LCalque* GetListeCalque() const { return fCalques; }
 
@@ -261,6 +315,10 @@ class BaseDD : public Liste {
   bool fColourOverride = false;
   uint32_t fOverrideColour = 0;
   bool fChangedSinceGL = true;
+  XPoint3 fBoxMin;
+  XPoint3 fBoxMax;
+  // The element list's modification count the box was computed at.
+  uint32_t fBoxStamp = 0xFFFFFFFF;
 };
 
 namespace zun {

@@ -1,0 +1,168 @@
+// Which element lies near a point: the queries every tool and the snapping of a click ask.
+#include "database/BaseDDPick.h"
+
+#include <initializer_list>
+
+#include "database/BaseDD.h"
+#include "model/ElemBase.h"
+#include "model/ProcAction.h"
+#include "model/ProcDessin.h"
+
+namespace {
+
+constexpr uint32_t kFrameFlag = 0x80000000u;
+
+bool IsOneOf(ElemBase* element, std::initializer_list<uint32_t> types) {
+  uint32_t const type = element->GetType();
+  for (uint32_t t : types) {
+    if (t == type) return true;
+  }
+  return false;
+}
+
+unsigned char RejectUnless(bool accepted) { return accepted ? 0 : 1; }
+
+bool IsFamilyMember(ElemBase const* element) {
+  return element->GetIDPere() != 0 || element->GetIDMere() != 0;
+}
+
+}  // namespace
+
+unsigned char BlocSeul(ElemBase* e) { return RejectUnless(IsOneOf(e, {kTypeBloc})); }
+unsigned char ContourSeul(ElemBase* e) {
+  return RejectUnless(IsOneOf(e, {kTypeContour, kTypeContourPiece}));
+}
+unsigned char ContourPieceSeul(ElemBase* e) { return RejectUnless(IsOneOf(e, {kTypeContourPiece})); }
+unsigned char Acc2DSeul(ElemBase* e) { return RejectUnless(IsOneOf(e, {kTypeAccessoire2D})); }
+unsigned char CercleSeul(ElemBase* e) { return RejectUnless(IsOneOf(e, {kTypeCercle})); }
+unsigned char SegmentSeul(ElemBase* e) { return RejectUnless(IsOneOf(e, {kTypeSegment3})); }
+unsigned char SegmentBlocCercle(ElemBase* e) {
+  return RejectUnless(IsOneOf(e, {kTypeSegment3, kTypeBloc, kTypeCercle}));
+}
+unsigned char SegmentOuCercle(ElemBase* e) {
+  return RejectUnless(IsOneOf(e, {kTypeSegment3, kTypeCercle}));
+}
+unsigned char ElementAvecPlan(ElemBase* e) {
+  return RejectUnless(IsOneOf(
+      e, {kTypeBloc, kTypeTexte, kTypeCercle, kTypeCotationL, kTypeCotationA, kTypeContour}));
+}
+unsigned char UneCotation(ElemBase* e) {
+  return RejectUnless((e->GetType() & 0xFFu) == kTypeCotation);
+}
+unsigned char UneCotationL(ElemBase* e) { return RejectUnless(IsOneOf(e, {kTypeCotationL})); }
+unsigned char Acc3DSeul(ElemBase* e) {
+  return RejectUnless(IsOneOf(e, {kTypeAccessoire3D}) && (e->GetFlags() & kFrameFlag) == 0);
+}
+unsigned char Visible(ElemBase* e) {
+  if (IsOneOf(e, {kTypeOuv})) return 0;
+  return RejectUnless(e->GetIDPere() == 0 && e->Is(kElemDrawnOnScreen));
+}
+
+ElemBase* BaseDD::ChercherUn(XPoint3* point, double radius, uint32_t flags,
+                             unsigned char (*filter)(ElemBase*)) {
+  bool const wasLocked = IsLocked();
+  double best = radius;
+  ElemBase* result = nullptr;
+  uint32_t const count = GetNbElem();
+  for (uint32_t i = 1; i <= count; ++i) {
+    ElemBase* element = ElementAt(i);
+    if (element == nullptr) continue;
+    if (filter != nullptr && filter(element) != 0) continue;
+    if (!element->Is(flags)) continue;
+    XPoint3 min, max;
+    if (element->GetEncombrement(&min, &max) == 0) continue;
+    // The box prefilter keeps its bounds: a point exactly at box + radius is still measured.
+    if (point->x < min.x - radius || point->x > max.x + radius || point->y < min.y - radius ||
+        point->y > max.y + radius || point->z < min.z - radius || point->z > max.z + radius) {
+      continue;
+    }
+    double const d = element->DistPtElem(point);
+    if (best >= d) {
+      best = d;
+      result = element;
+    }
+  }
+  if (result == nullptr && !wasLocked) Unlock();
+  return result;
+}
+
+void BaseDD::ChercherDeuxSegCer(XPoint3* point, ElemBase** first, ElemBase** second, double radius,
+                                uint32_t flags) {
+  bool const wasLocked = IsLocked();
+  double d1 = radius, d2 = radius;
+  ElemBase* nearest = nullptr;
+  ElemBase* next = nullptr;
+  uint32_t const count = GetNbElem();
+  for (uint32_t i = 1; i <= count; ++i) {
+    ElemBase* element = ElementAt(i);
+    if (element == nullptr || !IsOneOf(element, {kTypeSegment3, kTypeCercle})) continue;
+    if (!element->Is(flags)) continue;
+    double const d = element->DistPtElem(point);
+    if (d < d1) {
+      next = nearest;
+      d2 = d1;
+      nearest = element;
+      d1 = d;
+    } else if (d < d2) {
+      next = element;
+      d2 = d;
+    }
+  }
+  if (first != nullptr) *first = nearest;
+  if (second != nullptr) *second = next;
+  if (nearest == nullptr && !wasLocked) Unlock();
+}
+
+ElemBase* BaseDD::ChercherEnfant(ElemBase* parent, XPoint3* point, uint32_t kind, double radius) {
+  bool const wasLocked = IsLocked();
+  ElemBase* result = nullptr;
+  if (parent != nullptr) {
+    double best = radius;
+    // A damaged file can chain children in a ring: never walk more links than there are elements.
+    uint32_t steps = GetNbElem();
+    for (ElemBase* child = parent->GetFirstEnfant(kind); child != nullptr && steps-- > 0;
+         child = parent->GetNextEnfant(child, kind)) {
+      double const d = child->DistPtElem(point);
+      if (d < best) {
+        best = d;
+        result = child;
+      }
+    }
+  }
+  if (result == nullptr && !wasLocked) Unlock();
+  return result;
+}
+
+short BaseDD::Do(ProcAction& visitor) {
+  bool const wasLocked = IsLocked();
+  uint32_t const count = GetNbElem();
+  for (uint32_t i = 1; i <= count; ++i) {
+    ElemBase* element = ElementAt(i);
+    if (element == nullptr || !visitor.ActionOnElem(element)) continue;
+    switch (visitor.GetType()) {
+      case 1:
+      case 2:
+        element->DoExplosion(visitor);
+        break;
+      case 3:
+        // A tracing visitor is always a drawing visitor.
+        element->DoTrace(static_cast<ProcDessin&>(visitor));
+        break;
+      default:
+        break;
+    }
+  }
+  if (!wasLocked) Unlock();
+  return 0;
+}
+
+void BaseDD::Isoler() {
+  uint32_t const count = GetNbElem();
+  for (uint32_t i = 1; i <= count; ++i) {
+    ElemBase* element = ElementAt(i);
+    if (element == nullptr || !element->Is(kElemDisplayable)) continue;
+    if (element->Is(kElemSelected) || IsFamilyMember(element)) continue;
+    element->SetFlag(kElemNotHidden, false);
+  }
+  Unlock();
+}
