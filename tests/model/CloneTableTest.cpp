@@ -234,4 +234,25 @@ TEST_F(CloneTableTest, ACopiedRecordThatCannotBeResolvedIsDroppedAndTheCopyKeeps
   base.Unlock();
 }
 
+TEST_F(CloneTableTest, CompactionRenumbersChildAndBrotherLinks) {
+  uint32_t const wall = AddGroup();
+  uint32_t const gone = AddGroup();
+  uint32_t const first = AddGroup(wall, gone);
+  uint32_t const second = AddGroup(wall);
+  Relink(wall);
+  Relink(gone);
+  base.ElementAt(gone)->Tuer(5);
+  base.Unlock();
+  EXPECT_EQ(Chain(base, wall), (std::vector<uint32_t>{first, second}));
+  EXPECT_GT(base.Compacter(), 0);
+  ASSERT_EQ(base.GetNbElem(), 3u);
+  EXPECT_EQ(base.ElementAt(1)->GetIDFils(), 2u);
+  EXPECT_EQ(base.ElementAt(2)->GetIDPere(), 1u);
+  EXPECT_EQ(base.ElementAt(2)->GetIDMere(), 0u);
+  EXPECT_EQ(base.ElementAt(2)->GetIDFrereP(), 3u);
+  EXPECT_EQ(base.ElementAt(3)->GetID(), 3u);
+  base.Unlock();
+  EXPECT_EQ(Chain(base, 1), (std::vector<uint32_t>{2, 3}));
+}
+
 }  // namespace
