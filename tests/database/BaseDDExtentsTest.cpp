@@ -4,12 +4,17 @@
 #include <vector>
 
 #include "database/BaseDD.h"
+#include "database/BddListe.h"
+#include "database/FileHead.h"
+#include "database/TZunFile.h"
 #include "elements/curves/Segment3.h"
 #include "model/ElementTestSupport.h"
 #include "model/LCalque.h"
+#include "support/TempFolder.h"
 
 namespace {
 
+using zun::FourCC;
 using zun::test::ElementBase;
 
 void ExpectPoint(XPoint3 const& p, double x, double y, double z) {
@@ -176,6 +181,63 @@ TEST(BaseDDExtentsListsTest, EntriesOutsideTheLibraryListsHaveNoDatabase) {
     EXPECT_EQ(base.GetHuiBase(n), nullptr);
     EXPECT_EQ(base.GetAcc2Base(n), nullptr);
   }
+}
+
+// A library document of two segments, loaded through a frame library entry of a document.
+class LibraryEntryTest : public ElementBase {
+ protected:
+  void SetUp() override {
+    std::string const path = folder.File("frame");
+    {
+      BaseDD library;
+      library.IBaseDD(nullptr, 0, 1);
+      for (double z : {0.0, 1.0}) {
+        XPoint3 a(0, 0, z);
+        XPoint3 b(1, 1, z);
+        void* room = library.GetNouveau(sizeof(Segment3));
+        auto* segment = new (room) Segment3;
+        segment->ISegment3(&a, &b, &library, nullptr);
+        library.AjouterElement(segment, 0, 0);
+        library.Unlock();
+      }
+      TZunFile file(FourCC("ZF01"), FourCC("ZUN1"));
+      file.Specify(path);
+      file.CreateFile();
+      ASSERT_EQ(file.OpenDataFork(kReadWritePermission), 0);
+      ASSERT_EQ(gPrefDataHead.Write(&file), 0);
+      ASSERT_EQ(library.WriteZuNFile(&file), 0);
+      file.CloseDataFork();
+    }
+    // The stored full name in the colon form.
+    std::string stored = path.substr(1);
+    for (char& c : stored) c = c == '/' ? ':' : c;
+    BddListe* frames = base.GetHuiListe();
+    void* place = frames->GetNouveau(sizeof(ElemBddListe));
+    auto* entry = new (place) ElemBddListe;
+    entry->IElemBddListe(stored.c_str(), 2);
+    ASSERT_EQ(frames->AjouterNouveau(), 1u);
+    frames->Unlock();
+  }
+
+  zun::test::TempFolder folder;
+};
+
+TEST_F(LibraryEntryTest, EntryGivesItsLoadedDatabaseWhoseElementsAreAllMarkedOnScreen) {
+  EXPECT_EQ(base.GetAcc3Base(1), nullptr);
+  EXPECT_EQ(base.GetAcc2Base(1), nullptr);
+  EXPECT_EQ(base.GetHuiBase(2), nullptr);
+  BaseDD* library = base.GetHuiBase(1);
+  ASSERT_NE(library, nullptr);
+  ASSERT_EQ(library->GetNbElem(), 2u);
+  for (uint32_t id : {1u, 2u}) library->ElementAt(id)->FlagOFF(kElemOnScreen);
+  library->Unlock();
+
+  base.SetAccListeVisibleClip();
+  for (uint32_t id : {1u, 2u}) {
+    EXPECT_NE(library->ElementAt(id)->GetFlags() & kElemOnScreen, 0u);
+    library->Unlock();
+  }
+  EXPECT_FALSE(base.GetHuiListe()->IsLocked());
 }
 
 }  // namespace
