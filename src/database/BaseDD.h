@@ -22,6 +22,8 @@ class EnvListe;
 class LCalque;
 class LReglageCalque;
 class ProcAction;
+class TDessin;
+class XPoint2;
 class STxtListe;
 class TZunDoc;
 class TZunFile;
@@ -157,6 +159,13 @@ class BaseDD : public Liste {
                           uint32_t flags);
   // The nearest child of `parent` of type code `kind` strictly within `radius`, or null.
   ElemBase* ChercherEnfant(ElemBase* parent, XPoint3* point, uint32_t kind, double radius);
+  // The characteristic point nearest `point` as seen in `drawing` (city-block distance in the
+  // view's plane, strictly below `radius`): true with its point, element id and point number.
+  unsigned char ChercherPt(XPoint3* point, TDessin* drawing, XPoint3* found, uint32_t* id,
+                           short* index, double radius);
+  // One element's points against the best distance so far; true when one became the best.
+  unsigned char TrouvePt(ElemBase* element, XPoint2* point2D, TDessin* drawing, double* best,
+                         XPoint3* found, uint32_t* id, short* index);
   // Runs a primitive visitor over every element it accepts; 0.
   short Do(ProcAction& visitor);
   // Hides every displayable element that is neither selected nor a family member.

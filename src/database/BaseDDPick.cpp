@@ -1,9 +1,13 @@
 // Which element lies near a point: the queries every tool and the snapping of a click ask.
 #include "database/BaseDDPick.h"
 
+#include <cmath>
 #include <initializer_list>
 
 #include "database/BaseDD.h"
+#include "drawing/Projection.h"
+#include "drawing/TDessin.h"
+#include "geometry/XDroite.h"
 #include "model/ElemBase.h"
 #include "model/ProcAction.h"
 #include "model/ProcDessin.h"
@@ -131,6 +135,63 @@ ElemBase* BaseDD::ChercherEnfant(ElemBase* parent, XPoint3* point, uint32_t kind
   }
   if (result == nullptr && !wasLocked) Unlock();
   return result;
+}
+
+unsigned char BaseDD::TrouvePt(ElemBase* element, XPoint2* point2D, TDessin* drawing, double* best,
+                             XPoint3* found, uint32_t* id, short* index) {
+  Projection* projection = drawing != nullptr ? drawing->GetProj() : nullptr;
+  if (element == nullptr || projection == nullptr) return 0;
+  unsigned char better = 0;
+  XPoint3 p;
+  for (uint32_t n = 0; n <= 0x7FFF && element->GetPt(&p, n) == 0; ++n) {
+    XPoint2 const q = projection->Projette(p);
+    double const d = std::fabs(q.x - point2D->x) + std::fabs(q.y - point2D->y);
+    if (*best > d) {
+      *best = d;
+      *found = p;
+      *id = element->GetID();
+      *index = static_cast<short>(n);
+      better = 1;
+    }
+  }
+  return better;
+}
+
+unsigned char BaseDD::ChercherPt(XPoint3* point, TDessin* drawing, XPoint3* found, uint32_t* id,
+                                 short* index, double radius) {
+  bool const wasLocked = IsLocked();
+  *found = *point;
+  Projection* projection = drawing != nullptr ? drawing->GetProj() : nullptr;
+  Viseur* observer = projection != nullptr ? projection->GetObs() : nullptr;
+  // A view without a projection sees no point.
+  if (observer == nullptr) return 0;
+  XDroite sight;
+  if (projection->EstDeTypeAxo()) {
+    sight.Init(*point, observer->GetDirection());
+  } else {
+    sight.Init(observer->GetPoint(), *point);
+  }
+  XPoint2 point2D = projection->Projette(*point);
+  double best = radius;
+  unsigned char any = 0;
+  uint32_t const count = GetNbElem();
+  for (uint32_t i = 1; i <= count; ++i) {
+    ElemBase* element = ElementAt(i);
+    if (element == nullptr || !element->Is(kElemDrawnOnScreen) || IsFamilyMember(element)) continue;
+    XPoint3 centre;
+    double size = 0.0;
+    if (element->GetCentreRayonEncombrement(&centre, &size) == 0) continue;
+    if (!(sight.Distance(centre) < size)) continue;
+    if (TrouvePt(element, &point2D, drawing, &best, found, id, index)) any = 1;
+    element->ForEachEnfant([&](ElemBase* child) {
+      if (!child->Is(kElemJunctionFace) && TrouvePt(child, &point2D, drawing, &best, found, id, index)) {
+        any = 1;
+      }
+      return true;
+    });
+  }
+  if (!wasLocked) Unlock();
+  return any;
 }
 
 short BaseDD::Do(ProcAction& visitor) {

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "database/BaseDD.h"
+#include "drawing/Projection.h"
+#include "drawing/TDessin.h"
 #include "model/ElemBase.h"
 #include "model/ProcAction.h"
 
@@ -27,6 +29,11 @@ class FakeElem : public ElemBase {
     return 1;
   }
   double DistPtElem(XPoint3*) override { return fDistance; }
+  short GetPt(XPoint3* p, uint32_t i) const override {
+    if (i >= fNbPts) return -1;
+    *p = fPts[i];
+    return 0;
+  }
   short DoExplosion(ProcAction&) const override {
     ++gExploded;
     return 0;
@@ -37,6 +44,8 @@ class FakeElem : public ElemBase {
   XPoint3 fMin{-1.0, -1.0, -1.0};
   XPoint3 fMax{1.0, 1.0, 1.0};
   double fDistance = 0.0;
+  uint32_t fNbPts = 0;
+  XPoint3 fPts[3];
   static inline int gExploded = 0;
 };
 
@@ -283,6 +292,54 @@ TEST_F(PickTest, DoExplodesAcceptedElementsForExplosionKindsOnly) {
     EXPECT_EQ(FakeElem::gExploded, expected) << kind;
     EXPECT_FALSE(base.IsLocked());
   }
+}
+
+// A top view: sight along -z, the plane's coordinates are the model's x and y.
+class TopView : public Projection {
+ public:
+  bool EstDeTypeAxo() const override { return true; }
+  Viseur* GetObs() override { return &fObserver; }
+  XPoint2 Projette(XPoint3 const& p) const override { return XPoint2(p.x, p.y); }
+  Viseur fObserver{XPoint3(), XVecteur3(0.0, 0.0, -1.0)};
+};
+
+class TopDrawing : public TDessin {
+ public:
+  Projection* GetProj() override { return &fView; }
+  TopView fView;
+};
+
+TEST_F(PickTest, ChercherPtMeasuresTheCityBlockDistanceInTheView) {
+  // A tall box standing far below the working plane, whose corners lie deep behind it.
+  uint32_t const id = Add(kTypeBloc, 0.0);
+  FakeElem* wall = At(id);
+  wall->fMin = XPoint3(-1.0, -1.0, -120.0);
+  wall->fMax = XPoint3(1.0, 1.0, -80.0);
+  wall->fNbPts = 3;
+  wall->fPts[0] = XPoint3(0.636, 0.636, -100.0);  // Euclidean 0.9, city-block 1.272
+  wall->fPts[1] = XPoint3(0.6, -0.3, -100.0);     // city-block 0.9
+  wall->fPts[2] = XPoint3(-0.3, 0.6, -90.0);      // the same distance, later: loses the tie
+  base.Unlock();
+  TopDrawing drawing;
+  XPoint3 found;
+  uint32_t foundId = 0;
+  short index = -1;
+  ASSERT_TRUE(base.ChercherPt(&click, &drawing, &found, &foundId, &index, 1.0));
+  EXPECT_EQ(found, XPoint3(0.6, -0.3, -100.0));
+  EXPECT_EQ(foundId, id);
+  EXPECT_EQ(index, 1);
+  EXPECT_FALSE(base.IsLocked());
+
+  // Only the first corner within 1.0 by the Euclidean measure: not found.
+  At(id)->fNbPts = 1;
+  base.Unlock();
+  EXPECT_FALSE(base.ChercherPt(&click, &drawing, &found, &foundId, &index, 1.0));
+  EXPECT_EQ(found, click);
+  // A sight line missing the element's extent never examines it.
+  XPoint3 aside(200.0, 0.0, 0.0);
+  EXPECT_FALSE(base.ChercherPt(&aside, &drawing, &found, &foundId, &index, 1000.0));
+  TDessin noView;
+  EXPECT_FALSE(base.ChercherPt(&click, &noView, &found, &foundId, &index, 1000.0));
 }
 
 }  // namespace
