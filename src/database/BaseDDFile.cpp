@@ -442,13 +442,14 @@ short BaseDD::ReadListe(TZunFile* file) {
     }
     element->SetTaille(size);
     element->SetTailleMax(size);
+    // Committing the record unlocks the list, which may then move: the element is finished first.
+    element->Modified();
+    element->FlagON(kElemInShownDrawing);
+    fNOFonc = std::max({fNOFonc, element->GetNaissance(), element->GetDeces()});
     if (AjouterNouveau() == 0) {
       code = -1;
       break;
     }
-    element->Modified();
-    element->FlagON(kElemInShownDrawing);
-    fNOFonc = std::max({fNOFonc, element->GetNaissance(), element->GetDeces()});
     Unlock();
   }
   Unlock();

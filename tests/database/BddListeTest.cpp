@@ -158,9 +158,10 @@ TEST_F(LibraryChainTest, LibrariesLoadFourLevelsDeepAndMissingOnesAreCountedPerL
     EXPECT_EQ(level->GetNbElem(), 1u);
     ++depth;
     auto* entry = static_cast<ElemBddListe*>(level->GetAcc3Liste()->GetElement(1));
-    level->GetAcc3Liste()->Unlock();
-    if (entry == nullptr || !entry->IsLoaded()) break;
-    level = entry->GetBase();
+    BaseDD* next = entry != nullptr && entry->IsLoaded() ? entry->GetBase() : nullptr;
+    level->GetAcc3Liste()->Unlock();  // the entry may move from here on
+    if (next == nullptr) break;
+    level = next;
   }
   EXPECT_EQ(depth, 1 + ElemBddListe::kMaxDepth);
   BaseDD* deepest = level->GetAcc3Liste()->GetAccBase(1);
