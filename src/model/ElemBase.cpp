@@ -15,6 +15,7 @@
 #include "model/ProcAction.h"
 #include "model/ProcDessin.h"
 #include "model/Table.h"
+#include "model/TableCln.h"
 #include "prefs/ElemParam.h"
 #include "prefs/PreferenceApp.h"
 #include "prefs/StandardColours.h"
@@ -771,12 +772,8 @@ namespace {
 
 // The mark of clone entry `id`: 1 to be copied. False when the entry does not exist.
 bool CloneMarked(uint32_t id) {
-  Table* table = ElemBase::gCloneTable;
-  if (table == nullptr || id == 0) return false;
-  auto const* entry = static_cast<uint32_t const*>(table->GetElement(id));
-  bool const marked = entry != nullptr && entry[0] == 1;
-  if (entry != nullptr) table->Unlock();
-  return marked;
+  CloneEntry entry;
+  return zun::ReadCloneEntry(ElemBase::gCloneTable, id, &entry) && entry.mark == 1;
 }
 
 }  // namespace
