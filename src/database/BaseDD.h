@@ -166,6 +166,22 @@ class BaseDD : public Liste {
   // One element's points against the best distance so far; true when one became the best.
   unsigned char TrouvePt(ElemBase* element, XPoint2* point2D, TDessin* drawing, double* best,
                          XPoint3* found, uint32_t* id, short* index);
+  // ---- points along the line of sight of a view (BaseDDPoints.cpp). Each answers true and
+  // fills the point, the element id and its sub-indices when it found one; `click` is a point of
+  // the view's working plane.
+  // The point of whatever element the pick sight around `click` meets (walls and slabs by depth,
+  // line-like elements by the angle they are seen off the sight, strictly within `radius`).
+  unsigned char GetPtOnObj(XPoint3* click, TDessin* drawing, XPoint3* found, uint32_t* id,
+                           short* face, short* segment, double radius,
+                           unsigned char (*filter)(ElemBase*));
+  // Where the line of sight through `click` enters an opening; with `option`, the first opening
+  // in id order whose block holds the click's working-plane point. `radius` is unused.
+  unsigned char GetPtOnOuv(XPoint3* click, TDessin* drawing, XPoint3* found, uint32_t* id,
+                           short* face, short* segment, double radius, unsigned char option);
+  // The characteristic point of a selectable opening of an on-screen wall nearest `click` in the
+  // view's plane (city-block distance strictly below `radius`).
+  unsigned char GetPtOuv(XPoint3* click, TDessin* drawing, XPoint3* found, uint32_t* id,
+                         short* index, double radius);
   // Runs a primitive visitor over every element it accepts; 0.
   short Do(ProcAction& visitor);
   // Hides every displayable element that is neither selected nor a family member.
@@ -264,6 +280,13 @@ class BaseDD : public Liste {
   };
   AnnexState& Annex() { return fAnnex; }
   void SetUniteLongeurIndex(uint32_t index) { fUniteIndex = index; }
+
+  // ---- OpenGL display lists (BaseDDGL.cpp)
+  // Rebuilds stale element lists and compiles the database list; 1, or 0 when the context has no
+  // OpenGL context.
+  short CreerGL(TDessin* drawing);
+  // Compiles the twelve edges of a box given by its eight corners into the database's box list.
+  void TraceBoiteGL(TDessin* drawing, XPoint3 const corners[8]);
 
   // Set when an element was added since the display lists were built.
   bool IsChangedSinceGL() const { return fChangedSinceGL; }
