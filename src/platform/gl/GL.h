@@ -1,0 +1,89 @@
+// The OpenGL calls the drawing of a document makes, behind a plain interface: display lists,
+// clear colour, capabilities, the clip plane, line state, polygon mode, the light, matrices,
+// immediate-mode lines, clearing and swapping. One back end draws through Mesa (OpenGLContext.h);
+// tests use a recording one.
+//
+// A display list name belongs to the context that generated it. Elements are destroyed wherever
+// their list is emptied, often with no context current: ReleaseDisplayList queues such names and
+// the next context made current deletes them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zun::platform {
+
+class GL {
+ public:
+  enum class Cap { kDepthTest, kClipPlane0, kLighting, kLight0, kColorMaterial, kLineStipple, kLineSmooth,
+                   kPolygonSmooth };
+  enum class Matrix { kModelView, kProjection };
+  enum class PolygonMode { kFill, kLine };
+
+  // Light 0 and the material of both faces, as the shaded view sets them.
+  struct Light {
+    float position[4] = {0.0F, 0.0F, 0.0F, 1.0F};
+    float ambient = 0.0F;
+    float diffuse = 0.0F;
+    float specular = 0.0F;
+    float shininess = 0.0F;
+    float constantAttenuation = 1.0F;
+    float linearAttenuation = 0.0F;
+  };
+
+  GL() = default;
+  virtual ~GL();
+  GL(GL const&) = delete;
+  GL& operator=(GL const&) = delete;
+
+  // Makes this context current for the calls that follow, then deletes the display lists that
+  // were released while no context was current. False when the context cannot be made current.
+  bool MakeCurrent();
+  // The context current in this process, or null.
+  static GL* Current();
+
+  // `range` consecutive new list names; 0 when none could be had.
+  virtual uint32_t GenLists(int32_t range) = 0;
+  // Starts compiling list `name` (its previous content is replaced); EndList ends it.
+  virtual void NewList(uint32_t name) = 0;
+  virtual void EndList() = 0;
+  virtual void CallList(uint32_t name) = 0;
+  virtual void DeleteLists(uint32_t name, int32_t range) = 0;
+  virtual bool IsList(uint32_t name) = 0;
+
+  virtual void ClearColor(float red, float green, float blue, float alpha) = 0;
+  // Clears the colour buffer, the depth buffer, or both.
+  virtual void Clear(bool colour, bool depth) = 0;
+  virtual void Enable(Cap cap) = 0;
+  virtual void Disable(Cap cap) = 0;
+  // Plane 0 keeps the points where a*x + b*y + c*z + d >= 0.
+  virtual void ClipPlane0(double const equation[4]) = 0;
+  virtual void LineWidth(float width) = 0;
+  virtual void LineStipple(int32_t factor, uint16_t pattern) = 0;
+  // Both faces.
+  virtual void SetPolygonMode(PolygonMode mode) = 0;
+  virtual void SetLight(Light const& light) = 0;
+  virtual void MatrixMode(Matrix matrix) = 0;
+  virtual void LoadIdentity() = 0;
+  // Column-major, as OpenGL keeps it.
+  virtual void LoadMatrix(double const matrix[16]) = 0;
+  // 16-bit components.
+  virtual void Color(uint16_t red, uint16_t green, uint16_t blue) = 0;
+  // One line from a to b.
+  virtual void Line(double const a[3], double const b[3]) = 0;
+  virtual void SwapBuffers() = 0;
+
+ protected:
+  // Makes the underlying context current; false when it cannot be.
+  virtual bool DoMakeCurrent() = 0;
+  // A back end that loses its context calls this, so that releases queue again.
+  void ForgetCurrent();
+};
+
+// Deletes display list `name` in the current context, or queues it for the next context made
+// current when there is none. 0 is ignored.
+void ReleaseDisplayList(uint32_t name);
+// How many released names wait for a current context.
+std::size_t PendingDisplayListCount();
+
+}  // namespace zun::platform

@@ -1,0 +1,303 @@
+#include "platform/gl/OffscreenGL.h"
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QSurfaceFormat>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace zun::platform {
+
+namespace {
+
+// Qt ends the process when its xcb platform cannot reach the display, so the display is probed
+// first: a local display ":N" must accept a connection on its socket. Remote displays are trusted.
+bool DisplayReachable(std::string* why) {
+  char const* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0') {
+    *why = "no display (DISPLAY is not set)";
+    return false;
+  }
+  if (display[0] != ':') return true;
+  std::string number(display + 1);
+  number = number.substr(0, number.find('.'));
+  std::string const path = "/tmp/.X11-unix/X" + number;
+  int const fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) {
+    *why = "no socket for the display";
+    return false;
+  }
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  bool const ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  if (!ok) *why = "display " + std::string(display) + " does not answer";
+  return ok;
+}
+
+// The application object OpenGL needs, on the xcb platform; null when there is none to be had.
+bool EnsureGuiApplication(std::string* why) {
+  if (QCoreApplication::instance() != nullptr) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+      *why = "the application has no GUI";
+      return false;
+    }
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+      *why = "the offscreen platform has no OpenGL";
+      return false;
+    }
+    return true;
+  }
+  if (!DisplayReachable(why)) return false;
+  static int argc = 3;
+  static char arg0[] = "zun";
+  static char arg1[] = "-platform";
+  static char arg2[] = "xcb";
+  static char* argv[] = {arg0, arg1, arg2, nullptr};
+  static QGuiApplication* application = new QGuiApplication(argc, argv);
+  (void)application;
+  return true;
+}
+
+GLenum ToGL(GL::Cap cap) {
+  switch (cap) {
+    case GL::Cap::kDepthTest:
+      return GL_DEPTH_TEST;
+    case GL::Cap::kClipPlane0:
+      return GL_CLIP_PLANE0;
+    case GL::Cap::kLighting:
+      return GL_LIGHTING;
+    case GL::Cap::kLight0:
+      return GL_LIGHT0;
+    case GL::Cap::kColorMaterial:
+      return GL_COLOR_MATERIAL;
+    case GL::Cap::kLineStipple:
+      return GL_LINE_STIPPLE;
+    case GL::Cap::kLineSmooth:
+      return GL_LINE_SMOOTH;
+    case GL::Cap::kPolygonSmooth:
+      return GL_POLYGON_SMOOTH;
+  }
+  return GL_DEPTH_TEST;
+}
+
+}  // namespace
+
+// The fixed-function entry points Qt's function tables leave out, resolved from the context.
+struct OffscreenGL::Impl {
+  QOpenGLContext context;
+  QOffscreenSurface surface;
+  QOpenGLFunctions* f = nullptr;
+  GLuint framebuffer = 0;
+  GLuint colour = 0;
+  GLuint depth = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+
+  GLuint (*genLists)(GLsizei) = nullptr;
+  void (*newList)(GLuint, GLenum) = nullptr;
+  void (*endList)() = nullptr;
+  void (*callList)(GLuint) = nullptr;
+  void (*deleteLists)(GLuint, GLsizei) = nullptr;
+  GLboolean (*isList)(GLuint) = nullptr;
+  void (*clipPlane)(GLenum, GLdouble const*) = nullptr;
+  void (*lineStipple)(GLint, GLushort) = nullptr;
+  void (*polygonMode)(GLenum, GLenum) = nullptr;
+  void (*lightfv)(GLenum, GLenum, GLfloat const*) = nullptr;
+  void (*lightf)(GLenum, GLenum, GLfloat) = nullptr;
+  void (*materialfv)(GLenum, GLenum, GLfloat const*) = nullptr;
+  void (*materialf)(GLenum, GLenum, GLfloat) = nullptr;
+  void (*colorMaterial)(GLenum, GLenum) = nullptr;
+  void (*lightModeli)(GLenum, GLint) = nullptr;
+  void (*matrixMode)(GLenum) = nullptr;
+  void (*loadIdentity)() = nullptr;
+  void (*loadMatrixd)(GLdouble const*) = nullptr;
+  void (*color3us)(GLushort, GLushort, GLushort) = nullptr;
+  void (*begin)(GLenum) = nullptr;
+  void (*vertex3d)(GLdouble, GLdouble, GLdouble) = nullptr;
+  void (*end)() = nullptr;
+
+  template <class Fn>
+  bool Resolve(Fn& fn, char const* name) {
+    fn = reinterpret_cast<Fn>(context.getProcAddress(name));
+    return fn != nullptr;
+  }
+
+  bool ResolveAll() {
+    return Resolve(genLists, "glGenLists") && Resolve(newList, "glNewList") && Resolve(endList, "glEndList") &&
+           Resolve(callList, "glCallList") && Resolve(deleteLists, "glDeleteLists") && Resolve(isList, "glIsList") &&
+           Resolve(clipPlane, "glClipPlane") && Resolve(lineStipple, "glLineStipple") &&
+           Resolve(polygonMode, "glPolygonMode") && Resolve(lightfv, "glLightfv") && Resolve(lightf, "glLightf") &&
+           Resolve(materialfv, "glMaterialfv") && Resolve(materialf, "glMaterialf") &&
+           Resolve(colorMaterial, "glColorMaterial") && Resolve(lightModeli, "glLightModeli") &&
+           Resolve(matrixMode, "glMatrixMode") && Resolve(loadIdentity, "glLoadIdentity") &&
+           Resolve(loadMatrixd, "glLoadMatrixd") && Resolve(color3us, "glColor3us") && Resolve(begin, "glBegin") &&
+           Resolve(vertex3d, "glVertex3d") && Resolve(end, "glEnd");
+  }
+
+  bool MakeFramebuffer() {
+    f->glGenFramebuffers(1, &framebuffer);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    f->glGenRenderbuffers(1, &colour);
+    f->glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    f->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    f->glGenRenderbuffers(1, &depth);
+    f->glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    f->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (f->glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    f->glViewport(0, 0, width, height);
+    return true;
+  }
+};
+
+OffscreenGL::OffscreenGL(std::unique_ptr<Impl> impl) : fImpl(std::move(impl)) {}
+
+OffscreenGL::~OffscreenGL() {
+  if (fImpl->context.makeCurrent(&fImpl->surface)) {
+    if (fImpl->framebuffer != 0) fImpl->f->glDeleteFramebuffers(1, &fImpl->framebuffer);
+    if (fImpl->colour != 0) fImpl->f->glDeleteRenderbuffers(1, &fImpl->colour);
+    if (fImpl->depth != 0) fImpl->f->glDeleteRenderbuffers(1, &fImpl->depth);
+    fImpl->context.doneCurrent();
+  }
+  ForgetCurrent();
+}
+
+std::unique_ptr<OffscreenGL> OffscreenGL::Create(int32_t width, int32_t height, std::string* why) {
+  std::string ignored;
+  if (why == nullptr) why = &ignored;
+  if (width <= 0 || height <= 0) {
+    *why = "empty framebuffer";
+    return nullptr;
+  }
+  if (!EnsureGuiApplication(why)) return nullptr;
+  auto impl = std::make_unique<Impl>();
+  impl->width = width;
+  impl->height = height;
+  QSurfaceFormat format;
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setVersion(2, 1);
+  format.setDepthBufferSize(24);
+  impl->context.setFormat(format);
+  if (!impl->context.create() || impl->context.isOpenGLES()) {
+    *why = "no desktop OpenGL context";
+    return nullptr;
+  }
+  impl->surface.setFormat(impl->context.format());
+  impl->surface.create();
+  if (!impl->surface.isValid() || !impl->context.makeCurrent(&impl->surface)) {
+    *why = "the OpenGL context cannot be made current";
+    return nullptr;
+  }
+  impl->f = impl->context.functions();
+  if (!impl->ResolveAll()) {
+    *why = "fixed-function OpenGL is missing";
+    return nullptr;
+  }
+  if (!impl->MakeFramebuffer()) {
+    *why = "no framebuffer";
+    return nullptr;
+  }
+  return std::unique_ptr<OffscreenGL>(new OffscreenGL(std::move(impl)));
+}
+
+bool OffscreenGL::DoMakeCurrent() {
+  if (!fImpl->context.makeCurrent(&fImpl->surface)) return false;
+  fImpl->f->glBindFramebuffer(GL_FRAMEBUFFER, fImpl->framebuffer);
+  return true;
+}
+
+uint32_t OffscreenGL::GenLists(int32_t range) { return range > 0 ? fImpl->genLists(range) : 0; }
+
+void OffscreenGL::NewList(uint32_t name) { fImpl->newList(name, GL_COMPILE); }
+
+void OffscreenGL::EndList() { fImpl->endList(); }
+
+void OffscreenGL::CallList(uint32_t name) { fImpl->callList(name); }
+
+void OffscreenGL::DeleteLists(uint32_t name, int32_t range) { fImpl->deleteLists(name, range); }
+
+bool OffscreenGL::IsList(uint32_t name) { return fImpl->isList(name) == GL_TRUE; }
+
+void OffscreenGL::ClearColor(float red, float green, float blue, float alpha) {
+  fImpl->f->glClearColor(red, green, blue, alpha);
+}
+
+void OffscreenGL::Clear(bool colour, bool depth) {
+  GLbitfield mask = 0;
+  if (colour) mask |= GL_COLOR_BUFFER_BIT;
+  if (depth) mask |= GL_DEPTH_BUFFER_BIT;
+  if (mask != 0) fImpl->f->glClear(mask);
+}
+
+void OffscreenGL::Enable(Cap cap) { fImpl->f->glEnable(ToGL(cap)); }
+
+void OffscreenGL::Disable(Cap cap) { fImpl->f->glDisable(ToGL(cap)); }
+
+void OffscreenGL::ClipPlane0(double const equation[4]) { fImpl->clipPlane(GL_CLIP_PLANE0, equation); }
+
+void OffscreenGL::LineWidth(float width) { fImpl->f->glLineWidth(width); }
+
+void OffscreenGL::LineStipple(int32_t factor, uint16_t pattern) { fImpl->lineStipple(factor, pattern); }
+
+void OffscreenGL::SetPolygonMode(PolygonMode mode) {
+  fImpl->polygonMode(GL_FRONT_AND_BACK, mode == PolygonMode::kLine ? GL_LINE : GL_FILL);
+}
+
+void OffscreenGL::SetLight(Light const& light) {
+  GLfloat const ambient[4] = {light.ambient, light.ambient, light.ambient, 1.0F};
+  GLfloat const diffuse[4] = {light.diffuse, light.diffuse, light.diffuse, 1.0F};
+  GLfloat const specular[4] = {light.specular, light.specular, light.specular, 1.0F};
+  fImpl->lightfv(GL_LIGHT0, GL_POSITION, light.position);
+  fImpl->lightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+  fImpl->lightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  fImpl->lightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, light.constantAttenuation);
+  fImpl->lightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, light.linearAttenuation);
+  fImpl->lightf(GL_LIGHT0, GL_QUADRATIC_ATTENUATION, 0.0F);
+  fImpl->colorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  fImpl->materialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+  fImpl->materialf(GL_FRONT_AND_BACK, GL_SHININESS, light.shininess);
+  fImpl->lightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_FALSE);
+}
+
+void OffscreenGL::MatrixMode(Matrix matrix) {
+  fImpl->matrixMode(matrix == Matrix::kProjection ? GL_PROJECTION : GL_MODELVIEW);
+}
+
+void OffscreenGL::LoadIdentity() { fImpl->loadIdentity(); }
+
+void OffscreenGL::LoadMatrix(double const matrix[16]) { fImpl->loadMatrixd(matrix); }
+
+void OffscreenGL::Color(uint16_t red, uint16_t green, uint16_t blue) { fImpl->color3us(red, green, blue); }
+
+void OffscreenGL::Line(double const a[3], double const b[3]) {
+  fImpl->begin(GL_LINES);
+  fImpl->vertex3d(a[0], a[1], a[2]);
+  fImpl->vertex3d(b[0], b[1], b[2]);
+  fImpl->end();
+}
+
+void OffscreenGL::SwapBuffers() {
+  fImpl->f->glFinish();
+  fImpl->context.swapBuffers(&fImpl->surface);
+}
+
+bool OffscreenGL::ReadPixel(int32_t x, int32_t y, uint8_t rgba[4]) {
+  if (x < 0 || y < 0 || x >= fImpl->width || y >= fImpl->height) return false;
+  fImpl->f->glBindFramebuffer(GL_FRAMEBUFFER, fImpl->framebuffer);
+  fImpl->f->glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return true;
+}
+
+}  // namespace zun::platform

@@ -1,0 +1,78 @@
+// An OpenGL back end that records instead of drawing: the calls made outside any list in order,
+// and what each display list was last compiled with. List names are handed out from 1 and never
+// reused, so a test can tell a rebuilt list from a new one. It can be made unable to become
+// current, as a view without a context is.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/gl/GL.h"
+
+namespace zun::platform {
+
+class RecordingGL : public GL {
+ public:
+  struct Call {
+    std::string op;
+    std::vector<double> args;
+  };
+
+  uint32_t GenLists(int32_t range) override;
+  void NewList(uint32_t name) override;
+  void EndList() override;
+  void CallList(uint32_t name) override;
+  void DeleteLists(uint32_t name, int32_t range) override;
+  bool IsList(uint32_t name) override { return fLists.count(name) != 0; }
+  void ClearColor(float red, float green, float blue, float alpha) override;
+  void Clear(bool colour, bool depth) override;
+  void Enable(Cap cap) override;
+  void Disable(Cap cap) override;
+  void ClipPlane0(double const equation[4]) override;
+  void LineWidth(float width) override;
+  void LineStipple(int32_t factor, uint16_t pattern) override;
+  void SetPolygonMode(PolygonMode mode) override;
+  void SetLight(Light const& light) override;
+  void MatrixMode(Matrix matrix) override;
+  void LoadIdentity() override;
+  void LoadMatrix(double const matrix[16]) override;
+  void Color(uint16_t red, uint16_t green, uint16_t blue) override;
+  void Line(double const a[3], double const b[3]) override;
+  void SwapBuffers() override;
+
+  // Calls made outside any list, in order.
+  std::vector<Call> const& Calls() const { return fCalls; }
+  void ClearCalls() { fCalls.clear(); }
+  // The calls list `name` was last compiled with (empty for an unknown name).
+  std::vector<Call> const& Content(uint32_t name) const;
+  // How many times list `name` was compiled.
+  int Compilations(uint32_t name) const;
+  // The names of the lists called outside any list, in order.
+  std::vector<uint32_t> CalledLists() const;
+  std::set<uint32_t> const& Deleted() const { return fDeleted; }
+  // The list being compiled, 0 outside.
+  uint32_t Compiling() const { return fCompiling; }
+
+  // A context that cannot be made current.
+  bool fRefuseCurrent = false;
+
+  static char const* CapName(Cap cap);
+
+ protected:
+  bool DoMakeCurrent() override { return !fRefuseCurrent; }
+
+ private:
+  void Record(std::string op, std::vector<double> args = {});
+
+  uint32_t fNext = 1;
+  uint32_t fCompiling = 0;
+  std::map<uint32_t, std::vector<Call>> fLists;
+  std::map<uint32_t, int> fCompilations;
+  std::set<uint32_t> fDeleted;
+  std::vector<Call> fCalls;
+};
+
+}  // namespace zun::platform
