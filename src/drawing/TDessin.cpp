@@ -90,7 +90,17 @@ void TDessin::GetPlanProj(XPoint3& origin, XVecteur3& normal) const {
   normal = photo.fObservateur - photo.fCible;
 }
 
-void TDessin::MiseAJourClipVol() { Record({"MiseAJourClipVol", {}, {}, {}}); }
+void TDessin::MiseAJourClipVol() {
+  fNewClip = 1;
+  Record({"MiseAJourClipVol", {}, {}, {}});
+}
+
+void TDessin::InitPrmPers() {
+  if (fPrmPers == nullptr) fPrmPers = std::make_unique<PrmPers>();
+  Record({"InitPrmPers", {}, {}, {}});
+}
+
+void TDessin::FlushPixMap(bool force) { Record({"FlushPixMap", {}, {force ? 1 : 0}, {}}); }
 
 void TDessin::GetScale(XPoint2* centre, int32_t* numerator, int32_t* denominator) const {
   if (centre != nullptr) *centre = fScaleCentre;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
+#include "hidden/PersPrm.h"
 
 class BaseDD;
 class Bloc;
@@ -92,8 +94,13 @@ class TDessin {
   void GetPlanTravail(XPoint3& origin, XVecteur3& normal) const;
   void SetPlanTravail(XPoint3& origin, XVecteur3& normal);
 
-  // The clip volume, absent by default.
+  // The clip volume, absent by default (not owned).
   EqListe* GetClipVolume() const { return fClipVolume; }
+  void SetClipVolume(EqListe* clip) { fClipVolume = clip; }
+  // Set when the clip volume was rebuilt: the next database trace re-tests every element against it.
+  void MakeNewClip() { fNewClip = 1; }
+  void SetNewClip(unsigned char on) { fNewClip = on; }
+  bool IsNewClip() const { return fNewClip != 0; }
   // 0 none, 2 clip by the working plane, 3 working-plane sections only.
   short GetTypeClip() const { return fTypeClip; }
   void SetTypeClip(short type) { fTypeClip = type; }
@@ -118,6 +125,18 @@ class TDessin {
   uint32_t GetIndexPhoto() const { return fIndexPhoto; }
   void GetCurrentPhoto(Photo* photo) const { GetPhoto(fIndexPhoto, photo); }
 
+  // Perspective mode: a hidden-line result is on show.
+  bool IsPers() const { return fPers; }
+  void SetPers(bool on) { fPers = on; }
+  // The view's hidden-line run parameters, created by the first call; the call is recorded.
+  virtual void InitPrmPers();
+  PrmPers* GetPrmPers() const { return fPrmPers.get(); }
+  // Copies the off-screen picture to the screen (when due, or always when forced); recorded.
+  virtual void FlushPixMap(bool force);
+  // The pass of the database trace: 2 faces, 1 lines, 0 outside a trace.
+  short GetPasseTrace() const { return fDrawingPass; }
+  void SetPasseTrace(short pass) { fDrawingPass = pass; }
+
   // Read by elements while they trace: the pass (1 or 2), wire-frame rendering (mode 1), and the
   // direct-drawing switch that bypasses the OpenGL display lists.
   short fDrawingPass = 1;
@@ -135,6 +154,9 @@ class TDessin {
   std::vector<zun::DrawCall> fCalls;
   XPlan fPlanTravail;
   EqListe* fClipVolume = nullptr;
+  unsigned char fNewClip = 0;
+  bool fPers = false;
+  std::unique_ptr<PrmPers> fPrmPers;
   short fWrMode = kWriteDraw;
   short fTypeClip = 0;
   short fTypeProj = 0;
