@@ -16,6 +16,7 @@
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
+#include "platform/gl/GL.h"
 #include "hidden/PersPrm.h"
 
 class BaseDD;
@@ -52,7 +53,7 @@ class TDessin {
   TDessin& operator=(const TDessin&) = delete;
 
   // True when the context draws through OpenGL (then nothing is erased before a change).
-  virtual bool UseOpenGL() const { return false; }
+  virtual bool UseOpenGL() const { return fGL != nullptr; }
 
   // Pen: line style 0-15, pen width 0-4, colour-table index below 256.
   virtual void SelectPen(uint32_t style, uint32_t width, uint32_t colour);
@@ -143,6 +144,42 @@ class TDessin {
   short fRenderMode = 0;
   unsigned char fDirectDrawing = 0;
 
+  // ---- OpenGL: the view's context (not owned; null when the view does not draw through OpenGL)
+  // and the size of its drawing area.
+  zun::platform::GL* GetGL() const { return fGL; }
+  void SetGL(zun::platform::GL* gl) { fGL = gl; }
+  void GetGLWidthHeight(int32_t& width, int32_t& height) const {
+    width = fGLWidth;
+    height = fGLHeight;
+  }
+  void SetGLWidthHeight(int32_t width, int32_t height) {
+    fGLWidth = width;
+    fGLHeight = height;
+  }
+  // Shows the frame drawn; recorded.
+  virtual void SwapBuffers() {
+    Record({"SwapBuffers", {}, {}, {}});
+    if (fGL != nullptr) fGL->SwapBuffers();
+  }
+  // Load the current OpenGL matrix (the caller selects it) from the camera of `slot`: its viewing
+  // transform, and its volume for a drawing area of width x height holding the box (min, max).
+  // The recording context records them.
+  virtual void GL_MatrixView(uint32_t slot) { Record({"GL_MatrixView", {}, {slot}, {}}); }
+  virtual void GL_MatrixProjection(uint32_t slot, int32_t width, int32_t height, XPoint3 const& min,
+                                   XPoint3 const& max) {
+    Record({"GL_MatrixProjection", {min, max}, {slot, width, height}, {}});
+  }
+  // The 16-bit red, green and blue of colour-table index `colour`. The recording context has no
+  // colour table: index k is the grey k * 257 (white from 255 up).
+  virtual void AdaptRgb(uint32_t colour, uint16_t rgb[3]) const {
+    uint16_t const grey = colour >= 255 ? 0xFFFF : static_cast<uint16_t>(colour * 257);
+    rgb[0] = rgb[1] = rgb[2] = grey;
+  }
+  // Set while the view compiles a tool's feedback into the tool list: frames are not drawn then.
+  unsigned char fCompilingFeedback = 0;
+  // Asks for every display list to be rebuilt; the database's rebuild of its lists clears it.
+  unsigned char fRebuildAllGL = 0;
+
   // What was drawn, in order.
   std::vector<zun::DrawCall> const& Calls() const { return fCalls; }
   void ClearCalls() { fCalls.clear(); }
@@ -154,6 +191,9 @@ class TDessin {
   std::vector<zun::DrawCall> fCalls;
   XPlan fPlanTravail;
   EqListe* fClipVolume = nullptr;
+  zun::platform::GL* fGL = nullptr;
+  int32_t fGLWidth = 0;
+  int32_t fGLHeight = 0;
   unsigned char fNewClip = 0;
   bool fPers = false;
   std::unique_ptr<PrmPers> fPrmPers;
