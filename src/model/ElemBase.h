@@ -149,6 +149,8 @@ class ElemBase : public ElemListe {
   void SetIDFils(uint32_t id) { fIDFils = id; }
   uint32_t GetNbUtilisation() const { return fNbUtilisation; }
   void IncNbUtilisation() { ++fNbUtilisation; }
+  // A recount of the uses replaces the stored count.
+  void SetNbUtilisation(uint32_t n) { fNbUtilisation = n; }
   void DecNbUtilisation();
   bool IsUsedInHistoric() const { return fNbUtilisation != 0; }
   uint32_t GetStoredCalque() const { return fCalque; }

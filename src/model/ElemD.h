@@ -97,6 +97,7 @@ class ElemD : public ElemListe {
   uint32_t GetTypeVue() const { return fTypeVue; }
   Photo const& GetPhoto() const { return fPhoto; }
   XPlan const& GetPlan() const { return fPlan; }
+  void SetPlan(XPlan const& plane) { fPlan = plane; }
   zun::SectionChoice const& GetChoice() const { return fChoice; }
   zun::PerspectiveSettings const& GetPerspective() const { return fPerspective; }
   zun::PerspectiveSettings& Perspective() { return fPerspective; }

@@ -48,6 +48,11 @@ class EnvironnementTrv : public ElemListe {
 
   XPoint3 const& GetOrigine() const { return fOrigine; }
   XVecteur3 const& GetNormale() const { return fNormale; }
+  // The working plane, as stored (the normal is not rescaled).
+  void SetPlanTravail(XPoint3 const& origin, XVecteur3 const& normal) {
+    fOrigine = origin;
+    fNormale = normal;
+  }
   XPoint3 const& GetCible() const { return fCible; }
   XPoint3 const& GetObservateur() const { return fObservateur; }
   XPoint2 const& GetOrigineEchelle() const { return fOrigineEchelle; }

@@ -40,6 +40,8 @@ class ECalque : public ElemListe {
   void SetState(short state) { fEtat = state; }
   bool IsListed() const { return fListe != 0; }
   bool IsDeleted() const { return fEfface != 0; }
+  // A deleted layer that still carries elements comes back.
+  void Restaurer() { fEfface = 0; }
   // Total stored size of the document's elements on this layer; 0 when none uses it.
   uint32_t GetUse() const { return fUse; }
   void SetUse(uint32_t use) { fUse = use; }
