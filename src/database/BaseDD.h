@@ -29,6 +29,8 @@ class TZunDoc;
 class TZunFile;
 class TDessin;
 class PreferenceDoc;
+class PntC;
+class PrefSnap;
 class Unite;
 class SCotListe;
 class SHachureListe;
@@ -84,6 +86,38 @@ class BaseDD : public Liste {
   uint32_t GetNOFonc() const { return fNOFonc; }
   // A new operation (deletion, join break, clean-up) stamps with the next counter value.
   void NouvelleOperation() { ++fNOFonc; }
+
+  // ---- selection, hiding and grouping (BaseDDSelection.cpp). The selection is every element
+  // with all of kElemSelection set. A command given a document erases and redraws in its view.
+  void DeselectAll(TZunDoc* doc, unsigned char redraw);
+  // Kills the selected families, breaks the chains they leave, compacts and replays; with
+  // newOperation 1 the operation counter moves on first.
+  void Effacer(unsigned char newOperation);
+  // Elements (bytes) of the selected families; a family inside another counts twice.
+  uint32_t GetNbSelectionFamille();
+  uint32_t GetTailleSelection();
+  // The view of a document, installed by the document layer (none: nothing is drawn).
+  static TDessin* (*gDocumentDessin)(TZunDoc* doc);
+
+  // ---- duplication, transformation and the copy-and-paste base (BaseDDDuplicate.cpp)
+  // Copies the selected families into `target` (this database or another): 0, or -1 with nothing
+  // copied when the target cannot take them. Into this database the copies become the selection.
+  short Dupliquer(BaseDD* target);
+  // A byte copy of element `id` in room at the end of the list, not committed (a moving copy for
+  // a tool); the list is left locked. 0, or -1 without room.
+  short CreerDupliquer(uint32_t id, ElemBase** copy);
+  // Moves the selection by `matrix`; with count n above 1, n - 1 copies, each one step further
+  // than the one before, the last of them selected. 0, or -1 when a copy failed.
+  short Transformer(TMatrice4& matrix, uint32_t count);
+  // The copy-and-paste base takes a copy of the selection (emptied first, left empty on failure).
+  void Copier();
+  void Couper();
+  // The copy-and-paste base's elements arrive here as the new selection.
+  void Coller(TZunDoc* doc);
+  // Actions of DoToAll on the selected elements: the layer (uint32_t) and the drawing membership
+  // (DFlag) pointed to.
+  static void ActionSetCalque(ElemListe* record, void* layer);
+  static void ActionSetDFlag(ElemListe* record, void* membership);
 
   // ---- document lists (null in a database made without them)
   BddListe* GetAcc3Liste() const { return fAcc3; }
@@ -142,6 +176,12 @@ class BaseDD : public Liste {
   // The largest element a replay has produced since launch.
   static uint32_t gStatBuf0Max;
 
+  // ---- clean-up (BaseDDCleanUp.cpp)
+  // Checks the whole database, repairs what it can (kills, compaction, two replays, recounted
+  // uses, reset planes, revived layers) and writes each finding to "CleanUp.txt" in the
+  // preferences folder. The operation counter moves on by one.
+  void CleanUp();
+
   // Element `id` (locked), or null for 0, a missing id or one beyond the list.
   ElemBase* ElementAt(uint32_t id);
   // Damaged files: family ids that name no element of the list become 0.
@@ -186,6 +226,17 @@ class BaseDD : public Liste {
   short Do(ProcAction& visitor);
   // Hides every displayable element that is neither selected nor a family member.
   void Isoler();
+
+  // ---- snapping of a click (BaseDDSnap.cpp)
+  // The constrained point a click snaps to under the switches of `snap`: the candidates of the
+  // switched-on producers near the click, the one whose resolved position is nearest the click
+  // (earliest on a tie). True with `result` filled; false with `result` a free point at the click
+  // when snapping is off or nothing was found.
+  unsigned char ChercherPntC(TDessin* drawing, XPoint3* click, PntC* result, PrefSnap* snap, double radius,
+                             uint32_t flags, unsigned char option, unsigned char (*filter)(ElemBase*));
+  // Whether a candidate resolves (status 0) to a point seen within `radius` of the click in the
+  // view's plane; that 2D distance goes to `distance`.
+  unsigned char PntCIsOK(PntC* candidate, double* distance, XPoint3* click, double radius, TDessin* drawing);
 
   // ---- derived state (BaseDDExtents.cpp)
   // The box of every displayable element that is not a junction face; with `force`, each one
@@ -234,6 +285,15 @@ class BaseDD : public Liste {
   // known builds an unreadable group and answers -1.
   short InitElem(void* place, uint32_t type, TZunFile* file);
 
+  // ---- exports of the output formats into the open file (BaseDDExport.cpp): 0 only when the
+  // file was written. Formats this build cannot write answer nonzero after telling the user.
+  short WritePICTbmpFile(TZunFile* file, TZunDoc* doc);
+  short WritePICTvecFile(TZunFile* file, TZunDoc* doc);
+  short WriteMetreFile(TZunFile* file, TZunDoc* doc);
+  short WriteHPGL2File(TZunFile* file, TZunDoc* doc);
+  short WriteYolvertFile(TZunFile* file, TZunDoc* doc);
+  short WriteQd3dFile(TZunFile* file, TZunDoc* doc);
+
   // ---- native document body
   short WriteZuNFile(TZunFile* file);
   short WriteListes(TZunFile* file);
@@ -259,6 +319,7 @@ class BaseDD : public Liste {
   // The document's parameter set, written and read inside the annex block (not owned; null: the
   // block carries an empty set).
   void SetDocumentParams(PreferenceDoc* params) { fDocParams = params; }
+  PreferenceDoc* GetDocumentParams() const { return fDocParams; }
   // Alerts of a read are posted to the document through this hook (none without a document).
   static void (*gPostAlert)(TZunDoc* doc, short alertId);
 
