@@ -18,6 +18,8 @@
 class CoupeListe;
 class DListe;
 class ElemBase;
+class ElemListe;
+class EqListe;
 class EnvListe;
 class LCalque;
 class LReglageCalque;
@@ -238,6 +240,28 @@ class BaseDD : public Liste {
   // view's plane; that 2D distance goes to `distance`.
   unsigned char PntCIsOK(PntC* candidate, double* distance, XPoint3* click, double radius, TDessin* drawing);
 
+  // ---- drawing (BaseDDTrace.cpp)
+  // Draws the database through `drawing`: faces first (pass 2: contours, rooms, multifaces), then
+  // lines (pass 1: every other kind and the multifaces again), top-level on-screen elements only,
+  // each with its family. After a clip rebuild every element is first tested against the clip.
+  // `extraClip` joins the context's clip list for the time of the trace; `flush` forces the last
+  // copy to the screen. The user's key stops it. An OpenGL context rebuilds its lists instead.
+  void Trace(TDessin* drawing, EqListe* extraClip, unsigned char flush);
+  // The context's clip brought up to date, then the whole trace with a forced last copy.
+  void TraceBDD(TDessin* drawing);
+  // The working box when it is shown; the box of the database always.
+  void TraceBoite(TDessin* drawing);
+  void TraceEncombrement(TDessin* drawing);
+  // Each saved drawing's total of the record sizes of the elements that belong to it.
+  void MAJListeElemD();
+  // Shows saved drawing `drawing` with layer setting `setting` (every layer active when there is
+  // no such setting): membership and layer decide, nothing stays selected, points are hidden.
+  void ShowOnlyDrawingAndLayer(uint32_t drawing, uint32_t setting);
+  // Hidden top-level elements become shown and the reverse.
+  void InverserCacher();
+  // Every element takes its layer-visible flag from its layer.
+  void CacherParCalque();
+
   // ---- derived state (BaseDDExtents.cpp)
   // The box of every displayable element that is not a junction face; with `force`, each one
   // recomputes its own extent and is left stale. True when some element gave a box; otherwise the
@@ -413,6 +437,17 @@ class BaseDD : public Liste {
   // The element list's modification count the box was computed at.
   uint32_t fBoxStamp = 0xFFFFFFFF;
 };
+
+// Top-level elements drawn and not drawn by the last trace.
+extern uint32_t gDebug130598ObjetsDessines;
+extern uint32_t gDebug130598ObjetsNonDessines;
+
+// Visitors of Liste::DoToAll. ActionCompterDrawing adds 1 to counts[k] (a uint32_t array indexed 1
+// to 128) for every saved drawing k the element belongs to. ShowAllDrawing shows the element in
+// the current drawing; ShowOnlyDrawing only when it belongs to drawing *(uint32_t*)drawing.
+void ActionCompterDrawing(ElemListe* element, void* counts);
+void ShowAllDrawing(ElemListe* element, void* unused);
+void ShowOnlyDrawing(ElemListe* element, void* drawing);
 
 namespace zun {
 

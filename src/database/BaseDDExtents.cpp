@@ -7,6 +7,8 @@
 #include "drawing/TDessin.h"
 #include "geometry/PointFunctions.h"
 #include "geometry/XPoint2.h"
+#include "hidden/Envelope.h"
+#include "hidden/EqListe.h"
 #include "model/ElemBase.h"
 #include "model/LCalque.h"
 
@@ -71,6 +73,7 @@ short BaseDD::GetEncombrement(XPoint3* min, XPoint3* max) {
 
 void BaseDD::UpdateScreenClipping(TDessin* drawing, unsigned char rescale) {
   bool const wasLocked = IsLocked();
+  EqListe* clip = nullptr;
   if (drawing != nullptr) {
     if (rescale) {
       XPoint2 centre;
@@ -81,9 +84,11 @@ void BaseDD::UpdateScreenClipping(TDessin* drawing, unsigned char rescale) {
       drawing->SetScale(&origin, numerator, denominator, 1);
     }
     drawing->MiseAJourClipVol();
+    clip = drawing->GetClipVolume();
+    drawing->SetNewClip(0);
   }
   // Without a clip volume nothing is clipped away: every displayable element with a box counts
-  // as visible.
+  // as visible. With one, an element stays on screen unless its box lies wholly outside.
   uint32_t const count = GetNbElem();
   for (uint32_t i = 1; i <= count; ++i) {
     ElemBase* element = ElementAt(i);
@@ -91,7 +96,13 @@ void BaseDD::UpdateScreenClipping(TDessin* drawing, unsigned char rescale) {
     element->FlagOFF(kElemOnScreen);
     XPoint3 min;
     XPoint3 max;
-    if (element->Is(kElemDisplayable) && element->GetEncombrement(&min, &max)) element->FlagON(kElemOnScreen);
+    if (!element->Is(kElemDisplayable) || element->GetEncombrement(&min, &max) == 0) continue;
+    if (clip != nullptr) {
+      Envelope box;
+      box.InitMinMax(min, max);
+      if (clip->ExactVoir(box) == zun::kHidden) continue;
+    }
+    element->FlagON(kElemOnScreen);
   }
   if (!wasLocked) Unlock();
 }
