@@ -3,6 +3,8 @@
 //
 // A copy never grows a list while one of its records is in use: every copy first makes room for
 // all the index entries and bytes it will take, so the records read during the copy stay put.
+// A list hands out at most Liste::kTailleMaxElement bytes at once; a larger copy takes that much
+// first and the rest as its records come, each made room for before the record is read.
 #include <algorithm>
 
 #include "database/BaseDD.h"
@@ -23,13 +25,26 @@ unsigned char AutoHistory(BaseDD const& base) {
   return PrefSnap().AutoHistory;
 }
 
-// Room in `target` for `records` more index entries and `bytes` more bytes, left unlocked.
+// Room in `target` for `records` more index entries and `bytes` more bytes (at most as many as a
+// list hands out at once), left unlocked.
 bool MakeRoom(BaseDD& target, uint32_t records, uint32_t bytes) {
   target.Unlock();
   if (records != 0 && target.AjouterPossible(records) != 0) return false;
-  bool const ok = target.GetNouveau(bytes) != nullptr;
+  bool const ok = target.GetNouveau(std::min(bytes, Liste::kTailleMaxElement)) != nullptr;
   target.Unlock();
   return ok;
+}
+
+// Removes the copies after id `before`, last first, with the uses their records counted.
+void DropCopies(BaseDD& target, uint32_t before) {
+  for (uint32_t id = target.GetNbElem(); id > before; --id) {
+    ElemBase* copy = target.ElementAt(id);
+    copy->DecNbUtilisationPntC();
+    ActionDel(copy);
+    target.Unlock();
+    target.SupprimeLastElement(id);
+  }
+  target.Unlock();
 }
 
 }  // namespace
@@ -63,11 +78,28 @@ short BaseDD::Dupliquer(BaseDD* target) {
   short code = 0;
   for (uint32_t i = 1; i <= count && code == 0; ++i) {
     ElemBase* element = ElementAt(i);
-    if (element != nullptr && element->IsClnMarquer()) code = element->Cln(target, 0);
+    if (element == nullptr || !element->IsClnMarquer()) continue;
+    if (same) {
+      // Room for this copy while nothing of the list is in use; there is room already unless
+      // the copy is larger than a list hands out at once.
+      uint32_t const size = element->GetTaille();
+      if (!MakeRoom(*this, 1, size)) {
+        code = -1;
+        break;
+      }
+      element = ElementAt(i);
+    }
+    code = element->Cln(target, 0);
     // Each commit leaves the target locked once more; a copy into this database locks this list.
     if (!same) target->Unlock();
   }
   Unlock();
+  target->Unlock();
+  if (code != 0) {
+    DropCopies(*target, before);
+    ElemBase::UnlockCloneTable();
+    return -1;
+  }
 
   uint32_t const after = target->GetNbElem();
   for (uint32_t i = before + 1; i <= after; ++i) target->ElementAt(i)->ClnMajParent();
@@ -89,7 +121,7 @@ short BaseDD::Dupliquer(BaseDD* target) {
   Unlock();
   target->Unlock();
   ElemBase::UnlockCloneTable();
-  return code == 0 ? 0 : -1;
+  return 0;
 }
 
 short BaseDD::CreerDupliquer(uint32_t id, ElemBase** copy) {
@@ -141,12 +173,7 @@ void BaseDD::Copier() {
   clipboard->Vider();
   if (!MakeRoom(*clipboard, 0, bytes)) return;
   Unlock();
-  if (Dupliquer(clipboard) != 0) {
-    // Half a selection is no copy.
-    clipboard->Vider();
-    return;
-  }
-  clipboard->ExecuteAllHistorique(1);
+  if (Dupliquer(clipboard) == 0) clipboard->ExecuteAllHistorique(1);
 }
 
 void BaseDD::Couper() {

@@ -14,6 +14,7 @@
 #include "geometry/TMatrice4.h"
 #include "model/DFlag.h"
 #include "model/ElemRelation.h"
+#include "model/Groupe.h"
 #include "model/ElementTestSupport.h"
 #include "model/Historique.h"
 #include "model/LCalque.h"
@@ -351,6 +352,54 @@ TEST_F(DuplicateTest, ATargetThatCannotGrowTakesNothing) {
   EXPECT_EQ(Selected(base).size(), count - 1);  // all but the opening
   ExpectNear(Start(base, count), XPoint3(0, 0, 0));
   EXPECT_FALSE(base.IsLocked());
+}
+
+// A selection larger than a list hands out at once is still copied; when the target cannot grow
+// half way, the copies made so far are taken back.
+TEST_F(DuplicateTest, ASelectionLargerThanOneRoomRequestIsCopiedWholeOrNotAtAll) {
+  if (zun::platform::MovingBlocks()) GTEST_SKIP() << "moving tens of megabytes at every unlock";
+  constexpr uint32_t kRoom = 2000000;
+  constexpr uint32_t kCount = 6;
+  uint32_t const head = AddSegment({0, 0, 0}, {100, 0, 0}, true);
+  XPoint3 origin;
+  uint32_t const built = Add<Segment3>(
+      [&](Segment3& s) { s.ISegment3(&origin, &origin, &base, nullptr); }, kSeg2Points, 2, 0, [&](Historique& h) {
+        PntC point;
+        point.Init(ePntCVertex, &origin, head, 1, 0, 0, nullptr, 0, 0);
+        h.SetPntC(point, 1);
+        h.SetPntC(point, 2);
+      });
+  Select(base, built);
+  for (uint32_t i = 0; i < kCount; ++i) {
+    auto* group = new (base.GetNouveau(kRoom)) Groupe;
+    group->IElemBase(&base, nullptr);
+    group->SetTailleMax(kRoom);
+    group->SetTaille(kRoom);
+    group->FlagON(kElemSelected);
+    ASSERT_EQ(base.AjouterElement(group, 0, 0), 0);
+    base.Unlock();
+  }
+  uint32_t const count = base.GetNbElem();
+  ASSERT_GT(base.GetTailleSelection(), Liste::kTailleMaxElement);
+
+  BaseDD other;
+  other.IBaseDD(nullptr, 0, 1);
+  {
+    // Enough for the first room, not for the target to grow again before the last copy.
+    AllocationLimit limit(15000000);
+    EXPECT_EQ(base.Dupliquer(&other), -1);
+  }
+  EXPECT_EQ(other.GetNbElem(), 0u);
+  EXPECT_EQ(other.GetListeCalque()->GetNbElem(), 2u);
+
+  ASSERT_EQ(base.Dupliquer(&other), 0);
+  ASSERT_EQ(other.GetNbElem(), count);
+  // The copies name each other.
+  EXPECT_EQ(other.ElementAt(1)->GetNbUtilisation(), 2u);
+  other.Unlock();
+  ASSERT_EQ(base.Dupliquer(&base), 0);
+  EXPECT_EQ(base.GetNbElem(), 2 * count);
+  EXPECT_EQ(Selected(base).size(), count);
 }
 
 // ---------------------------------------------------------------- the copy-and-paste base
