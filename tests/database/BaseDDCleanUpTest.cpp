@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "database/BaseDD.h"
 #include "elements/blocks/Action.h"
@@ -297,6 +298,68 @@ TEST_F(CleanUpTest, WithoutAReportFileTheRepairsAreMadeAllTheSame) {
   base.CleanUp();
   EXPECT_TRUE(IsDead(flat));
   rmdir(ReportPath().c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// Multifaces without a parent: those that only live under one go, with the line; the others stay.
+TEST_F(CleanUpTest, MultiFacesWithoutParentGoOnlyWhenTheyBelongUnderOne) {
+  struct Case {
+    uint32_t tool;  // 0: no construction record
+    bool independent;
+    bool killed;
+  };
+  Case const cases[] = {
+      {0, false, true},
+      {0, true, false},
+      {1899, true, true},
+      {1200, false, false},
+  };
+  std::string expected;
+  std::vector<uint32_t> ids;
+  for (Case const& c : cases) {
+    auto init = [&](MultiFace& m) {
+      m.IElemBase(&base, nullptr);
+      m.SetFlag(kElemIndependent, c.independent);
+    };
+    uint32_t const id = c.tool == 0 ? Add<MultiFace>(init) : Add<MultiFace>(init, c.tool, 0, 0);
+    ids.push_back(id);
+    if (c.killed) expected += Line("Multiface (%ld) without parent and not selectionnable -> Distroyed\n", id);
+  }
+  base.CleanUp();
+  EXPECT_EQ(zun::test::ReadWholeFile(ReportPath()), expected + "\nFIN\n");
+  for (std::size_t k = 0; k < ids.size(); ++k) EXPECT_EQ(IsDead(ids[k]), cases[k].killed) << k;
+}
+
+// The uses of an element are what living elements name: a frame killed by the clean-up still
+// lies in the list with its construction record, and its point is not counted again.
+TEST_F(CleanUpTest, AKilledElementsRecordIsNotCountedAgain) {
+  uint32_t const wall = AddWall({0, 0, 0}, {100000, 0, 0});
+  uint32_t const named = AddSegment({0, 0, 0}, {1000, 0, 0});
+  AddSegmentOn(named, 0);
+  uint32_t const frame = Add<Accessoire3D>(
+      [&](Accessoire3D& a) {
+        a.IElemBase(&base, nullptr);
+        a.SetIDPere(wall);
+      },
+      kSeg2Points, 1, 0, [&](Historique& h) {
+        XPoint3 origin;
+        PntC p;
+        p.Init(ePntCVertex, &origin, named, 1, 0, 0, nullptr, 0, 0);
+        h.SetPntC(p, 1);
+      });
+  Relink({wall});
+  ASSERT_EQ(Get(named)->GetNbUtilisation(), 2u);
+  base.Unlock();
+
+  base.CleanUp();
+  EXPECT_EQ(zun::test::ReadWholeFile(ReportPath()),
+            Line("Huisserie (%ld) enfant d'un bloc(%ld)\n", frame, wall) + "\nFIN\n");
+  EXPECT_EQ(Get(named)->GetNbUtilisation(), 1u);
+  base.Unlock();
+  EXPECT_EQ(base.GetNbElem(), 3u);
 }
 
 }  // namespace
