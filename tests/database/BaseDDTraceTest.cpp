@@ -24,6 +24,7 @@
 #include "model/ElementTestSupport.h"
 #include "model/LCalque.h"
 #include "platform/KeyState.h"
+#include "platform/gl/RecordingGL.h"
 #include "platform/Ticks.h"
 
 namespace pf = zun::platform;
@@ -179,9 +180,7 @@ TEST_F(TraceTest, FaceKindsInPassTwoMultifacesAgainInPassOneOtherKindsOnlyThere)
 }
 
 TEST_F(TraceTest, ClipRebuildRetestsEveryElementAndAnUnchangedClipKeepsTheAnswer) {
-  EqListe* clip = SquareClip(fClipZone, sizeof fClipZone, 0, 1000);
-  d.SetClipVolume(clip);
-  d.MakeNewClip();
+  d.SetClipVolume(SquareClip(fClipZone, sizeof fClipZone, 0, 1000));
   uint32_t const inside = AddKind<Wall>(XPoint3(100, 100, 0), XPoint3(200, 200, 10));
   uint32_t const across = AddKind<Traced<MultiFace>>(XPoint3(900, 100, 0), XPoint3(1100, 200, 10));
   uint32_t const outside = AddKind<Wall>(XPoint3(2000, 100, 0), XPoint3(2100, 200, 10));
@@ -193,7 +192,10 @@ TEST_F(TraceTest, ClipRebuildRetestsEveryElementAndAnUnchangedClipKeepsTheAnswer
   uint32_t const hidden = AddKind<Wall>(XPoint3(100, 100, 0), XPoint3(200, 200, 10));
   Change(hidden, kElemNotHidden, false);
 
-  base.Trace(&d, nullptr, 1);
+  // The view's clip brought up to date marks it rebuilt.
+  base.TraceBDD(&d);
+  EXPECT_EQ(Ops(d).front(), "MiseAJourClipVol");
+  EXPECT_EQ(d.Calls().back().values, (std::vector<int64_t>{1}));
   EXPECT_FALSE(d.IsNewClip());
   std::vector<std::pair<uint32_t, short>> const expected = {{across, 2}, {inside, 1}, {across, 1}};
   EXPECT_EQ(gTraced, expected);
@@ -288,6 +290,23 @@ TEST_F(TraceTest, EscapeStopsWithoutTheBoxAndAStopBeforeTheStartDrawsNothing) {
   base.Trace(&d, nullptr, 1);
   EXPECT_TRUE(gTraced.empty());
   EXPECT_EQ(Ops(d), (std::vector<std::string>{"FlushPixMap"}));
+}
+
+TEST_F(TraceTest, OpenGLContextBuildsItsListsInsteadOfTracing) {
+  AddKind<Wall>();
+  AddKind<Traced<MultiFace>>();
+  pf::RecordingGL gl;
+  d.SetGL(&gl);
+  d.SetPasseTrace(0);
+  base.Annex().workBoxShown = 1;
+  base.Trace(&d, nullptr, 1);
+  base.TraceBoite(&d);
+  base.TraceEncombrement(&d);
+  EXPECT_TRUE(gTraced.empty());
+  // Neither the passes nor the flushes nor the 2D box outline of an ordinary context.
+  EXPECT_TRUE(d.Calls().empty());
+  EXPECT_EQ(d.GetPasseTrace(), 0);
+  d.SetGL(nullptr);
 }
 
 TEST_F(TraceTest, WorkingBoxWhenShownAndItsCornersInOrder) {
