@@ -326,6 +326,39 @@ TEST_F(DuplicateTest, TransformerMovesTheSelectionAndRepeatsItCountMinusOneTimes
   }
 }
 
+// An element built from its record moves its record; the database of a document rebuilds it at
+// once, any other database leaves that to its next replay.
+TEST_F(DuplicateTest, TransformerRebuildsMovedRecordsOnlyInADocumentsDatabase) {
+  int document = 0;
+  for (bool inDocument : {false, true}) {
+    SCOPED_TRACE(inDocument ? "in a document" : "alone");
+    BaseDD in;
+    in.IBaseDD(inDocument ? &document : nullptr, 0, 1);
+    XPoint3 a(0, 0, 0), b(100, 0, 0);
+    void* room = in.GetNouveau(static_cast<uint32_t>(sizeof(Segment3)) + Historique::Taille(2, 0));
+    auto* segment = new (room) Segment3;
+    segment->SetTailleMax(sizeof(Segment3) + Historique::Taille(2, 0));
+    segment->SetTaille(sizeof(Segment3) + Historique::Taille(2, 0));
+    segment->ISegment3(&a, &b, &in, nullptr);
+    Historique* record = nullptr;
+    ASSERT_EQ(segment->GetNewHistorique(&record, kSeg2Points, 2, 0), 0);
+    PntC point;
+    point.Init(&a);
+    record->SetPntC(point, 1);
+    point.Init(&b);
+    record->SetPntC(point, 2);
+    segment->FlagON(kElemSelected);
+    ASSERT_EQ(in.AjouterElement(segment, 0, 0), 0);
+    in.Unlock();
+    TMatrice4 step;
+    step.InitTranslate(500, 0, 0);
+    ASSERT_EQ(in.Transformer(step, 1), 0);
+    ExpectNear(Start(in, 1), XPoint3(inDocument ? 500 : 0, 0, 0));
+    EXPECT_EQ(in.ExecuteAllHistorique(1), 0);
+    ExpectNear(Start(in, 1), XPoint3(500, 0, 0));
+  }
+}
+
 TEST_F(DuplicateTest, ATargetThatCannotGrowTakesNothing) {
   uint32_t const wall = AddWall({0, 0, 0}, {100000, 0, 0}, true);
   AddOpening(wall);
