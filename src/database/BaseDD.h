@@ -18,6 +18,7 @@
 class CoupeListe;
 class DListe;
 class ElemBase;
+class ElemParam;
 class ElemListe;
 class EqListe;
 class EnvListe;
@@ -98,6 +99,28 @@ class BaseDD : public Liste {
   // Elements (bytes) of the selected families; a family inside another counts twice.
   uint32_t GetNbSelectionFamille();
   uint32_t GetTailleSelection();
+  // Selected elements with ids from `first` on.
+  uint32_t GetNbSelection(uint32_t first);
+  // Selects every element that could be.
+  void SelectAll(TZunDoc* doc);
+  // Adds to the selection the other parent of each child of a selected element, the elements the
+  // selected records name, or the later elements whose records name a selected one (one level).
+  void SelectConjoint(TZunDoc* doc);
+  void SelectAntecedant(TZunDoc* doc);
+  void SelectDependant(TZunDoc* doc);
+  // Moves the selection (with its families) to an existing layer; the number moved.
+  uint32_t Selection2Calque(TZunDoc* doc, unsigned short layer, unsigned char withFamily);
+  // Hides the selection; shows every element.
+  void Cacher();
+  void AnnulerCacher();
+  // Makes the selection (from `first` on; with allIndependent, every independent element) the
+  // members of a new group on param's layer; nothing for fewer than two selected.
+  void Grouper(ElemParam* param, unsigned char selectGroup, uint32_t first, unsigned char withSnapshot,
+               unsigned char allIndependent);
+  // Selected groups give way to their members, selected and independent.
+  void Degrouper();
+  // Kills the joins (types 15, 16, 18) hanging off the selection.
+  void EffaceLiaison();
   // The view of a document, installed by the document layer (none: nothing is drawn).
   static TDessin* (*gDocumentDessin)(TZunDoc* doc);
 
