@@ -1,0 +1,434 @@
+#include "app/document/TZunDoc.h"
+
+#include <cstdio>
+#include <ctime>
+#include <new>
+#include <string>
+
+#include "app/system/FileNames.h"
+#include "app/system/SystemUtils.h"
+#include "database/BaseDD.h"
+#include "database/BddListe.h"
+#include "database/FileHead.h"
+#include "database/OldMacLoader.h"
+#include "database/TZunFile.h"
+#include "geometry/FourCC.h"
+#include "model/ElemCoupe.h"
+#include "model/ElemD.h"
+#include "model/LCalque.h"
+#include "platform/Pdf.h"
+#include "platform/Ticks.h"
+#include "prefs/GreenParam.h"
+#include "prefs/Messages.h"
+#include "prefs/PrefAff.h"
+#include "prefs/PreferenceApp.h"
+#include "prefs/PreferenceDoc.h"
+
+using zun::FourCC;
+
+uint16_t gOutputFormat = 1;
+unsigned char gCreatePreview = 1;
+TFile* gSavingFile = nullptr;
+uint32_t TZunDoc::gLastAutoSaveCheck = 0;
+
+namespace {
+
+constexpr short kMsgCannotOpen = 176;
+constexpr short kMsgObjectsAndFramesMissing = 213;
+constexpr short kMsgObjectsMissing = 216;
+constexpr short kMsgFramesMissing = 217;
+constexpr short kMsgDrawingsMissing = 218;
+constexpr short kMsgMissingInsideLibraries = 223;
+constexpr short kMsgDwgDxfUnavailable = 450;
+constexpr short kMsgSaveFailed = 454;
+// Background colour of a drawing imported from DWG or DXF.
+constexpr uint32_t kImportBackground = 252;
+// The highest command number of a tool (higher numbers are state commands).
+constexpr uint32_t kLastToolCommand = 30999;
+// A journal argument given as a framework string is cut to this many characters.
+constexpr std::size_t kJournalArgumentMax = 255;
+
+TZunDoc::PreviewMaker& Maker() {
+  static TZunDoc::PreviewMaker maker;
+  return maker;
+}
+
+std::string NameOf(const std::string& path) {
+  std::size_t const slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The text after the last '.' of the name, with the dot; empty without one.
+std::string ExtensionOf(const std::string& path) {
+  std::string const name = NameOf(path);
+  std::size_t const dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+void Store32BE(std::string& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift & 0xFF);
+}
+
+// The preview record: modification date (seconds since 1904), version 0, 'PICT', the picture's
+// number, then 0. Big-endian, as resources are and as the library reader takes it.
+std::string PreviewNote() {
+  constexpr uint32_t kSecondsFrom1904To1970 = 2082844800u;
+  uint32_t const date = static_cast<uint32_t>(std::time(nullptr)) + kSecondsFrom1904To1970 + 7200;
+  std::string note;
+  Store32BE(note, date);
+  note += std::string(2, '\0');
+  Store32BE(note, FourCC("PICT"));
+  note += static_cast<char>(static_cast<uint16_t>(TZunDoc::kPreviewPictId) >> 8);
+  note += static_cast<char>(static_cast<uint16_t>(TZunDoc::kPreviewPictId) & 0xFF);
+  note += std::string(2, '\0');
+  return note;
+}
+
+// Posted to the document: an alert of a read is shown once the read is over.
+void PostReadAlert(TZunDoc*, short alertId) { PostAlerte(alertId); }
+
+}  // namespace
+
+bool zun::OutputFormatDialog(uint16_t format, short& message, const char*& extension) {
+  struct Entry {
+    short message;
+    const char* extension;
+  };
+  static constexpr Entry kEntries[] = {
+      {191, ".DWG"}, {190, ".DXF"},  {192, ".PICT"}, {197, ".PICT"}, {193, ".TXT"},
+      {194, ".HPGL2"}, {195, ".Q3DB"}, {196, ".Q3DT"}, {198, ".WRL"},
+  };
+  if (format < 2 || format > 10) return false;
+  message = kEntries[format - 2].message;
+  extension = kEntries[format - 2].extension;
+  return true;
+}
+
+void TZunDoc::SetPreviewMaker(PreviewMaker maker) { Maker() = std::move(maker); }
+
+TZunDoc::TZunDoc() : TFileBasedDocument(FourCC("ZF01"), FourCC("ZUN1")) {
+  if (BaseDD::gPostAlert == nullptr) BaseDD::gPostAlert = PostReadAlert;
+}
+
+TZunDoc::~TZunDoc() {
+  if (fBase != nullptr) fBase->SetDocumentParams(nullptr);
+  delete fBase;
+  delete fPrefDoc;
+}
+
+short TZunDoc::ITZunDoc() {
+  fBase = new (std::nothrow) BaseDD;
+  fPrefDoc = new PreferenceDoc;
+  if (fBase == nullptr || fPrefDoc == nullptr) return -1;
+  short code = fBase->IBaseDD(this, 1, 1);
+  code |= fPrefDoc->InitPreference(this);
+  fBase->SetDocumentParams(fPrefDoc);
+  return code;
+}
+
+std::unique_ptr<TFile> TZunDoc::DoMakeFile(short) {
+  return std::make_unique<TZunFile>(GetFileType(), GetCreator(), true, kUsesResources, false, false);
+}
+
+void TZunDoc::Tracer(short) {}
+
+void TZunDoc::RunPostedCommands() {
+  std::vector<short> commands;
+  commands.swap(fPosted);
+  for (short command : commands) {
+    if (command == kCmdSave || command == kCmdSaveAs || command == kCmdSaveCopy) DoSave(command);
+  }
+}
+
+// ---------------------------------------------------------------- saving
+
+short TZunDoc::DoSave(short command) {
+  fSaveStartTicks = zun::platform::TickCount();
+  short const code = TFileBasedDocument::DoSave(command);
+  // Also when the dialog was cancelled or the save failed before writing: an export format left
+  // set would turn the next plain save of the document into that export.
+  gOutputFormat = 1;
+  return code;
+}
+
+void TZunDoc::NavPutFileParms(SaveDialogParams& params) {
+  TFileBasedDocument::NavPutFileParms(params);
+  short message = 0;
+  const char* extension = nullptr;
+  if (zun::OutputFormatDialog(gOutputFormat, message, extension)) {
+    params.message = GetZunMessage(message);
+    params.fileName = GetTitle() + extension;
+  }
+}
+
+bool TZunDoc::GetSaveInfo(short command, bool makingCopy, CatalogInfo& info) {
+  if (command == kCmdSaveCopy) return false;
+  return TFileBasedDocument::GetSaveInfo(command, makingCopy, info);
+}
+
+short TZunDoc::SaveFile(short command, TFile* file, SaveOptions options) {
+  uint32_t const start = zun::platform::TickCount();
+  bool const wasModified = IsDocumentModified();
+  short const code = TFileBasedDocument::SaveFile(command, file, options);
+  uint32_t const end = zun::platform::TickCount();
+  if (code != 0) {
+    // The file on disk is the one from before; so is the document's state.
+    if (wasModified && fBase != nullptr) fBase->Modified(1);
+    if (code != kCancelled) Alerte(kMsgSaveFailed);
+    return code;
+  }
+  if (file != nullptr && file->Exists()) {
+    WriteJournalES(file->GetPath().c_str(), "Write");
+    char ticks[48];
+    std::snprintf(ticks, sizeof ticks, "%ld+%ld", static_cast<long>(start - fSaveStartTicks),
+                  static_cast<long>(end - start));
+    WriteJournalES(ticks, "Ticks");
+  }
+  return code;
+}
+
+short TZunDoc::SaveViaTemp(short command, bool makingCopy, bool copyCatalogInfo, TFile* file) {
+  gSavingFile = file;
+  short const code =
+      TFileBasedDocument::SaveViaTemp(command, makingCopy, command == kCmdSaveAs ? false : copyCatalogInfo, file);
+  gSavingFile = nullptr;
+  return code;
+}
+
+void TZunDoc::DoNeedDiskSpace(TFile* file, int32_t& dataBytes, int32_t& rsrcBytes) {
+  TFileBasedDocument::DoNeedDiskSpace(file, dataBytes, rsrcBytes);
+  int32_t base = 0;
+  if (fBase != nullptr) fBase->DoNeedDiskSpace(base);
+  dataBytes += 32 + base + 4;
+  if (gCreatePreview) {
+    std::string picture;
+    bool const made = fDessin != nullptr && Maker() && Maker()(fDessin, picture);
+    rsrcBytes += made ? static_cast<int32_t>(picture.size()) + 62 : kNoPreviewSize;
+  }
+}
+
+short TZunDoc::WriteHeader(TZunFile* file) { return gPrefDataHead.Write(file); }
+
+short TZunDoc::WriteForFormat(TZunFile* file, uint16_t format) {
+  switch (format) {
+    case 2:
+    case 3:
+      return ODWrite(CUniString_AC(file->GetPath()), static_cast<short>(format));
+    case 4:
+      Tracer(3);
+      return fBase->WritePICTbmpFile(file, this);
+    case 5:
+      return fBase->WritePICTvecFile(file, this);
+    case 6:
+      return fBase->WriteMetreFile(file, this);
+    case 7:
+      return fBase->WriteHPGL2File(file, this);
+    case 8:
+    case 9:
+      return fBase->WriteQd3dFile(file, this);
+    case 10:
+      return fBase->WriteYolvertFile(file, this);
+    default: {
+      short code = WriteHeader(file);
+      code |= fBase->WriteZuNFile(file);
+      return code;
+    }
+  }
+}
+
+short TZunDoc::DoWrite(TFile* file, bool makingCopy) {
+  auto* zunFile = static_cast<TZunFile*>(file);
+  if (!IsResForkOpen()) OpenResFork(file);
+  TFileBasedDocument::DoWrite(file, makingCopy);
+  uint16_t const format = gOutputFormat;
+  gOutputFormat = 1;
+  if (fBase == nullptr) return -1;
+  // A failed writer fails the save: the temporary file is dropped and the target kept.
+  short const code = WriteForFormat(zunFile, format);
+  if (code != 0) return code;
+  if (format != 6 && format != 10) WriteZunPICT(zunFile);
+  return 0;
+}
+
+short TZunDoc::WriteZunPICT(TZunFile* file) {
+  if (!gCreatePreview) return 0;
+  if (!HasResFork(file)) {
+    CreateResFork(file);
+    if (!HasResFork(file)) return 0;
+  }
+  bool openedHere = false;
+  if (!IsResForkOpen()) {
+    openedHere = OpenResFork(file) == 0;
+    if (!IsResForkOpen()) return 0;
+  }
+  if (fDessin != nullptr) {
+    Tracer(3);
+    std::string picture;
+    if (Maker() && Maker()(fDessin, picture)) {
+      ResFork().Put(FourCC("PICT"), kPreviewPictId, std::move(picture), "Preview");
+      ResFork().Put(FourCC("pnot"), kPreviewNoteId, PreviewNote(), "Preview");
+    }
+  }
+  if (openedHere) CloseResFork();
+  return 0;
+}
+
+bool TZunDoc::IsDocumentModified() { return fBase != nullptr && fBase->IsModified(); }
+
+void TZunDoc::AutoSave() {
+  uint32_t const now = zun::platform::TickCount();
+  if (now - gLastAutoSaveCheck < kAutoSaveInterval) return;
+  gLastAutoSaveCheck = now;
+  if (IsChanged() && gPref != nullptr && gPref->sauvegardeAuto != 0) PostCommand(kCmdSave);
+}
+
+// ---------------------------------------------------------------- journal
+
+void TZunDoc::WriteJournalES(const char* argument, const char* action) {
+  std::FILE* journal = fopenInExeDir(zun::kJournalName, "a");
+  if (journal == nullptr) return;
+  std::time_t const now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char date[64];
+  std::strftime(date, sizeof date, "%d/%m/%Y-%H:%M:%S", &local);
+  std::fprintf(journal, "%s\t", date);
+  if (action != nullptr) std::fprintf(journal, "%s ", action);
+  if (argument != nullptr) std::fprintf(journal, "\"%s\"\t", argument);
+  std::fputc('\n', journal);
+  std::fclose(journal);
+}
+
+void TZunDoc::WriteJournalES(const CUniString_AC& argument, const char* action) {
+  std::string text = argument.Utf8();
+  if (text.size() > kJournalArgumentMax) text.resize(kJournalArgumentMax);
+  WriteJournalES(text.c_str(), action);
+}
+
+// ---------------------------------------------------------------- opening
+
+void TZunDoc::WarnMissingLibraries() {
+  using namespace zun;
+  if (gAccessoireNotFound[0] != 0 && gHuisserieNotFound[0] != 0) {
+    Question1(kMsgObjectsAndFramesMissing);
+  } else {
+    if (gAccessoireNotFound[0] != 0) Question1(kMsgObjectsMissing);
+    if (gHuisserieNotFound[0] != 0) Question1(kMsgFramesMissing);
+  }
+  if (gAccessoire2NotFound[0] != 0) Question1(kMsgDrawingsMissing);
+  if (gAccessoireNotFound[1] != 0 || gHuisserieNotFound[1] != 0 || gAccessoire2NotFound[1] != 0 ||
+      gElemBddListeNotFound[1] != 0)
+    Question1(kMsgMissingInsideLibraries);
+}
+
+short TZunDoc::ReadFile(bool forPrinting) {
+  if (GetFile() != nullptr) WriteJournalES(GetFile()->GetPath().c_str(), "Read");
+  zun::ResetLibraryCounts();
+  short const code = TFileBasedDocument::ReadFile(forPrinting);
+  if (code != 0) return code;
+  WarnMissingLibraries();
+  uint32_t const tool = fBase != nullptr ? fBase->Annex().activeTool : 0;
+  if (tool != 0 && tool <= kLastToolCommand) PostCommand(static_cast<short>(tool));
+  return 0;
+}
+
+short TZunDoc::ReadNative(TZunFile* file) {
+  FileHead head;
+  short code = head.Read(file);
+  if (code != 0 || !head.IsCompatible(gPrefDataHead)) return -1;
+  code = fBase->ReadZuNFile(file, this);
+  if (code == 0) {
+    if (fPrefDoc != nullptr && fPrefDoc->fPrefAff != nullptr) {
+      fPrefDoc->fPrefAff->ForceColour = fBase->Annex().displayFlag;
+      fPrefDoc->fPrefAff->ForcedColour.Set(fBase->Annex().displayColour);
+    }
+    fNativeReadOK = true;
+  }
+  return code;
+}
+
+short TZunDoc::ReadByExtension(TZunFile* file) {
+  std::string const extension = ExtensionOf(file->GetPath());
+  if (extension == ".pdf" || extension == ".PDF") {
+    // Opening a PDF only takes its page count: the document stays empty. A file that is not a
+    // PDF at all is not reported as opened.
+    fPdfPageCount = zun::platform::PdfPageCount(file->GetPath());
+    return fPdfPageCount < 0 ? 1 : 0;
+  }
+  if (extension == ".DWG" || extension == ".dwg" || extension == ".DXF" || extension == ".dxf") {
+    bool const wasOpen = file->IsDataForkOpen();
+    if (wasOpen) file->CloseDataFork();
+    SetTitle(NameOf(file->GetPath()));
+    fNomFichierImporte = NameOf(file->GetPath());
+    short code = ODRead(CUniString_AC(file->GetPath())) != 0 ? 1 : 0;
+    if (code == 0) fBase->Annex().backgroundColour = kImportBackground;
+    fBase->CalculEncombrement(0);
+    if (wasOpen) {
+      short const reopen = file->OpenDataFork(kReadPermission);
+      if (code == 0) code = reopen;
+    }
+    return code;
+  }
+  return 1;
+}
+
+short TZunDoc::DoRead(TFile* file, bool forPrinting) {
+  auto* zunFile = static_cast<TZunFile*>(file);
+  if (fBase == nullptr) return -1;
+  fBase->Vider();
+  fNativeReadOK = false;
+  fPdfPageCount = -1;
+  TFileBasedDocument::DoRead(file, forPrinting);
+  uint32_t const type = zun::platform::MacFileType(file->GetPath());
+  short code = 0;
+  bool native = true;
+  if (type == FourCC("ZSKD") || type == FourCC("ZSKV") || type == FourCC("OSKV")) {
+    if (type == FourCC("ZSKD")) {
+      Old2DMacLoader loader;
+      code = loader.IOld2DMacLoader(zunFile);
+      if (code == 0) code = Importer(&loader);
+    } else {
+      Old3DMacLoader loader;
+      code = loader.IOld3DMacLoader(zunFile);
+      if (code == 0) code = Importer(&loader);
+    }
+    native = code != 0;
+    if (native) zunFile->SetDataMark(0, kFromStart);
+  } else if (type == 0x5710 || type == 0x5711 || type == FourCC("xf10") || type == FourCC("xf12") ||
+             type == FourCC("xf13")) {
+    native = false;
+  }
+  if (native) code = ReadNative(zunFile);
+  if (code != 0 && fBase->GetNbElem() == 0) code = ReadByExtension(zunFile);
+  if (code != 0) {
+    if (zun::gNiveau == 0) Alerte(kMsgCannotOpen);
+    return code;
+  }
+  if (fNativeReadOK) fBase->Modified(0);
+  SortLists();
+  Tracer(1);
+  return 0;
+}
+
+void TZunDoc::SortLists() {
+  if (fPrefDoc == nullptr || fPrefDoc->fTriParam == nullptr) return;
+  TriParam const& orders = *fPrefDoc->fTriParam;
+  if (DListe* drawings = fBase->GetDrawingListe()) drawings->Trier(orders.ordreDessins);
+  if (LCalque* layers = fBase->GetListeCalque()) layers->Trier(orders.ordreCalques);
+  if (CoupeListe* cuts = fBase->GetCoupeListe()) cuts->Trier(orders.ordreCoupes);
+}
+
+// ---------------------------------------------------------------- exchange formats
+
+// No loader of this build reads its file, so there is never anything to import.
+short TZunDoc::Importer(KnowLoader*) { return -1; }
+
+short TZunDoc::ODRead(const CUniString_AC&) {
+  Alerte(kMsgDwgDxfUnavailable);
+  return -1;
+}
+
+short TZunDoc::ODWrite(const CUniString_AC&, short) {
+  Alerte(kMsgDwgDxfUnavailable);
+  return -1;
+}

@@ -1,0 +1,145 @@
+// The framework's file-based document: a document kept in one file, which it opens by reading the
+// file and saves by writing a whole new file. The program's document overrides the members that
+// size, write and read the file; the framework calls them in a fixed order:
+//
+//   open:  ReadFile -> (data fork open for reading) DoRead -> (fork closed)
+//   save:  DoSave -> [save dialog] -> SaveFile -> SaveViaTemp -> DoNeedDiskSpace -> (a temporary
+//          file beside the target) DoWrite -> (the temporary file replaces the target only when
+//          DoWrite and the close succeeded; otherwise it is dropped and the target is untouched)
+//
+// The resource fork (the preview picture, the Finder's type and creator) is kept in an AppleDouble
+// sidecar beside the file; during a save it is staged and written only once the data is in place.
+// Nothing here needs a window: file dialogs go through a seam that tests script.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/AppleDouble.h"
+
+class TFile;
+
+// Commands the framework handles itself.
+enum : short {
+  kCmdSave = 30,
+  kCmdClose = 31,
+  kCmdSaveAs = 32,
+  kCmdSaveCopy = 33,
+};
+
+// The Finder information a save may carry over from the file it replaces.
+struct CatalogInfo {
+  uint32_t fileType = 0;
+  uint32_t creator = 0;
+};
+
+// What the save dialog shows: its message and the name it proposes.
+struct SaveDialogParams {
+  std::string message;
+  std::string fileName;
+};
+
+struct SaveOptions {
+  bool makingCopy = false;
+};
+
+class TFileBasedDocument {
+ public:
+  TFileBasedDocument(uint32_t fileType, uint32_t creator);
+  virtual ~TFileBasedDocument();
+  TFileBasedDocument(const TFileBasedDocument&) = delete;
+  TFileBasedDocument& operator=(const TFileBasedDocument&) = delete;
+
+  // The document's file (null for a new document never saved).
+  TFile* GetFile() const { return fFile.get(); }
+  // A new file object of the document's type and creator (not yet pointed at a path).
+  virtual std::unique_ptr<TFile> DoMakeFile(short command);
+  uint32_t GetFileType() const { return fFileType; }
+  uint32_t GetCreator() const { return fCreator; }
+
+  const std::string& GetTitle() const { return fTitle; }
+  void SetTitle(std::string title) { fTitle = std::move(title); }
+
+  // Opens the document from `path`: makes its file, reads it (ReadFile) and takes the file's name
+  // as its title. The read's code; on failure the document has no file.
+  short Open(const std::string& path);
+  // Closes the file's data fork if it is open.
+  void Close();
+
+  // ---- open
+  virtual short ReadFile(bool forPrinting);
+  // Called with the data fork open for reading. The framework reads nothing: 0.
+  virtual short DoRead(TFile* file, bool forPrinting);
+
+  // ---- save
+  // Save (30), save as (32) and save a copy (33). Save without a file, save as and save a copy
+  // ask for a place through the save dialog; a cancelled dialog answers kCancelled. Save as makes
+  // the new file the document's; a copy leaves the document's file as it was.
+  virtual short DoSave(short command);
+  virtual bool IsChanged() { return false; }
+  // Shows the save dialog; true with the chosen path.
+  virtual bool PoseSaveDialog(std::string& path);
+  // The dialog's parameters: no message, the title as the proposed name.
+  virtual void NavPutFileParms(SaveDialogParams& params);
+  virtual short SaveFile(short command, TFile* file, SaveOptions options);
+  virtual short SaveViaTemp(short command, bool makingCopy, bool copyCatalogInfo, TFile* file);
+  // Whether the save carries the replaced file's Finder information (type and creator) over to the
+  // new file instead of the document's own: the framework answers true and supplies nothing in
+  // `info`, so the target's information, when it has some, is kept.
+  virtual bool GetSaveInfo(short command, bool makingCopy, CatalogInfo& info);
+  // Bytes the save needs in the data fork and the resource fork; the framework needs none.
+  virtual void DoNeedDiskSpace(TFile* file, int32_t& dataBytes, int32_t& rsrcBytes);
+  // Called with the fork open on the temporary file. Nonzero fails the save and keeps the target.
+  virtual short DoWrite(TFile* file, bool makingCopy);
+
+  // ---- resource fork of the file being written (or of the document's file)
+  // Whether `file` has a resource fork: a sidecar on disk, or one created during this save.
+  bool HasResFork(TFile* file) const;
+  short CreateResFork(TFile* file);
+  bool IsResForkOpen() const { return fRsrcOpen; }
+  // Loads the fork of `file` (empty when it has none yet) for reading and writing.
+  short OpenResFork(TFile* file);
+  // Closes the fork: during a save it waits for the data to be in place; otherwise it is written
+  // at once.
+  short CloseResFork();
+  // The open fork's resources; meaningful only while it is open.
+  zun::platform::ResourceFork& ResFork() { return fRsrcFork; }
+
+  static constexpr short kCancelled = -128;
+
+ protected:
+  void AdoptFile(std::unique_ptr<TFile> file) { fFile = std::move(file); }
+
+ private:
+  // Writes the open fork's resources into the sidecar of `path` with the given Finder information.
+  short CommitResFork(const std::string& path, const CatalogInfo& info);
+
+  std::unique_ptr<TFile> fFile;
+  uint32_t fFileType;
+  uint32_t fCreator;
+  std::string fTitle;
+
+  bool fSaving = false;
+  bool fRsrcOpen = false;
+  bool fRsrcCreated = false;  // a fork created for the file being written
+  bool fRsrcPending = false;  // closed during a save, written when the save succeeds
+  std::string fRsrcPath;      // the file whose fork is open
+  CatalogInfo fRsrcInfo;      // the Finder information the fork's sidecar gets
+  zun::platform::ResourceFork fRsrcFork;
+};
+
+namespace zun::platform {
+
+// The save dialog: given its parameters, answers true with a path, or false when cancelled. Until
+// one is installed (and in tests that install none) every save dialog is cancelled.
+using SaveDialogFunction = std::function<bool(const SaveDialogParams& params, std::string& path)>;
+void SetSaveDialog(SaveDialogFunction dialog);
+
+// The Mac file type of the file at `path` (from its sidecar); 0 when it has none.
+uint32_t MacFileType(const std::string& path);
+// Bytes free for a new file in `folder`; -1 when unknown.
+int64_t FreeBytesIn(const std::string& folder);
+
+}  // namespace zun::platform

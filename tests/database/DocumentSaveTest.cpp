@@ -1,0 +1,633 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/document/TZunDoc.h"
+#include "app/system/SystemUtils.h"
+#include "database/BaseDD.h"
+#include "database/BddListe.h"
+#include "database/FileHead.h"
+#include "database/ZunFileFixture.h"
+#include "drawing/TDessin.h"
+#include "geometry/FourCC.h"
+#include "model/Groupe.h"
+#include "platform/AppleDouble.h"
+#include "platform/Dialogs.h"
+#include "platform/Ticks.h"
+#include "prefs/PreferenceApp.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using zun::FourCC;
+using zun::test::Le32;
+using zun::test::ReadWholeFile;
+using zun::test::TempFolder;
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (dirent* entry = ::readdir(dir)) {
+      std::string const name = entry->d_name;
+      if (name != "." && name != ".." && name != "data") names.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  return names;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fclose(out);
+}
+
+void AddGroups(TZunDoc& doc, int count) {
+  BaseDD& base = *doc.GetBase();
+  for (int k = 0; k < count; ++k) {
+    void* room = base.GetNouveau(sizeof(Groupe));
+    auto* group = new (room) Groupe;
+    group->IElemBase(&base, nullptr);
+    base.AjouterElement(group, 1, 0);
+    base.Unlock();
+  }
+}
+
+// A document whose writer for a chosen format succeeds with a few bytes (standing in for the
+// exchange formats this build lacks), or whose header cannot be written.
+class TestDoc : public TZunDoc {
+ public:
+  bool headerFails = false;
+  short WriteHeader(TZunFile* file) override {
+    short const code = TZunDoc::WriteHeader(file);
+    return headerFails ? short{-36} : code;
+  }
+};
+
+class DocumentSaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    fSavedDataHome = saved != nullptr ? saved : "";
+    fHadDataHome = saved != nullptr;
+    setenv("XDG_DATA_HOME", folder.File("data").c_str(), 1);
+    zun::platform::SetDialogService(&dialogs);
+    zun::platform::SetSaveDialog([this](const SaveDialogParams& params, std::string& path) {
+      asked.push_back(params);
+      if (answer.empty()) return false;
+      path = answer;
+      return true;
+    });
+    if (gPref == nullptr) {
+      fPref = new PreferenceApp;
+      fPref->InitPreference();
+      gPref = fPref;
+    }
+    gOutputFormat = 1;
+    gCreatePreview = 1;
+  }
+  void TearDown() override {
+    zun::platform::SetSaveDialog(nullptr);
+    zun::platform::SetDialogService(nullptr);
+    zun::platform::SetClockForTests(nullptr);
+    TZunDoc::SetPreviewMaker(nullptr);
+    if (fPref != nullptr) {
+      gPref = nullptr;
+      delete fPref;
+    }
+    if (fHadDataHome) {
+      setenv("XDG_DATA_HOME", fSavedDataHome.c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    gOutputFormat = 1;
+  }
+
+  // The numbers of the messages shown so far (alerts and one-button questions), by their texts.
+  std::vector<short> Shown() const {
+    std::vector<short> numbers;
+    for (const auto& asked : dialogs.GetAsked()) {
+      for (short n = 1; n < 500; ++n) {
+        if (asked.text == GetZunMessage(n)) {
+          numbers.push_back(n);
+          break;
+        }
+      }
+    }
+    return numbers;
+  }
+
+  std::string Journal() const { return ReadWholeFile(folder.File("data/ZuN/Journal.txt")); }
+
+  // A saved document with `groups` elements at `name`; its bytes.
+  std::string SaveNew(const std::string& name, int groups) {
+    TestDoc doc;
+    EXPECT_EQ(doc.ITZunDoc(), 0);
+    AddGroups(doc, groups);
+    answer = folder.File(name);
+    EXPECT_EQ(doc.DoSave(kCmdSaveAs), 0);
+    return ReadWholeFile(answer);
+  }
+
+  TempFolder folder;
+  zun::platform::ScriptedDialogs dialogs;
+  std::string answer;
+  std::vector<SaveDialogParams> asked;
+
+ private:
+  PreferenceApp* fPref = nullptr;
+  std::string fSavedDataHome;
+  bool fHadDataHome = false;
+};
+
+TEST_F(DocumentSaveTest, SavesAndOpensHeadless) {
+  TestDoc doc;
+  ASSERT_EQ(doc.ITZunDoc(), 0);
+  doc.SetTitle("Plan");
+  AddGroups(doc, 3);
+  doc.GetBase()->Annex().activeTool = 1200;
+  ASSERT_TRUE(doc.IsChanged());
+  answer = folder.File("plan.zun");
+  ASSERT_EQ(doc.DoSave(kCmdSave), 0);
+  EXPECT_FALSE(doc.IsChanged());
+  EXPECT_EQ(doc.GetTitle(), "plan.zun");
+
+  // The header, then the native body as the database writes it.
+  std::string const bytes = ReadWholeFile(answer);
+  zun::test::ZunFileFixture body;
+  std::string const expected = body.Written([&](TZunFile& file) {
+    gPrefDataHead.Write(&file);
+    doc.GetBase()->WriteZuNFile(&file);
+  });
+  EXPECT_EQ(bytes, expected);
+  std::string header;
+  for (int k = 0; k < 8; ++k) header += Le32(gPrefDataHead.GetWord(k));
+  EXPECT_EQ(bytes.substr(0, 32), header);
+
+  TZunDoc opened;
+  ASSERT_EQ(opened.ITZunDoc(), 0);
+  ASSERT_EQ(opened.Open(answer), 0);
+  EXPECT_TRUE(opened.NativeReadSucceeded());
+  EXPECT_EQ(opened.GetBase()->GetNbElem(), 3u);
+  EXPECT_FALSE(opened.IsChanged());
+  // The tool active at the save is posted again; a state command number is not.
+  EXPECT_EQ(opened.GetPostedCommands(), std::vector<short>{1200});
+  EXPECT_TRUE(Shown().empty());
+
+  doc.GetBase()->Annex().activeTool = 31000;
+  doc.GetBase()->Modified(1);
+  ASSERT_EQ(doc.DoSave(kCmdSave), 0);
+  TZunDoc again;
+  ASSERT_EQ(again.ITZunDoc(), 0);
+  ASSERT_EQ(again.Open(answer), 0);
+  EXPECT_TRUE(again.GetPostedCommands().empty());
+}
+
+TEST_F(DocumentSaveTest, HeadersThatAreNotOursFailWithMessage176) {
+  std::string const good = SaveNew("good.zun", 2);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool opens;
+  };
+  std::string otherProduct = good;
+  otherProduct.replace(4, 4, Le32(FourCC("XXXX")));
+  std::string layout = good;
+  layout.replace(0, 4, Le32(FourCC("ZFLY")));
+  std::string newer = good;
+  for (int word = 4; word < 7; ++word) newer.replace(4 * word, 4, Le32(0xFFFFFFFF));
+  std::vector<Case> const cases = {
+      {"another product", otherProduct, false},
+      {"every version newer", newer, false},
+      {"short header", good.substr(0, 20), false},
+      {"empty file", "", false},
+      {"layout document kind", layout, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string const path = folder.File("case.zun");
+    WriteFile(path, c.bytes);
+    std::size_t const before = dialogs.GetAsked().size();
+    TZunDoc doc;
+    ASSERT_EQ(doc.ITZunDoc(), 0);
+    short const code = doc.Open(path);
+    EXPECT_EQ(code == 0, c.opens);
+    if (c.opens) {
+      EXPECT_EQ(doc.GetBase()->GetNbElem(), 2u);
+      EXPECT_EQ(dialogs.GetAsked().size(), before);
+    } else {
+      EXPECT_EQ(doc.GetFile(), nullptr);
+      ASSERT_EQ(dialogs.GetAsked().size(), before + 1);
+      EXPECT_EQ(dialogs.GetAsked().back().text, GetZunMessage(176));
+    }
+  }
+}
+
+TEST_F(DocumentSaveTest, ExtensionDecidesOnlyWhenTheNativeReadFailedOnAnEmptyDatabase) {
+  std::string const good = SaveNew("good.zun", 2);
+  // A native document cut before its end tag: its elements are read, then the read fails.
+  std::string const cut = good.substr(0, good.size() - 4);
+  std::string const garbage = "this is not a drawing of any kind";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool opens;
+    std::vector<short> messages;
+  };
+  std::vector<Case> const cases = {
+      {"native.dwg", good, true, {}},
+      {"drawing.dwg", garbage, false, {450, 176}},
+      {"drawing.DXF", garbage, false, {450, 176}},
+      {"drawing.Dxf", garbage, false, {176}},
+      {"cut.dxf", cut, false, {176}},
+      {"notes.txt", garbage, false, {176}},
+      {"noextension", garbage, false, {176}},
+      {"fake.pdf", garbage, false, {176}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs = zun::platform::ScriptedDialogs{};
+    std::string const path = folder.File(c.name);
+    WriteFile(path, c.bytes);
+    TZunDoc doc;
+    ASSERT_EQ(doc.ITZunDoc(), 0);
+    EXPECT_EQ(doc.Open(path) == 0, c.opens);
+    EXPECT_EQ(Shown(), c.messages);
+  }
+
+  // A DWG import sets the imported name and title before it fails.
+  TZunDoc dwg;
+  ASSERT_EQ(dwg.ITZunDoc(), 0);
+  WriteFile(folder.File("site.dwg"), garbage);
+  dwg.Open(folder.File("site.dwg"));
+  EXPECT_EQ(dwg.GetImportedName(), "site.dwg");
+}
+
+TEST_F(DocumentSaveTest, PdfOpensEmptyWithItsPageCount) {
+  std::string const pdf =
+      "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+      "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
+      "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>\nendobj\n"
+      "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+  for (const char* name : {"sheet.pdf", "SHEET.PDF"}) {
+    SCOPED_TRACE(name);
+    WriteFile(folder.File(name), pdf);
+    TZunDoc doc;
+    ASSERT_EQ(doc.ITZunDoc(), 0);
+    EXPECT_EQ(doc.Open(folder.File(name)), 0);
+    EXPECT_EQ(doc.GetPdfPageCount(), 1);
+    EXPECT_EQ(doc.GetBase()->GetNbElem(), 0u);
+  }
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(DocumentSaveTest, FileTypesChooseTheReader) {
+  std::string const good = SaveNew("good.zun", 2);
+  std::string const path = folder.File("typed");
+  auto typed = [&](uint32_t type, const std::string& bytes) {
+    WriteFile(path, bytes);
+    zun::platform::AppleDouble sidecar;
+    sidecar.hasFinderInfo = true;
+    sidecar.fileType = type;
+    zun::platform::WriteAppleDouble(path, sidecar);
+  };
+  // An older 2D or 3D file that its loader cannot take is tried as a native document.
+  for (uint32_t type : {FourCC("ZSKD"), FourCC("ZSKV"), FourCC("OSKV")}) {
+    SCOPED_TRACE(type);
+    dialogs = zun::platform::ScriptedDialogs{};
+    typed(type, good);
+    TZunDoc doc;
+    ASSERT_EQ(doc.ITZunDoc(), 0);
+    EXPECT_EQ(doc.Open(path), 0);
+    EXPECT_EQ(doc.GetBase()->GetNbElem(), 2u);
+    EXPECT_EQ(Shown(), std::vector<short>{453});
+  }
+  // These types open as empty documents without a word.
+  for (uint32_t type : {0x5710u, 0x5711u, FourCC("xf10"), FourCC("xf12"), FourCC("xf13")}) {
+    dialogs = zun::platform::ScriptedDialogs{};
+    typed(type, good);
+    TZunDoc doc;
+    ASSERT_EQ(doc.ITZunDoc(), 0);
+    EXPECT_EQ(doc.Open(path), 0);
+    EXPECT_EQ(doc.GetBase()->GetNbElem(), 0u);
+    EXPECT_TRUE(Shown().empty());
+  }
+}
+
+TEST_F(DocumentSaveTest, MissingLibraryWarningsFollowTheCounters) {
+  struct Case {
+    int32_t objects0, frames0, drawings0, objects1, frames1, drawings1;
+    std::vector<short> messages;
+  };
+  std::vector<Case> const cases = {
+      {0, 0, 0, 0, 0, 0, {}},
+      {1, 2, 0, 0, 0, 0, {213}},
+      {3, 0, 0, 0, 0, 0, {216}},
+      {0, 1, 0, 0, 0, 0, {217}},
+      {0, 0, 1, 0, 0, 0, {218}},
+      {1, 1, 1, 0, 0, 0, {213, 218}},
+      {0, 0, 0, 0, 1, 0, {223}},
+      {2, 0, 0, 0, 0, 4, {216, 223}},
+  };
+  for (const Case& c : cases) {
+    dialogs = zun::platform::ScriptedDialogs{};
+    zun::ResetLibraryCounts();
+    zun::gAccessoireNotFound[0] = c.objects0;
+    zun::gHuisserieNotFound[0] = c.frames0;
+    zun::gAccessoire2NotFound[0] = c.drawings0;
+    zun::gAccessoireNotFound[1] = c.objects1;
+    zun::gHuisserieNotFound[1] = c.frames1;
+    zun::gAccessoire2NotFound[1] = c.drawings1;
+    TZunDoc::WarnMissingLibraries();
+    EXPECT_EQ(Shown(), c.messages);
+  }
+  zun::ResetLibraryCounts();
+
+  // Opening a document whose 3D-object library is not found.
+  TZunDoc doc;
+  ASSERT_EQ(doc.ITZunDoc(), 0);
+  doc.GetBase()->GetAcc3Liste()->AddAcc("NoSuchLibrary.zun");
+  answer = folder.File("withlib.zun");
+  ASSERT_EQ(doc.DoSave(kCmdSaveAs), 0);
+  dialogs = zun::platform::ScriptedDialogs{};
+  TZunDoc opened;
+  ASSERT_EQ(opened.ITZunDoc(), 0);
+  EXPECT_EQ(opened.Open(answer), 0);
+  EXPECT_EQ(Shown(), std::vector<short>{216});
+  EXPECT_EQ(dialogs.GetAsked().at(0).kind, 'q');
+}
+
+TEST_F(DocumentSaveTest, JournalLines) {
+  TZunDoc::WriteJournalES("/a/b.zun", "Read");
+  TZunDoc::WriteJournalES(nullptr, "Launch");
+  TZunDoc::WriteJournalES("alone", nullptr);
+  TZunDoc::WriteJournalES(nullptr, nullptr);
+  TZunDoc::WriteJournalES(CUniString_AC(std::string(300, 'x')), "Long");
+  std::string const date = R"(\d\d/\d\d/\d{4}-\d\d:\d\d:\d\d\t)";
+  std::regex const expected(date + "Read \"/a/b.zun\"\t\n" + date + "Launch \n" + date + "\"alone\"\t\n" + date +
+                            "\n" + date + "Long \"" + std::string(255, 'x') + "\"\t\n");
+  EXPECT_TRUE(std::regex_match(Journal(), expected)) << Journal();
+
+  // A save writes "Write" with the path and "Ticks"; an open writes "Read".
+  std::string const before = Journal();
+  SaveNew("j.zun", 1);
+  TZunDoc doc;
+  ASSERT_EQ(doc.ITZunDoc(), 0);
+  doc.Open(folder.File("j.zun"));
+  std::string const added = Journal().substr(before.size());
+  std::regex const saveAndOpen(date + "Write \"" + folder.File("j.zun") + "\"\t\n" + date + "Ticks \"\\d+\\+\\d+\"\t\n" +
+                               date + "Read \"" + folder.File("j.zun") + "\"\t\n");
+  EXPECT_TRUE(std::regex_match(added, saveAndOpen)) << added;
+}
+
+TEST_F(DocumentSaveTest, AFailedWriteKeepsTheOriginalFileAndTellsTheUser) {
+  TestDoc doc;
+  ASSERT_EQ(doc.ITZunDoc(), 0);
+  AddGroups(doc, 1);
+  answer = folder.File("keep.zun");
+  ASSERT_EQ(doc.DoSave(kCmdSave), 0);
+  std::string const original = ReadWholeFile(answer);
+  std::string const journal = Journal();
+
+  AddGroups(doc, 2);
+  doc.headerFails = true;
+  EXPECT_NE(doc.DoSave(kCmdSave), 0);
+  EXPECT_EQ(ReadWholeFile(answer), original);
+  EXPECT_TRUE(doc.IsChanged());
+  EXPECT_EQ(Shown(), std::vector<short>{454});
+  EXPECT_EQ(Journal(), journal);
+  for (const std::string& name : Names(folder.Path())) EXPECT_TRUE(name == "keep.zun" || name == "._keep.zun") << name;
+
+  // An export over an existing file that this build cannot write keeps that file too.
+  dialogs = zun::platform::ScriptedDialogs{};
+  doc.headerFails = false;
+  WriteFile(folder.File("old.pict"), "an older picture");
+  answer = folder.File("old.pict");
+  gOutputFormat = 4;
+  EXPECT_NE(doc.DoSave(kCmdSaveCopy), 0);
+  EXPECT_EQ(ReadWholeFile(folder.File("old.pict")), "an older picture");
+  EXPECT_EQ(Shown(), (std::vector<short>{451, 454}));
+}
+
+TEST_F(DocumentSaveTest, ExportsThisBuildCannotWriteCreateNoFile) {
+  TZunDoc doc;
+  ASSERT_EQ(doc.ITZunDoc(), 0);
+  doc.SetTitle("Plan");
+  struct Case {
+    uint16_t format;
+    short message;
+  };
+  for (Case c : {Case{2, 450}, Case{3, 450}, Case{4, 451}, Case{5, 451}, Case{6, 451}, Case{7, 451}, Case{8, 452},
+                 Case{9, 452}, Case{10, 451}}) {
+    SCOPED_TRACE(c.format);
+    dialogs = zun::platform::ScriptedDialogs{};
+    answer = folder.File("export" + std::to_string(c.format));
+    gOutputFormat = c.format;
+    EXPECT_NE(doc.DoSave(kCmdSaveCopy), 0);
+    EXPECT_EQ(gOutputFormat, 1);
+    EXPECT_TRUE(Names(folder.Path()).empty());
+    EXPECT_EQ(Shown(), (std::vector<short>{c.message, 454}));
+  }
+}
+
+TEST_F(DocumentSaveTest, SaveDialogProposesTheFormatsMessageAndExtension) {
+  TZunDoc doc;
+  ASSERT_EQ(doc.ITZunDoc(), 0);
+  doc.SetTitle("Plan");
+  struct Case {
+    uint16_t format;
+    short message;
+    const char* name;
+  };
+  std::vector<Case> const cases = {
+      {2, 191, "Plan.DWG"},   {3, 190, "Plan.DXF"},   {4, 192, "Plan.PICT"}, {5, 197, "Plan.PICT"},
+      {6, 193, "Plan.TXT"},   {7, 194, "Plan.HPGL2"}, {8, 195, "Plan.Q3DB"}, {9, 196, "Plan.Q3DT"},
+      {10, 198, "Plan.WRL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    asked.clear();
+    gOutputFormat = c.format;
+    // Cancelled: nothing is written, and the format does not outlive the command.
+    EXPECT_EQ(doc.DoSave(kCmdSaveCopy), TFileBasedDocument::kCancelled);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, GetZunMessage(c.message));
+    EXPECT_EQ(asked[0].fileName, c.name);
+    EXPECT_EQ(gOutputFormat, 1);
+  }
+  for (uint16_t format : {0, 1, 11, 400}) {
+    asked.clear();
+    gOutputFormat = format;
+    doc.DoSave(kCmdSaveCopy);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, "");
+    EXPECT_EQ(asked[0].fileName, "Plan");
+  }
+  EXPECT_TRUE(Names(folder.Path()).empty());
+}
+
+TEST_F(DocumentSaveTest, NativeFormatsSaveTheDocumentAndResetTheFormat) {
+  for (uint16_t format : {0, 1, 11, 65535}) {
+    SCOPED_TRACE(format);
+    TZunDoc doc;
+    ASSERT_EQ(doc.ITZunDoc(), 0);
+    AddGroups(doc, 1);
+    answer = folder.File("native" + std::to_string(format) + ".zun");
+    gOutputFormat = format;
+    ASSERT_EQ(doc.DoSave(kCmdSaveCopy), 0);
+    EXPECT_EQ(gOutputFormat, 1);
+    EXPECT_EQ(ReadWholeFile(answer).substr(0, 4), Le32(gPrefDataHead.GetWord(0)));
+  }
+}
+
+// A document whose export writers stand in for the exchange formats with a few bytes, to see
+// what the save adds around them.
+class ExportingDoc : public TZunDoc {
+ protected:
+  short WriteForFormat(TZunFile* file, uint16_t format) override {
+    if (format < 2 || format > 10) return TZunDoc::WriteForFormat(file, format);
+    return file->WriteStr("export");
+  }
+};
+
+TEST_F(DocumentSaveTest, PreviewGoesBesideTheFileExceptForTakeOffAndVrml) {
+  TDessin drawing;
+  TZunDoc::SetPreviewMaker([](TDessin*, std::string& picture) {
+    picture = "PICTURE";
+    return true;
+  });
+  TZunDoc doc;
+  ASSERT_EQ(doc.ITZunDoc(), 0);
+  doc.SetDessin(&drawing);
+  AddGroups(doc, 1);
+  answer = folder.File("p.zun");
+  ASSERT_EQ(doc.DoSave(kCmdSave), 0);
+  zun::platform::AppleDouble sidecar;
+  ASSERT_EQ(zun::platform::ReadAppleDouble(answer, sidecar), 0);
+  EXPECT_EQ(sidecar.fileType, FourCC("ZF01"));
+  EXPECT_EQ(sidecar.creator, FourCC("ZUN1"));
+  const zun::platform::Resource* pict = sidecar.resources.Get(FourCC("PICT"), TZunDoc::kPreviewPictId);
+  const zun::platform::Resource* note = sidecar.resources.Get(FourCC("pnot"), 0);
+  ASSERT_NE(pict, nullptr);
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(pict->data, "PICTURE");
+  EXPECT_EQ(pict->name, "Preview");
+  ASSERT_EQ(note->data.size(), 14u);
+  // 'PICT' and the picture's number, big-endian, at bytes 6 and 10.
+  EXPECT_EQ(note->data.substr(6, 6), std::string("PICT\xF8\x31", 6));
+  // The data fork is the same without the preview.
+  std::string const data = ReadWholeFile(answer);
+  gCreatePreview = 0;
+  answer = folder.File("q.zun");
+  ASSERT_EQ(doc.DoSave(kCmdSaveCopy), 0);
+  EXPECT_EQ(ReadWholeFile(answer), data);
+  EXPECT_EQ(zun::platform::ReadAppleDouble(answer, sidecar), kFnfErr);
+  gCreatePreview = 1;
+
+  // Without a drawing context the fork is made but holds no picture.
+  doc.SetDessin(nullptr);
+  answer = folder.File("r.zun");
+  ASSERT_EQ(doc.DoSave(kCmdSaveCopy), 0);
+  ASSERT_EQ(zun::platform::ReadAppleDouble(answer, sidecar), 0);
+  EXPECT_TRUE(sidecar.resources.IsEmpty());
+}
+
+TEST_F(DocumentSaveTest, ExportsGetAPreviewExceptTakeOffAndVrml) {
+  TDessin drawing;
+  TZunDoc::SetPreviewMaker([](TDessin*, std::string& picture) {
+    picture = "P";
+    return true;
+  });
+  ExportingDoc doc;
+  ASSERT_EQ(doc.ITZunDoc(), 0);
+  doc.SetDessin(&drawing);
+  for (uint16_t format = 2; format <= 10; ++format) {
+    SCOPED_TRACE(format);
+    gOutputFormat = format;
+    answer = folder.File("x" + std::to_string(format));
+    ASSERT_EQ(doc.DoSave(kCmdSaveCopy), 0);
+    EXPECT_EQ(gOutputFormat, 1);
+    EXPECT_EQ(ReadWholeFile(answer), "export");
+    zun::platform::AppleDouble sidecar;
+    bool const hasPreview = zun::platform::ReadAppleDouble(answer, sidecar) == 0 &&
+                            sidecar.resources.Get(FourCC("PICT"), TZunDoc::kPreviewPictId) != nullptr;
+    EXPECT_EQ(hasPreview, format != 6 && format != 10);
+  }
+}
+
+TEST_F(DocumentSaveTest, DiskSpaceEstimate) {
+  TZunDoc doc;
+  ASSERT_EQ(doc.ITZunDoc(), 0);
+  AddGroups(doc, 2);
+  int32_t base = 0;
+  doc.GetBase()->DoNeedDiskSpace(base);
+  int32_t data = 0;
+  int32_t rsrc = 0;
+  doc.DoNeedDiskSpace(nullptr, data, rsrc);
+  EXPECT_EQ(data, 32 + base + 4);
+  EXPECT_EQ(rsrc, TZunDoc::kNoPreviewSize);
+  TDessin drawing;
+  doc.SetDessin(&drawing);
+  TZunDoc::SetPreviewMaker([](TDessin*, std::string& picture) {
+    picture = std::string(1000, 'p');
+    return true;
+  });
+  doc.DoNeedDiskSpace(nullptr, data, rsrc);
+  EXPECT_EQ(rsrc, 1000 + 62);
+  gCreatePreview = 0;
+  doc.DoNeedDiskSpace(nullptr, data, rsrc);
+  EXPECT_EQ(rsrc, 0);
+}
+
+TEST_F(DocumentSaveTest, AutoSaveChecksAtMostOnceEvery600Ticks) {
+  uint64_t now = 0;
+  zun::platform::SetClockForTests([&] { return now; });
+  auto atTick = [&](uint64_t tick) { now = tick * 1000000 / 60; };
+  TZunDoc doc;
+  ASSERT_EQ(doc.ITZunDoc(), 0);
+  AddGroups(doc, 1);
+  gPref->sauvegardeAuto = 1;
+  TZunDoc::gLastAutoSaveCheck = 0;
+
+  atTick(599);
+  doc.AutoSave();
+  EXPECT_TRUE(doc.GetPostedCommands().empty());
+  atTick(600);
+  doc.AutoSave();
+  EXPECT_EQ(doc.GetPostedCommands(), std::vector<short>{kCmdSave});
+  atTick(1199);  // changed, but checked less than 600 ticks ago
+  doc.AutoSave();
+  EXPECT_EQ(doc.GetPostedCommands().size(), 1u);
+  atTick(1200);
+  doc.AutoSave();
+  EXPECT_EQ(doc.GetPostedCommands().size(), 2u);
+
+  gPref->sauvegardeAuto = 0;
+  atTick(1800);
+  doc.AutoSave();
+  EXPECT_EQ(doc.GetPostedCommands().size(), 2u);
+  // The check without the preference still counts as the last check.
+  gPref->sauvegardeAuto = 1;
+  atTick(2399);
+  doc.AutoSave();
+  EXPECT_EQ(doc.GetPostedCommands().size(), 2u);
+
+  // The posted save runs from the event loop; an unchanged document posts nothing.
+  answer = folder.File("auto.zun");
+  doc.RunPostedCommands();
+  EXPECT_FALSE(doc.IsChanged());
+  EXPECT_TRUE(doc.GetPostedCommands().empty());
+  atTick(3000);
+  doc.AutoSave();
+  EXPECT_TRUE(doc.GetPostedCommands().empty());
+}
+
+}  // namespace

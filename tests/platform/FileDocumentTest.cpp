@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "geometry/FourCC.h"
+#include "platform/AppleDouble.h"
+#include "platform/FileDocument.h"
+#include "platform/Pdf.h"
+#include "platform/TFile.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using zun::FourCC;
+using zun::test::ReadWholeFile;
+using zun::test::TempFolder;
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (dirent* entry = ::readdir(dir)) {
+      std::string const name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  return names;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fclose(out);
+}
+
+// A document whose content is a text, written in two halves; the second half can fail, and each
+// save can store a resource.
+class TextDocument : public TFileBasedDocument {
+ public:
+  TextDocument() : TFileBasedDocument(FourCC("TEXT"), FourCC("TEST")) {}
+
+  std::string text = "first half|second half";
+  short failWith = 0;
+  bool storeResource = false;
+  std::string read;
+
+  short DoWrite(TFile* file, bool) override {
+    std::string const half = text.substr(0, text.size() / 2);
+    int32_t count = static_cast<int32_t>(half.size());
+    file->WriteData(half.data(), count);
+    if (storeResource) {
+      CreateResFork(file);
+      OpenResFork(file);
+      ResFork().Put(FourCC("TEST"), 1, text);
+      CloseResFork();
+    }
+    if (failWith != 0) return failWith;
+    std::string const rest = text.substr(half.size());
+    count = static_cast<int32_t>(rest.size());
+    return file->WriteData(rest.data(), count);
+  }
+  short DoRead(TFile* file, bool) override {
+    int32_t length = 0;
+    file->GetDataLength(length);
+    read.assign(static_cast<std::size_t>(length), '\0');
+    return file->ReadData(read.data(), length);
+  }
+};
+
+class FileDocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zun::platform::SetSaveDialog([this](const SaveDialogParams& params, std::string& path) {
+      asked.push_back(params);
+      if (answer.empty()) return false;
+      path = answer;
+      return true;
+    });
+  }
+  void TearDown() override { zun::platform::SetSaveDialog(nullptr); }
+
+  TempFolder folder;
+  std::string answer;
+  std::vector<SaveDialogParams> asked;
+};
+
+TEST_F(FileDocumentTest, SaveAsThenSaveReplacesTheFileAndOpenReadsItBack) {
+  TextDocument doc;
+  doc.SetTitle("untitled");
+  answer = folder.File("notes.txt");
+  ASSERT_EQ(doc.DoSave(kCmdSave), 0);  // no file yet: asks where
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].fileName, "untitled");
+  EXPECT_EQ(doc.GetTitle(), "notes.txt");
+  EXPECT_EQ(ReadWholeFile(answer), doc.text);
+  doc.text = "changed";
+  ASSERT_EQ(doc.DoSave(kCmdSave), 0);
+  EXPECT_EQ(asked.size(), 1u);  // has a file now: no dialog
+  EXPECT_EQ(ReadWholeFile(answer), "changed");
+  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"notes.txt"});
+
+  TextDocument opened;
+  ASSERT_EQ(opened.Open(answer), 0);
+  EXPECT_EQ(opened.read, "changed");
+  EXPECT_EQ(opened.GetTitle(), "notes.txt");
+  TextDocument missing;
+  EXPECT_EQ(missing.Open(folder.File("none.txt")), kFnfErr);
+  EXPECT_EQ(missing.GetFile(), nullptr);
+}
+
+TEST_F(FileDocumentTest, AFailedWriteKeepsTheTargetAndLeavesNoTemporaryFile) {
+  TextDocument doc;
+  answer = folder.File("notes.txt");
+  doc.storeResource = true;
+  ASSERT_EQ(doc.DoSave(kCmdSaveAs), 0);
+  std::string const sidecar = ReadWholeFile(folder.File("._notes.txt"));
+  ASSERT_FALSE(sidecar.empty());
+
+  doc.text = "replacement that fails";
+  doc.failWith = kIoErr;
+  EXPECT_EQ(doc.DoSave(kCmdSave), kIoErr);
+  EXPECT_EQ(ReadWholeFile(answer), "first half|second half");
+  EXPECT_EQ(ReadWholeFile(folder.File("._notes.txt")), sidecar);  // the staged fork was dropped
+  EXPECT_EQ(Names(folder.Path()).size(), 2u);
+
+  // A failed save to a new place creates nothing there.
+  answer = folder.File("other.txt");
+  EXPECT_EQ(doc.DoSave(kCmdSaveCopy), kIoErr);
+  EXPECT_EQ(Names(folder.Path()).size(), 2u);
+}
+
+TEST_F(FileDocumentTest, ResourceForkIsWrittenOnlyWithASuccessfulSaveAndDroppedWhenASaveHasNone) {
+  TextDocument doc;
+  answer = folder.File("notes.txt");
+  doc.storeResource = true;
+  ASSERT_EQ(doc.DoSave(kCmdSaveAs), 0);
+  zun::platform::AppleDouble sidecar;
+  ASSERT_EQ(zun::platform::ReadAppleDouble(answer, sidecar), 0);
+  EXPECT_EQ(sidecar.fileType, FourCC("TEXT"));
+  EXPECT_EQ(sidecar.creator, FourCC("TEST"));
+  ASSERT_NE(sidecar.resources.Get(FourCC("TEST"), 1), nullptr);
+  EXPECT_EQ(sidecar.resources.Get(FourCC("TEST"), 1)->data, doc.text);
+  EXPECT_EQ(zun::platform::MacFileType(answer), FourCC("TEXT"));
+
+  // The data fork is the same with or without the sidecar.
+  std::string const data = ReadWholeFile(answer);
+  doc.storeResource = false;
+  ASSERT_EQ(doc.DoSave(kCmdSave), 0);
+  EXPECT_EQ(ReadWholeFile(answer), data);
+  EXPECT_EQ(zun::platform::ReadAppleDouble(answer, sidecar), kFnfErr);
+  EXPECT_EQ(zun::platform::MacFileType(answer), 0u);
+}
+
+TEST_F(FileDocumentTest, CancelledDialogSavesNothing) {
+  TextDocument doc;
+  doc.SetTitle("plan");
+  EXPECT_EQ(doc.DoSave(kCmdSaveCopy), TFileBasedDocument::kCancelled);
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(Names(folder.Path()).empty());
+  zun::platform::SetSaveDialog(nullptr);  // headless: every dialog is cancelled
+  EXPECT_EQ(doc.DoSave(kCmdSave), TFileBasedDocument::kCancelled);
+}
+
+// A PDF of two pages, with the cross-reference offsets computed as it is built.
+std::string TwoPagePdf() {
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>",
+  };
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t k = 0; k < objects.size(); ++k) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(k + 1) + " 0 obj\n" + objects[k] + "\nendobj\n";
+  }
+  std::size_t const xref = pdf.size();
+  pdf += "xref\n0 5\n0000000000 65535 f \n";
+  for (std::size_t offset : offsets) {
+    char line[24];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+TEST(PdfTest, PageCountOfAPdfAndRefusalOfOtherFiles) {
+  TempFolder folder;
+  WriteFile(folder.File("two.pdf"), TwoPagePdf());
+  EXPECT_EQ(zun::platform::PdfPageCount(folder.File("two.pdf")), 2);
+  WriteFile(folder.File("text.pdf"), "just some text, not a PDF");
+  EXPECT_EQ(zun::platform::PdfPageCount(folder.File("text.pdf")), -1);
+  EXPECT_EQ(zun::platform::PdfPageCount(folder.File("missing.pdf")), -1);
+}
+
+}  // namespace
