@@ -209,6 +209,7 @@ void BaseDD::MAJListeElemD() {
 
 void ActionCompterDrawing(ElemListe* record, void* counts) {
   auto* perDrawing = static_cast<uint32_t*>(counts);
+  if (perDrawing == nullptr) return;
   DFlag const membership = static_cast<ElemBase*>(record)->GetDrawingFlag();
   for (uint32_t k = 1; k <= DFlag::kNbDessins; ++k) {
     if (membership.IsOn(k)) ++perDrawing[k];
@@ -220,7 +221,8 @@ void ShowAllDrawing(ElemListe* record, void*) { static_cast<ElemBase*>(record)->
 void ShowOnlyDrawing(ElemListe* record, void* drawing) {
   auto* element = static_cast<ElemBase*>(record);
   element->FlagOFF(kElemInShownDrawing);
-  if (element->GetDrawingFlag().IsOn(*static_cast<uint32_t const*>(drawing))) element->FlagON(kElemInShownDrawing);
+  auto const* k = static_cast<uint32_t const*>(drawing);
+  if (k != nullptr && element->GetDrawingFlag().IsOn(*k)) element->FlagON(kElemInShownDrawing);
 }
 
 void BaseDD::ShowOnlyDrawingAndLayer(uint32_t drawing, uint32_t setting) {
