@@ -162,14 +162,15 @@ unsigned char BaseDD::ChercherPt(XPoint3* point, TDessin* drawing, XPoint3* foun
   bool const wasLocked = IsLocked();
   *found = *point;
   Projection* projection = drawing != nullptr ? drawing->GetProj() : nullptr;
-  Viseur* observer = projection != nullptr ? projection->GetObs() : nullptr;
-  // A view without a projection sees no point.
-  if (observer == nullptr) return 0;
+  // A view without a projection or an observer sees no point.
+  if (projection == nullptr) return 0;
+  PVec3 const observer = projection->GetObs();
+  if (observer.IsNul()) return 0;
   XDroite sight;
   if (projection->EstDeTypeAxo()) {
-    sight.Init(*point, observer->GetDirection());
+    sight.Init(*point, observer.GetVecteur());
   } else {
-    sight.Init(observer->GetPoint(), *point);
+    sight.Init(observer.GetPoint(), *point);
   }
   XPoint2 point2D = projection->Projette(*point);
   double best = radius;

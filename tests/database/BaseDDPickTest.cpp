@@ -295,12 +295,9 @@ TEST_F(PickTest, DoExplodesAcceptedElementsForExplosionKindsOnly) {
 }
 
 // A top view: sight along -z, the plane's coordinates are the model's x and y.
-class TopView : public Projection {
+class TopView : public ProjectionAxo {
  public:
-  bool EstDeTypeAxo() const override { return true; }
-  Viseur* GetObs() override { return &fObserver; }
-  XPoint2 Projette(XPoint3 const& p) const override { return XPoint2(p.x, p.y); }
-  Viseur fObserver{XPoint3(), XVecteur3(0.0, 0.0, -1.0)};
+  TopView() { Init(XPoint3(0.0, 0.0, 1.0), XPoint3()); }
 };
 
 class TopDrawing : public TDessin {

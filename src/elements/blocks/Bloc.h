@@ -11,6 +11,7 @@
 #include "elements/blocks/BlocGeo.h"
 
 class BlocParam;
+class XDroiteInfinie;
 class MultiFace;
 class Ouv;
 
@@ -74,6 +75,18 @@ class Bloc : public BlocGeo {
   XPoint3* PointProche(XPoint3* p) override { return p; }
   Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(Bloc)); }
   uint32_t GetSegIndice(uint32_t* first, uint32_t* second) override;
+
+  // ---- the line through two points against the block's material (BlocLine.cpp); its displayed
+  // openings are holes in it. Positions are signed distances along the line from its first point.
+  // The ends of the pieces of segment p-q inside the material, as distances from p, at most n.
+  int32_t InterBip(XPoint3& p, XPoint3& q, double* t, int32_t n) override;
+  // Where the line through p and q enters and leaves the material, in order along it, at most n.
+  int32_t InterDroite(XPoint3& p, XPoint3& q, double* t, int32_t n) override;
+  // InterBip over the part of the line between positions t0 and t1 (and a margin), as positions.
+  int32_t InterBip3(XDroiteInfinie const& line, double t0, double t1, double* t, int32_t n);
+  // '__CA' in the solid part, '__VI' outside the block or inside any of its openings, '__PA' on a
+  // boundary.
+  CodeVoir IsInStone(XPoint3 const& p) const;
 
  private:
   uint32_t fComposition = 0;

@@ -34,6 +34,11 @@ class Cercle : public ElementTEB {
   short Write(TZunFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
   Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(Cercle)); }
+  // The pick sight's answers for this element.
+  bool IsInSight(Viseur& sight) override;
+  XPoint3 GetPointProche(Viseur& sight) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
 
  private:
   XPoint3 Placed(XPoint3 const& stored) const;

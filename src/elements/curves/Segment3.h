@@ -51,6 +51,11 @@ class Segment3 : public ElementTE {
   XVecteur3 VecteurNormal(XVecteur3 v, XPoint3* p) override;
   uint32_t GetNbSegment() const override { return 1; }
   void GetSegment(uint32_t i, XPoint3& a, XPoint3& b) const override;
+  // The pick sight's answers for this element.
+  bool IsInSight(Viseur& sight) override;
+  XPoint3 GetPointProche(Viseur& sight) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
 
  private:
   short FCreaSeg(Historique* h);
