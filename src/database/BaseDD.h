@@ -30,6 +30,8 @@ class XPoint2;
 class STxtListe;
 class TZunDoc;
 class TZunFile;
+class Trame;
+class ProcDessin;
 class TDessin;
 class PreferenceDoc;
 class PntC;
@@ -390,14 +392,48 @@ class BaseDD : public Liste {
   void SetUniteLongeurIndex(uint32_t index) { fUniteIndex = index; }
 
   // ---- OpenGL display lists (BaseDDGL.cpp)
+  // Draws one frame on the drawing's OpenGL context: 1 when drawn (or skipped while the drawing
+  // compiles a tool's feedback), 0 without a context. The extra clip is not used.
+  short FlushGL(TDessin* drawing, EqListe* extraClip);
   // Rebuilds stale element lists and compiles the database list; 1, or 0 when the context has no
   // OpenGL context.
   short CreerGL(TDessin* drawing);
+  // Emits the calls of the element lists (CreerGL compiles them into the database list). The
+  // second argument is not used.
+  void CreateGL(TDessin* drawing, EqListe* unused);
+  // Compiles the grid list (when it exists) from the grid's nodes and clears the grid's rebuild
+  // flag; nothing without an OpenGL context.
+  void CreerTrameGL(Trame* grid, TDessin* drawing);
   // Compiles the twelve edges of a box given by its eight corners into the database's box list.
   void TraceBoiteGL(TDessin* drawing, XPoint3 const corners[8]);
+  // The last point of the active tool, which every frame's volume holds; null: no tool.
+  void SetToolPointGL(XPoint3 const* point) {
+    fHasToolPoint = point != nullptr;
+    if (point != nullptr) fToolPoint = *point;
+  }
+  // The database's own lists (0 until made); released with the database, the database list first.
+  struct GLLists {
+    uint32_t database = 0;
+    uint32_t grid = 0;
+    uint32_t spare = 0;
+    uint32_t box = 0;
+    // Compiled by the view while a tool draws its feedback.
+    uint32_t tool = 0;
+    GLLists() = default;
+    GLLists(GLLists const&) = delete;
+    GLLists& operator=(GLLists const&) = delete;
+    ~GLLists();
+  };
+  GLLists const& GetGLLists() const { return fGLLists; }
+  // The element list's modification count at the last rebuild of the database list.
+  uint32_t GetGLStamp() const { return fGLStamp; }
+  // The grid list is compiled again at the next frame.
+  void SetTrameChangedGL() { fTrameChangedGL = true; }
+  bool IsTrameChangedGL() const { return fTrameChangedGL; }
 
-  // Set when an element was added since the display lists were built.
+  // Set when an element was added since the display lists were built: the next frame rebuilds.
   bool IsChangedSinceGL() const { return fChangedSinceGL; }
+  void SetChangedSinceGL() { fChangedSinceGL = true; }
 
   // The four scratch blocks (BaseDDBuffers.cpp): allocated and locked once at launch, so that long
   // computations use them as plain memory; one user at a time per block. OpenBuffer answers 0, or
@@ -455,6 +491,11 @@ class BaseDD : public Liste {
   bool fColourOverride = false;
   uint32_t fOverrideColour = 0;
   bool fChangedSinceGL = true;
+  bool fTrameChangedGL = true;
+  uint32_t fGLStamp = 0xFFFFFFFF;
+  GLLists fGLLists;
+  bool fHasToolPoint = false;
+  XPoint3 fToolPoint;
   XPoint3 fBoxMin;
   XPoint3 fBoxMax;
   // The element list's modification count the box was computed at.
@@ -478,4 +519,17 @@ namespace zun {
 // construction record. 0 for a code that is not an element kind.
 uint32_t ElementRoom(uint32_t type);
 
+// What the rebuild of the element display lists carries from element to element.
+struct DisplayListUpdate {
+  ProcDessin* visitor = nullptr;
+  // Set when some element compiled its list.
+  bool changed = false;
+};
+
 }  // namespace zun
+
+// Actions of DoToAll for the rebuild of the display lists. MAJDisplayList (a
+// zun::DisplayListUpdate): an element without a list or with a stale one compiles it.
+// MAJDisplayListGreen (the ProcDessin): every element compiles its working-plane list.
+void MAJDisplayList(ElemListe* element, void* update);
+void MAJDisplayListGreen(ElemListe* element, void* visitor);

@@ -16,6 +16,7 @@
 #include "model/ProcDessin.h"
 #include "model/Table.h"
 #include "model/TableCln.h"
+#include "platform/gl/GL.h"
 #include "prefs/ElemParam.h"
 #include "prefs/PreferenceApp.h"
 #include "prefs/StandardColours.h"
@@ -66,7 +67,9 @@ zun::FamilyDepth::~FamilyDepth() {
 
 ElemBase::ElemBase() { SetRoom(sizeof(ElemBase)); }
 
-ElemBase::ElemBase(ElemBase const& other) = default;
+// A copy draws nothing yet: the display lists stay with the element they were compiled for, which
+// alone releases them.
+ElemBase::ElemBase(ElemBase const& other) : ElemListe(other) { *this = other; }
 
 ElemBase& ElemBase::operator=(ElemBase const& other) {
   if (this == &other) return *this;
@@ -87,13 +90,20 @@ ElemBase& ElemBase::operator=(ElemBase const& other) {
   fReference = other.fReference;
   fBase = other.fBase;
   fDessins = other.fDessins;
+  // The element drawn is replaced: its lists go, and the next rebuild compiles new ones.
+  zun::platform::ReleaseDisplayList(fIndexGL);
+  zun::platform::ReleaseDisplayList(fIndexGreenGL);
   fIndexGL = 0;
   fIndexGreenGL = 0;
   return *this;
 }
 
-// The display lists belong to the OpenGL layer, which releases them with its context.
-ElemBase::~ElemBase() = default;
+// Elements go when their list is emptied, usually with no OpenGL context current: the OpenGL layer
+// then keeps the names until a context is.
+ElemBase::~ElemBase() {
+  zun::platform::ReleaseDisplayList(fIndexGL);
+  zun::platform::ReleaseDisplayList(fIndexGreenGL);
+}
 
 void ElemBase::IElemBase(BaseDD* base, ElemParam* param) {
   fBase = base;

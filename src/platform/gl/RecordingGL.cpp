@@ -37,10 +37,7 @@ void RecordingGL::EndList() {
 void RecordingGL::CallList(uint32_t name) { Record("CallList", {static_cast<double>(name)}); }
 
 void RecordingGL::DeleteLists(uint32_t name, int32_t range) {
-  for (int32_t k = 0; k < range; ++k) {
-    fLists.erase(name + static_cast<uint32_t>(k));
-    fDeleted.insert(name + static_cast<uint32_t>(k));
-  }
+  for (int32_t k = 0; k < range; ++k) fLists.erase(name + static_cast<uint32_t>(k));
   Record("DeleteLists", {static_cast<double>(name), static_cast<double>(range)});
 }
 

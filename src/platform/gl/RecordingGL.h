@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -52,7 +51,6 @@ class RecordingGL : public GL {
   int Compilations(uint32_t name) const;
   // The names of the lists called outside any list, in order.
   std::vector<uint32_t> CalledLists() const;
-  std::set<uint32_t> const& Deleted() const { return fDeleted; }
   // The list being compiled, 0 outside.
   uint32_t Compiling() const { return fCompiling; }
 
@@ -71,7 +69,6 @@ class RecordingGL : public GL {
   uint32_t fCompiling = 0;
   std::map<uint32_t, std::vector<Call>> fLists;
   std::map<uint32_t, int> fCompilations;
-  std::set<uint32_t> fDeleted;
   std::vector<Call> fCalls;
 };
 
