@@ -59,11 +59,26 @@ class DrawingBatch {
   TDessin* fDessin;
 };
 
-// Calls visit(i) for each element i, 1 to the count, that has every bit of `mask`.
+// Leaves the element list unlocked at the end of the scope unless it was locked at its start.
+class KeepLockState {
+ public:
+  explicit KeepLockState(BaseDD& base) : fBase(base), fWasLocked(base.IsLocked()) {}
+  ~KeepLockState() {
+    if (!fWasLocked) fBase.Unlock();
+  }
+  KeepLockState(KeepLockState const&) = delete;
+  KeepLockState& operator=(KeepLockState const&) = delete;
+
+ private:
+  BaseDD& fBase;
+  bool fWasLocked;
+};
+
+// Calls visit(i, element) for each element i, `first` to the count, that has every bit of `mask`.
 template <class Visit>
-void ForEachWith(BaseDD& base, uint32_t mask, Visit visit) {
+void ForEachWith(BaseDD& base, uint32_t mask, Visit visit, uint32_t first = 1) {
   uint32_t const count = base.GetNbElem();
-  for (uint32_t i = 1; i <= count; ++i) {
+  for (uint32_t i = first == 0 ? 1 : first; i <= count; ++i) {
     ElemBase* element = base.ElementAt(i);
     if (element != nullptr && element->Is(mask)) visit(i, *element);
   }
@@ -111,11 +126,10 @@ void SelectMarked(BaseDD& base, TZunDoc* doc, uint32_t mask) {
 // elements, and keeps the list's lock state.
 template <class MarkRelated>
 void SelectRelated(BaseDD& base, TZunDoc* doc, uint32_t mask, MarkRelated mark) {
-  bool const wasLocked = base.IsLocked();
+  KeepLockState keep(base);
   ClearMarks(base);
   mark();
   SelectMarked(base, doc, mask);
-  if (!wasLocked) base.Unlock();
 }
 
 bool IsJoin(uint32_t type) { return type == kTypeRaccordL || type == kTypeRaccordT || type == kTypeRaccord0; }
@@ -126,28 +140,17 @@ bool IsJoin(uint32_t type) { return type == kTypeRaccordL || type == kTypeRaccor
 
 void BaseDD::DeselectAll(TZunDoc* doc, unsigned char redraw) {
   TDessin* const dessin = DessinOf(doc);
-  bool const bracket = dessin != nullptr && redraw != 0;
-  bool const wasLocked = IsLocked();
-  if (bracket) dessin->BeginDrawing(0);
-  uint32_t const count = GetNbElem();
-  for (uint32_t i = 1; i <= count; ++i) {
-    ElemBase* element = ElementAt(i);
-    if (element == nullptr || !element->Is(kElemSelection)) continue;
-    RedrawAround(*this, i, dessin, Deselect);
-  }
-  if (!wasLocked) Unlock();
-  if (bracket) dessin->EndDrawing(this);
+  KeepLockState keep(*this);
+  DrawingBatch batch(*this, redraw != 0 ? dessin : nullptr);
+  ForEachWith(*this, kElemSelection, [&](uint32_t id, ElemBase&) { RedrawAround(*this, id, dessin, Deselect); });
 }
 
 void BaseDD::SelectAll(TZunDoc* doc) {
   TDessin* const dessin = DessinOf(doc);
-  bool const wasLocked = IsLocked();
-  {
-    DrawingBatch batch(*this, dessin);
-    ForEachWith(*this, kElemSelection & ~kElemSelected,
-                [&](uint32_t id, ElemBase&) { RedrawAround(*this, id, dessin, Select); });
-  }
-  if (!wasLocked) Unlock();
+  KeepLockState keep(*this);
+  DrawingBatch batch(*this, dessin);
+  ForEachWith(*this, kElemSelection & ~kElemSelected,
+              [&](uint32_t id, ElemBase&) { RedrawAround(*this, id, dessin, Select); });
 }
 
 void BaseDD::SelectConjoint(TZunDoc* doc) {
@@ -194,45 +197,42 @@ void BaseDD::SelectDependant(TZunDoc* doc) {
 // ---------------------------------------------------------------- layers and hiding
 
 uint32_t BaseDD::Selection2Calque(TZunDoc* doc, unsigned short layer, unsigned char withFamily) {
-  // A layer that does not exist would leave its elements on a layer no list describes.
+  // A layer that does not exist (or is deleted) would leave its elements on a layer no list
+  // describes.
   if (fCalques == nullptr || layer == 0 || layer > fCalques->GetNbElem()) return 0;
   bool const layersLocked = fCalques->IsLocked();
   auto* target = static_cast<ECalque*>(fCalques->GetElement(layer));
-  bool const hidden = target != nullptr && target->GetState() == ECalque::kCache;
+  bool const exists = target != nullptr && !target->IsDeleted();
+  bool const hidden = exists && target->GetState() == ECalque::kCache;
   if (!layersLocked) fCalques->Unlock();
-  if (target == nullptr) return 0;
+  if (!exists) return 0;
 
   TDessin* const dessin = DessinOf(doc);
   bool const erase = hidden && dessin != nullptr && !dessin->UseOpenGL();
-  bool const wasLocked = IsLocked();
+  KeepLockState keep(*this);
   uint32_t moved = 0;
-  {
-    DrawingBatch batch(*this, erase ? dessin : nullptr);
-    ForEachWith(*this, kElemSelection, [&](uint32_t id, ElemBase& element) {
-      if (erase) element.EffaceFamille(dessin);
-      ElemBase* const again = ElementAt(id);
-      if (withFamily != 0) {
-        again->SetCalqueFamille(layer);
-      } else {
-        again->SetCalque(layer);
-      }
-      ++moved;
-    });
-  }
-  if (!wasLocked) Unlock();
+  DrawingBatch batch(*this, erase ? dessin : nullptr);
+  ForEachWith(*this, kElemSelection, [&](uint32_t id, ElemBase& element) {
+    if (erase) element.EffaceFamille(dessin);
+    ElemBase* const again = ElementAt(id);
+    if (withFamily != 0) {
+      again->SetCalqueFamille(layer);
+    } else {
+      again->SetCalque(layer);
+    }
+    ++moved;
+  });
   return moved;
 }
 
 void BaseDD::Cacher() {
-  bool const wasLocked = IsLocked();
+  KeepLockState keep(*this);
   ForEachWith(*this, kElemSelection, [](uint32_t, ElemBase& element) { element.FlagOFF(kElemNotHidden); });
-  if (!wasLocked) Unlock();
 }
 
 void BaseDD::AnnulerCacher() {
-  bool const wasLocked = IsLocked();
+  KeepLockState keep(*this);
   ForEachWith(*this, 0, [](uint32_t, ElemBase& element) { element.FlagON(kElemNotHidden); });
-  if (!wasLocked) Unlock();
 }
 
 // ---------------------------------------------------------------- deleting
@@ -297,8 +297,14 @@ void BaseDD::Grouper(ElemParam* param, unsigned char selectGroup, uint32_t first
   }
   auto* group = new (place) Groupe;
   group->IElement3D(this, param);
+  uint32_t const before = GetNbElem();
   AjouterElement(group, withSnapshot, 0);
   uint32_t const n = GetNbElem();
+  // Without an id for the group its members would name the last element as their father.
+  if (n == before) {
+    Unlock();
+    return;
+  }
 
   uint32_t previous = 0;
   for (uint32_t i = first == 0 ? 1 : first; i < n; ++i) {
@@ -358,37 +364,22 @@ void BaseDD::Degrouper() {
 // ---------------------------------------------------------------- counting
 
 uint32_t BaseDD::GetNbSelection(uint32_t first) {
-  bool const wasLocked = IsLocked();
+  KeepLockState keep(*this);
   uint32_t n = 0;
-  uint32_t const count = GetNbElem();
-  for (uint32_t i = first == 0 ? 1 : first; i <= count; ++i) {
-    ElemBase* element = ElementAt(i);
-    if (element != nullptr && element->Is(kElemSelection)) ++n;
-  }
-  if (!wasLocked) Unlock();
+  ForEachWith(*this, kElemSelection, [&](uint32_t, ElemBase&) { ++n; }, first);
   return n;
 }
 
 uint32_t BaseDD::GetNbSelectionFamille() {
-  bool const wasLocked = IsLocked();
+  KeepLockState keep(*this);
   uint32_t total = 0;
-  uint32_t const count = GetNbElem();
-  for (uint32_t i = 1; i <= count; ++i) {
-    ElemBase* element = ElementAt(i);
-    if (element != nullptr && element->Is(kElemSelection)) total += element->GetNbElemFamille();
-  }
-  if (!wasLocked) Unlock();
+  ForEachWith(*this, kElemSelection, [&](uint32_t, ElemBase& element) { total += element.GetNbElemFamille(); });
   return total;
 }
 
 uint32_t BaseDD::GetTailleSelection() {
-  bool const wasLocked = IsLocked();
+  KeepLockState keep(*this);
   uint64_t total = 0;
-  uint32_t const count = GetNbElem();
-  for (uint32_t i = 1; i <= count; ++i) {
-    ElemBase* element = ElementAt(i);
-    if (element != nullptr && element->Is(kElemSelection)) total += element->GetTailleFamille();
-  }
-  if (!wasLocked) Unlock();
+  ForEachWith(*this, kElemSelection, [&](uint32_t, ElemBase& element) { total += element.GetTailleFamille(); });
   return total > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(total);
 }

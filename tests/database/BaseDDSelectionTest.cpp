@@ -334,7 +334,11 @@ TEST_F(SelectionTest, MovingToAShownLayerDrawsNothingAndAMissingLayerMovesNothin
   EXPECT_EQ(Get(opening)->GetStoredCalque(), 2u);
   base.Unlock();
 
-  for (unsigned short missing : {0, 3, 999}) {
+  LCalque* layers = base.GetListeCalque();
+  uint32_t const deleted = layers->AddECalque("efface");
+  EXPECT_EQ(static_cast<ECalque*>(layers->GetElement(deleted))->Effacer(), 1);
+  layers->Unlock();
+  for (unsigned short missing : {0u, deleted, deleted + 1, 999u}) {
     EXPECT_EQ(base.Selection2Calque(Doc(), missing, 1), 0u) << missing;
     EXPECT_EQ(Get(wall)->GetStoredCalque(), 1u);
     base.Unlock();
