@@ -491,8 +491,12 @@ TEST_F(DocumentSaveTest, NativeFormatsSaveTheDocumentAndResetTheFormat) {
 // A document whose export writers stand in for the exchange formats with a few bytes, to see
 // what the save adds around them.
 class ExportingDoc : public TZunDoc {
+ public:
+  bool savingFileWasTarget = false;
+
  protected:
   short WriteForFormat(TZunFile* file, uint16_t format) override {
+    savingFileWasTarget = gSavingFile == file;
     if (format < 2 || format > 10) return TZunDoc::WriteForFormat(file, format);
     return file->WriteStr("export");
   }
@@ -549,17 +553,32 @@ TEST_F(DocumentSaveTest, ExportsGetAPreviewExceptTakeOffAndVrml) {
   ExportingDoc doc;
   ASSERT_EQ(doc.ITZunDoc(), 0);
   doc.SetDessin(&drawing);
+  // The type and creator each export gets (formats 2 to 10).
+  uint32_t const text = FourCC("TEXT");
+  uint32_t const pict = FourCC("PICT");
+  uint32_t const blank = FourCC("    ");
+  uint32_t const ours = FourCC("ZF01");
+  uint32_t const zun = FourCC("ZUN1");
+  uint32_t const types[][2] = {{0, 0},       {text, blank}, {pict, blank}, {pict, blank}, {text, blank},
+                               {text, blank}, {ours, zun},   {ours, zun},   {text, blank}};
   for (uint16_t format = 2; format <= 10; ++format) {
     SCOPED_TRACE(format);
     gOutputFormat = format;
     answer = folder.File("x" + std::to_string(format));
+    doc.savingFileWasTarget = false;
     ASSERT_EQ(doc.DoSave(kCmdSaveCopy), 0);
+    EXPECT_TRUE(doc.savingFileWasTarget);
+    EXPECT_EQ(gSavingFile, nullptr);
     EXPECT_EQ(gOutputFormat, 1);
     EXPECT_EQ(ReadWholeFile(answer), "export");
     zun::platform::AppleDouble sidecar;
-    bool const hasPreview = zun::platform::ReadAppleDouble(answer, sidecar) == 0 &&
-                            sidecar.resources.Get(FourCC("PICT"), TZunDoc::kPreviewPictId) != nullptr;
+    bool const hasSidecar = zun::platform::ReadAppleDouble(answer, sidecar) == 0;
+    bool const hasPreview = hasSidecar && sidecar.resources.Get(FourCC("PICT"), TZunDoc::kPreviewPictId) != nullptr;
     EXPECT_EQ(hasPreview, format != 6 && format != 10);
+    if (hasSidecar) {
+      EXPECT_EQ(sidecar.fileType, types[format - 2][0]);
+      EXPECT_EQ(sidecar.creator, types[format - 2][1]);
+    }
   }
 }
 

@@ -126,8 +126,32 @@ short TZunDoc::ITZunDoc() {
   return code;
 }
 
-std::unique_ptr<TFile> TZunDoc::DoMakeFile(short) {
-  return std::make_unique<TZunFile>(GetFileType(), GetCreator(), true, kUsesResources, false, false);
+std::unique_ptr<TFile> TZunDoc::DoMakeFile(short command) {
+  uint32_t type = GetFileType();
+  uint32_t creator = GetCreator();
+  // An export is typed by what it holds, so that other programs take it.
+  if (command == kCmdSaveCopy) {
+    switch (gOutputFormat) {
+      case 2:
+        type = creator = 0;
+        break;
+      case 3:
+      case 6:
+      case 7:
+      case 10:
+        type = FourCC("TEXT");
+        creator = FourCC("    ");
+        break;
+      case 4:
+      case 5:
+        type = FourCC("PICT");
+        creator = FourCC("    ");
+        break;
+      default:
+        break;
+    }
+  }
+  return std::make_unique<TZunFile>(type, creator, true, kUsesResources, false, false);
 }
 
 void TZunDoc::Tracer(short) {}

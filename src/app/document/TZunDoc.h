@@ -67,6 +67,8 @@ class TZunDoc : public TFileBasedDocument {
   virtual bool IsLayout() const { return false; }
 
   // ---- framework overrides
+  // A document file of type 'ZF01' and creator 'ZUN1'; for save a copy (the exports), the type
+  // and creator of the output format.
   std::unique_ptr<TFile> DoMakeFile(short command) override;
   bool IsChanged() override { return IsDocumentModified(); }
   short DoSave(short command) override;
