@@ -335,10 +335,7 @@ void ReviveUsedLayers(BaseDD& base, Report& report) {
   layers->Unlock();
   base.Unlock();
   layers->Trier(3);
-  // Every element takes its visibility and selectability from its layer again.
-  uint32_t const n = base.GetNbElem();
-  ForEachLiving(base, n, [](ElemBase& element) { element.UpdateCalque(); });
-  base.Unlock();
+  base.CacherParCalque();
 }
 
 }  // namespace
