@@ -46,25 +46,13 @@ class EyeView : public View {
 
 class PointsTest : public ElementBase {
  protected:
-  struct Box {
-    Box(XPoint3 min, XPoint3 max) {
-      double const xs[4] = {min.x, max.x, max.x, min.x};
-      double const ys[4] = {min.y, min.y, max.y, max.y};
-      for (int i = 0; i < 4; ++i) {
-        bottom[i] = XPoint3(xs[i], ys[i], min.z);
-        top[i] = XPoint3(xs[i], ys[i], max.z);
-      }
-    }
-    XPoint3 bottom[4];
-    XPoint3 top[4];
-  };
   uint32_t AddWall(XPoint3 min, XPoint3 max) {
-    Box box(min, max);
-    return Add<Bloc>([&](Bloc& b) { b.IBloc(box.bottom, box.top, &base, nullptr, 0); });
+    BlockCorners box = AxisBox(min, max);
+    return Add<Bloc>([&](Bloc& b) { b.IBloc(box.bas, box.haut, &base, nullptr, 0); });
   }
   uint32_t AddOpening(uint32_t wall, XPoint3 min, XPoint3 max) {
-    Box box(min, max);
-    uint32_t const id = Add<Ouv>([&](Ouv& o) { o.IOuv(box.bottom, box.top, &base, nullptr, 0, wall); });
+    BlockCorners box = AxisBox(min, max);
+    uint32_t const id = Add<Ouv>([&](Ouv& o) { o.IOuv(box.bas, box.haut, &base, nullptr, 0, wall); });
     Get(wall)->MiseAJourFamille(0);
     base.Unlock();
     return id;

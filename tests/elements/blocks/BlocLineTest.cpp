@@ -11,26 +11,14 @@
 namespace zun::test {
 namespace {
 
-// An axis-aligned box from corner `min` to corner `max`, as block corners.
-BlockCorners Box(XPoint3 min, XPoint3 max) {
-  BlockCorners c;
-  double const xs[4] = {min.x, max.x, max.x, min.x};
-  double const ys[4] = {min.y, min.y, max.y, max.y};
-  for (int i = 0; i < 4; ++i) {
-    c.bas[i] = XPoint3(xs[i], ys[i], min.z);
-    c.haut[i] = XPoint3(xs[i], ys[i], max.z);
-  }
-  return c;
-}
-
 // A wall 1 m long on x, 20 cm thick across y = 0, 2.5 m high, with a passage 20 cm wide and 2 m
 // high in its middle whose sides lie in the wall's faces.
 class BlocLineTest : public ElementBase {
  protected:
   BlocLineTest() {
-    BlockCorners w = Box(XPoint3(0, -10000, 0), XPoint3(100000, 10000, 250000));
+    BlockCorners w = AxisBox(XPoint3(0, -10000, 0), XPoint3(100000, 10000, 250000));
     wall = Add<Bloc>([&](Bloc& b) { b.IBloc(w.bas, w.haut, &base, nullptr, 0); });
-    BlockCorners o = Box(XPoint3(40000, -10000, 0), XPoint3(60000, 10000, 200000));
+    BlockCorners o = AxisBox(XPoint3(40000, -10000, 0), XPoint3(60000, 10000, 200000));
     opening = Add<Ouv>([&](Ouv& ouv) { ouv.IOuv(o.bas, o.haut, &base, nullptr, 0, wall); });
     Get(wall)->MiseAJourFamille(0);
     base.Unlock();

@@ -63,6 +63,19 @@ inline BlockCorners WallCorners(XPoint3 const& start, XPoint3 const& end, double
   return c;
 }
 
+// The axis-aligned box from corner `min` to corner `max`, its corners numbered anticlockwise
+// from `min` seen from the top.
+inline BlockCorners AxisBox(XPoint3 const& min, XPoint3 const& max) {
+  BlockCorners c;
+  double const xs[4] = {min.x, max.x, max.x, min.x};
+  double const ys[4] = {min.y, min.y, max.y, max.y};
+  for (int i = 0; i < 4; ++i) {
+    c.bas[i] = XPoint3(xs[i], ys[i], min.z);
+    c.haut[i] = XPoint3(xs[i], ys[i], max.z);
+  }
+  return c;
+}
+
 // The standard wall of these tests: kL along x from the origin, kW wide, kH high.
 inline constexpr double kL = 100000;
 inline constexpr double kW = 20000;
