@@ -164,21 +164,32 @@ short BaseDD::Transformer(TMatrice4& matrix, uint32_t count) {
 
 // ---------------------------------------------------------------- the copy-and-paste base
 
-void BaseDD::Copier() {
-  BaseDD* const clipboard = gPressePapier;
-  if (clipboard == nullptr || clipboard == this) return;
-  uint32_t const bytes = GetTailleSelection();
+namespace {
+
+// Replaces the copy-and-paste base's content by a copy of the selection of `source`; false when
+// there is no base or the copy could not be made (the base is then left empty).
+bool CopyToClipboard(BaseDD& source) {
+  BaseDD* const clipboard = BaseDD::gPressePapier;
+  if (clipboard == nullptr || clipboard == &source) return false;
+  uint32_t const bytes = source.GetTailleSelection();
   clipboard->Unlock();
   if (LCalque* layers = clipboard->GetListeCalque()) layers->Vider();
   clipboard->Vider();
-  if (!MakeRoom(*clipboard, 0, bytes)) return;
-  Unlock();
-  if (Dupliquer(clipboard) == 0) clipboard->ExecuteAllHistorique(1);
+  if (!MakeRoom(*clipboard, 0, bytes)) return false;
+  source.Unlock();
+  if (source.Dupliquer(clipboard) != 0) return false;
+  clipboard->ExecuteAllHistorique(1);
+  return true;
 }
 
+}  // namespace
+
+void BaseDD::Copier() { CopyToClipboard(*this); }
+
+// The selection is deleted only once it is safe in the copy-and-paste base: a cut whose copy
+// failed would lose it.
 void BaseDD::Couper() {
-  Copier();
-  Effacer(0);
+  if (CopyToClipboard(*this)) Effacer(0);
 }
 
 void BaseDD::Coller(TZunDoc* doc) {

@@ -468,7 +468,7 @@ TEST_F(DuplicateTest, PastingTwiceGivesTwoSetsTheFirstDeselectedByTheSecond) {
   EXPECT_EQ(BaseDD::gPressePapier->GetNbElem(), 2u);
 }
 
-TEST_F(DuplicateTest, CutCopiesThenDeletesWithoutANewOperation) {
+TEST_F(DuplicateTest, CutDeletesWithoutANewOperationAndOnlyOnceTheCopyIsMade) {
   AddSegment({0, 0, 0}, {100, 0, 0});
   AddSegment({0, 0, 0}, {200, 0, 0}, true);
   uint32_t const counter = base.GetNOFonc();
@@ -481,6 +481,16 @@ TEST_F(DuplicateTest, CutCopiesThenDeletesWithoutANewOperation) {
   BaseDD::gPressePapier->ElementAt(1)->GetPt(&end, 1);
   BaseDD::gPressePapier->Unlock();
   ExpectNear(end, XPoint3(200, 0, 0));
+
+  // A cut whose copy cannot be made deletes nothing.
+  Select(base, 1);
+  {
+    AllocationLimit limit(1);
+    base.Couper();
+  }
+  EXPECT_EQ(base.GetNbElem(), 1u);
+  EXPECT_EQ(Selected(base), (std::vector<uint32_t>{1}));
+  EXPECT_EQ(BaseDD::gPressePapier->GetNbElem(), 0u);
 }
 
 // ---------------------------------------------------------------- a moving copy, per-element actions
