@@ -125,17 +125,16 @@ short BaseDD::Dupliquer(BaseDD* target) {
 }
 
 short BaseDD::CreerDupliquer(uint32_t id, ElemBase** copy) {
-  if (copy != nullptr) *copy = nullptr;
+  if (copy == nullptr) return -1;
+  *copy = nullptr;
+  // A caller's records stay where they are: a list locked on entry only gives room it already has.
+  bool const wasLocked = IsLocked();
   ElemBase* element = ElementAt(id);
-  if (element == nullptr || copy == nullptr) {
-    Unlock();
-    return -1;
-  }
-  uint32_t const size = element->GetTaille();
-  Unlock();
-  void* room = GetNouveau(size);
+  uint32_t const size = element != nullptr ? element->GetTaille() : 0;
+  if (!wasLocked) Unlock();
+  void* room = element != nullptr ? GetNouveau(size) : nullptr;
   if (room == nullptr) {
-    Unlock();
+    if (!wasLocked) Unlock();
     return -1;
   }
   // Making room may have moved the element.

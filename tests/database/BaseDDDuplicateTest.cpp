@@ -512,6 +512,13 @@ TEST_F(DuplicateTest, AMovingCopyIsAByteCopyAtTheEndThatIsNotCommitted) {
   EXPECT_EQ(base.CreerDupliquer(3, &copy), -1);
   EXPECT_EQ(copy, nullptr);
   EXPECT_FALSE(base.IsLocked());
+
+  // A caller holding an element keeps it where it is: no room is made by moving the list.
+  ElemBase* held = base.ElementAt(1);
+  base.CreerDupliquer(id, &copy);
+  EXPECT_EQ(held, base.ElementAt(1));
+  EXPECT_TRUE(base.IsLocked());
+  base.Unlock();
 }
 
 TEST_F(DuplicateTest, LayerAndDrawingActionsChangeOnlySelectedElements) {
