@@ -123,8 +123,6 @@ class BaseDD : public Liste {
   void Degrouper();
   // Kills the joins (types 15, 16, 18) hanging off the selection.
   void EffaceLiaison();
-  // The view of a document, installed by the document layer (none: nothing is drawn).
-  static TDessin* (*gDocumentDessin)(TZunDoc* doc);
 
   // ---- duplication, transformation and the copy-and-paste base (BaseDDDuplicate.cpp)
   // Copies the selected families into `target` (this database or another): 0, or -1 with nothing

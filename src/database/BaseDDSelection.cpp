@@ -3,6 +3,7 @@
 // drawing it again afterwards, when a document's view is given.
 #include <vector>
 
+#include "app/document/TZunDoc.h"
 #include "database/BaseDD.h"
 #include "drawing/TDessin.h"
 #include "model/ElemBase.h"
@@ -12,14 +13,10 @@
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 
-TDessin* (*BaseDD::gDocumentDessin)(TZunDoc* doc) = nullptr;
-
 namespace {
 
-// The view a command draws in: none without a document.
-TDessin* DessinOf(TZunDoc* doc) {
-  return doc != nullptr && BaseDD::gDocumentDessin != nullptr ? BaseDD::gDocumentDessin(doc) : nullptr;
-}
+// The view a command draws in: none without a document or without a window.
+TDessin* DessinOf(TZunDoc* doc) { return doc != nullptr ? doc->GetDessin() : nullptr; }
 
 // Changes the flags of element `id` between erasing its old image and drawing it again. An
 // OpenGL view rebuilds the element's display list instead of erasing.

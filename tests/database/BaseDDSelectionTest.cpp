@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/document/TZunDoc.h"
 #include "database/BaseDD.h"
 #include "drawing/TDessin.h"
 #include "elements/blocks/Bloc.h"
@@ -33,16 +34,10 @@ class GLDessin : public TDessin {
   bool UseOpenGL() const override { return true; }
 };
 
-// The document stands for nothing but its view here.
-TDessin* gView = nullptr;
-TDessin* ViewOf(TZunDoc*) { return gView; }
-
 class SelectionTest : public ElementBase {
  protected:
   SelectionTest() {
-    fSavedHook = BaseDD::gDocumentDessin;
-    BaseDD::gDocumentDessin = ViewOf;
-    gView = &fView;
+    fDoc.SetDessin(&fView);
     if (BaseDD::gBuffer0Ptr == nullptr) {
       EXPECT_EQ(BaseDD::OpenBuffer(), 0);
       fOpened = true;
@@ -50,13 +45,11 @@ class SelectionTest : public ElementBase {
   }
   ~SelectionTest() override {
     base.Unlock();
-    BaseDD::gDocumentDessin = fSavedHook;
-    gView = nullptr;
     if (fOpened) BaseDD::CloseBuffer();
   }
 
-  // Any non-null document: the hook answers the test's view for all of them.
-  TZunDoc* Doc() { return reinterpret_cast<TZunDoc*>(this); }
+  // A document that gives nothing but its view.
+  TZunDoc* Doc() { return &fDoc; }
 
   // A segment whose construction record ties its two ends to characteristic points of elements
   // (0: a free end at the stored position).
@@ -168,7 +161,7 @@ class SelectionTest : public ElementBase {
   }
 
   TDessin fView;
-  TDessin* (*fSavedHook)(TZunDoc*) = nullptr;
+  TZunDoc fDoc;
   bool fOpened = false;
 };
 
@@ -218,7 +211,7 @@ TEST_F(SelectionTest, DeselectAllBracketsOnlyWhenAskedAndDrawsNothingWithoutADoc
 
 TEST_F(SelectionTest, AnOpenGLViewIsNeverErased) {
   GLDessin gl;
-  gView = &gl;
+  fDoc.SetDessin(&gl);
   uint32_t const a = AddSegment(1);
   base.SelectAll(Doc());
   base.DeselectAll(Doc(), 1);
