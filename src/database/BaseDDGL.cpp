@@ -141,6 +141,7 @@ void BaseDD::CreateGL(TDessin* drawing, EqListe*) {
     gl->ClipPlane0(equation);
     gl->Enable(GL::Cap::kClipPlane0);
   }
+  drawing->InitPrmPers();
   gl->LineWidth(1.0F);
   gl->Disable(GL::Cap::kLineStipple);
 

@@ -284,7 +284,14 @@ bool Viseur::IsInSight(zun::SightArc const& arc) const {
       if (angle <= arc.sweep) angles[count++] = angle;
     }
   }
-  std::sort(angles, angles + count);
+  // At most fourteen angles: an insertion sort (std::sort's unrolled insertion step trips a false
+  // array-bounds warning on a fixed array this small).
+  for (int i = 1; i < count; ++i) {
+    double const angle = angles[i];
+    int j = i;
+    for (; j > 0 && angles[j - 1] > angle; --j) angles[j] = angles[j - 1];
+    angles[j] = angle;
+  }
   auto insideAll = [&](double angle) {
     for (int32_t i = 0; i < fNbPlans; ++i) {
       if (!waves[i].Inside(angle)) return false;

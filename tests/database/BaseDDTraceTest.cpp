@@ -303,8 +303,9 @@ TEST_F(TraceTest, OpenGLContextBuildsItsListsInsteadOfTracing) {
   base.TraceBoite(&d);
   base.TraceEncombrement(&d);
   EXPECT_TRUE(gTraced.empty());
-  // Neither the passes nor the flushes nor the 2D box outline of an ordinary context.
-  EXPECT_TRUE(d.Calls().empty());
+  // Neither the passes nor the flushes nor the 2D box outline of an ordinary context: only the
+  // perspective parameters the element-list calls prepare.
+  for (auto const& call : d.Calls()) EXPECT_EQ(call.op, "InitPrmPers");
   EXPECT_EQ(d.GetPasseTrace(), 0);
   d.SetGL(nullptr);
 }
