@@ -83,15 +83,6 @@ class DuplicateTest : public ElementBase {
     base.Unlock();
   }
 
-  static std::vector<uint32_t> Chain(BaseDD& in, uint32_t parent) {
-    std::vector<uint32_t> ids;
-    in.ElementAt(parent)->ForEachEnfant([&](ElemBase* child) {
-      ids.push_back(child->GetID());
-      return true;
-    });
-    in.Unlock();
-    return ids;
-  }
   static std::vector<uint32_t> Selected(BaseDD& in) {
     std::vector<uint32_t> ids;
     for (uint32_t i = 1; i <= in.GetNbElem(); ++i) {

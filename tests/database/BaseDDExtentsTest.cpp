@@ -29,15 +29,6 @@ class BaseDDExtentsTest : public ElementBase {
     return Add<Segment3>([&](Segment3& s) { s.ISegment3(&a, &b, &base, nullptr); });
   }
   void Box(XPoint3* min, XPoint3* max) { EXPECT_EQ(base.GetEncombrement(min, max), 1); }
-  uint32_t Flags(uint32_t id) {
-    uint32_t const flags = Get(id)->GetFlags();
-    base.Unlock();
-    return flags;
-  }
-  void Change(uint32_t id, uint32_t mask, bool on) {
-    Get(id)->SetFlag(mask, on);
-    base.Unlock();
-  }
 };
 
 TEST_F(BaseDDExtentsTest, EmptyDatabaseGivesTheZeroBoxAndNoElementBox) {

@@ -128,15 +128,6 @@ class SelectionTest : public ElementBase {
     base.Unlock();
     return ids;
   }
-  std::vector<uint32_t> Children(uint32_t parent) {
-    std::vector<uint32_t> ids;
-    Get(parent)->ForEachEnfant([&](ElemBase* child) {
-      ids.push_back(child->GetID());
-      return true;
-    });
-    base.Unlock();
-    return ids;
-  }
   bool AnyMarked() {
     bool marked = false;
     for (uint32_t i = 1; i <= base.GetNbElem(); ++i) marked = marked || Get(i)->Is(kElemMark2);
@@ -441,12 +432,12 @@ TEST_F(SelectionTest, DeletingAWallTakesItsJoinsAndRelinksTheOtherWall) {
   AddJoin<RaccordT>(doomed, other);
   AddJoin<Raccord0>(other, doomed);
   AddOpening(doomed);
-  ASSERT_EQ(Children(other).size(), 3u);
+  ASSERT_EQ(Chain(other).size(), 3u);
   Select({doomed});
 
   base.Effacer(1);
   ASSERT_EQ(base.GetNbElem(), 2u);
-  EXPECT_EQ(Children(other - 1), (Ids{opening - 1}));
+  EXPECT_EQ(Chain(other - 1), (Ids{opening - 1}));
   EXPECT_EQ(Get(other - 1)->GetType(), kTypeBloc);
   base.Unlock();
 }
@@ -469,8 +460,8 @@ TEST_F(SelectionTest, BreakingJoinsKillsOnlyJunctionChildren) {
   EXPECT_EQ(Get(4)->GetType(), kTypeRaccordT);
   EXPECT_EQ(Get(4)->GetIDPere(), other);
   base.Unlock();
-  EXPECT_EQ(Children(wall), (Ids{3}));
-  EXPECT_EQ(Children(other), (Ids{untouched - 3}));
+  EXPECT_EQ(Chain(wall), (Ids{3}));
+  EXPECT_EQ(Chain(other), (Ids{untouched - 3}));
 }
 
 // ---------------------------------------------------------------- grouping
@@ -515,7 +506,7 @@ TEST_F(SelectionTest, TwoSelectedMakeAGroupOnTheParametersLayer) {
     EXPECT_EQ(Get(group)->GetStoredCalque(), third);
     EXPECT_EQ(Has(group, kElemSelected), c.selectGroup == 1);
     EXPECT_TRUE(Has(group, kElemSelection & ~kElemSelected));
-    EXPECT_EQ(Children(group), c.members);
+    EXPECT_EQ(Chain(group), c.members);
     for (uint32_t id : c.members) {
       EXPECT_EQ(Get(id)->GetIDPere(), group);
       base.Unlock();
@@ -533,10 +524,10 @@ TEST_F(SelectionTest, GroupingEveryIndependentElementLeavesTheDeadOut) {
   AddJoin<Raccord0>(a, 0);  // not independent
   base.Grouper(nullptr, 0, 1, 0, 1);
   uint32_t const group = base.GetNbElem();
-  EXPECT_EQ(Children(group), (Ids{a, b}));
+  EXPECT_EQ(Chain(group), (Ids{a, b}));
   // The compaction drops the dead one and the group's chain survives it.
   base.Compacter();
-  EXPECT_EQ(Children(group - 1), (Ids{a, b - 1}));
+  EXPECT_EQ(Chain(group - 1), (Ids{a, b - 1}));
 }
 
 TEST_F(SelectionTest, UngroupingRestoresTheSelectionAndIndependence) {

@@ -115,15 +115,6 @@ class TraceTest : public zun::test::ElementBase {
     base.Unlock();
     return id;
   }
-  uint32_t Flags(uint32_t id) {
-    uint32_t const flags = Get(id)->GetFlags();
-    base.Unlock();
-    return flags;
-  }
-  void Change(uint32_t id, uint32_t mask, bool on) {
-    Get(id)->SetFlag(mask, on);
-    base.Unlock();
-  }
   bool OnScreen(uint32_t id) { return (Flags(id) & kElemOnScreen) != 0; }
 
   // A view's clip list: hidden outside the square lo..hi in x and y.

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -31,24 +29,14 @@ using zun::test::Le32;
 using zun::test::ReadWholeFile;
 using zun::test::TempFolder;
 
+// What a save left in the folder (the per-user data folder of the test run lives there too).
 std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (dirent* entry = ::readdir(dir)) {
-      std::string const name = entry->d_name;
-      if (name != "." && name != ".." && name != "data") names.push_back(name);
-    }
-    ::closedir(dir);
-  }
+  std::vector<std::string> names = zun::test::NamesIn(folder);
+  std::erase(names, std::string("data"));
   return names;
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(out, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), out);
-  std::fclose(out);
-}
+void WriteFile(const std::string& path, const std::string& bytes) { ASSERT_TRUE(zun::test::WriteWholeFile(path, bytes)); }
 
 void AddGroups(TZunDoc& doc, int count) {
   BaseDD& base = *doc.GetBase();

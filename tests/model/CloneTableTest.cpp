@@ -72,15 +72,6 @@ class CloneTableTest : public ElementBase {
     base.ElementAt(parent)->MiseAJourFamille(0);
     base.Unlock();
   }
-  std::vector<uint32_t> Chain(BaseDD& in, uint32_t parent) {
-    std::vector<uint32_t> ids;
-    in.ElementAt(parent)->ForEachEnfant([&](ElemBase* child) {
-      ids.push_back(child->GetID());
-      return true;
-    });
-    in.Unlock();
-    return ids;
-  }
   PntC Point(BaseDD& in, uint32_t id, uint32_t k) {
     Historique* record = nullptr;
     PntC* point = nullptr;

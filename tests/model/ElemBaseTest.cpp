@@ -36,16 +36,6 @@ class ElemBaseTest : public ElementBase {
       g.SetIDMere(mother);
     });
   }
-  // The ids of a parent's chain, in order.
-  std::vector<uint32_t> Chain(uint32_t parent) {
-    std::vector<uint32_t> ids;
-    Get(parent)->ForEachEnfant([&](ElemBase* child) {
-      ids.push_back(child->GetID());
-      return true;
-    });
-    base.Unlock();
-    return ids;
-  }
   void Relink(uint32_t parent) {
     Get(parent)->MiseAJourFamille(0);
     base.Unlock();

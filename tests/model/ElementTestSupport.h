@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <new>
+#include <vector>
 
 #include "database/BaseDD.h"
 #include "model/ElemBase.h"
@@ -56,6 +57,28 @@ class ElementBase : public ::testing::Test {
   template <class Kind = ElemBase>
   Kind* Get(uint32_t id) {
     return static_cast<Kind*>(base.ElementAt(id));
+  }
+
+  // The ids of a parent's chain of children, in order.
+  static std::vector<uint32_t> Chain(BaseDD& in, uint32_t parent) {
+    std::vector<uint32_t> ids;
+    in.ElementAt(parent)->ForEachEnfant([&](ElemBase* child) {
+      ids.push_back(child->GetID());
+      return true;
+    });
+    in.Unlock();
+    return ids;
+  }
+  std::vector<uint32_t> Chain(uint32_t parent) { return Chain(base, parent); }
+
+  uint32_t Flags(uint32_t id) {
+    uint32_t const flags = Get(id)->GetFlags();
+    base.Unlock();
+    return flags;
+  }
+  void Change(uint32_t id, uint32_t mask, bool on) {
+    Get(id)->SetFlag(mask, on);
+    base.Unlock();
   }
 
   BaseDD base;

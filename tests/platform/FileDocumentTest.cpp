@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,24 +17,9 @@ using zun::FourCC;
 using zun::test::ReadWholeFile;
 using zun::test::TempFolder;
 
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (dirent* entry = ::readdir(dir)) {
-      std::string const name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(dir);
-  }
-  return names;
-}
+using zun::test::NamesIn;
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(out, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), out);
-  std::fclose(out);
-}
+void WriteFile(const std::string& path, const std::string& bytes) { ASSERT_TRUE(zun::test::WriteWholeFile(path, bytes)); }
 
 // A document whose content is a text, written in two halves; the second half can fail, and each
 // save can store a resource.
@@ -102,7 +85,7 @@ TEST_F(FileDocumentTest, SaveAsThenSaveReplacesTheFileAndOpenReadsItBack) {
   ASSERT_EQ(doc.DoSave(kCmdSave), 0);
   EXPECT_EQ(asked.size(), 1u);  // has a file now: no dialog
   EXPECT_EQ(ReadWholeFile(answer), "changed");
-  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"notes.txt"});
 
   TextDocument opened;
   ASSERT_EQ(opened.Open(answer), 0);
@@ -126,12 +109,12 @@ TEST_F(FileDocumentTest, AFailedWriteKeepsTheTargetAndLeavesNoTemporaryFile) {
   EXPECT_EQ(doc.DoSave(kCmdSave), kIoErr);
   EXPECT_EQ(ReadWholeFile(answer), "first half|second half");
   EXPECT_EQ(ReadWholeFile(folder.File("._notes.txt")), sidecar);  // the staged fork was dropped
-  EXPECT_EQ(Names(folder.Path()).size(), 2u);
+  EXPECT_EQ(NamesIn(folder.Path()).size(), 2u);
 
   // A failed save to a new place creates nothing there.
   answer = folder.File("other.txt");
   EXPECT_EQ(doc.DoSave(kCmdSaveCopy), kIoErr);
-  EXPECT_EQ(Names(folder.Path()).size(), 2u);
+  EXPECT_EQ(NamesIn(folder.Path()).size(), 2u);
 }
 
 TEST_F(FileDocumentTest, ResourceForkIsWrittenOnlyWithASuccessfulSaveAndDroppedWhenASaveHasNone) {
@@ -161,7 +144,7 @@ TEST_F(FileDocumentTest, CancelledDialogSavesNothing) {
   doc.SetTitle("plan");
   EXPECT_EQ(doc.DoSave(kCmdSaveCopy), TFileBasedDocument::kCancelled);
   EXPECT_EQ(asked.size(), 1u);
-  EXPECT_TRUE(Names(folder.Path()).empty());
+  EXPECT_TRUE(NamesIn(folder.Path()).empty());
   zun::platform::SetSaveDialog(nullptr);  // headless: every dialog is cancelled
   EXPECT_EQ(doc.DoSave(kCmdSave), TFileBasedDocument::kCancelled);
 }

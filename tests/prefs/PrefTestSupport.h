@@ -72,12 +72,7 @@ inline void ClearRunLog() {
   std::remove(platform::JoinPath(platform::UserDataFolder(), kRunLogName).c_str());
 }
 
-inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
-  }
-}
+inline void WriteFileBytes(const std::string& path, const std::string& bytes) { WriteWholeFile(path, bytes); }
 
 inline std::string RunLogText() { return ReadWholeFile(platform::JoinPath(platform::UserDataFolder(), kRunLogName)); }
 

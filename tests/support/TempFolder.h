@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zun::test {
 
@@ -21,5 +22,9 @@ class TempFolder {
 
 // The whole content of a file, or an empty string when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+// Writes the bytes as the whole content of a file; false when it cannot be written.
+bool WriteWholeFile(const std::string& path, const std::string& bytes);
+// The names in a folder, "." and ".." left out, in the order the folder gives them.
+std::vector<std::string> NamesIn(const std::string& folder);
 
 }  // namespace zun::test
