@@ -268,19 +268,16 @@ uint32_t BaseDD::CopyStyleCotationFromBase(BaseDD* source, uint32_t index) {
 
 void BaseDD::CompacteListe() {
   if (fDessins == nullptr) return;
-  bool used[DFlag::kNbDessins + 1] = {};
+  uint32_t used[DFlag::kNbDessins + 1] = {};
   bool const wasLocked = IsLocked();
   uint32_t const count = GetNbElem();
   for (uint32_t i = 1; i <= count; ++i) {
-    ElemBase* element = ElementAt(i);
-    if (element == nullptr) continue;
-    DFlag const drawings = element->GetDrawingFlag();
-    for (uint32_t n = 1; n <= DFlag::kNbDessins; ++n) used[n] = used[n] || drawings.IsOn(n);
+    if (ElemBase* element = ElementAt(i)) ActionCompterDrawing(element, used);
   }
   if (!wasLocked) Unlock();
   uint32_t const last = std::min<uint32_t>(fDessins->GetNbElem(), DFlag::kNbDessins);
   for (uint32_t n = 1; n <= last; ++n) {
-    if (used[n]) continue;
+    if (used[n] != 0) continue;
     if (ElemListe* drawing = fDessins->GetElement(n)) drawing->Effacer();
   }
   fDessins->Unlock();

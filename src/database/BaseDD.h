@@ -192,6 +192,9 @@ class BaseDD : public Liste {
   short ExecuteHistorique(uint32_t id);
   // Every element, kinds that depend on others after them; the OR of the codes. 0 does nothing.
   short ExecuteAllHistorique(unsigned char enabled);
+  // The automatic-history switch of the database's document, the argument its edits replay with;
+  // a database outside any document answers as a new document's preferences would.
+  unsigned char GetAutoHistory() const;
   // The face multifaces among the children of element `id`; the OR of the codes.
   short ExecuteAllEnfantMultiFaceHistorique(uint32_t id);
   // Drops the construction records of the selected elements (EffaceAllHist: of every element),

@@ -12,18 +12,8 @@
 #include "model/DFlag.h"
 #include "model/ElemBase.h"
 #include "model/LCalque.h"
-#include "prefs/PrefSnap.h"
-#include "prefs/PreferenceDoc.h"
 
 namespace {
-
-// The automatic-history switch of the database's document; a database outside any document
-// replays as a new document's preferences would.
-unsigned char AutoHistory(BaseDD const& base) {
-  PreferenceDoc const* params = base.GetDocumentParams();
-  if (params != nullptr && params->fPrefSnap != nullptr) return params->fPrefSnap->AutoHistory;
-  return PrefSnap().AutoHistory;
-}
 
 // Room in `target` for `records` more index entries and `bytes` more bytes (at most as many as a
 // list hands out at once), left unlocked.
@@ -157,7 +147,7 @@ short BaseDD::Transformer(TMatrice4& matrix, uint32_t count) {
     }
     Unlock();
   }
-  if (GetProprietaire() != nullptr) ExecuteAllHistorique(AutoHistory(*this));
+  if (GetProprietaire() != nullptr) ExecuteAllHistorique(GetAutoHistory());
   return 0;
 }
 

@@ -23,8 +23,7 @@ constexpr double kToolPointLimit = 1e20;
 // Only elements with no parent of either kind, and not a junction's face, call their lists: each
 // one's list draws its family.
 bool IsDrawnTopLevel(ElemBase const& element) {
-  return element.Is(kElemDisplayable) && element.GetIDPere() == 0 && element.GetIDMere() == 0 &&
-         !element.Is(kElemJunctionFace);
+  return element.Is(kElemDisplayable) && element.IsTopLevel();
 }
 
 // Compiles list `name` (a new one when 0) with what `emit` draws; the name, 0 when none could be had.

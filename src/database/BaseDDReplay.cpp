@@ -6,6 +6,8 @@
 #include "geometry/TMemo.h"
 #include "geometry/Utilitaires.h"
 #include "model/ElemBase.h"
+#include "prefs/PrefSnap.h"
+#include "prefs/PreferenceDoc.h"
 
 uint32_t BaseDD::gStatBuf0Max = 0;
 
@@ -94,6 +96,11 @@ short BaseDD::ExecuteHistorique(uint32_t id) {
   if (element != nullptr) std::memcpy(static_cast<void*>(element), work, newSize);
   Unlock();
   return 0;
+}
+
+unsigned char BaseDD::GetAutoHistory() const {
+  if (fDocParams != nullptr && fDocParams->fPrefSnap != nullptr) return fDocParams->fPrefSnap->AutoHistory;
+  return PrefSnap().AutoHistory;
 }
 
 short BaseDD::ExecuteAllHistorique(unsigned char enabled) {

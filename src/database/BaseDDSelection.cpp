@@ -10,8 +10,6 @@
 #include "model/Groupe.h"
 #include "model/Historique.h"
 #include "model/LCalque.h"
-#include "prefs/PrefSnap.h"
-#include "prefs/PreferenceDoc.h"
 
 namespace {
 
@@ -258,10 +256,7 @@ void BaseDD::Effacer(unsigned char newOperation) {
   if (newOperation == 1) NouvelleOperation();
   Unlock();
   Compacter();
-  // A database outside any document replays as a new document's preferences would.
-  unsigned char autoHistory = PrefSnap().AutoHistory;
-  if (fDocParams != nullptr && fDocParams->fPrefSnap != nullptr) autoHistory = fDocParams->fPrefSnap->AutoHistory;
-  ExecuteAllHistorique(autoHistory);
+  ExecuteAllHistorique(GetAutoHistory());
 }
 
 void BaseDD::EffaceLiaison() {

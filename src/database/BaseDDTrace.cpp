@@ -26,12 +26,6 @@ bool IsContourOrRoom(uint32_t type) { return type == kTypeContour || type == kTy
 // Kinds drawn in the face pass; multifaces are drawn again in the line pass.
 bool IsFaceKind(uint32_t type) { return IsContourOrRoom(type) || type == kTypeMultiFace; }
 
-// Only heads of families are traced; the rest are drawn by their family. A junction face is its
-// wall's, drawn with it.
-bool IsTopLevel(ElemBase const* element) {
-  return element->GetIDPere() == 0 && element->GetIDMere() == 0 && !element->Is(kElemJunctionFace);
-}
-
 // The eight corners of the box from its first corner a to its second b.
 void BoxCorners(XPoint3 const& a, XPoint3 const& b, XPoint3 corners[8]) {
   corners[0] = XPoint3(a.x, a.y, a.z);
@@ -82,7 +76,7 @@ void BaseDD::Trace(TDessin* d, EqListe* extraClip, unsigned char flush) {
       for (uint32_t i = 1; i <= count; ++i) {
         ElemBase* element = ElementAt(i);
         if (element == nullptr) continue;
-        if (IsFaceKind(element->GetType()) && element->Is(kElemOnScreen) && IsTopLevel(element)) {
+        if (IsFaceKind(element->GetType()) && element->Is(kElemOnScreen) && element->IsTopLevel()) {
           element->TraceFamille(d);
           d->FlushPixMap(false);
         }
@@ -93,7 +87,7 @@ void BaseDD::Trace(TDessin* d, EqListe* extraClip, unsigned char flush) {
       for (uint32_t i = 1; i <= count; ++i) {
         ElemBase* element = ElementAt(i);
         if (element == nullptr) continue;
-        if (!IsTopLevel(element)) {
+        if (!element->IsTopLevel()) {
           element->FlagON(kElemOnScreen);
           continue;
         }
@@ -125,7 +119,7 @@ void BaseDD::Trace(TDessin* d, EqListe* extraClip, unsigned char flush) {
       for (uint32_t i = 1; i <= count; ++i) {
         ElemBase* element = ElementAt(i);
         if (element == nullptr) continue;
-        if (!IsContourOrRoom(element->GetType()) && element->Is(kElemOnScreen) && IsTopLevel(element)) {
+        if (!IsContourOrRoom(element->GetType()) && element->Is(kElemOnScreen) && element->IsTopLevel()) {
           element->TraceFamille(d);
           d->FlushPixMap(false);
         }

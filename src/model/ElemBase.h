@@ -397,6 +397,9 @@ class ElemBase : public ElemListe {
 
   // The element has a descendant that is not an opening.
   bool IsParent() const;
+  // The head of a family a view draws: no parent of either kind, and not the face a junction
+  // added to its wall (drawn with the wall).
+  bool IsTopLevel() const { return GetIDPere() == 0 && GetIDMere() == 0 && !Is(kElemJunctionFace); }
   // The line tests over the element and its family: the element's own crossings, then each
   // child's, at most n positions in all; the count written.
   int32_t FInterBip(XPoint3& a, XPoint3& b, double* t, int32_t n);
