@@ -73,7 +73,11 @@ void Store32BE(std::string& out, uint32_t v) {
 // number, then 0. Big-endian, as resources are and as the library reader takes it.
 std::string PreviewNote() {
   constexpr uint32_t kSecondsFrom1904To1970 = 2082844800u;
-  uint32_t const date = static_cast<uint32_t>(std::time(nullptr)) + kSecondsFrom1904To1970 + 7200;
+  // The Mac clock counts local time: the zone's offset goes in with the epoch's.
+  std::time_t const now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  uint32_t const date = static_cast<uint32_t>(now) + kSecondsFrom1904To1970 + static_cast<uint32_t>(local.tm_gmtoff);
   std::string note;
   Store32BE(note, date);
   note += std::string(2, '\0');
