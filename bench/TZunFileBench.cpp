@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "database/TZunFile.h"
-#include "geometry/FourCC.h"
+#include "base/TZunFile.h"
+#include "base/FourCC.h"
 #include "geometry/XPoint3.h"
 
 namespace {

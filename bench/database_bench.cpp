@@ -8,8 +8,8 @@
 #include <string>
 
 #include "database/BaseDD.h"
-#include "database/TZunFile.h"
-#include "geometry/FourCC.h"
+#include "base/TZunFile.h"
+#include "base/FourCC.h"
 #include "model/Groupe.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "geometry/CodeVoir.h"
-#include "geometry/TAngle.h"
+#include "base/TAngle.h"
 #include "geometry/TMatrice4.h"
 #include "geometry/XPlan.h"
 #include "geometry/XPoint3.h"

@@ -6,8 +6,8 @@
 
 #include "app/system/SystemUtils.h"
 #include "database/BddListe.h"
-#include "database/FileEntete.h"
-#include "database/TZunFile.h"
+#include "base/FileEntete.h"
+#include "base/TZunFile.h"
 #include "elements/blocks/Action.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/Ouv.h"
@@ -19,8 +19,8 @@
 #include "elements/objects/Accessoire.h"
 #include "elements/points/PntB.h"
 #include "elements/texts/Texte.h"
-#include "geometry/FourCC.h"
-#include "geometry/Utilitaires.h"
+#include "base/FourCC.h"
+#include "base/Utilitaires.h"
 #include "model/ElemBase.h"
 #include "model/ElemRelation.h"
 #include "model/Groupe.h"
@@ -36,7 +36,7 @@
 #include "model/UniteListe.h"
 #include "prefs/PersParam.h"
 #include "prefs/PreferenceApp.h"
-#include "geometry/ELBDD.h"
+#include "model/ELBDD.h"
 
 BaseDD* BaseDD::gPressePapier = nullptr;
 

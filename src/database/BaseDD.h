@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "drawing/Photo.h"
-#include "geometry/ELBDD.h"
-#include "geometry/EValue.h"
+#include "model/ELBDD.h"
+#include "base/EValue.h"
 #include "geometry/TMatrice4.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"

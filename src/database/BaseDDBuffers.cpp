@@ -1,6 +1,6 @@
 #include "database/BaseDD.h"
 
-#include "geometry/TMemo.h"
+#include "base/TMemo.h"
 
 TMemo* BaseDD::gBuffer0ZoneCalcul = nullptr;
 TMemo* BaseDD::gBuffer1ZoneCalcul = nullptr;

@@ -12,7 +12,7 @@
 #include <limits>
 #include <vector>
 
-#include "app/system/FileNames.h"
+#include "base/FileNames.h"
 #include "database/BaseDD.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/curves/Cercle.h"

@@ -6,9 +6,9 @@
 
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
-#include "database/FileEntete.h"
-#include "database/TZunFile.h"
-#include "geometry/FourCC.h"
+#include "base/FileEntete.h"
+#include "base/TZunFile.h"
+#include "base/FourCC.h"
 #include "model/ElemBase.h"
 #include "model/ElemCoupe.h"
 #include "model/ElemD.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "database/BaseDD.h"
-#include "geometry/TMemo.h"
-#include "geometry/Utilitaires.h"
+#include "base/TMemo.h"
+#include "base/Utilitaires.h"
 #include "model/ElemBase.h"
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"

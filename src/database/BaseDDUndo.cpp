@@ -4,7 +4,7 @@
 
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
-#include "geometry/FourCC.h"
+#include "base/FourCC.h"
 #include "model/ElemBase.h"
 #include "model/ElemCoupe.h"
 #include "model/ElemD.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "database/BaseDD.h"
-#include "database/FileHead.h"
-#include "database/TZunFile.h"
+#include "base/FileHead.h"
+#include "base/TZunFile.h"
 #include "elements/objects/Accessoire.h"
 #include "model/ElemBase.h"
-#include "geometry/FourCC.h"
-#include "geometry/Utilitaires.h"
+#include "base/FourCC.h"
+#include "base/Utilitaires.h"
 
 std::string ElemBddListe::gAppFolder;
 int ElemBddListe::gDepth = 0;

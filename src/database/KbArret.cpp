@@ -1,6 +1,6 @@
 #include "database/KbArret.h"
 
-#include "geometry/TMemo.h"
+#include "base/TMemo.h"
 #include "platform/KeyState.h"
 #include "platform/Ticks.h"
 #include "prefs/PreferenceApp.h"

@@ -1,6 +1,6 @@
 #include "drawing/Photo.h"
 
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 
 short Photo::Read(TZunFile* file) {
   short code = file->Read(&fCible, 1);

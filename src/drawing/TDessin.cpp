@@ -6,7 +6,7 @@
 #include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
 #include "geometry/PointFunctions.h"
-#include "geometry/Utilitaires.h"
+#include "base/Utilitaires.h"
 
 TDessin::TDessin() {
   XPoint3 const origin;

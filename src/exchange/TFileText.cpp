@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "geometry/FourCC.h"
+#include "base/FourCC.h"
 
 namespace zun {
 

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "database/TZunFile.h"
-#include "geometry/TMemo.h"
+#include "base/TZunFile.h"
+#include "base/TMemo.h"
 
 class TFileText : public TZunFile {
  public:

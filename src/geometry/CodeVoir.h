@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "geometry/FourCC.h"
+#include "base/FourCC.h"
 
 // A 32-bit four-character code, its first character in the most significant byte.
 using CodeVoir = int32_t;

@@ -4,7 +4,7 @@
 
 #include "geometry/PlanProj.h"
 #include "geometry/PointFunctions.h"
-#include "geometry/Utilitaires.h"
+#include "base/Utilitaires.h"
 #include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
 

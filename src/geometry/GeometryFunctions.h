@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "geometry/TAngle.h"
+#include "base/TAngle.h"
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"

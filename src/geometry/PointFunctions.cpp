@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "geometry/Utilitaires.h"
+#include "base/Utilitaires.h"
 #include "geometry/XPlan.h"
 #include "hidden/BilanPers.h"
 

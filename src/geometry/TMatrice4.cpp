@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "geometry/TAngle.h"
-#include "geometry/Utilitaires.h"
+#include "base/TAngle.h"
+#include "base/Utilitaires.h"
 #include "geometry/XPlan.h"
 #include "hidden/Point3.h"
 

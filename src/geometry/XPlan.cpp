@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "geometry/PointFunctions.h"
-#include "geometry/Utilitaires.h"
+#include "base/Utilitaires.h"
 #include "hidden/BilanPers.h"
 #include "hidden/BipO.h"
 #include "hidden/PVec3.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "geometry/Utilitaires.h"
+#include "base/Utilitaires.h"
 
 XVecteur2& XVecteur2::Normer(double len) {
   if (EstVide()) return *this;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "geometry/Utilitaires.h"
+#include "base/Utilitaires.h"
 #include "geometry/XPlan.h"
 #include "geometry/XPoint3.h"
 

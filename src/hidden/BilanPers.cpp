@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/system/FileNames.h"
-#include "geometry/BDate.h"
+#include "base/FileNames.h"
+#include "base/BDate.h"
 
 BilanPers gBilanPers;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "geometry/PointFunctions.h"
-#include "geometry/Utilitaires.h"
+#include "base/Utilitaires.h"
 #include "geometry/XPlan.h"
 
 void Envelope::InitMinMax(XPoint3 const& min, XPoint3 const& max) {

@@ -14,7 +14,7 @@
 #include <new>
 
 #include "geometry/CodeVoir.h"
-#include "geometry/FourCC.h"
+#include "base/FourCC.h"
 #include "geometry/XPlan.h"
 
 class Envelope;

@@ -1,6 +1,6 @@
 #include "hidden/PersSeg.h"
 
-#include "geometry/TMemo.h"
+#include "base/TMemo.h"
 
 void PersSeg::Init(XPoint3 const& a, XPoint3 const& b) {
   fA = a;

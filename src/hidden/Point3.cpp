@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <limits>
 
-#include "geometry/TMemo.h"
-#include "geometry/Utilitaires.h"
+#include "base/TMemo.h"
+#include "base/Utilitaires.h"
 #include "geometry/XPoint3.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "model/DFlag.h"
 
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "database/BaseDD.h"
 #include "drawing/TDessin.h"
-#include "geometry/TMemo.h"
+#include "base/TMemo.h"
 #include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
 #include "model/Historique.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "database/BaseDD.h"
-#include "geometry/TMemo.h"
+#include "base/TMemo.h"
 #include "model/ElemBase.h"
 #include "model/Historique.h"
 #include "model/TableCln.h"

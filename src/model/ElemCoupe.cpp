@@ -4,8 +4,8 @@
 #include <new>
 #include <string>
 
-#include "database/TZunFile.h"
-#include "geometry/FourCC.h"
+#include "base/TZunFile.h"
+#include "base/FourCC.h"
 #include "model/ListRecordHelpers.h"
 #include "platform/Dialogs.h"
 #include "prefs/Messages.h"

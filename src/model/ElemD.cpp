@@ -5,9 +5,9 @@
 #include <new>
 
 #include "app/system/SystemUtils.h"
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 #include "drawing/TDessin.h"
-#include "geometry/Utilitaires.h"
+#include "base/Utilitaires.h"
 #include "model/EnvironnementTrv.h"
 #include "model/ListRecordHelpers.h"
 #include "prefs/Messages.h"

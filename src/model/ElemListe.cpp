@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "geometry/FourCC.h"
-#include "geometry/TMemo.h"
+#include "base/FourCC.h"
+#include "base/TMemo.h"
 #include "model/Table.h"
 #include "platform/Dialogs.h"
 

@@ -2,11 +2,11 @@
 
 
 #include "database/BaseDD.h"
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/BlocJunction.h"
 #include "elements/multifaces/MultiFace.h"
-#include "geometry/TMemo.h"
+#include "base/TMemo.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "geometry/Utilitaires.h"
+#include "base/Utilitaires.h"
 #include "model/Element3D.h"
 
 class ElemRelation : public Element3D {

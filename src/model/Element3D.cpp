@@ -4,12 +4,12 @@
 #include <numbers>
 
 #include "database/BaseDD.h"
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 #include "prefs/PreferenceApp.h"
 #include "prefs/StandardColours.h"
 #include "drawing/TDessin.h"
 #include "elements/blocks/Bloc.h"
-#include "geometry/TMemo.h"
+#include "base/TMemo.h"
 #include "model/ProcDessin.h"
 
 bool zun::ShowsSelectedExtent() { return gPref != nullptr && gPref->boiteSelection != 0; }

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "app/system/SystemUtils.h"
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 #include "drawing/Photo.h"
 #include "drawing/TDessin.h"
-#include "geometry/Utilitaires.h"
+#include "base/Utilitaires.h"
 #include "model/ListRecordHelpers.h"
 #include "prefs/Messages.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "drawing/TDessin.h"
-#include "geometry/TMemo.h"
+#include "base/TMemo.h"
 
 Groupe::Groupe() { SetRoom(sizeof(Groupe)); }
 

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "database/BaseDD.h"
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 #include "elements/curves/Intersections.h"
 #include "geometry/PlanProj.h"
 #include "geometry/TMatrice4.h"
-#include "geometry/TMemo.h"
+#include "base/TMemo.h"
 #include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
 #include "model/ElemBase.h"

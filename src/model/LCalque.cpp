@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "app/system/SystemUtils.h"
-#include "database/TZunFile.h"
-#include "geometry/Utilitaires.h"
+#include "base/TZunFile.h"
+#include "base/Utilitaires.h"
 #include "prefs/Messages.h"
 
 zun::DialogLocation gECalqueEditLocation;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "geometry/TMemo.h"
+#include "base/TMemo.h"
 
 class LStack : public TMemo {
  public:

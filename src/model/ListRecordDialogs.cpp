@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "geometry/FourCC.h"
+#include "base/FourCC.h"
 #include "model/ElemD.h"
 #include "model/ListRecordHelpers.h"
 #include "model/StyleCotation.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "database/TZunFile.h"
-#include "geometry/Utilitaires.h"
+#include "base/TZunFile.h"
+#include "base/Utilitaires.h"
 
 void zun::SetFixedText(char* field, int width, const char* text) {
   std::memset(field, 0, static_cast<std::size_t>(width));

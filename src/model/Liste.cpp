@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "geometry/EValue.h"
+#include "base/EValue.h"
 
 namespace {
 

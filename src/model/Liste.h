@@ -14,8 +14,8 @@
 #include <new>
 #include <utility>
 
-#include "database/TZunFile.h"
-#include "geometry/TMemo.h"
+#include "base/TZunFile.h"
+#include "base/TMemo.h"
 #include "model/ElemListe.h"
 #include "model/Table.h"
 

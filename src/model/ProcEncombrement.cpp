@@ -5,7 +5,7 @@
 #include "drawing/TDessin.h"
 #include "geometry/GeometryFunctions.h"
 #include "geometry/PointFunctions.h"
-#include "geometry/TAngle.h"
+#include "base/TAngle.h"
 
 namespace {
 

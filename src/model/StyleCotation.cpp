@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "database/TZunFile.h"
-#include "geometry/Utilitaires.h"
+#include "base/TZunFile.h"
+#include "base/Utilitaires.h"
 #include "model/ListRecordHelpers.h"
 
 namespace {

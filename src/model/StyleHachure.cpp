@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "database/BaseDD.h"
-#include "database/TZunFile.h"
-#include "geometry/Utilitaires.h"
+#include "base/TZunFile.h"
+#include "base/Utilitaires.h"
 #include "geometry/XPoint3.h"
 #include "model/ElemBase.h"
 #include "model/ListRecordHelpers.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "geometry/Utilitaires.h"
+#include "base/Utilitaires.h"
 #include "model/ListRecordHelpers.h"
 #include "prefs/Messages.h"
 

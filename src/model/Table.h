@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "app/system/TObject.h"
-#include "geometry/TMemo.h"
+#include "base/TObject.h"
+#include "base/TMemo.h"
 
 class Table : public TObject {
  public:

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "database/TZunFile.h"
-#include "geometry/Utilitaires.h"
+#include "base/TZunFile.h"
+#include "base/Utilitaires.h"
 
 namespace {
 

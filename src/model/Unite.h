@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "app/system/TObject.h"
-#include "geometry/EValue.h"
+#include "base/TObject.h"
+#include "base/EValue.h"
 
 class TZunFile;
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "geometry/Utilitaires.h"
+#include "base/Utilitaires.h"
 #include "model/ListRecordHelpers.h"
 #include "prefs/Messages.h"
 

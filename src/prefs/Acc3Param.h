@@ -1,7 +1,7 @@
 // Defaults of new 3D library objects.
 #pragma once
 
-#include "geometry/ELBDD.h"
+#include "model/ELBDD.h"
 #include "prefs/ElemParam.h"
 
 class Acc3Param : public ElemParam {

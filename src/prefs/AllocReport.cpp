@@ -1,7 +1,7 @@
 #include "prefs/AllocReport.h"
 
-#include "app/system/TObject.h"
-#include "geometry/TMemo.h"
+#include "base/TObject.h"
+#include "base/TMemo.h"
 
 bool AllocReport(unsigned char) {
   bool leaked = gTObjectCount != 0 || gTMemoCount != 0;

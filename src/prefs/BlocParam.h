@@ -1,8 +1,8 @@
 // Defaults of new walls and slabs.
 #pragma once
 
-#include "geometry/EAngle.h"
-#include "geometry/ELBDD.h"
+#include "base/EAngle.h"
+#include "model/ELBDD.h"
 #include "prefs/ElemParam.h"
 
 class BlocParam : public ElemParam {

@@ -1,7 +1,7 @@
 // Defaults of the circle and arc tools.
 #pragma once
 
-#include "geometry/ELBDD.h"
+#include "model/ELBDD.h"
 #include "prefs/ElemParam.h"
 
 class CercleParam : public ElemParam {

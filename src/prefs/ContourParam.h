@@ -1,7 +1,7 @@
 // Defaults of the contour and room tools.
 #pragma once
 
-#include "geometry/ELBDD.h"
+#include "model/ELBDD.h"
 #include "prefs/ElemParam.h"
 
 class ContourParam : public ElemParam {

@@ -1,8 +1,8 @@
 // Defaults of the dimension tools.
 #pragma once
 
-#include "geometry/EAngle.h"
-#include "geometry/ELBDD.h"
+#include "base/EAngle.h"
+#include "model/ELBDD.h"
 #include "prefs/ElemParam.h"
 
 class CotaParam : public ElemParam {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "geometry/EValue.h"
+#include "base/EValue.h"
 #include "model/DFlag.h"
 #include "prefs/FoncParam.h"
 #include "prefs/ParamFields.h"

@@ -2,6 +2,6 @@
 // of the program's allocator, whose memory starts cleared.
 #pragma once
 
-#include "app/system/TObject.h"
+#include "base/TObject.h"
 
 class FoncParam : public TObject {};

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "geometry/ELBDD.h"
-#include "geometry/EValue.h"
+#include "model/ELBDD.h"
+#include "base/EValue.h"
 #include "prefs/FoncParam.h"
 #include "prefs/ParamFields.h"
 

@@ -6,7 +6,7 @@
 #include <deque>
 #include <utility>
 
-#include "app/system/FileNames.h"
+#include "base/FileNames.h"
 #include "app/system/SystemUtils.h"
 #include "platform/Dialogs.h"
 #include "prefs/ResSTR.h"

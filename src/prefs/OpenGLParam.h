@@ -1,8 +1,8 @@
 // The lights of the shaded view (OpenGL page and palette 1068); not stored.
 #pragma once
 
-#include "geometry/ELBDD.h"
-#include "geometry/EValue.h"
+#include "model/ELBDD.h"
+#include "base/EValue.h"
 #include "prefs/ElemParam.h"
 
 class OpenGLParam : public ElemParam {

@@ -1,7 +1,7 @@
 // Defaults of new openings.
 #pragma once
 
-#include "geometry/ELBDD.h"
+#include "model/ELBDD.h"
 #include "prefs/ElemParam.h"
 
 class OuvParam : public ElemParam {

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 
 namespace zun {
 

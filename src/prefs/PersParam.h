@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "geometry/BDate.h"
-#include "geometry/EAngle.h"
-#include "geometry/ELBDD.h"
-#include "geometry/EValue.h"
+#include "base/BDate.h"
+#include "base/EAngle.h"
+#include "model/ELBDD.h"
+#include "base/EValue.h"
 #include "model/DFlag.h"
 #include "prefs/FoncParam.h"
 #include "prefs/ParamFields.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "geometry/EValue.h"
+#include "base/EValue.h"
 #include "prefs/FoncParam.h"
 #include "prefs/ParamFields.h"
 

@@ -1,6 +1,6 @@
 #include "prefs/PrefFile.h"
 
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 #include "prefs/Messages.h"
 
 short zun::ReadPrefFile(const char* name, const std::function<short(TZunFile*)>& reader) {

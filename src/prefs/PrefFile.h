@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "geometry/FourCC.h"
+#include "base/FourCC.h"
 
 class TZunFile;
 

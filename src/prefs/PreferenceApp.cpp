@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "database/TZunFile.h"
-#include "geometry/FourCC.h"
+#include "base/TZunFile.h"
+#include "base/FourCC.h"
 #include "model/UniteListe.h"
 #include "platform/Folders.h"
 #include "prefs/ImportParam.h"

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "database/FileHead.h"
-#include "geometry/EValue.h"
-#include "geometry/TAngle.h"
+#include "base/FileHead.h"
+#include "base/EValue.h"
+#include "base/TAngle.h"
 #include "platform/LongRect.h"
 #include "prefs/FoncParam.h"
 

@@ -3,7 +3,7 @@
 #include <tuple>
 #include <vector>
 
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 #include "prefs/Acc2Param.h"
 #include "prefs/Acc3Param.h"
 #include "prefs/BlocParam.h"

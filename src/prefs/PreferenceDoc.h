@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "database/FileHead.h"
-#include "geometry/EValue.h"
-#include "geometry/FourCC.h"
+#include "base/FileHead.h"
+#include "base/EValue.h"
+#include "base/FourCC.h"
 #include "prefs/FoncParam.h"
 
 class Acc2Param;

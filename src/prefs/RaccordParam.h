@@ -1,7 +1,7 @@
 // Defaults of the wall junction tools.
 #pragma once
 
-#include "geometry/ELBDD.h"
+#include "model/ELBDD.h"
 #include "prefs/ElemParam.h"
 
 class RaccordParam : public ElemParam {

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "geometry/EAngle.h"
-#include "geometry/ELBDD.h"
-#include "geometry/EValue.h"
+#include "base/EAngle.h"
+#include "model/ELBDD.h"
+#include "base/EValue.h"
 #include "model/DFlag.h"
 #include "prefs/FoncParam.h"
 #include "prefs/ParamFields.h"

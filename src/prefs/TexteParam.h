@@ -1,7 +1,7 @@
 // Defaults of the text tool.
 #pragma once
 
-#include "geometry/ELBDD.h"
+#include "model/ELBDD.h"
 #include "prefs/ElemParam.h"
 
 class TexteParam : public ElemParam {

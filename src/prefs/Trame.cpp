@@ -7,7 +7,7 @@
 
 #include "drawing/TDessin.h"
 #include "exchange/TFileText.h"
-#include "geometry/TAngle.h"
+#include "base/TAngle.h"
 #include "geometry/XPlan.h"
 #include "geometry/XPoint2.h"
 #include "model/ProcDessin.h"

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "geometry/EAngle.h"
-#include "geometry/ELBDD.h"
-#include "geometry/EValue.h"
+#include "base/EAngle.h"
+#include "model/ELBDD.h"
+#include "base/EValue.h"
 #include "geometry/PlanProj.h"
 #include "geometry/XPoint3.h"
 #include "model/Table.h"

@@ -1,6 +1,6 @@
 #include "prefs/WindowParam.h"
 
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 #include "prefs/PreferenceApp.h"
 
 void WindowParam::Reset() {

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/system/FileNames.h"
-#include "app/system/TObject.h"
-#include "geometry/TMemo.h"
+#include "base/FileNames.h"
+#include "base/TObject.h"
+#include "base/TMemo.h"
 #include "platform/Folders.h"
 #include "prefs/AllocReport.h"
 #include "support/TempFolder.h"

@@ -5,8 +5,8 @@
 
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
-#include "database/FileHead.h"
-#include "database/TZunFile.h"
+#include "base/FileHead.h"
+#include "base/TZunFile.h"
 #include "elements/curves/Segment3.h"
 #include "model/ElementTestSupport.h"
 #include "model/LCalque.h"

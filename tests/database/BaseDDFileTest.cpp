@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "database/BaseDD.h"
-#include "database/FileEntete.h"
-#include "database/ZunFileFixture.h"
+#include "base/FileEntete.h"
+#include "base/ZunFileFixture.h"
 #include "model/Groupe.h"
 #include "model/Historique.h"
 #include "model/LCalque.h"

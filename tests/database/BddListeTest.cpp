@@ -6,8 +6,8 @@
 #include <string>
 
 #include "database/BaseDD.h"
-#include "database/FileHead.h"
-#include "database/ZunFileFixture.h"
+#include "base/FileHead.h"
+#include "base/ZunFileFixture.h"
 #include "elements/objects/Accessoire.h"
 #include "model/Groupe.h"
 #include "support/TempFolder.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 #include "model/LeBytes.h"
 #include "model/RecordFile.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "geometry/TAngle.h"
+#include "base/TAngle.h"
 #include "geometry/TMatrice3.h"
 #include "geometry/TMatrice4.h"
 #include "hidden/Point3.h"

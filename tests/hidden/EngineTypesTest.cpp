@@ -13,7 +13,7 @@
 #include "hidden/PVec3.h"
 #include "hidden/Point3.h"
 #include "hidden/Vecteur3.h"
-#include "geometry/LPlan.h"
+#include "hidden/LPlan.h"
 #include "geometry/GeometryTestSupport.h"
 
 namespace {

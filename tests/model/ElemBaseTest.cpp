@@ -9,7 +9,7 @@
 #include "database/BaseDD.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/Ouv.h"
-#include "geometry/TMemo.h"
+#include "base/TMemo.h"
 #include "model/ElemRelation.h"
 #include "model/ElementTestSupport.h"
 #include "model/Groupe.h"

@@ -7,7 +7,7 @@
 #include "ListTestSupport.h"
 #include "RecordFile.h"
 #include "drawing/TDessin.h"
-#include "geometry/FourCC.h"
+#include "base/FourCC.h"
 #include "model/EnvironnementTrv.h"
 #include "prefs/Messages.h"
 #include "prefs/StandardColours.h"

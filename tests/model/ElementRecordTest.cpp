@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "database/BaseDD.h"
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 #include "elements/curves/Segment3.h"
 #include "model/ElemRelation.h"
 #include "model/ElementTestSupport.h"

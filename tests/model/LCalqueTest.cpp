@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/FourCC.h"
+#include "base/FourCC.h"
 #include "model/LeBytes.h"
 #include "model/RecordFile.h"
 #include "platform/Dialogs.h"

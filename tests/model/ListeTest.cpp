@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/EValue.h"
+#include "base/EValue.h"
 #include "model/LeBytes.h"
 #include "model/RecordFile.h"
 #include "model/TestRecords.h"

@@ -9,7 +9,7 @@
 #include "RecordFile.h"
 #include "RecordingVisitor.h"
 #include "elements/contours/Contour.h"
-#include "geometry/FourCC.h"
+#include "base/FourCC.h"
 #include "prefs/StandardColours.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "ListTestSupport.h"
 #include "RecordFile.h"
-#include "geometry/FourCC.h"
+#include "base/FourCC.h"
 
 namespace {
 

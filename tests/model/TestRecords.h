@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 #include "model/ElemListe.h"
 #include "model/ListeTrier.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "geometry/FourCC.h"
+#include "base/FourCC.h"
 #include "platform/AppleDouble.h"
 #include "platform/TFile.h"
 #include "support/TempFolder.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "geometry/FourCC.h"
+#include "base/FourCC.h"
 #include "platform/Dialogs.h"
 
 using zun::FourCC;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/FourCC.h"
+#include "base/FourCC.h"
 #include "platform/AppleDouble.h"
 #include "platform/FileDocument.h"
 #include "platform/Pdf.h"

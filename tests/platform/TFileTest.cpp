@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "geometry/FourCC.h"
+#include "base/FourCC.h"
 #include "platform/TFile.h"
 #include "support/TempFolder.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/system/SystemUtils.h"
-#include "geometry/FourCC.h"
+#include "base/FourCC.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "prefs/Messages.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "database/ZunFileFixture.h"
+#include "base/ZunFileFixture.h"
 
 namespace zun::test {
 

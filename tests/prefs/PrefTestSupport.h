@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "geometry/FourCC.h"
+#include "base/FourCC.h"
 #include "platform/Folders.h"
 #include "prefs/Messages.h"
 #include "prefs/PreferenceApp.h"

@@ -5,14 +5,14 @@
 #include <new>
 #include <string>
 
-#include "app/system/FileNames.h"
+#include "base/FileNames.h"
 #include "app/system/SystemUtils.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
-#include "database/FileHead.h"
+#include "base/FileHead.h"
 #include "database/OldMacLoader.h"
-#include "database/TZunFile.h"
-#include "geometry/FourCC.h"
+#include "base/TZunFile.h"
+#include "base/FourCC.h"
 #include "model/ElemCoupe.h"
 #include "model/ElemD.h"
 #include "model/LCalque.h"

@@ -3,7 +3,7 @@
 
 #include "database/BaseDD.h"
 #include "elements/curves/Segment3.h"
-#include "geometry/Utilitaires.h"
+#include "base/Utilitaires.h"
 #include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
 #include "model/Historique.h"

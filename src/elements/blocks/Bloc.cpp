@@ -1,7 +1,7 @@
 #include "elements/blocks/Bloc.h"
 
 
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 #include "elements/blocks/BlockTopology.h"
 #include "elements/blocks/Ouv.h"
 #include "elements/multifaces/MultiFace.h"

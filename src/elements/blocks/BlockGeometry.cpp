@@ -5,7 +5,7 @@
 
 #include "elements/blocks/BlockTopology.h"
 #include "geometry/PointFunctions.h"
-#include "geometry/Utilitaires.h"
+#include "base/Utilitaires.h"
 #include "geometry/XDroite.h"
 #include "hidden/BilanPers.h"
 

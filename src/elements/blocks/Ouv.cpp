@@ -1,7 +1,7 @@
 #include "elements/blocks/Ouv.h"
 
 
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 #include "drawing/TDessin.h"
 #include "elements/blocks/Bloc.h"
 #include "geometry/TMatrice4.h"

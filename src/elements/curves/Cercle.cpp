@@ -2,7 +2,7 @@
 
 
 #include "database/BaseDD.h"
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 
 Cercle::Cercle() { SetRoom(sizeof(Cercle)); }
 

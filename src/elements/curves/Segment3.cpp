@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "database/BaseDD.h"
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 #include "drawing/TDessin.h"
 #include "geometry/PointFunctions.h"
 #include "geometry/TMatrice4.h"

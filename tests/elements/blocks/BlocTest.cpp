@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "database/BaseDD.h"
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/BlockTestSupport.h"
 #include "geometry/TMatrice4.h"

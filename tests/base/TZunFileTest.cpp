@@ -6,11 +6,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "database/FileHead.h"
-#include "database/TZunFile.h"
-#include "database/ZunFileFixture.h"
-#include "geometry/TAngle.h"
-#include "geometry/Utilitaires.h"
+#include "base/FileHead.h"
+#include "base/TZunFile.h"
+#include "base/ZunFileFixture.h"
+#include "base/TAngle.h"
+#include "base/Utilitaires.h"
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur2.h"

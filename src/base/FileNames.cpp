@@ -1,4 +1,4 @@
-#include "app/system/FileNames.h"
+#include "base/FileNames.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "app/system/TObject.h"
+#include "base/TObject.h"
 
 #include <cstdlib>
 #include <cstring>

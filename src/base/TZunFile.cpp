@@ -1,4 +1,4 @@
-#include "database/TZunFile.h"
+#include "base/TZunFile.h"
 
 #include <cinttypes>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "geometry/TAngle.h"
-#include "geometry/Utilitaires.h"
+#include "base/TAngle.h"
+#include "base/Utilitaires.h"
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur2.h"

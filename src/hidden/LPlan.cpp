@@ -1,6 +1,6 @@
-#include "geometry/LPlan.h"
+#include "hidden/LPlan.h"
 
-#include "geometry/Utilitaires.h"
+#include "base/Utilitaires.h"
 
 void LPlan::Init(Point3 const& o, Vecteur3 const& n) {
   fOrigine = o;

@@ -1,7 +1,7 @@
-#include "database/FileHead.h"
+#include "base/FileHead.h"
 
-#include "database/TZunFile.h"
-#include "geometry/FourCC.h"
+#include "base/TZunFile.h"
+#include "base/FourCC.h"
 
 using zun::FourCC;
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "geometry/TMemo.h"
+#include "base/TMemo.h"
 #include "platform/LongRect.h"
 #include "platform/TFile.h"
 

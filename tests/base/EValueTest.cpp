@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "database/ZunFileFixture.h"
-#include "geometry/EValue.h"
+#include "base/ZunFileFixture.h"
+#include "base/EValue.h"
 #include "platform/Locale.h"
 
 using zun::test::Bytes;

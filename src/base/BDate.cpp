@@ -1,11 +1,11 @@
-#include "geometry/BDate.h"
+#include "base/BDate.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/system/SystemUtils.h"
-#include "database/TZunFile.h"
-#include "geometry/Utilitaires.h"
+#include "base/SystemClock.h"
+#include "base/TZunFile.h"
+#include "base/Utilitaires.h"
 #include "platform/Locale.h"
 
 BDate::BDate(short year, short month, short day, short hour, short minute, short second) {

@@ -1,6 +1,6 @@
-#include "geometry/ELBDD.h"
+#include "model/ELBDD.h"
 
-#include "geometry/TMemo.h"
+#include "base/TMemo.h"
 
 Unite ELBDD::gUniteLongueur;
 

@@ -3,7 +3,7 @@
 // the interval: an angle is normalised, never clamped.
 #pragma once
 
-#include "geometry/EValue.h"
+#include "base/EValue.h"
 
 class TAngle;
 

@@ -3,7 +3,7 @@
 // that cannot be negative.
 #pragma once
 
-#include "geometry/EValue.h"
+#include "base/EValue.h"
 #include "model/Unite.h"
 
 class ELBDD : public EReel {

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "database/FileEntete.h"
-#include "database/ZunFileFixture.h"
-#include "geometry/FourCC.h"
-#include "geometry/TMemo.h"
+#include "base/FileEntete.h"
+#include "base/ZunFileFixture.h"
+#include "base/FourCC.h"
+#include "base/TMemo.h"
 #include "model/LeBytes.h"
 #include "platform/Folders.h"
 #include "support/TempFolder.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "database/ZunFileFixture.h"
-#include "geometry/BDate.h"
+#include "base/ZunFileFixture.h"
+#include "base/BDate.h"
 #include "platform/Locale.h"
 
 using zun::test::Bytes;

@@ -1,12 +1,12 @@
-#include "geometry/ELBDD.h"
+#include "model/ELBDD.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "geometry/EAngle.h"
-#include "geometry/TAngle.h"
-#include "geometry/TMemo.h"
+#include "base/EAngle.h"
+#include "base/TAngle.h"
+#include "base/TMemo.h"
 #include "platform/Locale.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "geometry/EAngle.h"
+#include "base/EAngle.h"
 
 #include <cmath>
 
-#include "geometry/TAngle.h"
-#include "geometry/TMemo.h"
+#include "base/TAngle.h"
+#include "base/TMemo.h"
 
 EAngle::EAngle() { EAngle::Init(); }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "geometry/TAngle.h"
+#include "base/TAngle.h"
 
 namespace {
 constexpr double kPi = TAngle::kPi;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "app/system/TObject.h"
+#include "base/TObject.h"
 #include "platform/Memory.h"
 
 // Status codes of every list and stack built on TMemo.

@@ -1,4 +1,4 @@
-#include "geometry/Utilitaires.h"
+#include "base/Utilitaires.h"
 
 #include <gtest/gtest.h>
 

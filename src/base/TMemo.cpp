@@ -1,4 +1,4 @@
-#include "geometry/TMemo.h"
+#include "base/TMemo.h"
 
 #include <algorithm>
 #include <cstring>

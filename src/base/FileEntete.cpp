@@ -1,15 +1,15 @@
-#include "database/FileEntete.h"
+#include "base/FileEntete.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
-#include "app/system/FileNames.h"
-#include "app/system/SystemUtils.h"
-#include "database/TZunFile.h"
-#include "geometry/FourCC.h"
-#include "geometry/TMemo.h"
-#include "geometry/Utilitaires.h"
+#include "base/FileNames.h"
+#include "base/SystemClock.h"
+#include "base/TZunFile.h"
+#include "base/FourCC.h"
+#include "base/TMemo.h"
+#include "base/Utilitaires.h"
 #include "platform/Gestalt.h"
 
 using zun::FourCC;

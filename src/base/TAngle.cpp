@@ -1,4 +1,4 @@
-#include "geometry/TAngle.h"
+#include "base/TAngle.h"
 
 #include <cmath>
 

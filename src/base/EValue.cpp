@@ -1,4 +1,4 @@
-#include "geometry/EValue.h"
+#include "base/EValue.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,9 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "database/TZunFile.h"
-#include "geometry/TMemo.h"
-#include "geometry/Utilitaires.h"
+#include "base/TZunFile.h"
+#include "base/TMemo.h"
+#include "base/Utilitaires.h"
 #include "platform/Locale.h"
 
 bool gUseVirgule = true;

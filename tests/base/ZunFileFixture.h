@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "database/TZunFile.h"
-#include "geometry/FourCC.h"
+#include "base/TZunFile.h"
+#include "base/FourCC.h"
 #include "support/TempFolder.h"
 
 namespace zun::test {

@@ -1,4 +1,4 @@
-#include "geometry/Utilitaires.h"
+#include "base/Utilitaires.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "geometry/TMemo.h"
+#include "base/TMemo.h"
 
 int32_t zun::SaturateToInt32(double x) {
   if (std::isnan(x)) return 0;
