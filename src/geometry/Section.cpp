@@ -1,7 +1,5 @@
 #include "geometry/Section.h"
 
-#include "elements/blocks/BlocGeo.h"
-
 void Section::Init(XPoint3 const& p, XVecteur3 const& n) {
   XVecteur3 u = n;
   u.Normer(1.0);
@@ -42,12 +40,4 @@ int32_t Section::Coupe(XPoint3 const* bottom, XPoint3 const* top, uint32_t id, E
   made += Coupe(bottom, out[made], id, 4);
   made += Coupe(top, out[made], id, 5);
   return made;
-}
-
-int32_t Section::Coupe(BlocGeo const& block, ElemSec* out, int32_t room) const {
-  if (room < kBlockFaces) return 0;
-  XPoint3 bottom[4];
-  XPoint3 top[4];
-  block.GetPtBasHaut(bottom, top);
-  return Coupe(bottom, top, block.GetID(), out, room);
 }

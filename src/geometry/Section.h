@@ -8,8 +8,6 @@
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
 
-class BlocGeo;
-
 // One section segment.
 class ElemSec {
  public:
@@ -60,8 +58,6 @@ class Section : public XPlan {
   // one segment per face cut in two points; answers their number. Needs room for 6: with less,
   // nothing is cut and the answer is 0.
   int32_t Coupe(XPoint3 const* bottom, XPoint3 const* top, uint32_t id, ElemSec* out, int32_t room) const;
-  // The same on a block's placed corners, tagged with its id.
-  int32_t Coupe(BlocGeo const& block, ElemSec* out, int32_t room) const;
 
  private:
   XPlan fPlan;

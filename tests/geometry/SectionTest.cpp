@@ -158,14 +158,17 @@ TEST_F(SectionTest, BlocksAreCutOnTheirCornersAndTaggedWithTheirId) {
   block.SetPtBasHaut(fBottom, fTop);
   block.SetID(42);
   Section const s = Plane(XPoint3(0, 0, 15), XVecteur3(0, 0, 1));
+  XPoint3 bottom[4];
+  XPoint3 top[4];
+  block.GetPtBasHaut(bottom, top);
   ElemSec out[6];
-  ASSERT_EQ(s.Coupe(block, out, 6), 4);
+  ASSERT_EQ(s.Coupe(bottom, top, block.GetID(), out, 6), 4);
   for (short i = 0; i < 4; ++i) {
     EXPECT_EQ(out[i].id, 42u);
     EXPECT_EQ(out[i].face, i);
   }
   EXPECT_TRUE(SameSegment(out[1], XPoint3(100, 0, 15), XPoint3(100, 50, 15)));
-  EXPECT_EQ(s.Coupe(block, out, 5), 0);
+  EXPECT_EQ(s.Coupe(bottom, top, block.GetID(), out, 5), 0);
 }
 
 TEST_F(SectionTest, PolygonCrossings) {
