@@ -370,6 +370,9 @@ class BaseDD : public Liste {
   // block carries an empty set).
   void SetDocumentParams(PreferenceDoc* params) { fDocParams = params; }
   PreferenceDoc* GetDocumentParams() const { return fDocParams; }
+  // Brings every list index the parameter set holds (layers, library entries, styles, section
+  // set and working environment) into the range of its list; nothing without a set.
+  void ForceInListe();
   // Alerts of a read are posted to the document through this hook (none without a document).
   static void (*gPostAlert)(TZunDoc* doc, short alertId);
 

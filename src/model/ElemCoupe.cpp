@@ -98,11 +98,7 @@ short CoupeListe::ReadListe(TZunFile* file) {
   return ReadRecords<ElemCoupe>(file, static_cast<uint32_t>(DiskSize()), sizeof(ElemCoupe));
 }
 
-uint32_t CoupeListe::DialAdd(TZunDoc* doc) {
-  // The document's parameter set comes with the document; until then a new set starts from the
-  // default section parameters.
-  return DialAdd(doc, nullptr);
-}
+uint32_t CoupeListe::DialAdd(TZunDoc* doc) { return DialAdd(doc, zun::DocumentParams(doc)); }
 
 uint32_t CoupeListe::DialAdd(TZunDoc* doc, PreferenceDoc* parameters) {
   CoupeParam depart;

@@ -4,13 +4,17 @@
 #include <cstring>
 #include <new>
 
+#include "app/document/TZunDoc.h"
 #include "app/system/SystemUtils.h"
 #include "base/TZunFile.h"
+#include "database/BaseDD.h"
 #include "drawing/TDessin.h"
 #include "base/Utilitaires.h"
 #include "model/EnvironnementTrv.h"
 #include "model/ListRecordHelpers.h"
 #include "prefs/Messages.h"
+#include "prefs/PersParam.h"
+#include "prefs/PreferenceDoc.h"
 #include "prefs/StandardColours.h"
 
 namespace {
@@ -34,6 +38,17 @@ short ReadPlane(TZunFile* file, XPlan& plane) {
   return code;
 }
 
+PersParam* PerspectiveOf(TZunDoc* document) {
+  PreferenceDoc* const set = zun::DocumentParams(document);
+  return set != nullptr ? set->fPersParam : nullptr;
+}
+
+// The document of the database that owns a document list; null for a database without one.
+TZunDoc* DocumentOf(Liste* list) {
+  auto* base = static_cast<BaseDD*>(list->GetProprietaire());
+  return base != nullptr ? static_cast<TZunDoc*>(base->GetProprietaire()) : nullptr;
+}
+
 }  // namespace
 
 zun::PerspectiveSettings::PerspectiveSettings()
@@ -54,9 +69,23 @@ short ElemD::IElemD(char* name) {
   return 0;
 }
 
-short ElemD::IElemD(TZunDoc*) {
-  // The parameter set's default scale comes with the document: a new view's 1/5000 meanwhile.
-  return TakeView(nullptr, 1, 5000, fChoice);
+short ElemD::IElemD(TZunDoc* document) {
+  TDessin* const drawing = document != nullptr ? document->GetDessin() : nullptr;
+  PreferenceDoc* const set = zun::DocumentParams(document);
+  // Without a document the view is that of a new drawing document.
+  int32_t numerator = 1;
+  int32_t denominator = 5000;
+  if (set != nullptr) {
+    numerator = set->fEchelleNum;
+    denominator = set->fEchelleDen;
+  }
+  zun::SectionChoice current = fChoice;
+  if (PersParam* perspective = PerspectiveOf(document)) {
+    current.environment = static_cast<uint16_t>(perspective->environnement.Get());
+    current.direction = perspective->sensCoupe;
+    current.sectionSet = static_cast<uint16_t>(perspective->coupe.Get());
+  }
+  return TakeView(drawing, numerator, denominator, current);
 }
 
 short ElemD::TakeView(TDessin* drawing, int32_t numerator, int32_t denominator, const zun::SectionChoice& current) {
@@ -99,10 +128,16 @@ short ElemD::Effacer() {
   return 1;
 }
 
-void ElemD::Reset(TDessin* drawing, TZunDoc*) {
-  // The document's working environments, perspective record and current drawing come with the
-  // document.
-  ApplyTo(drawing, nullptr, nullptr);
+void ElemD::Reset(TDessin* drawing, TZunDoc* document) {
+  BaseDD* const base = document != nullptr ? document->GetBase() : nullptr;
+  zun::SectionChoice current;
+  ApplyTo(drawing, base != nullptr ? base->GetListeEnvTrv() : nullptr, &current);
+  if (PersParam* perspective = PerspectiveOf(document)) {
+    perspective->environnement.Set(current.environment);
+    perspective->sensCoupe = current.direction;
+    perspective->coupe.Set(current.sectionSet);
+  }
+  if (document != nullptr) document->SetCurrentDrawing(GetID());
 }
 
 void ElemD::ApplyTo(TDessin* drawing, EnvListe* environments, zun::SectionChoice* current) {
@@ -235,7 +270,7 @@ short DListe::ReadDrawings(TZunFile* file, Layout layout) {
         code = drawing->Read220405(file);
         break;
       case Layout::k260300:
-        drawing->IElemD(static_cast<TZunDoc*>(nullptr));
+        drawing->IElemD(DocumentOf(this));
         code = drawing->Read260300(file);
         break;
     }

@@ -59,8 +59,9 @@ class ElemD : public ElemListe {
   ElemD& operator=(const ElemD&) = default;
 
   short IElemD(char* name);
-  // Takes the document's view (the document's drawing context and perspective record come with
-  // the document; without them the drawing gets the plan camera of a new one).
+  // Takes the document's view: its drawing context's camera, or without one the plan camera at
+  // the parameter set's default scale (1/5000 without a document); and the environment, section
+  // direction and section set chosen in the document's perspective record.
   short IElemD(TZunDoc* document);
   // Takes the view of a drawing context (the default camera without one, with the given scale)
   // and the current choices of the perspective record; 0.
@@ -78,8 +79,10 @@ class ElemD : public ElemListe {
   short Edit2(TZunDoc* doc);
 
   // Applies the saved drawing to a view: its working plane (from its working environment when it
-  // names one), scale and camera; its choices go to `current`.
+  // names one), scale and camera; its choices go to the document's perspective record, and it
+  // becomes the document's current drawing.
   void Reset(TDessin* drawing, TZunDoc* document);
+  // Applies it with the working environments given; the choices go to `current` when not null.
   void ApplyTo(TDessin* drawing, EnvListe* environments, zun::SectionChoice* current);
 
   // The current layout (versions 1 to 3); kUnknownVersion for another version.

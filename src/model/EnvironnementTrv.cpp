@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/document/TZunDoc.h"
 #include "app/system/SystemUtils.h"
 #include "base/TZunFile.h"
 #include "drawing/Photo.h"
@@ -113,9 +114,8 @@ short EnvListe::ReadListe(TZunFile* file) {
 }
 
 uint32_t EnvListe::DialAdd(TZunDoc* doc) {
-  // The document's drawing context comes with the document; without it the environment keeps
-  // the values of a new one.
-  return DialAddFromView(nullptr, doc);
+  // Without a view the environment keeps the values of a new one.
+  return DialAddFromView(doc != nullptr ? doc->GetDessin() : nullptr, doc);
 }
 
 uint32_t EnvListe::DialAddFromView(TDessin* drawing, TZunDoc* doc) {

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/document/TZunDoc.h"
 #include "app/system/SystemUtils.h"
 #include "base/TZunFile.h"
 #include "base/Utilitaires.h"
+#include "database/BaseDD.h"
 #include "prefs/Messages.h"
 
 zun::DialogLocation gECalqueEditLocation;
@@ -290,6 +292,28 @@ short LCalque::ReadListe(TZunFile* file) {
 
 // ---------------------------------------------------------------------------------------------
 // LReglageCalque
+
+short LReglageCalque::AddNewLCalque(TZunDoc* doc) {
+  BaseDD* const base = doc != nullptr ? doc->GetBase() : nullptr;
+  LCalque* const layers = base != nullptr ? base->GetListeCalque() : nullptr;
+  if (layers == nullptr) return 0;
+  const uint32_t room = EReglageCalque::TailleAvec(layers->GetNbElem());
+  void* place = GetNouveau(room);
+  if (place == nullptr) {
+    Unlock();
+    return 0;
+  }
+  auto* setting = new (place) EReglageCalque;
+  setting->SetTailleMax(room);
+  // The setting stays where it was built while the dialog runs: the list is locked until then.
+  if (setting->IEReglageCalque("", layers) != 0 || setting->Edit(doc) != 1) {
+    ActionDel(setting);
+  } else if (AjouterNouveau() != 0) {
+    Modified(1);
+  }
+  Unlock();
+  return 1;
+}
 
 short LReglageCalque::ReadListe(TZunFile* file) {
   const short err = ReadRecords<EReglageCalque>(file, EReglageCalque::kTailleDisqueFixe,

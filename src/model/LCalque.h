@@ -132,5 +132,9 @@ class LReglageCalque : public ListeTrier {
  public:
   LReglageCalque() = default;
 
+  // A new setting holding the states of every layer of the document, named through its dialog
+  // and kept when the dialog is confirmed. 1, also when cancelled; 0 without room or without a
+  // document with layers.
+  short AddNewLCalque(TZunDoc* doc);
   short ReadListe(TZunFile* file) override;
 };

@@ -7,6 +7,8 @@
 #include "base/TZunFile.h"
 #include "base/Utilitaires.h"
 #include "model/ListRecordHelpers.h"
+#include "prefs/CotaParam.h"
+#include "prefs/PreferenceDoc.h"
 
 namespace {
 
@@ -116,9 +118,18 @@ uint32_t SCotListe::AddStyleCotation(unsigned char find, const char* name, uint3
 }
 
 uint32_t SCotListe::DialAdd(TZunDoc* doc) {
-  // Without the document's dimension parameters the new style starts from the default one.
+  // The new style starts from the document's current dimension style, or without one from a
+  // default; its unit stays the document's.
   StyleCotation scratch;
-  scratch.IStyleCotation(nullptr, 1, 1, 10000.0, 0, 1);
+  PreferenceDoc* const set = zun::DocumentParams(doc);
+  const uint32_t current = set != nullptr && set->fCotaParam != nullptr ? set->fCotaParam->Style.Get() : 0;
+  if (auto* s = current != 0 ? static_cast<StyleCotation*>(GetElement(current)) : nullptr) {
+    scratch.IStyleCotation(nullptr, s->GetExt1Type(), s->GetExt2Type(), s->GetExtVal(), s->GetFlag(),
+                           s->GetStyleTexteIndex());
+  } else {
+    scratch.IStyleCotation(nullptr, 1, 1, 10000.0, 0, 1);
+  }
+  Unlock();
   return zun::AddThroughDialog(this, scratch, doc);
 }
 

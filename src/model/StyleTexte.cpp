@@ -6,6 +6,8 @@
 
 #include "base/Utilitaires.h"
 #include "model/ListRecordHelpers.h"
+#include "prefs/PreferenceDoc.h"
+#include "prefs/TexteParam.h"
 #include "prefs/Messages.h"
 
 namespace {
@@ -219,9 +221,17 @@ uint32_t STxtListe::AddStyleTexte(unsigned char find, const char* name, double h
 }
 
 uint32_t STxtListe::DialAdd(TZunDoc* doc) {
-  // Without the document's text parameters the new style starts from the default one.
+  // The new style starts from the document's current text style, or without one from a default.
   StyleTexte scratch;
-  scratch.IStyleTexte(nullptr, 50000.0, 12500.0, 1.0, 0, 1, 1, "Times", "Times New Roman");
+  PreferenceDoc* const set = zun::DocumentParams(doc);
+  const uint32_t current = set != nullptr && set->fTexteParam != nullptr ? set->fTexteParam->Style.Get() : 0;
+  if (auto* s = current != 0 ? static_cast<StyleTexte*>(GetElement(current)) : nullptr) {
+    scratch.IStyleTexte(nullptr, s->GetHauteurTexte(), s->GetInterligne(), s->GetLargeurSurHauteur(), s->GetFace(),
+                        s->GetAttachPt(), s->GetTypeEncadrement(), s->GetPoliceName('M'), s->GetPoliceName('D'));
+  } else {
+    scratch.IStyleTexte(nullptr, 50000.0, 12500.0, 1.0, 0, 1, 1, "Times", "Times New Roman");
+  }
+  Unlock();
   return zun::AddThroughDialog(this, scratch, doc);
 }
 

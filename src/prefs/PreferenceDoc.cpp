@@ -1,9 +1,15 @@
 #include "prefs/PreferenceDoc.h"
 
+#include <memory>
 #include <tuple>
 #include <vector>
 
+#include "app/document/TZunDoc.h"
 #include "base/TZunFile.h"
+#include "database/BaseDD.h"
+#include "model/StyleCotation.h"
+#include "model/StyleHachure.h"
+#include "model/StyleTexte.h"
 #include "prefs/Acc2Param.h"
 #include "prefs/Acc3Param.h"
 #include "prefs/BlocParam.h"
@@ -41,11 +47,6 @@ namespace {
 constexpr uint32_t kTagListes = FourCC("LSTP");
 constexpr uint32_t kTagFin = FourCC("FINI");
 constexpr double kPasMiseEnPage = 1000.0;
-
-zun::PrefDocumentHooks& Hooks() {
-  static zun::PrefDocumentHooks hooks;
-  return hooks;
-}
 
 // The records of the body, in stored order: the OpenGL record, which is not stored, is created
 // between the two parts.
@@ -137,23 +138,80 @@ short SkipBytes(TZunFile* file, uint32_t length) {
   return file->SetDataMark(static_cast<int32_t>(length), kFromMark);
 }
 
-// Without the database's own reader: every chunk is skipped by its length up to 'FINI'.
-short SkipStyleLists(TZunFile* file) {
-  for (;;) {
-    uint32_t tag = 0;
-    if (short code = file->Read(&tag)) return code;
-    if (tag == kTagFin) return 0;
-    uint32_t length = 0;
-    if (short code = file->Read(&length)) return code;
-    if (short code = SkipBytes(file, length)) return code;
-  }
+BaseDD* BaseOf(TZunDoc* doc) { return doc != nullptr ? doc->GetBase() : nullptr; }
+
+bool IsLayout(TZunDoc* doc) { return doc != nullptr && doc->IsLayout(); }
+
+// Makes `target` an exact copy of `source` (records, count and order of the sorted views); the
+// target keeps its own kind and owner.
+short CopyList(ListeTrier& source, ListeTrier& target) {
+  short const code = source.LClone(&target);
+  target.Modified(1);
+  target.Trier(ListeTrier::kOrdreMemorise);
+  return code;
 }
 
-bool IsLayout(TZunDoc* doc) { return doc != nullptr && Hooks().isLayout != nullptr && Hooks().isLayout(doc); }
+// The style lists of a document-preference file. They are read into copies of the database's
+// lists, which replace the database's own only once the whole file has been read: a file that
+// fails half way leaves the database as it was. Chunks of other kinds are skipped by their
+// length, so a preference file never brings elements or other lists into a document.
+class StyleListsRead {
+ public:
+  explicit StyleListsRead(BaseDD* base) : fBase(base) {}
+
+  // Chunks up to 'FINI'.
+  short Read(TZunFile* file) {
+    for (;;) {
+      uint32_t tag = 0;
+      if (short code = file->Read(&tag)) return code;
+      if (tag == kTagFin) return 0;
+      ListeTrier* copy = nullptr;
+      if (tag == FourCC("STX1")) copy = CopyFor(fBase != nullptr ? fBase->GetListeStyleTxt() : nullptr, fTexte);
+      if (tag == FourCC("SCO1")) copy = CopyFor(fBase != nullptr ? fBase->GetListeStyleCot() : nullptr, fCotation);
+      if (tag == FourCC("HAC1")) copy = CopyFor(fBase != nullptr ? fBase->GetListeHachure() : nullptr, fHachure);
+      if (copy != nullptr) {
+        if (short code = copy->ReadListe(file)) return code;
+        continue;
+      }
+      uint32_t length = 0;
+      if (short code = file->Read(&length)) return code;
+      if (short code = SkipBytes(file, length)) return code;
+    }
+  }
+
+  // The lists read replace the database's.
+  short Commit() {
+    if (fBase == nullptr) return 0;
+    short code = 0;
+    if (fTexte) code |= CopyList(*fTexte, *fBase->GetListeStyleTxt());
+    if (fCotation) code |= CopyList(*fCotation, *fBase->GetListeStyleCot());
+    if (fHachure) code |= CopyList(*fHachure, *fBase->GetListeHachure());
+    return code;
+  }
+
+ private:
+  // The copy that reads a chunk of `list`'s kind: made from the list at its first chunk. Null
+  // when the database has no such list or the copy cannot be made (the chunk is then skipped).
+  template <class List>
+  static ListeTrier* CopyFor(List* list, std::unique_ptr<List>& copy) {
+    if (list == nullptr) return nullptr;
+    if (!copy) {
+      copy.reset(new List);
+      if (!copy || copy->IListe(list->GetType(), list->GetProprietaire(), 10) != 0 || list->LClone(copy.get()) != 0) {
+        copy.reset();
+        return nullptr;
+      }
+    }
+    return copy.get();
+  }
+
+  BaseDD* fBase;
+  std::unique_ptr<STxtListe> fTexte;
+  std::unique_ptr<SCotListe> fCotation;
+  std::unique_ptr<SHachureListe> fHachure;
+};
 
 }  // namespace
-
-void zun::SetPrefDocumentHooks(const PrefDocumentHooks& hooks) { Hooks() = hooks; }
 
 template <class F>
 void PreferenceDoc::ForEachStored(F&& f) {
@@ -251,8 +309,8 @@ short PreferenceDoc::Write(TZunFile* file) {
   short code = gPrefDocHead.Write(file);
   code |= WriteParam(file);
   code |= file->Write(&kTagListes);
-  if (fDoc != nullptr && Hooks().writeStyleLists != nullptr) {
-    code |= Hooks().writeStyleLists(fDoc, file);
+  if (BaseDD* base = BaseOf(fDoc)) {
+    code |= base->WriteListePref(file);
   } else {
     code |= file->Write(&kTagFin);
   }
@@ -270,11 +328,11 @@ short PreferenceDoc::Read(TZunFile* file) {
   uint32_t tag = 0;
   code |= file->Read(&tag);
   if (tag != kTagListes) return 1;
-  const short lists = fDoc != nullptr && Hooks().readStyleLists != nullptr ? Hooks().readStyleLists(fDoc, file)
-                                                                            : SkipStyleLists(file);
-  if (lists != 0) return lists;
+  StyleListsRead lists(BaseOf(fDoc));
+  if (short listCode = lists.Read(file)) return listCode;
   code |= file->Read(&tag);
   if (tag != kTagFin) return 1;
+  if (code == 0) code = lists.Commit();
   return code;
 }
 
@@ -324,8 +382,15 @@ void PreferenceDoc::CopyStoredRecords(PreferenceDoc& source) {
 void PreferenceDoc::CopyParam(PreferenceDoc& source) {
   if (&source == this) return;
   CopyStoredRecords(source);
-  if (Hooks().copyStyleLists != nullptr && source.fDoc != nullptr && fDoc != nullptr && source.fDoc != fDoc)
-    Hooks().copyStyleLists(source.fDoc, fDoc);
+  BaseDD* const from = BaseOf(source.fDoc);
+  BaseDD* const to = BaseOf(fDoc);
+  if (from == nullptr || to == nullptr || from == to) return;
+  if (from->GetListeStyleTxt() != nullptr && to->GetListeStyleTxt() != nullptr)
+    CopyList(*from->GetListeStyleTxt(), *to->GetListeStyleTxt());
+  if (from->GetListeStyleCot() != nullptr && to->GetListeStyleCot() != nullptr)
+    CopyList(*from->GetListeStyleCot(), *to->GetListeStyleCot());
+  if (from->GetListeHachure() != nullptr && to->GetListeHachure() != nullptr)
+    CopyList(*from->GetListeHachure(), *to->GetListeHachure());
 }
 
 short zun::WriteParamBlock(PreferenceDoc& set, TZunFile* file) {

@@ -74,11 +74,13 @@ class PreferenceDoc : public TObject {
   // values.
   short ReadParam(TZunFile* file);
 
-  // A document-preference file from the file's current position: head, body, 'LSTP', the style
-  // lists of the document's database, 'FINI'. The OR of the codes.
+  // A document-preference file from the file's current position: head, body, 'LSTP', the text,
+  // dimension and fill style lists of the document's database, 'FINI'. The OR of the codes.
   short Write(TZunFile* file);
   // -1 for a foreign head, 1 for a missing 'LSTP' or 'FINI' tag, another nonzero code for a read
-  // that failed (a body that fails ends the reading); 0 when the whole file was read.
+  // that failed (a body that fails ends the reading); 0 when the whole file was read. The style
+  // lists reach the document's database only when the whole file was read; without a database
+  // they are skipped.
   short Read(TZunFile* file);
 
   // The user's defaults: the file `name` (colon form, in the preferences folder) written whole or
@@ -94,8 +96,8 @@ class PreferenceDoc : public TObject {
   static PreferenceDoc* InitDocumentPrefs(TZunDoc* doc, const char* name);
 
   // Gives this set the stored records of another document's set, and this document's database
-  // the other's style lists, as saving the other set and restoring it here would; nothing goes
-  // through a file.
+  // copies of the other's style lists, as saving the other set and restoring it here would;
+  // nothing goes through a file.
   void CopyParam(PreferenceDoc& source);
 
   TZunDoc* fDoc = nullptr;  // not owned
@@ -152,19 +154,6 @@ class PreferenceDoc : public TObject {
 extern const FileHead gPrefDocHead;
 
 namespace zun {
-
-// What the parameter set asks of its document. The document layer installs these; without them
-// every document is a drawing document whose database holds no style list.
-struct PrefDocumentHooks {
-  bool (*isLayout)(TZunDoc* doc) = nullptr;
-  // The database's style list chunks, then 'FINI'.
-  short (*writeStyleLists)(TZunDoc* doc, TZunFile* file) = nullptr;
-  // Chunks until 'FINI', read into the database (the chunks it does not know skipped).
-  short (*readStyleLists)(TZunDoc* doc, TZunFile* file) = nullptr;
-  // The style lists of one document's database copied into another's.
-  void (*copyStyleLists)(TZunDoc* from, TZunDoc* to) = nullptr;
-};
-void SetPrefDocumentHooks(const PrefDocumentHooks& hooks);
 
 // The parameter block of a document file (inside its 'PRM8' chunk, after the database's own
 // fields): a 32-bit count equal to the set's DoNeedDiskSpaceParam, then the body. The OR of the

@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/document/TZunDoc.h"
+#include "app/document/TZunDocLayout.h"
+#include "database/BaseDD.h"
+#include "model/StyleCotation.h"
+#include "model/StyleHachure.h"
+#include "model/StyleTexte.h"
 #include "prefs/Acc2Param.h"
 #include "prefs/Acc3Param.h"
 #include "prefs/BlocParam.h"
@@ -40,26 +47,55 @@ using zun::test::StoredBytes;
 
 constexpr const char* kFile = "ZuNUserDoc.prf";
 constexpr const char* kName = ":ZuN:ZuNUserDoc.prf";
+constexpr const char* kLayoutFile = "ZuNUserDocLY.prf";
 constexpr int32_t kBody = 6221;
+// Styles a new document has.
+constexpr uint32_t kBuiltInTextStyles = 8;
+constexpr uint32_t kBuiltInDimensionStyles = 9;
 
-// Stand-ins for documents: the set only passes them to the document hooks.
-int gDrawingDocument;
-int gLayoutDocument;
-TZunDoc* DrawingDoc() { return reinterpret_cast<TZunDoc*>(&gDrawingDocument); }
-TZunDoc* LayoutDoc() { return reinterpret_cast<TZunDoc*>(&gLayoutDocument); }
+// A drawing and a layout document, made as the program makes them, for the length of a test.
+std::unique_ptr<TZunDoc> gDrawing;
+std::unique_ptr<TZunDoc> gLayout;
+TZunDoc* DrawingDoc() { return gDrawing.get(); }
+TZunDoc* LayoutDoc() { return gLayout.get(); }
+
+std::unique_ptr<TZunDoc> NewDocument(std::unique_ptr<TZunDoc> doc = std::make_unique<TZunDoc>()) {
+  EXPECT_EQ(doc->ITZunDoc(), 0);
+  return doc;
+}
+
+// Whether the document's database has a live style of that name in the list.
+bool HasStyle(ListeTrier* list, const char* name) {
+  const bool found = list->GetNamedElementIndex(name, 1) != 0;
+  list->Unlock();
+  return found;
+}
+bool HasTextStyle(TZunDoc& doc, const char* name) { return HasStyle(doc.GetBase()->GetListeStyleTxt(), name); }
+bool HasDimensionStyle(TZunDoc& doc, const char* name) { return HasStyle(doc.GetBase()->GetListeStyleCot(), name); }
+uint32_t TextStyleCount(TZunDoc& doc) { return doc.GetBase()->GetListeStyleTxt()->GetNbElem(); }
+
+// Styles the built-in lists do not have.
+void AddStyles(TZunDoc& doc) {
+  BaseDD& base = *doc.GetBase();
+  ASSERT_NE(base.GetListeStyleTxt()->AddStyleTexte(0, "Saved text", 30000.0, 7000.0, 0.8, 2, 4, 2, "Helvetica", "Arial"),
+            0u);
+  ASSERT_NE(base.GetListeStyleCot()->AddStyleCotation(0, "Saved dimension", 9, 2, 3, 5000.0, 0), 0u);
+}
 
 class PreferenceDocTest : public testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::remove_all(zun::test::PrefPath(kFile));
+    std::filesystem::remove_all(zun::test::PrefPath(kLayoutFile));
     zun::test::ClearRunLog();
-    zun::PrefDocumentHooks hooks;
-    hooks.isLayout = [](TZunDoc* doc) { return doc == LayoutDoc(); };
-    zun::SetPrefDocumentHooks(hooks);
+    gDrawing = NewDocument();
+    gLayout = NewDocument(std::make_unique<TZunDocLayout>());
   }
   void TearDown() override {
-    zun::SetPrefDocumentHooks({});
+    gDrawing.reset();
+    gLayout.reset();
     std::filesystem::remove_all(zun::test::PrefPath(kFile));
+    std::filesystem::remove_all(zun::test::PrefPath(kLayoutFile));
   }
 
   static PreferenceDoc* NewSet(TZunDoc* doc = DrawingDoc()) {
@@ -120,8 +156,9 @@ TEST_F(PreferenceDocTest, BodySizeIsWhatIsWritten) {
 }
 
 TEST_F(PreferenceDocTest, DocumentPreferenceFileAgainstItsTables) {
+  TZunDoc withoutDatabase;
   PreferenceDoc set;
-  ASSERT_EQ(set.InitPreference(DrawingDoc()), 0);
+  ASSERT_EQ(set.InitPreference(&withoutDatabase), 0);
   ASSERT_EQ(set.SaveDocumentPrefs(kName), 0);
   const std::string file = zun::test::ReadWholeFile(zun::test::PrefPath(kFile));
 
@@ -228,18 +265,21 @@ TEST_F(PreferenceDocTest, SaveThenRestoreAndSeedNewDocuments) {
 }
 
 TEST_F(PreferenceDocTest, DamagedFilesAreNeverHalfRead) {
-  PreferenceDoc* saved = NewSet();
-  Change(*saved);
-  ASSERT_EQ(saved->SaveDocumentPrefs(kName), 0);
-  delete saved;
+  {
+    std::unique_ptr<TZunDoc> source = NewDocument();
+    Change(*source->GetPrefDoc());
+    AddStyles(*source);
+    ASSERT_EQ(source->GetPrefDoc()->SaveDocumentPrefs(kName), 0);
+  }
   const std::string good = zun::test::ReadWholeFile(zun::test::PrefPath(kFile));
   std::string version = good;
   version[20] = '8';  // the sixth head word '0007' becomes '0008'
   std::string listTag = good;
   listTag[32 + kBody] = 'X';
-  std::string endTag = good;
+  std::string endTag = good;  // every style list whole, the last tag damaged
   endTag[endTag.size() - 1] = 'X';
-  std::string longChunk = good.substr(0, 32 + kBody + 4) + "1CAH" + std::string("\xff\xff\x00\x00", 4) + "INIFINIF";
+  const std::string lists = good.substr(0, 32 + kBody + 4);
+  const std::string tooLong = std::string("\xff\xff\x00\x00", 4) + "INIFINIF";
 
   struct Case {
     const char* name;
@@ -252,7 +292,9 @@ TEST_F(PreferenceDocTest, DamagedFilesAreNeverHalfRead) {
       {"cut in the last record", good.substr(0, 32 + kBody - 2), true},
       {"damaged list tag", listTag, true},
       {"damaged end tag", endTag, true},
-      {"style chunk longer than the file", longChunk, true},
+      {"cut inside the style lists", good.substr(0, good.size() - 40), true},
+      {"style chunk longer than the file", lists + "1CAH" + tooLong, true},
+      {"unknown chunk longer than the file", lists + "ZZZZ" + tooLong, true},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(zun::test::PrefPath(kFile));
@@ -272,11 +314,15 @@ TEST_F(PreferenceDocTest, DamagedFilesAreNeverHalfRead) {
     EXPECT_EQ(restored->fTriParam->ordreCalques, 5) << c.name;
     EXPECT_EQ(static_cast<uint16_t>(restored->fElemParam->Calque), 9) << c.name;
     delete restored;
+
+    // Nor are the style lists taken from them, even those read whole before the damage.
+    EXPECT_FALSE(HasTextStyle(*DrawingDoc(), "Saved text")) << c.name;
+    EXPECT_FALSE(HasDimensionStyle(*DrawingDoc(), "Saved dimension")) << c.name;
+    EXPECT_EQ(TextStyleCount(*DrawingDoc()), kBuiltInTextStyles) << c.name;
   }
 
-  // An unknown style chunk within the file is skipped.
-  const std::string skipped = good.substr(0, 32 + kBody + 4) + "1CAH" + std::string("\x02\x00\x00\x00", 4) + "ab" +
-                              "INIFINIF";
+  // A chunk of a kind the file does not carry is skipped.
+  const std::string skipped = lists + "ZZZZ" + std::string("\x02\x00\x00\x00", 4) + "ab" + "INIFINIF";
   zun::test::WriteFileBytes(zun::test::PrefPath(kFile), skipped);
   PreferenceDoc* seeded = PreferenceDoc::InitDocumentPrefs(DrawingDoc(), kName);
   ExpectChanged(*seeded);
@@ -299,43 +345,37 @@ TEST_F(PreferenceDocTest, ReadParamStopsAtTheFirstFailingRecord) {
   delete read;
 }
 
-TEST_F(PreferenceDocTest, StyleListsGoThroughTheDocument) {
-  static std::vector<std::string> calls;
-  calls.clear();
-  zun::PrefDocumentHooks hooks;
-  hooks.writeStyleLists = [](TZunDoc*, TZunFile* file) {
-    calls.push_back("write");
-    const uint32_t words[] = {zun::FourCC("STX1"), 4, 0, zun::FourCC("FINI")};
-    short code = 0;
-    for (const uint32_t& w : words) code |= file->Write(&w);
-    return code;
-  };
-  hooks.readStyleLists = [](TZunDoc*, TZunFile* file) {
-    calls.push_back("read");
-    uint32_t words[4] = {};
-    short code = 0;
-    for (uint32_t& w : words) code |= file->Read(&w);
-    return code;
-  };
-  hooks.copyStyleLists = [](TZunDoc*, TZunDoc*) { calls.push_back("copy"); };
-  zun::SetPrefDocumentHooks(hooks);
-
-  PreferenceDoc* set = NewSet();
-  ASSERT_EQ(set->SaveDocumentPrefs(kName), 0);
+TEST_F(PreferenceDocTest, StyleListsTravelWithTheDefaults) {
+  std::unique_ptr<TZunDoc> source = NewDocument();
+  std::unique_ptr<TZunDoc> restored = NewDocument();
+  std::unique_ptr<TZunDoc> copied = NewDocument();
+  AddStyles(*source);
+  ASSERT_EQ(source->GetPrefDoc()->SaveDocumentPrefs(kName), 0);
   const std::string file = zun::test::ReadWholeFile(zun::test::PrefPath(kFile));
-  EXPECT_EQ(file.substr(32 + kBody), std::string("PTSL1XTS\x04\0\0\0\0\0\0\0INIFINIF", 24));
-  ASSERT_EQ(set->RestoreDocumentPrefs(kName), 0);
+  // The database's text, dimension and fill style chunks, each as the document file stores it.
+  EXPECT_EQ(file.substr(32 + kBody, 8), "PTSL1XTS");
+  EXPECT_NE(file.find("1OCS", 32 + kBody), std::string::npos);
+  EXPECT_NE(file.find("1CAH", 32 + kBody), std::string::npos);
+  EXPECT_EQ(file.substr(file.size() - 8), "INIFINIF");
 
-  PreferenceDoc* other = NewSet(LayoutDoc());
-  other->CopyParam(*set);
-  EXPECT_EQ(calls, (std::vector<std::string>{"write", "read", "copy"}));
-
-  // After a body that fails nothing more is read into the database.
-  zun::test::WriteFileBytes(zun::test::PrefPath(kFile), file.substr(0, 32 + 1000));
-  EXPECT_NE(set->RestoreDocumentPrefs(kName), 0);
-  EXPECT_EQ(calls.size(), 3u);
-  delete set;
-  delete other;
+  // A new document, a restore and a copy all come with the saved styles.
+  std::unique_ptr<TZunDoc> seeded = NewDocument();
+  ASSERT_EQ(restored->GetPrefDoc()->RestoreDocumentPrefs(kName), 0);
+  copied->GetPrefDoc()->CopyParam(*source->GetPrefDoc());
+  for (TZunDoc* doc : {seeded.get(), restored.get(), copied.get()}) {
+    EXPECT_TRUE(HasTextStyle(*doc, "Saved text"));
+    EXPECT_TRUE(HasDimensionStyle(*doc, "Saved dimension"));
+    EXPECT_EQ(TextStyleCount(*doc), kBuiltInTextStyles + 1);
+    EXPECT_EQ(doc->GetBase()->GetListeStyleCot()->GetNbElem(), kBuiltInDimensionStyles + 1);
+    EXPECT_EQ(doc->GetBase()->GetListeHachure()->GetNbElem(), source->GetBase()->GetListeHachure()->GetNbElem());
+    auto* style = static_cast<StyleTexte*>(doc->GetBase()->GetListeStyleTxt()->GetElement(kBuiltInTextStyles + 1));
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->GetHauteurTexte(), 30000.0);
+    EXPECT_STREQ(style->GetPoliceName('D'), "Arial");
+    doc->GetBase()->GetListeStyleTxt()->Unlock();
+  }
+  // The source keeps its own lists.
+  EXPECT_EQ(TextStyleCount(*source), kBuiltInTextStyles + 1);
 }
 
 TEST_F(PreferenceDocTest, CopyBetweenDocumentsWritesNoFile) {

@@ -110,7 +110,9 @@ bool zun::OutputFormatDialog(uint16_t format, short& message, const char*& exten
 
 void TZunDoc::SetPreviewMaker(PreviewMaker maker) { Maker() = std::move(maker); }
 
-TZunDoc::TZunDoc() : TFileBasedDocument(FourCC("ZF01"), FourCC("ZUN1")) {
+TZunDoc::TZunDoc() : TZunDoc(FourCC("ZF01")) {}
+
+TZunDoc::TZunDoc(uint32_t fileType) : TFileBasedDocument(fileType, FourCC("ZUN1")) {
   if (BaseDD::gPostAlert == nullptr) BaseDD::gPostAlert = PostReadAlert;
 }
 
@@ -122,11 +124,34 @@ TZunDoc::~TZunDoc() {
 
 short TZunDoc::ITZunDoc() {
   fBase = new (std::nothrow) BaseDD;
-  fPrefDoc = new PreferenceDoc;
-  if (fBase == nullptr || fPrefDoc == nullptr) return -1;
+  if (fBase == nullptr) return -1;
   short code = fBase->IBaseDD(this, 1, 1);
-  code |= fPrefDoc->InitPreference(this);
+  // The database exists first: the user's defaults bring their style lists into it.
+  fPrefDoc = PreferenceDoc::InitDocumentPrefs(this, GetDocumentPrefsName());
+  if (fPrefDoc == nullptr) return -1;
   fBase->SetDocumentParams(fPrefDoc);
+  fBase->ForceInListe();
+  if (fPrefDoc->fPrefAff != nullptr) {
+    fBase->Annex().displayFlag = fPrefDoc->fPrefAff->ForceColour;
+    fBase->Annex().displayColour = fPrefDoc->fPrefAff->ForcedColour.Get();
+  }
+  // Taking the user's defaults is not a change the user would be asked to save.
+  fBase->Modified(0);
+  return code;
+}
+
+const char* TZunDoc::GetDocumentPrefsName() const {
+  return IsLayout() ? PreferenceDoc::kFichierMiseEnPage : PreferenceDoc::kFichierDessin;
+}
+
+short TZunDoc::SaveDocumentPrefs() {
+  return fPrefDoc != nullptr ? fPrefDoc->SaveDocumentPrefs(GetDocumentPrefsName()) : -1;
+}
+
+short TZunDoc::RestoreDocumentPrefs() {
+  if (fPrefDoc == nullptr) return -1;
+  short const code = fPrefDoc->RestoreDocumentPrefs(GetDocumentPrefsName());
+  if (fBase != nullptr) fBase->ForceInListe();
   return code;
 }
 
@@ -432,6 +457,7 @@ short TZunDoc::DoRead(TFile* file, bool forPrinting) {
     if (zun::gNiveau == 0) Alerte(kMsgCannotOpen);
     return code;
   }
+  fBase->ForceInListe();
   if (fNativeReadOK) fBase->Modified(0);
   SortLists();
   Tracer(1);

@@ -42,8 +42,10 @@ class TZunDoc : public TFileBasedDocument {
   TZunDoc();
   ~TZunDoc() override;
 
-  // Makes the database (with undo and the document lists) and the parameter set. The OR of the
-  // set-up codes; -1 without memory.
+  // Makes the database (with undo and the document lists), then the parameter set from the
+  // user's saved defaults (built-in defaults when they cannot be read), whose style lists the
+  // database takes; the list indexes of the set are brought into the database's lists. The OR of
+  // the set-up codes; -1 without memory.
   short ITZunDoc();
 
   BaseDD* GetBase() const { return fBase; }
@@ -65,6 +67,19 @@ class TZunDoc : public TFileBasedDocument {
   // Redraws the document (the drawing subsystem's; nothing is drawn without a view).
   virtual void Tracer(short mode);
   virtual bool IsLayout() const { return false; }
+
+  // ---- the user's defaults: the document-preference file of the document's kind
+  const char* GetDocumentPrefsName() const;
+  // Writes the parameter set and the database's style lists as the user's defaults; the write's
+  // code.
+  virtual short SaveDocumentPrefs();
+  // Takes the user's defaults back into the parameter set and the database's style lists, and
+  // brings the set's list indexes into range; a file that cannot be read whole changes nothing.
+  // The read's code.
+  virtual short RestoreDocumentPrefs();
+  // The saved drawing last recalled into the document's view; 0 for none.
+  uint32_t GetCurrentDrawing() const { return fDessinCourant; }
+  void SetCurrentDrawing(uint32_t id) { fDessinCourant = id; }
 
   // ---- framework overrides
   // A document file of type 'ZF01' and creator 'ZUN1'; for save a copy (the exports), the type
@@ -113,6 +128,8 @@ class TZunDoc : public TFileBasedDocument {
   static void SetPreviewMaker(PreviewMaker maker);
 
  protected:
+  // A document whose files have the given type.
+  explicit TZunDoc(uint32_t fileType);
   // Writes the file for output format `format`; the writer's code.
   virtual short WriteForFormat(TZunFile* file, uint16_t format);
 
@@ -131,6 +148,7 @@ class TZunDoc : public TFileBasedDocument {
   bool fNativeReadOK = false;
   int32_t fPdfPageCount = -1;
   uint32_t fSaveStartTicks = 0;
+  uint32_t fDessinCourant = 0;
 };
 
 namespace zun {
