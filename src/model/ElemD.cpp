@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/document/TZunDoc.h"
 #include "app/system/SystemUtils.h"
 #include "database/TZunFile.h"
 #include "drawing/TDessin.h"
@@ -11,6 +12,7 @@
 #include "model/EnvironnementTrv.h"
 #include "model/ListRecordHelpers.h"
 #include "prefs/Messages.h"
+#include "prefs/PreferenceDoc.h"
 #include "prefs/StandardColours.h"
 
 namespace {
@@ -54,9 +56,13 @@ short ElemD::IElemD(char* name) {
   return 0;
 }
 
-short ElemD::IElemD(TZunDoc*) {
-  // The parameter set's default scale comes with the document: a new view's 1/5000 meanwhile.
-  return TakeView(nullptr, 1, 5000, fChoice);
+short ElemD::IElemD(TZunDoc* document) {
+  // Without a view, the camera looks down at the document's default scale.
+  TDessin* drawing = document != nullptr ? document->GetDessin() : nullptr;
+  PreferenceDoc const* parameters = document != nullptr ? document->GetPrefDoc() : nullptr;
+  PreferenceDoc const defaults;
+  PreferenceDoc const& scale = parameters != nullptr ? *parameters : defaults;
+  return TakeView(drawing, scale.fEchelleNum, scale.fEchelleDen, fChoice);
 }
 
 short ElemD::TakeView(TDessin* drawing, int32_t numerator, int32_t denominator, const zun::SectionChoice& current) {
