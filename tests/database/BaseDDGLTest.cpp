@@ -285,31 +285,31 @@ TEST_F(BaseDDGLTest, ErasingEmptiesTheElementsListUnderItsName) {
   uint32_t const other = AddSegment(XPoint3(0, 0, 0), XPoint3(0, 10, 0));
   ASSERT_EQ(base.FlushGL(&drawing, nullptr), 1);
   uint32_t const list = ListOf(drawn);
+  auto erase = [&](uint32_t id) {
+    With(id, [&](ElemBase& e) {
+      e.EffaceFamille(&drawing);
+      return 0;
+    });
+  };
   uint32_t const database = base.GetGLLists().database;
   ASSERT_EQ(CalledIn(gl.Content(database)).front(), list);
 
   drawing.ClearCalls();
   Change(drawn, kElemDisplayListStale, true);
-  With(drawn, [&](ElemBase& e) {
-    e.EffaceFamille(&drawing);
-    return 0;
-  });
+  erase(drawn);
   EXPECT_EQ(ListOf(drawn), list);
   EXPECT_EQ(gl.Compilations(list), 2);
   EXPECT_TRUE(gl.Content(list).empty());
   EXPECT_EQ(drawing.Count("DrawSeg"), 0);
   EXPECT_FALSE(With(drawn, [](ElemBase& e) { return e.Is(kElemDisplayListStale); }));
-  // The next frame calls the same database list, which draws nothing of the erased element.
+  // The next frame calls the same database list, and through it the emptied one.
   ASSERT_EQ(base.FlushGL(&drawing, nullptr), 1);
   EXPECT_EQ(gl.Compilations(database), 1);
-  EXPECT_EQ(drawing.Count("DrawSeg"), 0);
+  EXPECT_EQ(CalledIn(gl.Content(database)).front(), list);
 
   // An element without a list yet gets an empty one.
   uint32_t const fresh = AddSegment(XPoint3(1, 1, 1), XPoint3(2, 2, 2));
-  With(fresh, [&](ElemBase& e) {
-    e.EffaceFamille(&drawing);
-    return 0;
-  });
+  erase(fresh);
   ASSERT_NE(ListOf(fresh), 0u);
   EXPECT_EQ(gl.Compilations(ListOf(fresh)), 1);
   EXPECT_TRUE(gl.Content(ListOf(fresh)).empty());
@@ -319,10 +319,7 @@ TEST_F(BaseDDGLTest, ErasingEmptiesTheElementsListUnderItsName) {
   uint32_t const otherList = ListOf(other);
   gl.fRefuseCurrent = true;
   EXPECT_FALSE(gl.MakeCurrent());
-  With(other, [&](ElemBase& e) {
-    e.EffaceFamille(&drawing);
-    return 0;
-  });
+  erase(other);
   EXPECT_EQ(ListOf(other), 0u);
   gl.fRefuseCurrent = false;
   gl.ClearCalls();
