@@ -502,8 +502,9 @@ class BaseDD : public Liste {
   XPoint3 fToolPoint;
   XPoint3 fBoxMin;
   XPoint3 fBoxMax;
-  // The element list's modification count the box was computed at.
-  uint32_t fBoxStamp = 0xFFFFFFFF;
+  // The element list's modification count the box was computed at; kBoxUnknown before any.
+  static constexpr uint32_t kBoxUnknown = 0xFFFFFFFF;
+  uint32_t fBoxStamp = kBoxUnknown;
 };
 
 // Top-level elements drawn and not drawn by the last trace.

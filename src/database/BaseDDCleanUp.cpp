@@ -21,6 +21,7 @@
 #include "geometry/XPlan.h"
 #include "model/ElemBase.h"
 #include "model/ElemD.h"
+#include "model/ElemRelation.h"
 #include "model/EnvironnementTrv.h"
 #include "model/Historique.h"
 #include "model/LCalque.h"
@@ -192,8 +193,7 @@ void RecountUses(BaseDD& base, uint32_t n, Report& report) {
 // A junction relates two walls: one that lost a parent relates nothing.
 void KillHalfJunctions(BaseDD& base, uint32_t n, Report& report) {
   ForEachLiving(base, n, [&](ElemBase& element) {
-    uint32_t const type = element.GetType();
-    if (type != kTypeRaccordL && type != kTypeRaccordT) return;
+    if (!zun::IsJunctionType(element.GetType())) return;
     if (element.GetIDPere() != 0 && element.GetIDMere() != 0) return;
     report.Line("Bad Link (%ld)(not 2 parent)\n", Id(element.GetID()));
     element.Tuer(base.GetNOFonc());

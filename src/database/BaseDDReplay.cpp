@@ -41,8 +41,10 @@ bool BelongsToPass(ElemBase const* element, ReplayPass pass) {
 short BaseDD::ExecuteHistorique(uint32_t id) {
   ElemBase* element = ElementAt(id);
   // Dead and unborn elements (copies that keep another database's stamps) are left as they are.
+  // An element without construction record still replays: a junction has none, and re-cuts its
+  // walls from where they stand now.
   bool const skip = element == nullptr || element->Is(kElemDead) || element->GetNaissance() > fNOFonc ||
-                    element->GetDeces() != 0 || !element->HasHistorique();
+                    element->GetDeces() != 0;
   if (skip) {
     Unlock();
     return 0;

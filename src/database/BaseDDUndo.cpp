@@ -76,6 +76,10 @@ void BaseDD::PermuteData() {
   bool const wasLocked = IsLocked();
   DoToAll(ActionSetBase, this);
   if (!wasLocked) Unlock();
+  // The modification count stays with the list, not with the elements swapped in: what was
+  // derived from the elements (the database box, the OpenGL lists) is computed again.
+  fBoxStamp = kBoxUnknown;
+  fChangedSinceGL = true;
 }
 
 void BaseDD::PullUndoRedoListe() {

@@ -450,7 +450,20 @@ void ElemBase::EffaceUneFamille(TDessin* d) {
 void ElemBase::EffaceFamille(TDessin* d) {
   short const previous = d->SetWrMode(TDessin::kWriteErase);
   if (d->UseOpenGL()) {
-    // An empty display list stands for the erased drawing.
+    // The database's list calls the element's list by name until it is compiled again: an empty
+    // list under that name stands for the erased drawing. Without a context to compile in, the
+    // name goes; calling a name that is no list draws nothing.
+    zun::platform::GL* gl = d->GetGL();
+    if (gl != nullptr && (zun::platform::GL::Current() == gl || gl->MakeCurrent())) {
+      if (fIndexGL == 0) fIndexGL = gl->GenLists(1);
+      if (fIndexGL != 0) {
+        gl->NewList(fIndexGL);
+        gl->EndList();
+      }
+    } else {
+      zun::platform::ReleaseDisplayList(fIndexGL);
+      fIndexGL = 0;
+    }
     FlagOFF(kElemDisplayListStale);
   } else {
     TraceFamille(d);

@@ -342,6 +342,8 @@ int32_t Liste::Compacter() {
     const uint32_t size = record->GetTaille();
     TEST_STOP(uint64_t{offset} + size > fTailleData);
     if (record->EstEffacable()) {
+      // What the record holds outside the list (display lists, a library's database) goes with it.
+      ActionDel(record);
       removed += size;
       entries[id - 1] = 0;
     } else {

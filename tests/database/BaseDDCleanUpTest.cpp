@@ -275,6 +275,24 @@ TEST_F(CleanUpTest, ADamagedDatabaseIsRepairedAndEveryFindingReported) {
   EXPECT_FALSE(base.IsLocked());
 }
 
+// A junction of any kind that lost one of its walls relates nothing: the point junction too.
+TEST_F(CleanUpTest, EveryJunctionKindWithoutBothWallsIsABadLink) {
+  uint32_t const wall = AddWall({0, 0, 0}, {100000, 0, 0});
+  std::vector<uint32_t> const joins = {
+      Add<Raccord0>([&](Raccord0& j) { j.IRaccord0(&base, nullptr, wall, 0, 1, 0); }),
+      Add<RaccordT>([&](RaccordT& j) { j.IRaccordT(&base, nullptr, 0, wall, 1, 0); }),
+      Add<RaccordL>([&](RaccordL& j) { j.IRaccordL(&base, nullptr, wall, 0, 0x0003, 0x0003); }),
+  };
+  Relink({wall});
+
+  base.CleanUp();
+  std::string expected;
+  for (uint32_t id : joins) expected += Line("Bad Link (%ld)(not 2 parent)\n", id);
+  EXPECT_EQ(zun::test::ReadWholeFile(ReportPath()), expected + "\nFIN\n");
+  EXPECT_EQ(base.GetNbElem(), 1u);
+  EXPECT_TRUE(Chain(wall).empty());
+}
+
 TEST_F(CleanUpTest, AWallWithATwistedTopIsMovedOntoItsTopPlane) {
   uint32_t const wall = AddWall({0, 0, 0}, {100000, 0, 0});
   XPoint3 raised = Get<Bloc>(wall)->GetPtHaut(2);

@@ -25,6 +25,7 @@ void ExpectPoint(XPoint3 const& p, double x, double y, double z) {
 
 class BaseDDExtentsTest : public ElementBase {
  protected:
+  explicit BaseDDExtentsTest(unsigned char withUndo = 0) : ElementBase(withUndo) {}
   uint32_t AddSegment(XPoint3 a, XPoint3 b) {
     return Add<Segment3>([&](Segment3& s) { s.ISegment3(&a, &b, &base, nullptr); });
   }
@@ -59,6 +60,35 @@ TEST_F(BaseDDExtentsTest, BoxIsCachedUntilTheListChanges) {
   Box(&min, &max);
   ExpectPoint(min, -5, 0, 0);
   ExpectPoint(max, -1, 1, 1);
+  EXPECT_FALSE(base.IsLocked());
+}
+
+class BaseDDUndoExtentsTest : public BaseDDExtentsTest {
+ protected:
+  BaseDDUndoExtentsTest() : BaseDDExtentsTest(1) {}
+};
+
+// Undo and redo swap the elements but keep the list's modification count: the box is that of the
+// elements swapped in all the same.
+TEST_F(BaseDDUndoExtentsTest, UndoAndRedoGiveTheBoxOfTheElementsTheyBring) {
+  AddSegment(XPoint3(0, 0, 0), XPoint3(1, 1, 1));
+  XPoint3 min;
+  XPoint3 max;
+  Box(&min, &max);
+  ASSERT_EQ(base.ReserveData(), 0);
+  AddSegment(XPoint3(-5, 0, 0), XPoint3(10, 10, 10));
+  Box(&min, &max);
+  ExpectPoint(min, -5, 0, 0);
+  ExpectPoint(max, 10, 10, 10);
+
+  base.Undo(nullptr);
+  Box(&min, &max);
+  ExpectPoint(min, 0, 0, 0);
+  ExpectPoint(max, 1, 1, 1);
+  base.Redo(nullptr);
+  Box(&min, &max);
+  ExpectPoint(min, -5, 0, 0);
+  ExpectPoint(max, 10, 10, 10);
   EXPECT_FALSE(base.IsLocked());
 }
 

@@ -67,7 +67,7 @@ int IndexOf(std::vector<RecordingGL::Call> const& calls, std::string const& op) 
 
 class BaseDDGLTest : public ElementBase {
  protected:
-  BaseDDGLTest() {
+  explicit BaseDDGLTest(unsigned char withUndo = 0) : ElementBase(withUndo) {
     drawing.SetGL(&gl);
     drawing.SetGLWidthHeight(800, 600);
     gl.MakeCurrent();
@@ -276,6 +276,102 @@ TEST_F(BaseDDGLTest, OnlyTheStaleElementIsCompiledAgainButEveryWorkingPlaneList)
   MAJDisplayList(base.ElementAt(a), &update);
   EXPECT_TRUE(update.changed);
   base.Unlock();
+}
+
+// Erasing before a change leaves the database's list as it was, calling the element's list by
+// name: that list is emptied under its name, so the old drawing goes at once.
+TEST_F(BaseDDGLTest, ErasingEmptiesTheElementsListUnderItsName) {
+  uint32_t const drawn = AddSegment(XPoint3(0, 0, 0), XPoint3(10, 0, 0));
+  uint32_t const other = AddSegment(XPoint3(0, 0, 0), XPoint3(0, 10, 0));
+  ASSERT_EQ(base.FlushGL(&drawing, nullptr), 1);
+  uint32_t const list = ListOf(drawn);
+  auto erase = [&](uint32_t id) {
+    With(id, [&](ElemBase& e) {
+      e.EffaceFamille(&drawing);
+      return 0;
+    });
+  };
+  uint32_t const database = base.GetGLLists().database;
+  ASSERT_EQ(CalledIn(gl.Content(database)).front(), list);
+
+  drawing.ClearCalls();
+  Change(drawn, kElemDisplayListStale, true);
+  erase(drawn);
+  EXPECT_EQ(ListOf(drawn), list);
+  EXPECT_EQ(gl.Compilations(list), 2);
+  EXPECT_TRUE(gl.Content(list).empty());
+  EXPECT_EQ(drawing.Count("DrawSeg"), 0);
+  EXPECT_FALSE(With(drawn, [](ElemBase& e) { return e.Is(kElemDisplayListStale); }));
+  // The next frame calls the same database list, and through it the emptied one.
+  ASSERT_EQ(base.FlushGL(&drawing, nullptr), 1);
+  EXPECT_EQ(gl.Compilations(database), 1);
+  EXPECT_EQ(CalledIn(gl.Content(database)).front(), list);
+
+  // An element without a list yet gets an empty one.
+  uint32_t const fresh = AddSegment(XPoint3(1, 1, 1), XPoint3(2, 2, 2));
+  erase(fresh);
+  ASSERT_NE(ListOf(fresh), 0u);
+  EXPECT_EQ(gl.Compilations(ListOf(fresh)), 1);
+  EXPECT_TRUE(gl.Content(ListOf(fresh)).empty());
+
+  // When the context cannot be made current the name is released instead, and deleted once the
+  // context is back.
+  uint32_t const otherList = ListOf(other);
+  gl.fRefuseCurrent = true;
+  EXPECT_FALSE(gl.MakeCurrent());
+  erase(other);
+  EXPECT_EQ(ListOf(other), 0u);
+  gl.fRefuseCurrent = false;
+  gl.ClearCalls();
+  EXPECT_TRUE(gl.MakeCurrent());
+  EXPECT_TRUE(WasDeleted(gl, otherList));
+  EXPECT_EQ(gl.Compilations(otherList), 1);
+}
+
+// The elements a compaction removes go with their display lists.
+TEST_F(BaseDDGLTest, CompactionReleasesTheListsOfTheElementsItRemoves) {
+  uint32_t const kept = AddSegment(XPoint3(0, 0, 0), XPoint3(10, 0, 0));
+  uint32_t const dead = AddSegment(XPoint3(0, 0, 0), XPoint3(0, 10, 0));
+  base.CreerGL(&drawing);
+  uint32_t const keptList = ListOf(kept);
+  uint32_t const deadList = ListOf(dead);
+  uint32_t const deadGreen = GreenListOf(dead);
+  With(dead, [&](ElemBase& e) {
+    e.Tuer(base.GetNOFonc());
+    return 0;
+  });
+  gl.ClearCalls();
+  base.Compacter();
+  ASSERT_EQ(base.GetNbElem(), 1u);
+  EXPECT_TRUE(WasDeleted(gl, deadList));
+  EXPECT_TRUE(WasDeleted(gl, deadGreen));
+  EXPECT_FALSE(WasDeleted(gl, keptList));
+  EXPECT_EQ(ListOf(kept), keptList);
+}
+
+class BaseDDGLUndoTest : public BaseDDGLTest {
+ protected:
+  BaseDDGLUndoTest() : BaseDDGLTest(1) {}
+};
+
+// Undo swaps the elements without a change of the list's count: the next frame builds the
+// database's list again, for the elements swapped in.
+TEST_F(BaseDDGLUndoTest, UndoAndRedoRebuildTheDatabaseList) {
+  AddSegment(XPoint3(0, 0, 0), XPoint3(10, 0, 0));
+  ASSERT_EQ(base.ReserveData(), 0);
+  AddSegment(XPoint3(0, 0, 0), XPoint3(0, 10, 0));
+  ASSERT_EQ(base.FlushGL(&drawing, nullptr), 1);
+  uint32_t const database = base.GetGLLists().database;
+  ASSERT_EQ(CalledIn(gl.Content(database)).size(), 4u);  // two element lists, two working-plane lists
+
+  base.Undo(nullptr);
+  EXPECT_TRUE(base.IsChangedSinceGL());
+  ASSERT_EQ(base.FlushGL(&drawing, nullptr), 1);
+  EXPECT_EQ(CalledIn(gl.Content(database)), (std::vector<uint32_t>{ListOf(1), GreenListOf(1)}));
+  base.Redo(nullptr);
+  EXPECT_TRUE(base.IsChangedSinceGL());
+  ASSERT_EQ(base.FlushGL(&drawing, nullptr), 1);
+  EXPECT_EQ(CalledIn(gl.Content(database)).size(), 4u);
 }
 
 TEST_F(BaseDDGLTest, DirectDrawingTracesWithoutCompiling) {

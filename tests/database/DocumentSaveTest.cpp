@@ -15,11 +15,13 @@
 #include "base/ZunFileFixture.h"
 #include "drawing/TDessin.h"
 #include "base/FourCC.h"
+#include "model/ElemD.h"
 #include "model/Groupe.h"
 #include "platform/AppleDouble.h"
 #include "platform/Dialogs.h"
 #include "platform/Ticks.h"
 #include "prefs/PreferenceApp.h"
+#include "prefs/PreferenceDoc.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -567,6 +569,42 @@ TEST_F(DocumentSaveTest, ExportsGetAPreviewExceptTakeOffAndVrml) {
       EXPECT_EQ(sidecar.fileType, types[format - 2][0]);
       EXPECT_EQ(sidecar.creator, types[format - 2][1]);
     }
+  }
+}
+
+// The saved drawing a new document starts with looks at the model as the document's view does, or
+// at the document's default scale while it has none; the file keeps that scale.
+TEST_F(DocumentSaveTest, ANewDocumentsFirstDrawingHasTheDocumentsScale) {
+  TDessin view;
+  XPoint3 target;
+  XPoint3 observer(0, 0, 1000);
+  XPoint2 origin;
+  view.SelectPhoto(0, Photo(target, observer, 3, 400, origin));
+  struct Case {
+    const char* what;
+    TDessin* view;
+    int32_t numerator;
+    int32_t denominator;
+  };
+  for (Case const& c : {Case{"no view", nullptr, 1, 100}, Case{"a view", &view, 3, 400}}) {
+    SCOPED_TRACE(c.what);
+    TestDoc doc;
+    ASSERT_EQ(doc.ITZunDoc(), 0);
+    doc.GetPrefDoc()->fEchelleDen = 100;
+    doc.SetDessin(c.view);
+    doc.GetBase()->DoPostCreate();
+    answer = folder.File("scaled.zun");
+    ASSERT_EQ(doc.DoSave(kCmdSaveAs), 0);
+
+    TZunDoc opened;
+    ASSERT_EQ(opened.ITZunDoc(), 0);
+    ASSERT_EQ(opened.Open(answer), 0);
+    DListe* drawings = opened.GetBase()->GetDrawingListe();
+    ASSERT_EQ(drawings->GetNbElem(), 1u);
+    Photo const camera = static_cast<ElemD*>(drawings->GetElement(1))->GetPhoto();
+    drawings->Unlock();
+    EXPECT_EQ(camera.fNumer, c.numerator);
+    EXPECT_EQ(camera.fDenom, c.denominator);
   }
 }
 

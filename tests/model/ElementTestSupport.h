@@ -25,7 +25,8 @@ inline void ExpectNear(XPoint3 const& got, XPoint3 const& expected, double toler
 
 class ElementBase : public ::testing::Test {
  protected:
-  ElementBase() { base.IBaseDD(nullptr, 0, 1); }
+  // With `withUndo` the database keeps the undo ring, as a document's does.
+  explicit ElementBase(unsigned char withUndo = 0) { base.IBaseDD(nullptr, withUndo, 1); }
   ~ElementBase() override { base.Unlock(); }
 
   // Adds an element of kind Kind: `init` initialises it (IElemBase and the kind's fields); with

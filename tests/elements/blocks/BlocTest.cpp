@@ -264,5 +264,51 @@ TEST_F(WallTest, TJunctionReplayButtsTheFatherOnTheMothersFace) {
   base.Unlock();
 }
 
+// Junctions carry no construction record: the database's replay still re-cuts the walls they
+// join, from where the walls stand now.
+TEST_F(WallTest, ReplayRecutsTheJunctionsOfMovedWalls) {
+  uint32_t const along = AddWall(WallCorners(XPoint3(0, 0, 0), XPoint3(100000, 0, 0), kW, kH));
+  uint32_t const butting = AddWall(WallCorners(XPoint3(50000, 0, 0), XPoint3(50000, 80000, 0), kW, kH));
+  Add<RaccordT>([&](RaccordT& j) { j.IRaccordT(&base, nullptr, butting, along, 3, 0); });
+  double const y = -300000;  // the corner of the L, away from the T
+  uint32_t const first = AddWall(WallCorners(XPoint3(-10000, y, 0), XPoint3(100000, y, 0), kW, kH));
+  uint32_t const second = AddWall(WallCorners(XPoint3(0, y - 10000, 0), XPoint3(0, y + 100000, 0), kW, kH));
+  Add<RaccordL>([&](RaccordL& j) { j.IRaccordL(&base, nullptr, first, second, 0x0003, 0x0003); });
+
+  auto move = [&](uint32_t wall, double dx, double dy) {
+    TMatrice4 m;
+    m.InitTranslate(dx, dy, 0);
+    Get(wall)->ModifierElem(&m, 0);
+    base.Unlock();
+  };
+  // The T butts on the face of the wall along it, the L meets at the outer corner (cx, y - 10000)
+  // and the inner one (cx + 20000, y + 10000).
+  auto expectJoined = [&](double alongY, double cx) {
+    Bloc* t = Get<Bloc>(butting);
+    for (uint32_t i : {0u, 3u}) {
+      EXPECT_NEAR(t->GetPtBas(i).y, alongY + kW / 2, 1e-6) << i;
+      EXPECT_NEAR(t->GetPtHaut(i).y, alongY + kW / 2, 1e-6) << i;
+    }
+    EXPECT_TRUE(Near3(Get<Bloc>(first)->GetPtBas(3), XPoint3(cx, y - 10000, 0), 1e-6));
+    EXPECT_TRUE(Near3(Get<Bloc>(first)->GetPtHaut(0), XPoint3(cx + 20000, y + 10000, kH), 1e-6));
+    EXPECT_TRUE(Near3(Get<Bloc>(second)->GetPtBas(0), XPoint3(cx, y - 10000, 0), 1e-6));
+    EXPECT_TRUE(Near3(Get<Bloc>(second)->GetPtHaut(3), XPoint3(cx + 20000, y + 10000, kH), 1e-6));
+    base.Unlock();
+  };
+
+  EXPECT_EQ(base.ExecuteAllHistorique(1), 0);
+  {
+    SCOPED_TRACE("as built");
+    expectJoined(0, -10000);
+  }
+  move(along, 0, -30000);
+  move(second, 20000, 0);
+  EXPECT_EQ(base.ExecuteAllHistorique(1), 0);
+  {
+    SCOPED_TRACE("after the moves");
+    expectJoined(-30000, 10000);
+  }
+}
+
 }  // namespace
 }  // namespace zun::test
