@@ -52,7 +52,13 @@ std::vector<uint32_t> Tags(std::string const& bytes) {
 }
 
 int gAlerts = 0;
+// Reads that told the user of elements kept without being read.
+int gKeptAlerts = 0;
 void CountAlert(TZunDoc*, short id) {
+  if (id == 460) {
+    ++gKeptAlerts;
+    return;
+  }
   EXPECT_EQ(id, 423);
   ++gAlerts;
 }
@@ -113,6 +119,7 @@ class DamagedBodyTest : public ::testing::Test {
     ASSERT_NE(data, std::string::npos);
     group = body.substr(data + 12, Word(body, data + 4) - 4);
     gAlerts = 0;
+    gKeptAlerts = 0;
     BaseDD::gPostAlert = CountAlert;
   }
   void TearDown() override { BaseDD::gPostAlert = nullptr; }
@@ -173,6 +180,7 @@ TEST_F(DamagedBodyTest, UnreadableRecordsBecomeDeadPlaceholdersThatKeepLaterIds)
     base.Unlock();
   }
   EXPECT_EQ(gAlerts, 0);
+  EXPECT_EQ(gKeptAlerts, 5);
 }
 
 TEST_F(DamagedBodyTest, ChunksAndEndsOfDamagedBodies) {
