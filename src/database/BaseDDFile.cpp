@@ -1,6 +1,7 @@
 // The native document body: the environment record, the annex block, the document lists and the
 // element chunk, ended by 'FINI'. Reading trusts nothing: every length is checked against the
-// file, and a record that cannot be read keeps its place as a dead element so later ids hold.
+// file, and a record that cannot be read keeps its place as a dead element so later ids hold; that
+// element keeps the record's bytes and writes them back as they were.
 #include <algorithm>
 #include <cstdint>
 
@@ -450,7 +451,8 @@ short BaseDD::ReadListe(TZunFile* file) {
       kept->SetBase(this);
       kept->SetTailleMax(static_cast<uint32_t>(place));
       if (GoTo(file, bodyStart) == 0) {
-        kept->Keep(file, type, recordLength, static_cast<uint32_t>(memorySize), static_cast<uint32_t>(available));
+        kept->Keep(file, type, recordLength, static_cast<uint32_t>(memorySize),
+                   static_cast<uint32_t>(available));
       }
       element = kept;
       ++fNbKeptUnread;

@@ -355,7 +355,8 @@ TEST_F(DocumentSaveTest, MissingLibraryWarningsFollowTheCounters) {
 }
 
 TEST_F(DocumentSaveTest, AnElementOfAKindThisBuildLacksIsToldOfAndSavedAgain) {
-  std::string const header = zun::test::ZunFileFixture().Written([](TZunFile& file) { gPrefDataHead.Write(&file); });
+  std::string const header =
+      zun::test::ZunFileFixture().Written([](TZunFile& file) { gPrefDataHead.Write(&file); });
   // Type 9 names no kind; 12 bytes follow the memory size.
   std::string const record = Le32(9) + Le32(16) + Le32(64) + "kind's bytes";
   std::string const body = Le32(FourCC("DATA")) + Le32(4 + static_cast<uint32_t>(record.size())) + Le32(1) +

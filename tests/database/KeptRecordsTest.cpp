@@ -9,12 +9,15 @@
 #include "database/BaseDD.h"
 #include "database/ZunFileFixture.h"
 #include "model/ElemBase.h"
-#include "model/UnreadableElement.h"
 
 namespace {
 
 using zun::FourCC;
+using zun::test::ElementChunk;
+using zun::test::ElementRecord;
 using zun::test::Le32;
+using zun::test::ReadBodyAsDocument;
+using zun::test::WordAt;
 using zun::test::ZunFileFixture;
 
 std::string Le16(uint16_t v) { return Le32(v).substr(0, 2); }
@@ -46,12 +49,8 @@ struct Common {
   }
 };
 
-std::string Record(uint32_t type, uint32_t memory, std::string const& body) {
-  return Le32(type) + Le32(static_cast<uint32_t>(body.size() + 4)) + Le32(memory) + body;
-}
-
 // A group: the common part, a reserved word and its colour.
-std::string Group(Common const& common) { return Record(7, 400, common.Bytes() + Le16(0) + Le32(3)); }
+std::string Group(Common const& common) { return ElementRecord(7, 400, common.Bytes() + Le16(0) + Le32(3)); }
 
 // A construction record of one point (type 4 on element `on`) and one parameter.
 std::string ConstructionRecord(uint32_t on) {
@@ -61,29 +60,16 @@ std::string ConstructionRecord(uint32_t on) {
   return Le32(1) + Le32(1201) + Le32(1) + point + LeDouble(250.0);
 }
 
-std::string Data(std::vector<std::string> const& records) {
-  std::string all;
-  for (auto const& r : records) all += r;
-  return Le32(FourCC("DATA")) + Le32(static_cast<uint32_t>(all.size() + 4)) +
-         Le32(static_cast<uint32_t>(records.size())) + all;
-}
-
-uint32_t Word(std::string const& bytes, std::size_t at) {
-  uint32_t v = 0;
-  for (int k = 3; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(bytes[at + k]);
-  return v;
-}
-
 // The element records of a written body, in order.
 std::vector<std::string> Records(std::string const& body) {
   std::size_t at = body.rfind(Le32(FourCC("DATA")));
   EXPECT_NE(at, std::string::npos);
   std::vector<std::string> records;
   if (at == std::string::npos) return records;
-  uint32_t const count = Word(body, at + 8);
+  uint32_t const count = WordAt(body, at + 8);
   at += 12;
   for (uint32_t k = 0; k < count && at + 8 <= body.size(); ++k) {
-    std::size_t const size = 8 + Word(body, at + 4);
+    std::size_t const size = 8 + WordAt(body, at + 4);
     records.push_back(body.substr(at, size));
     at += size;
   }
@@ -106,16 +92,6 @@ class KeptRecordsTest : public ::testing::Test {
   }
   void TearDown() override { BaseDD::gPostAlert = nullptr; }
 
-  // Reads a body as a document's: the alerts go to gPosted.
-  static short Read(std::string const& bytes, BaseDD& base) {
-    ZunFileFixture fixture;
-    EXPECT_EQ(fixture.OpenOver(bytes), 0);
-    int document = 0;
-    short const code = base.ReadListes(&fixture.File(), reinterpret_cast<TZunDoc*>(&document));
-    fixture.File().CloseDataFork();
-    return code;
-  }
-
   // Element 1 a lone group, 2 a group whose child is `kept` (element 3), 4 a group after it.
   static std::vector<std::string> Around(std::string const& kept) {
     Common lone;
@@ -134,7 +110,7 @@ class KeptRecordsTest : public ::testing::Test {
     c.father = 2;
     c.flags = kLiving | 0x4000 | 0x80000000;
     c.birth = 3;
-    return Record(9, 700, c.Bytes() + std::string(30, '\x5A') + ConstructionRecord(2));
+    return ElementRecord(9, 700, c.Bytes() + std::string(30, '\x5A') + ConstructionRecord(2));
   }
 };
 
@@ -150,13 +126,14 @@ TEST_F(KeptRecordsTest, RecordsThatCannotBeReadAreKeptDeadAndWrittenBackUnchange
     std::string record;
   } const cases[] = {
       {"unknown kind with a construction record", UnknownKind()},
-      {"unknown kind shorter than the common part", Record(9, 100, std::string(20, '\x33'))},
-      {"older layout of free meshes", Record(4, 900, child.Bytes() + std::string(48, '\x44'))},
-      {"text, a kind this build cannot read yet", Record(0x1000000D, 900, child.Bytes() + "Hello")},
+      {"unknown kind shorter than the common part", ElementRecord(9, 100, std::string(20, '\x33'))},
+      {"older layout of free meshes", ElementRecord(4, 900, child.Bytes() + std::string(48, '\x44'))},
+      {"text, a kind this build cannot read yet", ElementRecord(0x1000000D, 900, child.Bytes() + "Hello")},
       {"group whose construction record claims 101 points",
-       Record(7, 400, claiming.Bytes() + Le16(0) + Le32(3) + tooManyPoints)},
-      {"group followed by bytes its reader does not know", Record(7, 400, child.Bytes() + Le16(0) + Le32(3) + "more")},
-      {"wall cut short inside its geometry", Record(1, 2000, child.Bytes() + std::string(10, '\x01'))},
+       ElementRecord(7, 400, claiming.Bytes() + Le16(0) + Le32(3) + tooManyPoints)},
+      {"group followed by bytes its reader does not know",
+       ElementRecord(7, 400, child.Bytes() + Le16(0) + Le32(3) + "more")},
+      {"wall cut short inside its geometry", ElementRecord(1, 2000, child.Bytes() + std::string(10, '\x01'))},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
@@ -164,7 +141,7 @@ TEST_F(KeptRecordsTest, RecordsThatCannotBeReadAreKeptDeadAndWrittenBackUnchange
     std::vector<std::string> const records = Around(c.record);
     BaseDD base;
     base.IBaseDD(nullptr, 0, 0);
-    ASSERT_EQ(Read(Data(records) + Le32(FourCC("FINI")), base), 0);
+    ASSERT_EQ(ReadBodyAsDocument(ElementChunk(records) + Le32(FourCC("FINI")), base), 0);
     ASSERT_EQ(base.GetNbElem(), 4u);
     EXPECT_EQ(base.GetNbKeptUnread(), 1u);
     ElemBase* kept = base.ElementAt(3);
@@ -196,11 +173,11 @@ TEST_F(KeptRecordsTest, RecordsThatCannotBeReadAreKeptDeadAndWrittenBackUnchange
 
 TEST_F(KeptRecordsTest, SeveralKeptRecordsAreToldOnceAndALibraryReadTellsNothing) {
   std::vector<std::string> records = Around(UnknownKind());
-  records.push_back(Record(0x7777, 50, std::string(12, '\x01')));
-  std::string const body = Data(records) + Le32(FourCC("FINI"));
+  records.push_back(ElementRecord(0x7777, 50, std::string(12, '\x01')));
+  std::string const body = ElementChunk(records) + Le32(FourCC("FINI"));
   BaseDD base;
   base.IBaseDD(nullptr, 0, 0);
-  ASSERT_EQ(Read(body, base), 0);
+  ASSERT_EQ(ReadBodyAsDocument(body, base), 0);
   EXPECT_EQ(base.GetNbKeptUnread(), 2u);
   EXPECT_EQ(gPosted, std::vector<short>{460});
 
@@ -218,7 +195,7 @@ TEST_F(KeptRecordsTest, KeptRecordsFollowCompactionUndoAndCopies) {
   std::vector<std::string> const records = Around(UnknownKind());
   BaseDD base;
   base.IBaseDD(nullptr, 1, 0);
-  ASSERT_EQ(Read(Data(records) + Le32(FourCC("FINI")), base), 0);
+  ASSERT_EQ(ReadBodyAsDocument(ElementChunk(records) + Le32(FourCC("FINI")), base), 0);
 
   // Deleting the first element renumbers the others: the kept record's father link follows.
   ASSERT_EQ(base.ReserveData(), 0);
