@@ -227,6 +227,18 @@ TEST_F(KeptRecordsTest, KeptRecordsFollowCompactionUndoAndCopies) {
   written = Records(Body(copy));
   ASSERT_EQ(written.size(), 4u);
   EXPECT_EQ(written[2], records[2]);
+
+  // So does a duplicate of its father's family, which becomes its own father's child.
+  ASSERT_EQ(ElemBase::AtLaunch(), 0);
+  base.ElementAt(2)->FlagON(kElemSelected);
+  base.Unlock();
+  EXPECT_EQ(base.Dupliquer(&base), 0);
+  ElemBase::AtExit();
+  written = Records(Body(base));
+  ASSERT_EQ(written.size(), 6u);
+  EXPECT_EQ(WordAt(written[5], 0), 9u);
+  EXPECT_EQ(WordAt(written[5], 18), 5u);
+  EXPECT_EQ(written[5].substr(ElemBase::kDiskSize), records[2].substr(ElemBase::kDiskSize));
 }
 
 }  // namespace
