@@ -450,9 +450,16 @@ short BaseDD::ReadListe(TZunFile* file) {
       auto* kept = new (room) UnreadableElement;
       kept->SetBase(this);
       kept->SetTailleMax(static_cast<uint32_t>(place));
-      if (GoTo(file, bodyStart) == 0) {
-        kept->Keep(file, type, recordLength, static_cast<uint32_t>(memorySize),
-                   static_cast<uint32_t>(available));
+      short keepCode = GoTo(file, bodyStart);
+      if (keepCode == 0) {
+        keepCode = kept->Keep(file, type, recordLength, static_cast<uint32_t>(memorySize),
+                              static_cast<uint32_t>(available));
+      }
+      // Bytes the file holds but would not give: the document is not opened rather than saved
+      // without them.
+      if (keepCode != 0) {
+        code = keepCode;
+        break;
       }
       element = kept;
       ++fNbKeptUnread;
