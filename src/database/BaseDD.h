@@ -357,8 +357,11 @@ class BaseDD : public Liste {
   void DoNeedDiskSpaceAnnexParam(int32_t& size);
   short ReadZuNFile(TZunFile* file, TZunDoc* doc);
   short ReadListes(TZunFile* file, TZunDoc* doc);
-  // The element chunk after its tag.
+  // The element chunk after its tag. A record that cannot be read keeps its id and its bytes
+  // (UnreadableElement) and is written back as it was.
   short ReadListe(TZunFile* file) override;
+  // Records the last element chunk read kept without reading them.
+  uint32_t GetNbKeptUnread() const { return fNbKeptUnread; }
   short ReadAnnexParam(TZunFile* file) { return ReadAnnexParam7(file); }
   short ReadAnnexParam2(TZunFile* file);
   short ReadAnnexParam3(TZunFile* file);
@@ -505,6 +508,7 @@ class BaseDD : public Liste {
   // The element list's modification count the box was computed at; kBoxUnknown before any.
   static constexpr uint32_t kBoxUnknown = 0xFFFFFFFF;
   uint32_t fBoxStamp = kBoxUnknown;
+  uint32_t fNbKeptUnread = 0;
 };
 
 // Top-level elements drawn and not drawn by the last trace.

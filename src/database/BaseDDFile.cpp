@@ -1,6 +1,7 @@
 // The native document body: the environment record, the annex block, the document lists and the
 // element chunk, ended by 'FINI'. Reading trusts nothing: every length is checked against the
-// file, and a record that cannot be read keeps its place as a dead element so later ids hold.
+// file, and a record that cannot be read keeps its place as a dead element so later ids hold; that
+// element keeps the record's bytes and writes them back as they were.
 #include <algorithm>
 #include <cstdint>
 
@@ -18,6 +19,7 @@
 #include "model/StyleCotation.h"
 #include "model/StyleHachure.h"
 #include "model/StyleTexte.h"
+#include "model/UnreadableElement.h"
 #include "prefs/PreferenceApp.h"
 #include "prefs/PreferenceDoc.h"
 
@@ -28,6 +30,8 @@ void (*BaseDD::gPostAlert)(TZunDoc* doc, short alertId) = nullptr;
 namespace {
 
 constexpr short kEndOfFile = -39;
+// Some elements cannot be shown by this build; they are kept and saved as they were.
+constexpr short kMsgUnreadableKept = 460;
 constexpr int32_t kAnnexFixedSize = 218;
 // The room each element record is read into, whatever its stored size says.
 constexpr uint64_t kMinElementPlace = 35104;
@@ -264,6 +268,7 @@ short BaseDD::ReadLibraryChunk(TZunFile* file, uint32_t tag, BddListe* list) {
 
 short BaseDD::ReadListes(TZunFile* file, TZunDoc* doc) {
   bool alerted = false;
+  bool keptTold = false;
   auto alert = [&]() {
     if (!alerted && doc != nullptr && gPostAlert != nullptr) gPostAlert(doc, 423);
     alerted = true;
@@ -363,6 +368,11 @@ short BaseDD::ReadListes(TZunFile* file, TZunDoc* doc) {
         break;
       case FourCC("DATA"):
         code = ReadListe(file);
+        // Told once: elements this build cannot read are kept and saved, but not shown.
+        if (code == 0 && fNbKeptUnread > 0 && !keptTold && doc != nullptr && gPostAlert != nullptr) {
+          gPostAlert(doc, kMsgUnreadableKept);
+          keptTold = true;
+        }
         break;
       case FourCC("CUT1"):
         code = readList(nullptr);
@@ -378,6 +388,7 @@ short BaseDD::ReadListes(TZunFile* file, TZunDoc* doc) {
 
 short BaseDD::ReadListe(TZunFile* file) {
   Vider();
+  fNbKeptUnread = 0;
   uint32_t length = 0;
   short code = file->Read(&length);
   if (code != 0) return code;
@@ -405,8 +416,17 @@ short BaseDD::ReadListe(TZunFile* file) {
     int64_t const recordEnd = recordStart + 8 + int64_t{recordLength};
     // A stored memory size beyond what any element can have marks a damaged record.
     bool const sizeValid = memorySize <= Liste::kTailleMaxElement;
-    uint64_t const place =
-        std::max<uint64_t>({sizeValid ? 2 * memorySize : 0, kMinElementPlace, zun::ElementRoom(type)});
+    // Should the record prove unreadable, its bytes are kept: the place must hold those the file has.
+    int64_t const bodyStart = recordStart + 12;
+    int64_t const available = std::max<int64_t>(0, std::min(recordEnd, fileLength) - bodyStart);
+    uint64_t const keepRoom = UnreadableElement::RoomFor(static_cast<uint32_t>(
+        std::min<int64_t>(available, int64_t{Liste::kTailleMaxElement} + 1)));
+    if (keepRoom > Liste::kTailleMaxElement) {
+      code = -1;
+      break;
+    }
+    uint64_t const place = std::max<uint64_t>(
+        {sizeValid ? 2 * memorySize : 0, kMinElementPlace, zun::ElementRoom(type), keepRoom});
     void* room = GetNouveau(static_cast<uint32_t>(place));
     if (room == nullptr) {
       code = -1;
@@ -420,12 +440,29 @@ short BaseDD::ReadListe(TZunFile* file) {
     }
     auto* element = static_cast<ElemBase*>(room);
     int64_t const end = Mark(file);
-    if (readCode == 0 && (end < 0 || end > recordEnd)) readCode = -1;
+    // A reader that stops short of the record's end has not understood all of it either.
+    if (readCode == 0 && end != recordEnd) readCode = -1;
     position = end;
     if (readCode != 0) {
-      // Unreadable: a dead placeholder keeps the id, and reading goes on after the record.
-      element->FlagOFF(kElemHasHistorique);
-      element->FlagON(kElemDead);
+      // Unreadable: the half-read element gives way to one that keeps the record's bytes and its
+      // id, and reading goes on after the record.
+      element->~ElemBase();
+      auto* kept = new (room) UnreadableElement;
+      kept->SetBase(this);
+      kept->SetTailleMax(static_cast<uint32_t>(place));
+      short keepCode = GoTo(file, bodyStart);
+      if (keepCode == 0) {
+        keepCode = kept->Keep(file, type, recordLength, static_cast<uint32_t>(memorySize),
+                              static_cast<uint32_t>(available));
+      }
+      // Bytes the file holds but would not give: the document is not opened rather than saved
+      // without them.
+      if (keepCode != 0) {
+        code = keepCode;
+        break;
+      }
+      element = kept;
+      ++fNbKeptUnread;
       code = GoTo(file, recordEnd);
       position = recordEnd;
       if (code != 0) {

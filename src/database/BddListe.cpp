@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "app/document/TZunDoc.h"
 #include "database/BaseDD.h"
 #include "base/FileHead.h"
 #include "base/TZunFile.h"
@@ -57,6 +58,64 @@ std::string MacNameToPath(const std::string& folder, const char* storedName) {
     }
   }
   return any ? path : std::string{};
+}
+
+std::string RelativeNameToPath(const std::string& folder, const char* storedName) {
+  if (folder.empty() || storedName == nullptr) return {};
+  std::string climbed = folder;
+  const char* rest = storedName;
+  if (rest[0] == ':') {
+    ++rest;
+    for (; *rest == ':'; ++rest) {
+      std::size_t const slash = climbed.rfind('/');
+      if (climbed == "/" || slash == std::string::npos) return {};
+      climbed = slash == 0 ? std::string("/") : climbed.substr(0, slash);
+    }
+  }
+  return MacNameToPath(climbed, rest);
+}
+
+namespace {
+
+std::vector<std::string> Components(const std::string& colonName) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : colonName) {
+    if (c == ':') {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  parts.push_back(part);
+  return parts;
+}
+
+std::string Joined(std::vector<std::string> const& parts, std::size_t from) {
+  std::string name;
+  for (std::size_t k = from; k < parts.size(); ++k) name += (k == from ? "" : ":") + parts[k];
+  return name;
+}
+
+}  // namespace
+
+std::string PathToColonName(const std::string& path) {
+  if (path.size() < 2 || path[0] != '/' || path.find(':') != std::string::npos) return {};
+  std::string name = path.substr(1);
+  for (char& c : name) c = c == '/' ? ':' : c;
+  return name;
+}
+
+std::string RelativeColonName(const std::string& target, const std::string& reference) {
+  std::vector<std::string> const to = Components(target);
+  std::vector<std::string> folder = Components(reference);
+  folder.pop_back();
+  // Whole folders in common; the target's own name is never one of them.
+  std::size_t common = 0;
+  while (common < folder.size() && common + 1 < to.size() && folder[common] == to[common]) ++common;
+  if (common == 0 && !folder.empty()) return target;
+  return std::string(1 + folder.size() - common, ':') + Joined(to, common);
 }
 
 }  // namespace zun
@@ -138,13 +197,13 @@ bool ElemBddListe::Resolve() {
     short mode;
   };
   std::vector<Try> tries;
-  if (fMode == 1) tries.push_back({zun::MacNameToPath(docFolder, fName), 1});
-  if (fMode == 0 || fMode == 1) tries.push_back({zun::MacNameToPath(gAppFolder, fName), fMode});
+  if (fMode == 1) tries.push_back({zun::RelativeNameToPath(docFolder, fName), 1});
+  if (fMode == 0 || fMode == 1) tries.push_back({zun::RelativeNameToPath(gAppFolder, fName), fMode});
   std::string full = zun::MacNameToPath("/", fName);
   if (full.size() > 1) full.erase(0, 1);
   tries.push_back({full, fMode});
-  tries.push_back({zun::MacNameToPath(docFolder, fName), 1});
-  tries.push_back({zun::MacNameToPath(gAppFolder, fName), 0});
+  tries.push_back({zun::RelativeNameToPath(docFolder, fName), 1});
+  tries.push_back({zun::RelativeNameToPath(gAppFolder, fName), 0});
   for (Try const& t : tries) {
     if (IsFile(t.path)) {
       CopyName(fResolved, sizeof fResolved, t.path.c_str());
@@ -221,7 +280,26 @@ short ElemBddListe::Read(TZunFile* file) {
   return IElemBddListe() == 0 ? short{0} : short{1};
 }
 
+void ElemBddListe::Rebase(const std::string& documentPath) {
+  if (documentPath.empty()) return;
+  std::string const oldFolder = fDocFile[0] != 0 ? FolderOf(fDocFile) : std::string{};
+  if (fMode == 1 && fCompteur != -1 && FolderOf(documentPath.c_str()) != oldFolder) {
+    // The library file the name meant, found or not.
+    std::string library = fResolved;
+    if (library.empty()) library = zun::RelativeNameToPath(oldFolder, fName);
+    std::string const target = zun::PathToColonName(library);
+    std::string const reference = zun::PathToColonName(documentPath);
+    if (!target.empty() && !reference.empty()) {
+      std::string const name = zun::RelativeColonName(target, reference);
+      // A name that does not fit the entry's field stays as it was.
+      if (name.size() < kNameSize) CopyName(fName, sizeof fName, name.c_str());
+    }
+  }
+  CopyName(fDocFile, sizeof fDocFile, documentPath.c_str());
+}
+
 short ElemBddListe::Write(TZunFile* file) {
+  Rebase(gSavingFile != nullptr ? gSavingFile->GetPath() : file->GetPath());
   uint32_t const word = (static_cast<uint32_t>(fCompteur) & 0xFFFFFF) | static_cast<uint32_t>(fMode) << 24;
   short code = file->Write(&word);
   char field[kNameSize + 1] = {};
@@ -230,6 +308,17 @@ short ElemBddListe::Write(TZunFile* file) {
   int32_t count = kNameSize;
   code |= file->Write(field, &count);
   return code;
+}
+
+short ElemBddListe::EClone(Liste* destination) {
+  if (destination == nullptr) return 0;
+  bool const wasLocked = destination->IsLocked();
+  if (auto* copy = static_cast<ElemBddListe*>(destination->GetElement(GetID()))) {
+    copy->fBase = nullptr;
+    copy->fLoadTried = 0;
+  }
+  if (!wasLocked) destination->Unlock();
+  return 0;
 }
 
 // ---------------------------------------------------------------- visitors

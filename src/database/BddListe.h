@@ -51,8 +51,14 @@ class ElemBddListe : public ElemListe {
   short Effacer() override;
   // 0 when loaded, 1 when the file was not found or not loaded, -1 when the bytes were not read.
   short Read(TZunFile* file) override;
+  // Writes the entry. A name relative to the document file is first made relative to the file
+  // being written (the final target while a save runs through a temporary file), which becomes
+  // the entry's document file: a document saved into another folder keeps its libraries.
   short Write(TZunFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override { size += kDiskSize; }
+  // The copy in `destination` has no database of its own yet and loads one when first asked: a
+  // loaded library has one owner.
+  short EClone(Liste* destination) override;
 
   // The folder "{ZuN}" names refer to; empty: such names do not resolve.
   static std::string gAppFolder;
@@ -60,6 +66,9 @@ class ElemBddListe : public ElemListe {
  private:
   // Finds the file the stored name names, trying the places by the mode; true when one exists.
   bool Resolve();
+  // The document file becomes `documentPath`; a name relative to it is rewritten to name the same
+  // library file from there.
+  void Rebase(const std::string& documentPath);
 
   int32_t fCompteur = 0;
   short fMode = 0;
@@ -115,5 +124,15 @@ Accessoire* PlacedFrom(ElemListe* record, void* entryIndex, PlacedKind kind);
 // A stored colon-form name as a path under `folder`: each component checked (none empty, ".",
 // ".." or holding '/'); empty when the name is refused.
 std::string MacNameToPath(const std::string& folder, const char* storedName);
+// A stored name relative to `folder`: every leading ':' after the first goes one folder up (never
+// above the root), the rest as MacNameToPath takes it. Empty when refused.
+std::string RelativeNameToPath(const std::string& folder, const char* storedName);
+// A path in the colon form (no leading ':'); empty when a component holds a ':' or the path is
+// not absolute.
+std::string PathToColonName(const std::string& path);
+// The colon-form `target` named relative to the folder of the colon-form file `reference`:
+// ":Lib:Door" below it, one more leading ':' per folder up beside it (":::Docs:Plan"), and the
+// full name when the two share no folder.
+std::string RelativeColonName(const std::string& target, const std::string& reference);
 
 }  // namespace zun

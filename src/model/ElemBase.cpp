@@ -876,12 +876,16 @@ short ElemBase::Write(TZunFile* file) {
   Historique* record = nullptr;
   uint32_t flags = fFlags;
   if (GetHistorique(&record) != 0) flags &= ~uint32_t{kElemHasHistorique};
+  return WriteHeaderAndFields(file, GetType(), static_cast<uint32_t>(length), GetTaille(), flags);
+}
 
+short ElemBase::WriteHeaderAndFields(TZunFile* file, uint32_t type, uint32_t length, uint32_t memorySize,
+                                     uint32_t flags) {
   unsigned char buffer[62];
   unsigned char* cursor = buffer;
-  AddToBuffer(cursor, GetType());
-  AddToBuffer(cursor, static_cast<uint32_t>(length));
-  AddToBuffer(cursor, GetTaille());
+  AddToBuffer(cursor, type);
+  AddToBuffer(cursor, length);
+  AddToBuffer(cursor, memorySize);
   AddToBuffer(cursor, fCalque);
   AddToBuffer(cursor, fNumPlan);
   AddToBuffer(cursor, fIDPere);

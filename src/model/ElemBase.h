@@ -408,6 +408,10 @@ class ElemBase : public ElemListe {
   int32_t FInterDroiteCoupe(XPoint3& a, XPoint3& b, double* t, int32_t n, PrmCoupe& cut);
 
  protected:
+  // The record's 12-byte header with these values, then the ElemBase fields with `flags` as the
+  // flag word: the OR of the codes.
+  short WriteHeaderAndFields(TZunFile* file, uint32_t type, uint32_t length, uint32_t memorySize,
+                             uint32_t flags);
   // The record position of a kind whose own fields take `fixedSize` bytes.
   Historique* HistoriqueApres(std::size_t fixedSize) {
     return reinterpret_cast<Historique*>(reinterpret_cast<unsigned char*>(this) + fixedSize);

@@ -4,9 +4,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "base/TZunFile.h"
 #include "base/FourCC.h"
+#include "base/TZunFile.h"
+#include "database/BaseDD.h"
 #include "support/TempFolder.h"
 
 namespace zun::test {
@@ -21,6 +23,26 @@ inline std::string Bytes(std::initializer_list<int> values) {
 // The bytes of a 32-bit value on disk, least significant first.
 inline std::string Le32(uint32_t v) {
   return Bytes({int(v & 0xFF), int(v >> 8 & 0xFF), int(v >> 16 & 0xFF), int(v >> 24)});
+}
+
+// The little-endian 32-bit word of `bytes` at `at`.
+inline uint32_t WordAt(std::string const& bytes, std::size_t at) {
+  uint32_t v = 0;
+  for (int k = 3; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(bytes[at + k]);
+  return v;
+}
+
+// An element record: type code, length, memory size, then `body`.
+inline std::string ElementRecord(uint32_t type, uint32_t memory, std::string const& body) {
+  return Le32(type) + Le32(static_cast<uint32_t>(body.size() + 4)) + Le32(memory) + body;
+}
+
+// The element chunk of a document body holding `records`; a `length` of 0 is the right one.
+inline std::string ElementChunk(std::vector<std::string> const& records, uint32_t length = 0) {
+  std::string all;
+  for (auto const& r : records) all += r;
+  if (length == 0) length = static_cast<uint32_t>(all.size() + 4);
+  return Le32(FourCC("DATA")) + Le32(length) + Le32(static_cast<uint32_t>(records.size())) + all;
 }
 
 class ZunFileFixture {
@@ -60,5 +82,16 @@ class ZunFileFixture {
   TempFolder fFolder;
   TZunFile fFile;
 };
+
+// Reads `bytes` as the body of a document's file: the alerts of the read are posted, to a
+// stand-in document.
+inline short ReadBodyAsDocument(std::string const& bytes, BaseDD& base) {
+  ZunFileFixture fixture;
+  if (fixture.OpenOver(bytes) != 0) return -43;
+  int document = 0;
+  short const code = base.ReadListes(&fixture.File(), reinterpret_cast<TZunDoc*>(&document));
+  fixture.File().CloseDataFork();
+  return code;
+}
 
 }  // namespace zun::test

@@ -15,7 +15,11 @@
 namespace {
 
 using zun::FourCC;
+using zun::test::ElementChunk;
+using zun::test::ElementRecord;
 using zun::test::Le32;
+using zun::test::ReadBodyAsDocument;
+using zun::test::WordAt;
 using zun::test::ZunFileFixture;
 
 uint32_t AddGroup(BaseDD& base, unsigned char snapshot) {
@@ -33,26 +37,27 @@ std::string Body(BaseDD& base) {
   return fixture.Written([&](TZunFile& file) { EXPECT_EQ(base.WriteZuNFile(&file), 0); });
 }
 
-uint32_t Word(std::string const& bytes, std::size_t at) {
-  uint32_t v = 0;
-  for (int k = 3; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(bytes[at + k]);
-  return v;
-}
 
 // The chunk tags of a body, walking the lengths; 'FINI' last.
 std::vector<uint32_t> Tags(std::string const& bytes) {
   std::vector<uint32_t> tags;
   std::size_t at = 0;
   while (at + 4 <= bytes.size()) {
-    tags.push_back(Word(bytes, at));
+    tags.push_back(WordAt(bytes, at));
     if (tags.back() == FourCC("FINI") || at + 8 > bytes.size()) break;
-    at += 8 + Word(bytes, at + 4);
+    at += 8 + WordAt(bytes, at + 4);
   }
   return tags;
 }
 
 int gAlerts = 0;
+// Reads that told the user of elements kept without being read.
+int gKeptAlerts = 0;
 void CountAlert(TZunDoc*, short id) {
+  if (id == 460) {
+    ++gKeptAlerts;
+    return;
+  }
   EXPECT_EQ(id, 423);
   ++gAlerts;
 }
@@ -65,11 +70,11 @@ TEST(BaseDDFileTest, NewDocumentBodyHasTheChunksInFileOrder) {
                                                FourCC("ACC1"), FourCC("HUI1"), FourCC("AC21"), FourCC("CAL1"),
                                                FourCC("STX1"), FourCC("SCO1"), FourCC("RCAL"), FourCC("DLS5"),
                                                FourCC("HAC1"), FourCC("DATA"), FourCC("FINI")}));
-  EXPECT_EQ(Word(body, 4), 148u);
+  EXPECT_EQ(WordAt(body, 4), 148u);
   // Without a parameter set the annex block is its fixed fields and a zero count.
   EXPECT_EQ(body.substr(156, 4), Le32(FourCC("PRM8")));
-  EXPECT_EQ(Word(body, 160), 218u);
-  EXPECT_EQ(Word(body, 164 + 214), 0u);
+  EXPECT_EQ(WordAt(body, 160), 218u);
+  EXPECT_EQ(WordAt(body, 164 + 214), 0u);
   // An empty element chunk: its count alone, then the end.
   EXPECT_EQ(body.substr(body.size() - 16), Le32(FourCC("DATA")) + Le32(4) + Le32(0) + Le32(FourCC("FINI")));
   EXPECT_FALSE(base.IsModified());
@@ -111,31 +116,12 @@ class DamagedBodyTest : public ::testing::Test {
     std::string const body = Body(source);
     std::size_t const data = body.rfind(Le32(FourCC("DATA")));
     ASSERT_NE(data, std::string::npos);
-    group = body.substr(data + 12, Word(body, data + 4) - 4);
+    group = body.substr(data + 12, WordAt(body, data + 4) - 4);
     gAlerts = 0;
+    gKeptAlerts = 0;
     BaseDD::gPostAlert = CountAlert;
   }
   void TearDown() override { BaseDD::gPostAlert = nullptr; }
-
-  // A record of `type` and memory size `memory` with `payload` after its header.
-  static std::string Record(uint32_t type, uint32_t memory, std::string const& payload) {
-    return Le32(type) + Le32(static_cast<uint32_t>(payload.size() + 4)) + Le32(memory) + payload;
-  }
-  static std::string Data(std::vector<std::string> const& records, uint32_t length = 0) {
-    std::string all;
-    for (auto const& r : records) all += r;
-    if (length == 0) length = static_cast<uint32_t>(all.size() + 4);
-    return Le32(FourCC("DATA")) + Le32(length) + Le32(static_cast<uint32_t>(records.size())) + all;
-  }
-
-  short Read(std::string const& bytes, BaseDD& base) {
-    ZunFileFixture fixture;
-    EXPECT_EQ(fixture.OpenOver(bytes), 0);
-    int dummy = 0;
-    short const code = base.ReadListes(&fixture.File(), reinterpret_cast<TZunDoc*>(&dummy));
-    fixture.File().CloseDataFork();
-    return code;
-  }
 
   std::string group;
   uint32_t flags = 0;
@@ -154,17 +140,17 @@ TEST_F(DamagedBodyTest, UnreadableRecordsBecomeDeadPlaceholdersThatKeepLaterIds)
     const char* what;
     std::string record;
   } const cases[] = {
-      {"unknown type code", Record(9, 100, std::string(40, '\x11'))},
-      {"memory size beyond any element", Record(7, 10000000, groupBody)},
-      {"memory size at the 32-bit limit", Record(7, 0xFFFFFFFF, groupBody)},
-      {"construction record of 101 points", Record(7, 200, tooManyPoints)},
-      {"record shorter than its reader", Record(7, 200, groupBody.substr(0, 20))},
+      {"unknown type code", ElementRecord(9, 100, std::string(40, '\x11'))},
+      {"memory size beyond any element", ElementRecord(7, 10000000, groupBody)},
+      {"memory size at the 32-bit limit", ElementRecord(7, 0xFFFFFFFF, groupBody)},
+      {"construction record of 101 points", ElementRecord(7, 200, tooManyPoints)},
+      {"record shorter than its reader", ElementRecord(7, 200, groupBody.substr(0, 20))},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     BaseDD base;
     base.IBaseDD(nullptr, 0, 0);
-    ASSERT_EQ(Read(Data({c.record, group}) + end, base), 0);
+    ASSERT_EQ(ReadBodyAsDocument(ElementChunk({c.record, group}) + end, base), 0);
     ASSERT_EQ(base.GetNbElem(), 2u);
     EXPECT_TRUE(base.ElementAt(1)->Is(0x8));
     EXPECT_EQ(base.ElementAt(1)->GetType(), 7u);
@@ -173,6 +159,7 @@ TEST_F(DamagedBodyTest, UnreadableRecordsBecomeDeadPlaceholdersThatKeepLaterIds)
     base.Unlock();
   }
   EXPECT_EQ(gAlerts, 0);
+  EXPECT_EQ(gKeptAlerts, 5);
 }
 
 TEST_F(DamagedBodyTest, ChunksAndEndsOfDamagedBodies) {
@@ -186,19 +173,19 @@ TEST_F(DamagedBodyTest, ChunksAndEndsOfDamagedBodies) {
     uint32_t elements;
     int alerts;
   } const cases[] = {
-      {"empty element chunk", Data({}) + end, 0, 0, 0},
-      {"two unknown chunks", unknown + Data({group}) + unknown + end, 0, 1, 1},
-      {"old cut chunk", cut1 + Data({group}) + end, 0, 1, 0},
-      {"no end tag", Data({group}), -39, 1, 0},
-      {"count beyond the records", Data({group}).replace(8, 4, Le32(3)) + end, -39, 1, 0},
-      {"chunk length beyond the file", Data({group}, 0xFFFFFFF0) + end, 0, 1, 0},
+      {"empty element chunk", ElementChunk({}) + end, 0, 0, 0},
+      {"two unknown chunks", unknown + ElementChunk({group}) + unknown + end, 0, 1, 1},
+      {"old cut chunk", cut1 + ElementChunk({group}) + end, 0, 1, 0},
+      {"no end tag", ElementChunk({group}), -39, 1, 0},
+      {"count beyond the records", ElementChunk({group}).replace(8, 4, Le32(3)) + end, -39, 1, 0},
+      {"chunk length beyond the file", ElementChunk({group}, 0xFFFFFFF0) + end, 0, 1, 0},
       {"unknown chunk beyond the file", Le32(FourCC("XYZ1")) + Le32(1000) + end, -39, 0, 1},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     BaseDD base;
     base.IBaseDD(nullptr, 0, 0);
-    EXPECT_EQ(Read(c.bytes, base), c.code);
+    EXPECT_EQ(ReadBodyAsDocument(c.bytes, base), c.code);
     EXPECT_EQ(base.GetNbElem(), c.elements);
     EXPECT_EQ(gAlerts, c.alerts);
     gAlerts = 0;
@@ -206,7 +193,7 @@ TEST_F(DamagedBodyTest, ChunksAndEndsOfDamagedBodies) {
 }
 
 TEST_F(DamagedBodyTest, ParameterChunksOfEveryVersionAndOfAnotherProgram) {
-  std::string const end = Data({group}) + Le32(FourCC("FINI"));
+  std::string const end = ElementChunk({group}) + Le32(FourCC("FINI"));
   std::string const prm2 = Le32(7) + std::string("\x01") + Le32(3) + Le32(4);
   std::string box;
   for (int k = 0; k < 6; ++k) box += std::string(8, '\0');
@@ -216,7 +203,7 @@ TEST_F(DamagedBodyTest, ParameterChunksOfEveryVersionAndOfAnotherProgram) {
   {
     BaseDD base;
     base.IBaseDD(nullptr, 0, 0);
-    ASSERT_EQ(Read(Le32(FourCC("PRM2")) + Le32(13) + prm2 + end, base), 0);
+    ASSERT_EQ(ReadBodyAsDocument(Le32(FourCC("PRM2")) + Le32(13) + prm2 + end, base), 0);
     EXPECT_EQ(base.GetUniteLongeurIndex(), 7u);
     EXPECT_EQ(base.Annex().displayFlag, 1);
     EXPECT_EQ(base.Annex().backgroundColour, 4u);
@@ -228,7 +215,8 @@ TEST_F(DamagedBodyTest, ParameterChunksOfEveryVersionAndOfAnotherProgram) {
     base.IBaseDD(nullptr, 0, 0);
     std::string const block = fixed + Le32(5) + "abcde";
     ASSERT_EQ(fixed.size(), 214u);
-    ASSERT_EQ(Read(Le32(FourCC("PRM8")) + Le32(static_cast<uint32_t>(block.size())) + block + end, base), 0);
+    std::string const chunk = Le32(FourCC("PRM8")) + Le32(static_cast<uint32_t>(block.size())) + block;
+    ASSERT_EQ(ReadBodyAsDocument(chunk + end, base), 0);
     EXPECT_EQ(base.Annex().cameraSlot, 2u);
     EXPECT_EQ(base.Annex().activeTool, 1201u);
     EXPECT_EQ(base.GetNbElem(), 1u);
@@ -240,7 +228,7 @@ TEST_F(DamagedBodyTest, ParameterChunksOfEveryVersionAndOfAnotherProgram) {
     base.IBaseDD(nullptr, 0, 0);
     std::string const block = fixed + Le32(100000);
     std::string const chunk = Le32(FourCC("PRM8")) + Le32(static_cast<uint32_t>(block.size())) + block;
-    ASSERT_EQ(Read(chunk + chunk + end, base), 0);
+    ASSERT_EQ(ReadBodyAsDocument(chunk + chunk + end, base), 0);
     EXPECT_EQ(base.GetNbElem(), 1u);
     EXPECT_EQ(gAlerts, 1);
   }

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <new>
 #include <string>
 
+#include "app/document/TZunDoc.h"
 #include "database/BaseDD.h"
 #include "base/FileHead.h"
 #include "base/ZunFileFixture.h"
@@ -31,8 +35,10 @@ TEST(BddListeTest, EntriesAreStoredAsCounterModeWordAndPaddedName) {
   EXPECT_EQ(list.AddAcc(":Objects:Door"), 1u);
   EXPECT_EQ(list.AddAcc(":Objects:Window"), 2u);
   EXPECT_EQ(list.AddAcc(""), 0u);
+  // The document is written where its entries' reference says it is: names relative to it stay.
+  zun::test::ZunFileFixture fixture;
   auto* door = static_cast<ElemBddListe*>(list.GetElement(1));
-  door->SetFileNameRef("/somewhere/doc");
+  door->SetFileNameRef(fixture.Path().c_str());
   door->SetCompteur(5);
   char name[zun::kNameBufferSize];
   EXPECT_STREQ(door->GetName(name), "{File}:Objects:Door");
@@ -44,7 +50,6 @@ TEST(BddListeTest, EntriesAreStoredAsCounterModeWordAndPaddedName) {
   EXPECT_TRUE(window->EstEffacable());
   list.Unlock();
 
-  zun::test::ZunFileFixture fixture;
   std::string const bytes =
       fixture.Written([&](TZunFile& file) { EXPECT_EQ(list.WriteListe(&file, FourCC("ACC1")), 0); });
   auto padded = [](std::string text) { return text + std::string(256 - text.size(), '\0'); };
@@ -59,6 +64,33 @@ TEST(BddListeTest, StoredNamesResolveOnlyThroughPlainComponents) {
     EXPECT_EQ(zun::MacNameToPath("/lib", refused), "") << refused;
   }
   EXPECT_EQ(zun::MacNameToPath("", ":Door"), "");
+}
+
+TEST(BddListeTest, NamesRelativeToAFileGoUpOneFolderPerExtraColon) {
+  struct Case {
+    const char* target;
+    const char* reference;
+    const char* relative;
+  } const cases[] = {
+      {"HD:Apps:Cad:Lib:Door", "HD:Apps:Cad:ZuN", ":Lib:Door"},
+      {"HD:Docs:Plan", "HD:Apps:Cad:ZuN", ":::Docs:Plan"},
+      {"HD:Apps:Cadre:Door", "HD:Apps:Cad:ZuN", "::Cadre:Door"},
+      {"Other:Plan", "HD:Apps:ZuN", "Other:Plan"},
+      {"HD:Door", "ZuN", ":HD:Door"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.target);
+    EXPECT_EQ(zun::RelativeColonName(c.target, c.reference), c.relative);
+  }
+  EXPECT_EQ(zun::RelativeNameToPath("/HD/Apps/Cad", ":::Docs:Plan"), "/HD/Docs/Plan");
+  EXPECT_EQ(zun::RelativeNameToPath("/HD/Apps/Cad", ":Lib:Door"), "/HD/Apps/Cad/Lib/Door");
+  EXPECT_EQ(zun::RelativeNameToPath("/HD/Apps/Cad", "Door"), "/HD/Apps/Cad/Door");
+  for (const char* refused : {":::Docs", "::..:Door", ":::", "::a::b"}) {
+    EXPECT_EQ(zun::RelativeNameToPath("/HD", refused), "") << refused;
+  }
+  EXPECT_EQ(zun::PathToColonName("/HD/Apps/Door"), "HD:Apps:Door");
+  EXPECT_EQ(zun::PathToColonName("/HD/A:B"), "");
+  EXPECT_EQ(zun::PathToColonName("relative/Door"), "");
 }
 
 // Places an object of class Kind using library entry `entry`; `flags` are added to its own.
@@ -127,8 +159,91 @@ class LibraryChainTest : public ::testing::Test {
     file.CloseDataFork();
   }
 
+  // Reads document `path`; its database.
+  static void ReadDocument(const std::string& path, BaseDD& base) {
+    zun::ResetLibraryCounts();
+    base.IBaseDD(nullptr, 0, 1);
+    TZunFile file(FourCC("ZF01"), FourCC("ZUN1"));
+    file.Specify(path);
+    ASSERT_EQ(file.OpenDataFork(kReadPermission), 0);
+    FileHead head;
+    ASSERT_EQ(head.Read(&file), 0);
+    ASSERT_EQ(base.ReadZuNFile(&file, nullptr), 0);
+    file.CloseDataFork();
+  }
+
   zun::test::TempFolder folder;
 };
+
+TEST_F(LibraryChainTest, ANameRelativeToTheDocumentFollowsItIntoAnotherFolder) {
+  for (const char* sub : {"a", "a/Objects", "b", "tmp"}) ASSERT_EQ(mkdir(folder.File(sub).c_str(), 0700), 0);
+  WriteDocument(folder.File("a/Objects/Door"), {});
+  std::string const target = folder.File("b/plan");
+  struct Case {
+    const char* what;
+    std::string writtenTo;
+    bool throughTemporary;
+  } const cases[] = {
+      {"saved into another folder", target, false},
+      {"saved through a temporary file elsewhere", folder.File("tmp/plan.tmp"), true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    BaseDD base;
+    base.IBaseDD(nullptr, 0, 1);
+    BddListe* list = base.GetAcc3Liste();
+    auto* entry = new (list->GetNouveau(sizeof(ElemBddListe))) ElemBddListe;
+    entry->IElemBddListe(":Objects:Door", 1);
+    entry->SetFileNameRef(folder.File("a/plan").c_str());
+    list->AjouterNouveau();
+    list->Unlock();
+
+    TZunFile destination(FourCC("ZF01"), FourCC("ZUN1"));
+    destination.Specify(target);
+    TZunFile file(FourCC("ZF01"), FourCC("ZUN1"));
+    file.Specify(c.writtenTo);
+    file.CreateFile();
+    ASSERT_EQ(file.OpenDataFork(kReadWritePermission), 0);
+    EXPECT_EQ(gPrefDataHead.Write(&file), 0);
+    if (c.throughTemporary) gSavingFile = &destination;
+    EXPECT_EQ(base.WriteZuNFile(&file), 0);
+    gSavingFile = nullptr;
+    file.CloseDataFork();
+    if (c.throughTemporary) {
+      ASSERT_EQ(std::rename(c.writtenTo.c_str(), target.c_str()), 0);
+    }
+
+    BaseDD reread;
+    ReadDocument(target, reread);
+    EXPECT_EQ(zun::gAccessoireNotFound[0], 0);
+    auto* stored = static_cast<ElemBddListe*>(reread.GetAcc3Liste()->GetElement(1));
+    char name[zun::kNameBufferSize];
+    EXPECT_STREQ(stored->GetRelatifName(name), "::a:Objects:Door");
+    EXPECT_EQ(stored->GetMode(), 1);
+    EXPECT_TRUE(stored->IsLoaded());
+    reread.GetAcc3Liste()->Unlock();
+  }
+}
+
+TEST_F(LibraryChainTest, ACopiedDatabaseLoadsItsOwnLibrary) {
+  WriteDocument(folder.File("Door"), {});
+  WriteDocument(folder.File("doc"), {folder.File("Door")});
+  BaseDD* source = new BaseDD;
+  ReadDocument(folder.File("doc"), *source);
+  BaseDD* loaded = source->GetAcc3Base(1);
+  ASSERT_NE(loaded, nullptr);
+  auto* copy = new BaseDD;
+  ASSERT_EQ(copy->IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(source->LClone(copy), 0);
+  BaseDD* copied = copy->GetAcc3Base(1);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, loaded);
+  EXPECT_EQ(copied->GetNbElem(), 1u);
+  // Each database releases only what it owns.
+  delete source;
+  EXPECT_EQ(copy->GetAcc3Base(1), copied);
+  delete copy;
+}
 
 TEST_F(LibraryChainTest, LibrariesLoadFourLevelsDeepAndMissingOnesAreCountedPerLevel) {
   // doc -> L1 -> L2 -> L3 -> L4 -> L5, and a missing library at the first two levels.

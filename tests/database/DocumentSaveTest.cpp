@@ -20,6 +20,7 @@
 #include "platform/AppleDouble.h"
 #include "platform/Dialogs.h"
 #include "platform/Ticks.h"
+#include "prefs/Messages.h"
 #include "prefs/PreferenceApp.h"
 #include "prefs/PreferenceDoc.h"
 #include "support/TempFolder.h"
@@ -353,6 +354,29 @@ TEST_F(DocumentSaveTest, MissingLibraryWarningsFollowTheCounters) {
   EXPECT_EQ(opened.Open(answer), 0);
   EXPECT_EQ(Shown(), std::vector<short>{216});
   EXPECT_EQ(dialogs.GetAsked().at(0).kind, 'q');
+}
+
+TEST_F(DocumentSaveTest, AnElementOfAKindThisBuildLacksIsToldOfAndSavedAgain) {
+  std::string const header =
+      zun::test::ZunFileFixture().Written([](TZunFile& file) { gPrefDataHead.Write(&file); });
+  // Type 9 names no kind; 12 bytes follow the memory size.
+  std::string const record = Le32(9) + Le32(16) + Le32(64) + "kind's bytes";
+  std::string const body = Le32(FourCC("DATA")) + Le32(4 + static_cast<uint32_t>(record.size())) + Le32(1) +
+                           record + Le32(FourCC("FINI"));
+  WriteFile(folder.File("later.zun"), header + body);
+  for (const char* copy : {"copy.zun", "copy2.zun"}) {
+    SCOPED_TRACE(copy);
+    dialogs = zun::platform::ScriptedDialogs{};
+    TZunDoc doc;
+    ASSERT_EQ(doc.ITZunDoc(), 0);
+    ASSERT_EQ(doc.Open(answer.empty() ? folder.File("later.zun") : answer), 0);
+    EXPECT_EQ(doc.GetBase()->GetNbElem(), 1u);
+    EXPECT_EQ(zun::RunPostedAlerts(), 1);
+    EXPECT_EQ(Shown(), std::vector<short>{460});
+    answer = folder.File(copy);
+    ASSERT_EQ(doc.DoSave(kCmdSaveAs), 0);
+    EXPECT_NE(ReadWholeFile(answer).find(record), std::string::npos);
+  }
 }
 
 TEST_F(DocumentSaveTest, JournalLines) {
