@@ -1,6 +1,8 @@
 // The readers of outside bytes, each behind one entry point that takes the bytes of a file. The
 // fuzzers (built with clang and libFuzzer), the seed generator and the replay test all go
-// through these, so what the fuzzers exercise is what the tests replay.
+// through these, so what the fuzzers exercise is what the tests replay. A new reader (an element
+// kind's, an import's) gets its entry in Targets(), its seeds in Seeds() and its name in
+// ZUN_FUZZ_TARGETS (fuzz/CMakeLists.txt) and scripts/fuzz.
 #pragma once
 
 #include <cstddef>
