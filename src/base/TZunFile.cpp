@@ -192,6 +192,18 @@ short TZunFile::SetDataMark(int32_t offset, short mode) {
     offset = static_cast<int32_t>(target);
     mode = kFromStart;
   }
+  // A seek that fails must leave everything as it was: checked before the buffer is touched.
+  if (mode != kFromStart && mode != kFromEnd) return kParamErr;
+  if (offset < 0) {
+    if (mode == kFromStart) return kPosErr;
+    // Bytes waiting to be written belong to the length the offset counts from.
+    if (fLastOperation == kLastWrite) {
+      if (short code = Flush(); code != 0) return code;
+    }
+    int32_t length = 0;
+    if (short code = GetDataLength(length); code != 0) return code;
+    if (int64_t{length} + offset < 0) return kPosErr;
+  }
   short flushed = 0;
   if (fLastOperation == kLastRead) {
     DropBuffer();

@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -34,6 +37,7 @@ void ResetLibraryCounts() {
   for (int k = 0; k < 2; ++k) {
     gElemBddListeNotFound[k] = gAccessoireNotFound[k] = gHuisserieNotFound[k] = gAccessoire2NotFound[k] = 0;
   }
+  StartLibraryRound();
 }
 
 std::string MacNameToPath(const std::string& folder, const char* storedName) {
@@ -142,14 +146,95 @@ void CopyName(char* to, std::size_t size, const char* from) {
   to[n] = 0;
 }
 
+// The file a path names after links, "." and ".." are followed; empty when it does not exist.
+std::string CanonicalPath(const char* path) {
+  if (path == nullptr || path[0] == 0) return {};
+  char resolved[PATH_MAX];
+  return ::realpath(path, resolved) != nullptr ? std::string(resolved) : std::string{};
+}
+
+// What tells one state of a file from another: a library is shared only while its file is the
+// one that was loaded.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t seconds = 0;
+  int64_t nanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+bool StampOf(const std::string& path, FileStamp& stamp) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return false;
+  stamp = {info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+  return true;
+}
+
+// The loaded library databases. Every entry naming the same file during one round of loading
+// (one document's open) uses the same database; each is freed when its last entry lets it go.
+struct LoadedLibrary {
+  BaseDD* base = nullptr;
+  int users = 0;
+  std::string path;  // canonical
+  FileStamp stamp;
+  bool shareable = false;  // found by name during the current round
+};
+// Never destroyed: a database freed during the program's exit still finds it.
+std::vector<LoadedLibrary>& gLoaded = *new std::vector<LoadedLibrary>;
+
+// The libraries being loaded, outermost first, each with the document that names it: a document
+// never loads itself or a library it is being loaded inside.
+std::vector<std::string>& gLoading = *new std::vector<std::string>;
+
+// Library documents loaded during the current round; past the bound, further ones are refused and
+// count as not found, which the open reports.
+int gLoadsThisRound = 0;
+
+BaseDD* ShareLoaded(const std::string& path) {
+  FileStamp stamp;
+  if (!StampOf(path, stamp)) return nullptr;
+  for (LoadedLibrary& library : gLoaded) {
+    if (library.shareable && library.path == path && library.stamp == stamp) {
+      ++library.users;
+      return library.base;
+    }
+  }
+  return nullptr;
+}
+
+void KeepLoaded(BaseDD* base, const std::string& path, const FileStamp& stamp) {
+  for (LoadedLibrary& library : gLoaded) {
+    if (library.path == path) library.shareable = false;
+  }
+  gLoaded.push_back({base, 1, path, stamp, true});
+}
+
+// One entry lets its database go. A database not (or no longer) known here was already freed
+// through another copy of the entry: nothing is freed twice.
+void ReleaseLoaded(BaseDD* base) {
+  if (base == nullptr) return;
+  auto const found = std::find_if(gLoaded.begin(), gLoaded.end(),
+                                  [base](const LoadedLibrary& library) { return library.base == base; });
+  if (found == gLoaded.end()) return;
+  if (--found->users > 0) return;
+  gLoaded.erase(found);
+  delete base;
+}
+
 }  // namespace
+
+void zun::StartLibraryRound() {
+  gLoadsThisRound = 0;
+  for (LoadedLibrary& library : gLoaded) library.shareable = false;
+}
 
 ElemBddListe::ElemBddListe() {
   SetTailleMax(sizeof(ElemBddListe));
   SetTaille(sizeof(ElemBddListe));
 }
 
-ElemBddListe::~ElemBddListe() { delete fBase; }
+ElemBddListe::~ElemBddListe() { ReleaseLoaded(fBase); }
 
 void ElemBddListe::IElemBddListe(const char* storedName, short mode) {
   fCompteur = 0;
@@ -218,8 +303,32 @@ bool ElemBddListe::Resolve() {
 short ElemBddListe::IElemBddListe() {
   if (gDepth >= kMaxDepth || fName[0] == 0) return -1;
   if (fResolved[0] == 0 && !Resolve()) return -43;
+  std::string const path = CanonicalPath(fResolved);
+  if (path.empty()) return -43;
+  std::string const parent = CanonicalPath(fDocFile);
+  if (path == parent || std::find(gLoading.begin(), gLoading.end(), path) != gLoading.end()) {
+    fLoadTried = 1;
+    return -1;
+  }
+  if (BaseDD* shared = ShareLoaded(path)) {
+    if (shared != fBase) {
+      ReleaseLoaded(fBase);
+      fBase = shared;
+    } else {
+      ReleaseLoaded(shared);
+    }
+    fLoadTried = 1;
+    return 0;
+  }
+  FileStamp stamp;
+  if (!StampOf(path, stamp)) return -43;
+  if (gLoadsThisRound >= kMaxLoads) {
+    fLoadTried = 1;
+    return -1;
+  }
+  ++gLoadsThisRound;
   TZunFile file(zun::FourCC("ZF01"), zun::FourCC("ZUN1"));
-  file.Specify(fResolved);
+  file.Specify(path);
   short code = file.OpenDataFork(kReadPermission);
   if (code != 0) return code;
   auto* base = new (std::nothrow) BaseDD;
@@ -228,18 +337,23 @@ short ElemBddListe::IElemBddListe() {
     return -1;
   }
   ++gDepth;
+  std::size_t const loadingBefore = gLoading.size();
+  if (!parent.empty()) gLoading.push_back(parent);
+  gLoading.push_back(path);
   FileHead head;
   code = head.Read(&file);
   if (code == 0 && !head.IsCompatible(gPrefDataHead)) code = -1;
   if (code == 0) code = base->IBaseDD(nullptr, 0, 1);
   if (code == 0) code = base->ReadZuNFile(&file, nullptr);
+  gLoading.resize(loadingBefore);
   --gDepth;
   file.CloseDataFork();
-  delete fBase;
+  ReleaseLoaded(fBase);
   fBase = nullptr;
   if (code == 0) {
     base->CompacteListe();
     fBase = base;
+    KeepLoaded(base, path, stamp);
   } else {
     delete base;
   }
@@ -256,7 +370,7 @@ short ElemBddListe::Effacer() {
   if (fCompteur > 0) return 0;
   fCompteur = -1;
   CopyName(fName, sizeof fName, kErasedName);
-  delete fBase;
+  ReleaseLoaded(fBase);
   fBase = nullptr;
   return 1;
 }
@@ -376,6 +490,17 @@ short BddListe::ReadListe(TZunFile* file) {
   int64_t chunkEnd = 0;
   short code = ReadChunkHead(file, ElemBddListe::kDiskSize, &count, &chunkEnd);
   short result = code;
+  // Only the entries the file can still hold are tried: the others are missing, which makes the
+  // chunk damaged, but a stated count never makes the reader run on past the file's end.
+  int32_t here = 0;
+  int32_t length = 0;
+  if (code == 0 && file->GetDataMark(here) == 0 && file->GetDataLength(length) == 0) {
+    uint32_t const room = length > here ? static_cast<uint32_t>(length - here) / ElemBddListe::kDiskSize : 0;
+    if (count > room) {
+      count = room;
+      result = -1;
+    }
+  }
   for (uint32_t k = 0; k < count && code == 0; ++k) {
     void* place = GetNouveau(sizeof(ElemBddListe));
     if (place == nullptr) return -1;

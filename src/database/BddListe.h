@@ -20,6 +20,9 @@ class ElemBddListe : public ElemListe {
   static constexpr std::size_t kNameSize = 256;
   // Library documents loaded one inside the other at most.
   static constexpr int kMaxDepth = 4;
+  // Library documents loaded in one round (one document's open, with the libraries inside its
+  // libraries); those beyond are not loaded and count as not found.
+  static constexpr int kMaxLoads = 256;
 
   ElemBddListe();
   ~ElemBddListe() override;
@@ -27,7 +30,9 @@ class ElemBddListe : public ElemListe {
   // Counter 0, the library file's stored name (colon form) and its mode; nothing loaded.
   void IElemBddListe(const char* storedName, short mode);
   void IElemBddListe(ElemBddListe& other);
-  // Loads the library document: 0, -1 (too deep, no name, unreadable), or -43 (not found).
+  // Loads the library document: 0, -1 (too deep, too many, no name, unreadable, the document
+  // itself or one it is being loaded inside), or -43 (not found). A file already loaded in this
+  // round, and unchanged since, is not loaded again: the entries share its database.
   short IElemBddListe();
 
   void SetFileNameRef(const char* documentPath);
@@ -114,7 +119,10 @@ extern int32_t gElemBddListeNotFound[2];
 extern int32_t gAccessoireNotFound[2];
 extern int32_t gHuisserieNotFound[2];
 extern int32_t gAccessoire2NotFound[2];
+// Also starts a new round of loading (StartLibraryRound).
 void ResetLibraryCounts();
+// Libraries loaded from now on are new ones, and the round's bound on loads starts again.
+void StartLibraryRound();
 
 // The kinds of placed library objects, by the library list they name.
 enum class PlacedKind { kObject3D, kFrame, kDrawing2D };

@@ -160,17 +160,35 @@ bool ResourceFork::Decode(std::string_view bytes) {
     return false;
   uint32_t const typeCount = (typeCountLess1 + 1) & 0xFFFF;
   std::vector<Resource> found;
+  // Every reference takes its own bytes of the map and every resource its own bytes of the data:
+  // reference lists that overlap, or references that would copy more data than the fork holds,
+  // make the map damaged, so a small fork never turns into many copies of the same bytes.
+  struct Span {
+    uint64_t start, end;
+  };
+  std::vector<Span> lists;
+  uint64_t references = 0;
+  uint64_t copied = 0;
   for (uint32_t t = 0; t < typeCount; ++t) {
     uint64_t const entryAt = uint64_t{typeListAt} + 2 + 8 * uint64_t{t};
     uint32_t type = 0, countLess1 = 0, refListAt = 0;
     if (!map.Get(entryAt, 4, type) || !map.Get(entryAt + 4, 2, countLess1) || !map.Get(entryAt + 6, 2, refListAt))
       return false;
+    Span const list{uint64_t{typeListAt} + refListAt, uint64_t{typeListAt} + refListAt + kEntrySize * (uint64_t{countLess1} + 1)};
+    references += uint64_t{countLess1} + 1;
+    if (references * kEntrySize > mapLength || !map.Has(list.start, list.end - list.start)) return false;
+    for (Span const& other : lists) {
+      if (list.start < other.end && other.start < list.end) return false;
+    }
+    lists.push_back(list);
     for (uint32_t r = 0; r <= countLess1; ++r) {
       uint64_t const refAt = uint64_t{typeListAt} + refListAt + kEntrySize * uint64_t{r};
       uint32_t id = 0, nameAt = 0, offset = 0, length = 0;
       if (!map.Get(refAt, 2, id) || !map.Get(refAt + 2, 2, nameAt) || !map.Get(refAt + 5, 3, offset) ||
           !data.Get(offset, 4, length) || !data.Has(uint64_t{offset} + 4, length))
         return false;
+      copied += uint64_t{length} + 4;
+      if (copied > dataLength) return false;
       std::string name;
       uint32_t nameLength = 0;
       if (nameAt != 0xFFFF) {

@@ -297,6 +297,49 @@ TEST(TZunFile, LogicalMarkIgnoresTheReadAhead) {
   EXPECT_EQ(mark, 998);
 }
 
+TEST(TZunFile, AFailedSeekChangesNothing) {
+  std::string const content = Pattern(100000, 1);
+  struct Case {
+    const char* what;
+    int32_t offset;
+    short mode;
+    short code;
+  };
+  Case const cases[] = {
+      {"before the start", -1, kFromStart, kPosErr},
+      {"before the start, from the mark", -11, kFromMark, kPosErr},
+      {"before the start, from the end", -100001, kFromEnd, kPosErr},
+      {"unknown mode", 0, 7, kParamErr},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZunFileFixture f;
+    ASSERT_EQ(f.OpenOver(content), 0);
+    char data[10];
+    int32_t count = 10;
+    ASSERT_EQ(f.File().Read(data, &count), 0);
+    EXPECT_EQ(f.File().SetDataMark(c.offset, c.mode), c.code);
+    int32_t mark = -1;
+    EXPECT_EQ(f.File().GetDataMark(mark), 0);
+    EXPECT_EQ(mark, 10);
+    count = 1;
+    ASSERT_EQ(f.File().Read(data, &count), 0);
+    EXPECT_EQ(data[0], content[10]);
+  }
+
+  // While writing, the waiting bytes stay where they were and the next write follows them.
+  ZunFileFixture f;
+  ASSERT_EQ(f.OpenForWriting(), 0);
+  int32_t count = 4;
+  ASSERT_EQ(f.File().Write("abcd", &count), 0);
+  EXPECT_EQ(f.File().SetDataMark(-5, kFromEnd), kPosErr);
+  EXPECT_EQ(f.File().SetDataMark(0, 0), kParamErr);
+  count = 2;
+  ASSERT_EQ(f.File().Write("ef", &count), 0);
+  EXPECT_EQ(f.File().CloseDataFork(), 0);
+  EXPECT_EQ(f.Contents(), "abcdef");
+}
+
 TEST(TZunFile, LogicalMarkWhileWriting) {
   ZunFileFixture f;
   ASSERT_EQ(f.OpenForWriting(), 0);

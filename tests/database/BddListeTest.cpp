@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/document/TZunDoc.h"
 #include "database/BaseDD.h"
@@ -135,7 +137,7 @@ TEST(BddListeTest, PlacedObjectsAreCountedAndVisitedByTheListTheyName) {
 class LibraryChainTest : public ::testing::Test {
  protected:
   // Writes document `path`: one element and a 3D-object library naming each of `libraries`.
-  static void WriteDocument(const std::string& path, std::initializer_list<std::string> libraries) {
+  static void WriteDocument(const std::string& path, const std::vector<std::string>& libraries) {
     BaseDD base;
     base.IBaseDD(nullptr, 0, 1);
     void* room = base.GetNouveau(sizeof(Groupe));
@@ -159,17 +161,27 @@ class LibraryChainTest : public ::testing::Test {
     file.CloseDataFork();
   }
 
-  // Reads document `path`; its database.
-  static void ReadDocument(const std::string& path, BaseDD& base) {
+  // Reads document `path` into `base` as an open does (the counts of missing libraries reset
+  // first); the body's code.
+  static short ReadDocument(const std::string& path, BaseDD& base) {
     zun::ResetLibraryCounts();
     base.IBaseDD(nullptr, 0, 1);
     TZunFile file(FourCC("ZF01"), FourCC("ZUN1"));
     file.Specify(path);
-    ASSERT_EQ(file.OpenDataFork(kReadPermission), 0);
+    if (short const code = file.OpenDataFork(kReadPermission); code != 0) return code;
     FileHead head;
-    ASSERT_EQ(head.Read(&file), 0);
-    ASSERT_EQ(base.ReadZuNFile(&file, nullptr), 0);
+    short code = head.Read(&file);
+    if (code == 0) code = base.ReadZuNFile(&file, nullptr);
     file.CloseDataFork();
+    return code;
+  }
+
+  // The database entry `n` of a 3D-object list holds, loading nothing.
+  static BaseDD* Loaded(BaseDD* base, uint32_t n) {
+    auto* entry = static_cast<ElemBddListe*>(base->GetAcc3Liste()->GetElement(n));
+    BaseDD* const loaded = entry->IsLoaded() ? entry->GetBase() : nullptr;
+    base->GetAcc3Liste()->Unlock();
+    return loaded;
   }
 
   zun::test::TempFolder folder;
@@ -288,6 +300,97 @@ TEST_F(LibraryChainTest, LibrariesLoadFourLevelsDeepAndMissingOnesAreCountedPerL
   EXPECT_EQ(zun::gHuisserieNotFound[0] + zun::gHuisserieNotFound[1], 0);
   EXPECT_EQ(zun::gNiveau, 0);
   EXPECT_EQ(zun::gNiveauMax, 1 + ElemBddListe::kMaxDepth);
+}
+
+TEST_F(LibraryChainTest, ADocumentNeverLoadsItselfOrALibraryItIsLoadedInside) {
+  std::string const doc = folder.File("doc");
+  std::string const l1 = folder.File("L1");
+  std::string const l2 = folder.File("L2");
+  WriteDocument(l2, {l1, doc, l2});
+  WriteDocument(l1, {doc, l1, l2});
+  WriteDocument(doc, {doc, doc, doc, l1, doc, doc, doc});
+  BaseDD base;
+  ASSERT_EQ(ReadDocument(doc, base), 0);
+  for (uint32_t n : {1u, 2u, 3u, 5u, 6u, 7u}) EXPECT_EQ(Loaded(&base, n), nullptr) << n;
+  BaseDD* const first = Loaded(&base, 4);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Loaded(first, 1), nullptr);
+  EXPECT_EQ(Loaded(first, 2), nullptr);
+  BaseDD* const second = Loaded(first, 3);
+  ASSERT_NE(second, nullptr);
+  for (uint32_t n : {1u, 2u, 3u}) EXPECT_EQ(Loaded(second, n), nullptr) << n;
+  // Refused entries count as libraries not found, so the open says so.
+  EXPECT_EQ(zun::gAccessoireNotFound[0], 6);
+  EXPECT_EQ(zun::gAccessoireNotFound[1], 5);
+  // Asking again later loads nothing either.
+  EXPECT_EQ(base.GetAcc3Liste()->GetAccBase(1), nullptr);
+  EXPECT_EQ(first->GetAcc3Liste()->GetAccBase(2), nullptr);
+}
+
+TEST_F(LibraryChainTest, ALibraryNamedByManyEntriesIsLoadedOnceAndShared) {
+  std::string const doc = folder.File("doc");
+  std::string const l = folder.File("L");
+  std::string const m = folder.File("M");
+  std::string const link = folder.File("link-to-L");
+  WriteDocument(m, {});
+  WriteDocument(l, {m, m, m});
+  ASSERT_EQ(symlink(l.c_str(), link.c_str()), 0);
+  WriteDocument(doc, {l, m, link, l});
+  BaseDD base;
+  ASSERT_EQ(ReadDocument(doc, base), 0);
+  BaseDD* const shared = Loaded(&base, 1);
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(Loaded(&base, 3), shared);
+  EXPECT_EQ(Loaded(&base, 4), shared);
+  BaseDD* const inner = Loaded(&base, 2);
+  ASSERT_NE(inner, nullptr);
+  for (uint32_t n : {1u, 2u, 3u}) EXPECT_EQ(Loaded(shared, n), inner) << n;
+  // An entry let go leaves the database to the others.
+  auto* entry = static_cast<ElemBddListe*>(base.GetAcc3Liste()->GetElement(1));
+  EXPECT_EQ(entry->Effacer(), 1);
+  base.GetAcc3Liste()->Unlock();
+  EXPECT_EQ(Loaded(&base, 3), shared);
+  EXPECT_EQ(shared->GetNbElem(), 1u);
+  EXPECT_EQ(zun::gAccessoireNotFound[0] + zun::gAccessoireNotFound[1], 0);
+}
+
+TEST_F(LibraryChainTest, OneOpenLoadsABoundedNumberOfLibraries) {
+  std::vector<std::string> names;
+  for (int k = 0; k < ElemBddListe::kMaxLoads + 3; ++k) {
+    names.push_back(folder.File("L" + std::to_string(k)));
+    WriteDocument(names.back(), {});
+  }
+  std::string const doc = folder.File("doc");
+  WriteDocument(doc, names);
+  BaseDD base;
+  ASSERT_EQ(ReadDocument(doc, base), 0);
+  EXPECT_NE(Loaded(&base, ElemBddListe::kMaxLoads), nullptr);
+  EXPECT_EQ(Loaded(&base, ElemBddListe::kMaxLoads + 1), nullptr);
+  EXPECT_EQ(zun::gAccessoireNotFound[0], 3);
+  // The next open starts a new round.
+  BaseDD again;
+  ASSERT_EQ(ReadDocument(doc, again), 0);
+  EXPECT_NE(Loaded(&again, ElemBddListe::kMaxLoads), nullptr);
+}
+
+TEST_F(LibraryChainTest, AListCountBeyondTheFileTriesOnlyTheEntriesThere) {
+  std::string const l = folder.File("L");
+  WriteDocument(l, {});
+  WriteDocument(folder.File("two"), {l, l});
+  std::string bytes = zun::test::ReadWholeFile(folder.File("two"));
+  // The library chunk follows the header, the environment record and the parameter block; its
+  // count now says 16 million entries and its length agrees, but only the two are in the file.
+  std::size_t const at = bytes.find(Le32(FourCC("ACC1")));
+  ASSERT_NE(at, std::string::npos);
+  uint32_t const declared = 16000000;
+  bytes.replace(at + 4, 8, Le32(4 + 260 * declared) + Le32(declared));
+  bytes.resize(at + 12 + 2 * 260);
+  ASSERT_TRUE(zun::test::WriteWholeFile(folder.File("doc"), bytes));
+  BaseDD base;
+  EXPECT_EQ(ReadDocument(folder.File("doc"), base), -1);
+  EXPECT_EQ(base.GetAcc3Liste()->GetNbElem(), 2u);
+  EXPECT_NE(Loaded(&base, 1), nullptr);
+  EXPECT_EQ(Loaded(&base, 2), Loaded(&base, 1));
 }
 
 }  // namespace

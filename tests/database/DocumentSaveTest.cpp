@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <regex>
 #include <string>
@@ -377,6 +378,45 @@ TEST_F(DocumentSaveTest, AnElementOfAKindThisBuildLacksIsToldOfAndSavedAgain) {
     ASSERT_EQ(doc.DoSave(kCmdSaveAs), 0);
     EXPECT_NE(ReadWholeFile(answer).find(record), std::string::npos);
   }
+}
+
+TEST_F(DocumentSaveTest, HostileFilesOpenOrAreRefusedWithAMessage) {
+  std::string const cases = ZUN_READER_CASES_DIR;
+  if (!std::filesystem::is_directory(cases)) GTEST_SKIP() << "no hostile reader inputs at " << cases;
+  auto copy = [&](const std::string& from, const std::string& to) {
+    WriteFile(folder.File(to), ReadWholeFile(cases + "/" + from));
+  };
+  struct Case {
+    const char* file;
+    short opens;
+    std::vector<short> messages;
+  };
+  // A library count that runs past the file's end makes a damaged document; a document whose
+  // libraries all name itself opens and says its libraries were not found.
+  std::vector<Case> const documents = {
+      {"library-count.zun", 1, {176}},
+      {"self-reference/doc.zun", 0, {216}},
+  };
+  for (Case const& c : documents) {
+    SCOPED_TRACE(c.file);
+    std::string const name = std::filesystem::path(c.file).filename().string();
+    copy(c.file, name);
+    dialogs = zun::platform::ScriptedDialogs{};
+    TZunDoc doc;
+    ASSERT_EQ(doc.ITZunDoc(), 0);
+    EXPECT_EQ(doc.Open(folder.File(name)) != 0, c.opens != 0);
+    EXPECT_EQ(Shown(), c.messages);
+  }
+
+  // A hostile sidecar beside a valid document leaves the document whole.
+  SaveNew("plan.zun", 3);
+  copy("._resource-map", "._plan.zun");
+  dialogs = zun::platform::ScriptedDialogs{};
+  TZunDoc doc;
+  ASSERT_EQ(doc.ITZunDoc(), 0);
+  ASSERT_EQ(doc.Open(folder.File("plan.zun")), 0);
+  EXPECT_EQ(doc.GetBase()->GetNbElem(), 3u);
+  EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(DocumentSaveTest, JournalLines) {

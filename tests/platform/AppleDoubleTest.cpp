@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/FourCC.h"
 #include "platform/AppleDouble.h"
@@ -107,6 +108,73 @@ TEST(AppleDoubleTest, DamagedSidecarsNeverReadOutsideTheirBytes) {
   EXPECT_FALSE(back.Decode("not a sidecar at all, just text of some length"));
   ResourceFork fork;
   EXPECT_FALSE(fork.Decode(std::string(8, '\0')));
+}
+
+// A resource fork laid out by hand: `types` type entries whose reference lists start at the given
+// offsets (from the type list), `references` references laid from the first list on, each naming
+// the data at `dataOffsets[k % size]`; the data is `blocks` blocks of `blockSize` bytes.
+std::string HandFork(const std::vector<uint32_t>& listAt, uint32_t countPerType, uint32_t references,
+                     const std::vector<uint32_t>& dataOffsets, uint32_t blocks, uint32_t blockSize) {
+  auto put = [](std::string& out, uint32_t v, int width) {
+    for (int k = width - 1; k >= 0; --k) out += static_cast<char>(v >> (8 * k) & 0xFF);
+  };
+  std::string data;
+  for (uint32_t b = 0; b < blocks; ++b) {
+    put(data, blockSize, 4);
+    data += std::string(blockSize, '\xAB');
+  }
+  std::string map(24, '\0');
+  put(map, 28, 2);
+  put(map, 0xFFFF, 2);  // no names
+  put(map, static_cast<uint32_t>(listAt.size()) - 1, 2);
+  for (std::size_t t = 0; t < listAt.size(); ++t) {
+    put(map, 0x50494300 + static_cast<uint32_t>(t), 4);
+    put(map, countPerType - 1, 2);
+    put(map, listAt[t], 2);
+  }
+  for (uint32_t r = 0; r < references; ++r) {
+    put(map, r, 2);
+    put(map, 0xFFFF, 2);
+    put(map, 0, 1);
+    put(map, dataOffsets[r % dataOffsets.size()], 3);
+    put(map, 0, 4);
+  }
+  std::string fork;
+  put(fork, 256, 4);
+  put(fork, 256 + static_cast<uint32_t>(data.size()), 4);
+  put(fork, static_cast<uint32_t>(data.size()), 4);
+  put(fork, static_cast<uint32_t>(map.size()), 4);
+  fork.resize(256, '\0');
+  return fork + data + map;
+}
+
+TEST(AppleDoubleTest, ResourceMapsThatCopyTheSameBytesManyTimesAreRefused) {
+  // Reference lists follow the type list: 2 bytes of count and 8 per type.
+  auto firstList = [](uint32_t types) { return 2 + 8 * types; };
+  uint32_t const block = 1000;
+  std::vector<uint32_t> eachOwnBlock;
+  for (uint32_t k = 0; k < 100; ++k) eachOwnBlock.push_back(k * (block + 4));
+  struct Case {
+    const char* what;
+    std::string fork;
+    std::size_t resources;  // 0: refused
+  };
+  std::vector<uint32_t> shared(100, firstList(100));
+  std::vector<uint32_t> overlapping = {firstList(2), firstList(2) + 12};
+  std::vector<uint32_t> separate = {firstList(2), firstList(2) + 12 * 50};
+  std::vector<Case> const cases = {
+      {"one type with 100 references", HandFork(std::vector<uint32_t>(1, firstList(1)), 100, 100, eachOwnBlock, 100, block), 100},
+      {"100 types sharing one list of 100 references", HandFork(shared, 100, 100, eachOwnBlock, 100, block), 0},
+      {"two lists that overlap by all but one reference", HandFork(overlapping, 50, 51, eachOwnBlock, 100, block), 0},
+      {"two separate lists, each resource its own data", HandFork(separate, 50, 100, eachOwnBlock, 100, block), 100},
+      {"two separate lists naming the same data", HandFork(separate, 50, 100, {0}, 2, block), 0},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResourceFork fork;
+    EXPECT_EQ(fork.Decode(c.fork), c.resources != 0);
+    EXPECT_EQ(fork.All().size(), c.resources);
+  }
 }
 
 TEST(AppleDoubleTest, SidecarFileSitsBesideItsDataFile) {

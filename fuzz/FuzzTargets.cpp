@@ -1,0 +1,338 @@
+#include "FuzzTargets.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "app/document/TZunDoc.h"
+#include "database/BaseDD.h"
+#include "database/BddListe.h"
+#include "base/TZunFile.h"
+#include "exchange/TFileText.h"
+#include "base/FourCC.h"
+#include "platform/AppleDouble.h"
+#include "platform/Locale.h"
+#include "prefs/PrefFile.h"
+#include "prefs/PreferenceApp.h"
+#include "prefs/PreferenceDoc.h"
+#include "prefs/Trame.h"
+
+namespace zun::fuzz {
+
+namespace {
+
+std::string gScratch;
+PreferenceApp* gFuzzPref = nullptr;
+
+void RemoveScratch() {
+  std::error_code ignored;
+  if (!gScratch.empty()) std::filesystem::remove_all(gScratch, ignored);
+}
+
+// The input as the file "input.zun" of the scratch folder; its path.
+std::string InputFile(const uint8_t* data, std::size_t size) {
+  std::string const path = gScratch + "/input.zun";
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) std::abort();
+  if (size > 0 && std::fwrite(data, 1, size, out) != size) std::abort();
+  std::fclose(out);
+  return path;
+}
+
+// Aborts when a reader broke a promise: the fuzzer keeps the input as a finding.
+void Require(bool holds, const char* what) {
+  if (!holds) {
+    std::fprintf(stderr, "zun fuzz: %s\n", what);
+    std::abort();
+  }
+}
+
+// ---------------------------------------------------------------- native document
+
+void DocumentPath(const std::string& path) {
+  TZunDoc doc;
+  if (doc.ITZunDoc() != 0) return;
+  doc.Open(path);
+}
+
+void Document(const uint8_t* data, std::size_t size) { DocumentPath(InputFile(data, size)); }
+
+// ---------------------------------------------------------------- library list (after its tag)
+
+void LibraryListPath(const std::string& path) {
+  zun::ResetLibraryCounts();
+  BddListe list;
+  list.IListe(FourCC("ACC3"), nullptr, 10);
+  TZunFile file(FourCC("ZF01"), FourCC("ZUN1"));
+  file.Specify(path);
+  if (file.OpenDataFork(kReadPermission) != 0) return;
+  list.ReadListe(&file);
+  file.CloseDataFork();
+  // What was read can be written again.
+  char name[zun::kNameBufferSize];
+  for (uint32_t n = 1; n <= list.GetNbElem(); ++n) list.GetElement(n)->GetName(name);
+  list.Unlock();
+}
+
+void LibraryList(const uint8_t* data, std::size_t size) { LibraryListPath(InputFile(data, size)); }
+
+// ---------------------------------------------------------------- preferences
+
+template <typename Reader>
+void ReadThrough(const std::string& path, Reader read) {
+  TZunFile file(kPrefFileType, kPrefCreator);
+  file.Specify(path);
+  if (file.OpenDataFork(kReadPermission) != 0) return;
+  read(&file);
+  file.CloseDataFork();
+}
+
+void AppPrefsPath(const std::string& path) {
+  PreferenceApp prefs;
+  if (prefs.InitPreference() != 0) return;
+  ReadThrough(path, [&](TZunFile* file) { return prefs.Read(file); });
+}
+
+void AppPrefs(const uint8_t* data, std::size_t size) { AppPrefsPath(InputFile(data, size)); }
+
+void DocPrefsPath(const std::string& path) {
+  PreferenceDoc prefs;
+  if (prefs.InitPreference(nullptr) != 0) return;
+  ReadThrough(path, [&](TZunFile* file) { return prefs.Read(file); });
+}
+
+void DocPrefs(const uint8_t* data, std::size_t size) { DocPrefsPath(InputFile(data, size)); }
+
+// ---------------------------------------------------------------- sidecar
+
+void Sidecar(const uint8_t* data, std::size_t size) {
+  std::string_view const bytes(reinterpret_cast<const char*>(data), size);
+  zun::platform::AppleDouble sidecar;
+  if (!sidecar.Decode(bytes)) return;
+  // What was read writes back to a sidecar that reads the same.
+  zun::platform::AppleDouble again;
+  Require(again.Decode(sidecar.Encode()), "a decoded sidecar does not decode after encoding");
+  Require(again.hasFinderInfo == sidecar.hasFinderInfo && again.fileType == sidecar.fileType &&
+              again.creator == sidecar.creator && again.hasResourceFork == sidecar.hasResourceFork,
+          "a sidecar's Finder information changed through a round trip");
+  if (sidecar.hasResourceFork) {
+    for (const zun::platform::Resource& resource : sidecar.resources.All()) {
+      const zun::platform::Resource* back = again.resources.Get(resource.type, resource.id);
+      Require(back != nullptr && back->data == sidecar.resources.Get(resource.type, resource.id)->data,
+              "a resource changed through a round trip");
+    }
+  }
+}
+
+void SidecarPath(const std::string& path) {
+  zun::platform::AppleDouble sidecar;
+  // The sidecar of a data file is "._name": read the given file as the sidecar of its name less
+  // the prefix when it has one, else decode its bytes.
+  std::filesystem::path const p(path);
+  std::string const name = p.filename().string();
+  if (name.rfind("._", 0) == 0) {
+    zun::platform::ReadAppleDouble((p.parent_path() / name.substr(2)).string(), sidecar);
+    return;
+  }
+  std::string const bytes = ReadBytes(path);
+  Sidecar(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+// ---------------------------------------------------------------- text file and grid points
+
+void TextFilePath(const std::string& path) {
+  TFileText reader;
+  reader.Specify(path);
+  if (reader.ITFileText() != 0) return;
+  std::size_t total = 0;
+  for (uint32_t n = 0; n <= reader.GetNbLine() + 1; ++n) total += std::strlen(reader.Line(n));
+  Require(total <= static_cast<std::size_t>(std::filesystem::file_size(path)), "lines longer than the file");
+}
+
+void TextFile(const uint8_t* data, std::size_t size) { TextFilePath(InputFile(data, size)); }
+
+void GridPointsPath(const std::string& path) {
+  Trame grid;
+  grid.nomFichier = path;
+  grid.LoadPointFile();
+}
+
+void GridPoints(const uint8_t* data, std::size_t size) { GridPointsPath(InputFile(data, size)); }
+
+// ---------------------------------------------------------------- typed file against a model
+
+// The input: a 16-bit script length, the script, then the file's bytes. Each script step reads a
+// value or a block, moves the mark or asks for it; every answer is checked against what a plain
+// array of the file's bytes says it must be.
+void TypedFile(const uint8_t* data, std::size_t size) {
+  if (size < 2) return;
+  std::size_t const scriptLength = std::min<std::size_t>(size - 2, data[0] | data[1] << 8);
+  const uint8_t* script = data + 2;
+  std::string_view const content(reinterpret_cast<const char*>(script + scriptLength), size - 2 - scriptLength);
+  std::string const path = InputFile(reinterpret_cast<const uint8_t*>(content.data()), content.size());
+  TZunFile file(FourCC("TEST"), FourCC("ZUN1"));
+  file.Specify(path);
+  if (file.OpenDataFork(kReadPermission) != 0) std::abort();
+  int64_t position = 0;
+  int64_t const length = static_cast<int64_t>(content.size());
+  std::size_t at = 0;
+  auto next = [&]() -> uint32_t { return at < scriptLength ? script[at++] : 0; };
+  // Reads n bytes through `read` and checks the code, the bytes and the new position.
+  auto check = [&](std::size_t n, short code, const unsigned char* got) {
+    if (position + static_cast<int64_t>(n) > length) {
+      Require(code == kEofErr, "a read past the end did not answer end of file");
+      position = length;
+    } else {
+      Require(code == 0, "a read inside the file failed");
+      Require(n == 0 || std::memcmp(got, content.data() + position, n) == 0, "a read gave other bytes than the file's");
+      position += static_cast<int64_t>(n);
+    }
+  };
+  while (at < scriptLength) {
+    uint32_t const op = next();
+    switch (op % 8) {
+      case 0: {
+        uint32_t v = 0;
+        short const code = file.Read(&v);
+        unsigned char bytes[4];
+        for (int k = 0; k < 4; ++k) bytes[k] = static_cast<unsigned char>(v >> (8 * k));
+        check(4, code, bytes);
+        break;
+      }
+      case 1: {
+        uint16_t v = 0;
+        short const code = file.Read(&v);
+        unsigned char bytes[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+        check(2, code, bytes);
+        break;
+      }
+      case 2: {
+        unsigned char v = 0;
+        check(1, file.Read(&v), &v);
+        break;
+      }
+      case 3: {
+        double v = 0;
+        short const code = file.Read(&v);
+        uint64_t raw = 0;
+        std::memcpy(&raw, &v, 8);
+        unsigned char bytes[8];
+        for (int k = 0; k < 8; ++k) bytes[k] = static_cast<unsigned char>(raw >> (8 * k));
+        check(8, code, bytes);
+        break;
+      }
+      case 4: {
+        // A block of up to 128 KiB: larger than the buffer.
+        int32_t count = static_cast<int32_t>((next() << 9) | next());
+        std::vector<unsigned char> block(static_cast<std::size_t>(count));
+        int32_t const wanted = count;
+        short const code = file.Read(block.data(), &count);
+        int64_t const before = position;
+        check(static_cast<std::size_t>(wanted), code, block.data());
+        Require(count == position - before, "a block read miscounted its bytes");
+        break;
+      }
+      case 5:
+      case 6: {
+        uint32_t offsetBits = next() | next() << 8 | next() << 16 | next() << 24;
+        // Small moves are far more telling than random 32-bit ones.
+        auto offset = static_cast<int32_t>(op % 8 == 5 ? static_cast<int32_t>(static_cast<int8_t>(offsetBits)) * 37
+                                                      : static_cast<int32_t>(offsetBits));
+        short const mode = static_cast<short>(next() % 5);
+        short const code = file.SetDataMark(offset, mode);
+        int64_t target = -1;
+        if (mode == kFromStart) target = offset;
+        if (mode == kFromEnd) target = length + offset;
+        if (mode == kFromMark) target = position + offset;
+        if (mode != kFromStart && mode != kFromEnd && mode != kFromMark) {
+          Require(code == kParamErr, "a seek of unknown mode did not fail");
+        } else if (target < 0 || (mode == kFromMark && target > INT32_MAX)) {
+          Require(code == kPosErr, "a seek before the start or beyond any file did not fail");
+        } else if (target > length) {
+          Require(code == kEofErr, "a seek past the end did not say so");
+          position = length;
+        } else {
+          Require(code == 0, "a seek inside the file failed");
+          position = target;
+        }
+        break;
+      }
+      default: {
+        int32_t mark = -1;
+        Require(file.GetDataMark(mark) == 0, "the mark could not be had");
+        break;
+      }
+    }
+    int32_t mark = -1;
+    Require(file.GetDataMark(mark) == 0 && mark == position, "the file's mark differs from the model's");
+  }
+  file.CloseDataFork();
+}
+
+const std::vector<Target> kTargets = {
+    {"document", Document, DocumentPath},
+    {"library-list", LibraryList, LibraryListPath},
+    {"app-prefs", AppPrefs, AppPrefsPath},
+    {"doc-prefs", DocPrefs, DocPrefsPath},
+    {"sidecar", Sidecar, SidecarPath},
+    {"text-file", TextFile, TextFilePath},
+    {"grid-points", GridPoints, GridPointsPath},
+    {"typed-file", TypedFile, nullptr},
+};
+
+}  // namespace
+
+const std::vector<Target>& Targets() { return kTargets; }
+
+std::string ReadBytes(const std::string& path) {
+  std::string bytes;
+  if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+    char chunk[65536];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) bytes.append(chunk, n);
+    std::fclose(in);
+  }
+  return bytes;
+}
+
+const Target* FindTarget(const std::string& name) {
+  for (const Target& target : kTargets) {
+    if (name == target.name) return &target;
+  }
+  return nullptr;
+}
+
+void Prepare() {
+  if (!gScratch.empty()) return;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const char* tmp = std::getenv("TMPDIR");
+  std::string base = tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp";
+  if (tmp == nullptr && ::access("/dev/shm", W_OK) == 0) base = "/dev/shm";
+  std::string pattern = base + "/zun-fuzz-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  gScratch = pattern;
+  std::atexit(RemoveScratch);
+  // Preferences in the scratch folder; the per-user data folder (the journal of opens) is made
+  // impossible to create, so that a long run does not grow a journal line per input.
+  setenv("XDG_CONFIG_HOME", (gScratch + "/config").c_str(), 1);
+  std::string const blocker = gScratch + "/no-data";
+  if (std::FILE* f = std::fopen(blocker.c_str(), "wb")) std::fclose(f);
+  setenv("XDG_DATA_HOME", (blocker + "/data").c_str(), 1);
+  zun::platform::PinNumericLocale();
+  ElemBddListe::gAppFolder = gScratch;
+  if (gPref == nullptr) {
+    gFuzzPref = new PreferenceApp;
+    gFuzzPref->InitPreference();
+    gPref = gFuzzPref;
+  }
+}
+
+const std::string& ScratchFolder() { return gScratch; }
+
+}  // namespace zun::fuzz

@@ -1,0 +1,184 @@
+// Seed inputs written by the program's own writers: the fuzzers start from files the program
+// really makes, and the replay test checks that every one of them still reads.
+#include <cstdio>
+#include <functional>
+#include <new>
+
+#include "FuzzTargets.h"
+#include "app/document/TZunDoc.h"
+#include "database/BaseDD.h"
+#include "database/BddListe.h"
+#include "base/FileHead.h"
+#include "base/TZunFile.h"
+#include "elements/curves/Cercle.h"
+#include "elements/curves/Segment3.h"
+#include "elements/objects/Accessoire.h"
+#include "base/FourCC.h"
+#include "model/Groupe.h"
+#include "platform/AppleDouble.h"
+#include "prefs/PreferenceApp.h"
+#include "prefs/PreferenceDoc.h"
+
+namespace zun::fuzz {
+
+namespace {
+
+// What `write` leaves in a fresh file.
+std::string Written(const std::function<void(TZunFile&)>& write) {
+  std::string const path = ScratchFolder() + "/seed.bin";
+  std::remove(path.c_str());
+  {
+    TZunFile file(FourCC("TEST"), FourCC("ZUN1"));
+    file.Specify(path);
+    file.CreateFile();
+    if (file.OpenDataFork(kReadWritePermission) != 0) return {};
+    write(file);
+    file.CloseDataFork();
+  }
+  std::string bytes = ReadBytes(path);
+  std::remove(path.c_str());
+  return bytes;
+}
+
+template <class Kind, typename Init>
+void Add(BaseDD& base, Init init) {
+  void* room = base.GetNouveau(sizeof(Kind));
+  if (room == nullptr) return;
+  auto* element = new (room) Kind;
+  init(*element);
+  base.AjouterElement(element, 1, 0);
+  base.Unlock();
+}
+
+void AddEntry(BddListe* list, const char* name, short mode, bool erased = false) {
+  if (list == nullptr) return;
+  void* place = list->GetNouveau(sizeof(ElemBddListe));
+  if (place == nullptr) return;
+  auto* entry = new (place) ElemBddListe;
+  entry->IElemBddListe(name, mode);
+  if (erased) entry->Effacer();
+  list->AjouterNouveau();
+  list->Unlock();
+}
+
+// A document with a few elements of several kinds and library entries: one naming the document
+// itself, one naming a file beside it, one erased.
+void FillDocument(TZunDoc& doc) {
+  BaseDD& base = *doc.GetBase();
+  XPoint3 a(0, 0, 0), b(1000, 500, 0), c(500, 1000, 250);
+  Add<Groupe>(base, [&](Groupe& g) { g.IElemBase(&base, nullptr); });
+  Add<Segment3>(base, [&](Segment3& s) { s.ISegment3(&a, &b, &base, nullptr); });
+  Add<Cercle>(base, [&](Cercle& circle) { circle.ICercle(&a, &b, &c, &base, nullptr); });
+  Add<Accessoire3D>(base, [&](Accessoire3D& object) {
+    object.IElemBase(&base, nullptr);
+    object.SetBibID(1);
+  });
+  Add<Accessoire2D>(base, [&](Accessoire2D& drawing) {
+    drawing.IElemBase(&base, nullptr);
+    drawing.SetBibID(1);
+  });
+  AddEntry(base.GetAcc3Liste(), "input.zun", 1);
+  AddEntry(base.GetAcc3Liste(), ":Objects:Door", 0);
+  AddEntry(base.GetHuiListe(), "lib.zun", 2, true);
+  AddEntry(base.GetAcc2Liste(), "input.zun", 1);
+}
+
+std::vector<std::string> DocumentSeeds() {
+  std::vector<std::string> seeds;
+  for (bool filled : {false, true}) {
+    TZunDoc doc;
+    if (doc.ITZunDoc() != 0) continue;
+    if (filled) FillDocument(doc);
+    seeds.push_back(Written([&](TZunFile& file) {
+      gPrefDataHead.Write(&file);
+      doc.GetBase()->WriteZuNFile(&file);
+    }));
+  }
+  return seeds;
+}
+
+std::vector<std::string> LibraryListSeeds() {
+  BddListe list;
+  list.IListe(FourCC("ACC3"), nullptr, 10);
+  AddEntry(&list, "input.zun", 1);
+  AddEntry(&list, ":Objects:Door", 0);
+  AddEntry(&list, "gone", 2, true);
+  std::string chunk = Written([&](TZunFile& file) { list.WriteListe(&file, FourCC("ACC1")); });
+  // The reader starts after the tag.
+  return {chunk.size() >= 4 ? chunk.substr(4) : chunk};
+}
+
+std::vector<std::string> AppPrefsSeeds() {
+  PreferenceApp prefs;
+  prefs.InitPreference();
+  return {Written([&](TZunFile& file) { prefs.Write(&file); })};
+}
+
+std::vector<std::string> DocPrefsSeeds() {
+  PreferenceDoc prefs;
+  prefs.InitPreference(nullptr);
+  return {Written([&](TZunFile& file) { prefs.Write(&file); })};
+}
+
+std::vector<std::string> SidecarSeeds() {
+  zun::platform::AppleDouble full;
+  full.hasFinderInfo = true;
+  full.fileType = FourCC("ZF01");
+  full.creator = FourCC("ZUN1");
+  full.hasResourceFork = true;
+  full.resources.Put(FourCC("PICT"), -1999, std::string(40, '\x11'), "Preview");
+  full.resources.Put(FourCC("pnot"), 0, std::string(14, '\x07'));
+  full.resources.Put(FourCC("PICT"), 128, "second");
+  zun::platform::AppleDouble typeOnly;
+  typeOnly.hasFinderInfo = true;
+  typeOnly.fileType = FourCC("TEXT");
+  return {full.Encode(), typeOnly.Encode()};
+}
+
+std::vector<std::string> TextSeeds() {
+  auto lines = [](const std::function<void(TZunFile&)>& body) { return Written(body); };
+  return {
+      lines([](TZunFile& file) {
+        for (int32_t k = 0; k < 6; ++k) {
+          file.WriteStrLong(k * 100);
+          file.WriteStr(" ");
+          file.WriteStrLong(-k * 250);
+          file.WriteStr("\t");
+          file.WriteStrLong(k);
+          file.WriteStr(k % 2 == 0 ? "\n" : "\r\n");
+        }
+      }),
+      lines([](TZunFile& file) {
+        file.WriteStr("// grid points\n10 20 30 /* a comment\nover lines */ 40 50 60\n\n  7   8  9  \n/* open");
+      }),
+  };
+}
+
+std::vector<std::string> TypedFileSeeds() {
+  // Reads of each kind, a block, moves from the start, the mark and the end, and one move before
+  // the start; then 300 bytes of file.
+  std::string const script = {0, 1, 2, 3, 4, 0, 64, 5, 3, 0, 0, 0, 1, 6, 16, 0, 0, 0, 3,
+                              7, 6, -10, -1, -1, -1, 2, 0, 5, -100, 0, 0, 0, 1, 0, 7};
+  std::string content;
+  for (int k = 0; k < 300; ++k) content += static_cast<char>(k * 7 + 3);
+  std::string seed;
+  seed += static_cast<char>(script.size() & 0xFF);
+  seed += static_cast<char>(script.size() >> 8);
+  return {seed + script + content};
+}
+
+}  // namespace
+
+std::vector<std::string> Seeds(const std::string& target) {
+  Prepare();
+  if (target == "document") return DocumentSeeds();
+  if (target == "library-list") return LibraryListSeeds();
+  if (target == "app-prefs") return AppPrefsSeeds();
+  if (target == "doc-prefs") return DocPrefsSeeds();
+  if (target == "sidecar") return SidecarSeeds();
+  if (target == "text-file" || target == "grid-points") return TextSeeds();
+  if (target == "typed-file") return TypedFileSeeds();
+  return {};
+}
+
+}  // namespace zun::fuzz
