@@ -43,8 +43,6 @@ constexpr short kMsgDwgDxfUnavailable = 450;
 constexpr short kMsgSaveFailed = 454;
 // Background colour of a drawing imported from DWG or DXF.
 constexpr uint32_t kImportBackground = 252;
-// The highest command number of a tool (higher numbers are state commands).
-constexpr uint32_t kLastToolCommand = 30999;
 // A journal argument given as a framework string is cut to this many characters.
 constexpr std::size_t kJournalArgumentMax = 255;
 
@@ -115,6 +113,8 @@ TZunDoc::TZunDoc() : TFileBasedDocument(FourCC("ZF01"), FourCC("ZUN1")) {
 }
 
 TZunDoc::~TZunDoc() {
+  LibereMemoirePers();
+  DeleteTools();
   if (fBase != nullptr) fBase->SetDocumentParams(nullptr);
   delete fBase;
   delete fPrefDoc;
@@ -127,6 +127,8 @@ short TZunDoc::ITZunDoc() {
   short code = fBase->IBaseDD(this, 1, 1);
   code |= fPrefDoc->InitPreference(this);
   fBase->SetDocumentParams(fPrefDoc);
+  // The plain tool, resident and active; no prompt, as there is no window yet.
+  DoMenuChoice(kCmdPlainTool);
   return code;
 }
 
@@ -159,14 +161,6 @@ std::unique_ptr<TFile> TZunDoc::DoMakeFile(short command) {
 }
 
 void TZunDoc::Tracer(short) {}
-
-void TZunDoc::RunPostedCommands() {
-  std::vector<short> commands;
-  commands.swap(fPosted);
-  for (short command : commands) {
-    if (command == kCmdSave || command == kCmdSaveAs || command == kCmdSaveCopy) DoSave(command);
-  }
-}
 
 // ---------------------------------------------------------------- saving
 
@@ -356,7 +350,7 @@ short TZunDoc::ReadFile(bool forPrinting) {
   if (code != 0) return code;
   WarnMissingLibraries();
   uint32_t const tool = fBase != nullptr ? fBase->Annex().activeTool : 0;
-  if (tool != 0 && tool <= kLastToolCommand) PostCommand(static_cast<short>(tool));
+  if (tool != 0 && tool <= static_cast<uint32_t>(kLastToolCommand)) PostCommand(static_cast<short>(tool));
   return 0;
 }
 

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileDocument.h"
+#include "geometry/XPoint3.h"
+#include "platform/framework/FileDocument.h"
+#include "platform/framework/MessageLine.h"
 #include "platform/UniString.h"
 
 class BaseDD;
+class Fonction;
 class KnowLoader;
 class PreferenceDoc;
 class TDessin;
@@ -57,10 +60,71 @@ class TZunDoc : public TFileBasedDocument {
   int32_t GetPdfPageCount() const { return fPdfPageCount; }
 
   // ---- commands posted to the document, run from the event loop
-  void PostCommand(short command) { fPosted.push_back(command); }
-  const std::vector<short>& GetPostedCommands() const { return fPosted; }
-  // Runs and forgets the posted commands the document layer handles (save, save as, save a copy).
+  using TFileBasedDocument::PostCommand;
+  // Posts command `number` to this document (it reaches DoMenuCommand from the event loop).
+  void PostCommand(short number);
+  // The numbers of the commands waiting for this document, oldest first.
+  std::vector<short> GetPostedCommands() const;
+  // Runs the commands waiting for this document now, as the event loop would.
   void RunPostedCommands();
+
+  // ---- command dispatch and the tool slots (TZunDocCommands.cpp)
+  // Command numbers of fixed meaning.
+  static constexpr short kCmdNothing = 0;
+  static constexpr short kCmdPlainTool = 9998;
+  static constexpr short kLastToolCommand = 30999;
+  static constexpr short kCmdCancel = 32767;
+  // Answers of the command blocks. A block that writes its own message on the message line answers
+  // kBlockHandledOtherwise, so that the command's prompt does not replace it.
+  static constexpr short kBlockHandled = 0;
+  static constexpr short kBlockNotMine = 2;
+  static constexpr short kBlockHandledOtherwise = 3;
+  // Messages of the dispatch: a command's prompt, a command nothing handles, a cancelled tool.
+  static constexpr short kMsgCommandPrompt = 160;
+  static constexpr short kMsgNotHandled = 161;
+  static constexpr short kMsgToolCancelled = 175;
+
+  bool DoMenuCommand(int32_t number) override;
+  // The dispatcher: a block result code.
+  short DoMenuChoice(short number);
+  // The tool-command chain and the state-command chain.
+  short InitFonction(short number);
+  short InitFonctionEtat(short number);
+  // Installs a bound tool in the slot it belongs to and makes it active.
+  void SetNewActiveFonction(Fonction* tool);
+  Fonction* FonctionActive() const { return fonctionActive; }
+  Fonction* FonctionResidente() const { return fonctionResidente; }
+  Fonction* FonctionPonctuelle() const { return fonctionPonctuelle; }
+  // What every tool-building block does with the tool it made: binds it to the document and, when
+  // that succeeds, installs it; the binding's code. A tool that could not be made answers 0; one
+  // that does not bind is deleted.
+  short BindAndInstall(Fonction* tool);
+  void DoSetupMenus() override;
+  bool DoIdle(IdlePhase phase) override;
+  // Posts an alert of a message number, or of a text, shown once the current operation returned.
+  void PostAlerteCommand(uint32_t message);
+  void PostAlerteStrCommand(const char* text);
+  // The pressed state of the palette buttons follows the active tool (the palettes do it).
+  void MAJPictButton();
+  // Releases the last perspective result (none is kept in this build).
+  virtual void LibereMemoirePers();
+
+  // A press and a release of the drawing view delivered to the active tool at `point`; a finished
+  // one-shot tool hands back to the resident tool at the release.
+  short DoTrackMouseBegin(XPoint3 point);
+  short DoTrackMouseEnd(XPoint3 point);
+
+  // The framework's close: the resident and one-shot tools finish their work first.
+  using TFileBasedDocument::Close;
+  bool Close(bool quitting) override;
+
+  // ---- the message line of the main window
+  // Formats a text (255 characters at most) onto the message line; nothing without a main window.
+  void AfficheMessage(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // The same after the sound of `sound` (unless the preferences silence sounds).
+  void AfficheMessageSon(uint32_t sound, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  // The main window puts its message line in place when it is made (null when it goes).
+  void SetMessageLine(zun::framework::MessageLine* line) { fMessageLine = line; }
 
   // Redraws the document (the drawing subsystem's; nothing is drawn without a view).
   virtual void Tracer(short mode);
@@ -80,6 +144,26 @@ class TZunDoc : public TFileBasedDocument {
   short SaveFile(short command, TFile* file, SaveOptions options) override;
   short SaveViaTemp(short command, bool makingCopy, bool copyCatalogInfo, TFile* file) override;
   void NavPutFileParms(SaveDialogParams& params) override;
+
+  // ---- command blocks: each answers a block result code, kBlockNotMine for a number that is not
+  // its own. The tools of each block come with the block.
+  virtual short DoCmdAcc2D(short number);
+  virtual short DoCmdPers(short number);
+  virtual short DoCmdPlan(short number);
+  virtual short DoCmdFile(short number);
+  virtual short DoCmdAcc(short number);
+  virtual short DoCmdEdit(short number);
+  virtual short DoCmdManip(short number);
+  virtual short DoCmdSegment(short number);
+  virtual short DoCmdCercle(short number);
+  virtual short DoCmdBloc(short number);
+  virtual short DoCmdTexte(short number);
+  virtual short DoCmdCota(short number);
+  virtual short DoCmdGreen(short number);
+  virtual short DoCmdPrint(short number);
+  virtual short DoCmdZoom(short number);
+  // The switches, palettes, preference pages and diagnostics at the end of the state chain.
+  virtual short DoCmdEtat(short number);
 
   // The eight-word header of the file.
   virtual short WriteHeader(TZunFile* file);
@@ -126,7 +210,18 @@ class TZunDoc : public TFileBasedDocument {
   BaseDD* fBase = nullptr;
   PreferenceDoc* fPrefDoc = nullptr;
   TDessin* fDessin = nullptr;
-  std::vector<short> fPosted;
+  // The inline table at the end of the tool chain: the tool of `number`, or null with `known`
+  // false for a number the table does not hold.
+  Fonction* MakeTableTool(short number, bool& known);
+  // Deletes the resident tool, then the one-shot tool; no tool is left.
+  void DeleteTools();
+  // Message 161 for a number nothing handles, unless the framework takes it.
+  void NotHandled(short number, bool throughPrintMessage);
+
+  Fonction* fonctionActive = nullptr;
+  Fonction* fonctionResidente = nullptr;
+  Fonction* fonctionPonctuelle = nullptr;
+  zun::framework::MessageLine* fMessageLine = nullptr;
   std::string fNomFichierImporte;
   bool fNativeReadOK = false;
   int32_t fPdfPageCount = -1;
