@@ -108,9 +108,48 @@ bool zun::OutputFormatDialog(uint16_t format, short& message, const char*& exten
 
 void TZunDoc::SetPreviewMaker(PreviewMaker maker) { Maker() = std::move(maker); }
 
-TZunDoc::TZunDoc() : TFileBasedDocument(FourCC("ZF01"), FourCC("ZUN1")) {
+TZunDoc::TZunDoc() : TZunDoc(FourCC("ZF01")) {}
+
+TZunDoc::TZunDoc(uint32_t fileType) : TFileBasedDocument(fileType, FourCC("ZUN1")) {
   if (BaseDD::gPostAlert == nullptr) BaseDD::gPostAlert = PostReadAlert;
 }
+
+BaseDD* TZunDoc::ExtraireBase() {
+  BaseDD* const base = fBase;
+  if (base != nullptr) base->SetDocumentParams(nullptr);
+  fBase = nullptr;
+  return base;
+}
+
+void TZunDoc::DocumentModified(unsigned char modified) {
+  if (fBase != nullptr) fBase->Modified(modified);
+}
+
+void TZunDoc::SetBackGroundColor(uint32_t colour) {
+  if (fBase != nullptr) fBase->Annex().backgroundColour = colour;
+}
+
+uint32_t* TZunDoc::GetBackGroundColorRef() { return fBase != nullptr ? &fBase->Annex().backgroundColour : nullptr; }
+
+// ---------------------------------------------------------------- the layout document
+
+TZunDocLayout::TZunDocLayout() : TZunDoc(FourCC("ZFLY")) {}
+
+short TZunDocLayout::ITZunDoc() {
+  short const code = TZunDoc::ITZunDoc();
+  if (GetBase() != nullptr) GetBase()->Annex().factor.Set(1.0);
+  return code;
+}
+
+std::unique_ptr<TFile> TZunDocLayout::DoMakeFile(short command) {
+  // Exports go through a save of a copy; only HP-GL/2 leaves a layout as another kind of file.
+  if (command == kCmdSaveCopy && gOutputFormat == 7) {
+    return std::make_unique<TZunFile>(FourCC("TEXT"), FourCC("CWIE"), true, kUsesResources, false, false);
+  }
+  return std::make_unique<TZunFile>(FourCC("ZFLY"), FourCC("ZUN1"), true, kUsesResources, false, false);
+}
+
+short TZunDocLayout::WriteHeader(TZunFile* file) { return gPrefDataHeadLay.Write(file); }
 
 TZunDoc::~TZunDoc() {
   LibereMemoirePers();

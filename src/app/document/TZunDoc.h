@@ -45,11 +45,18 @@ class TZunDoc : public TFileBasedDocument {
   TZunDoc();
   ~TZunDoc() override;
 
-  // Makes the database (with undo and the document lists) and the parameter set. The OR of the
-  // set-up codes; -1 without memory.
-  short ITZunDoc();
+  // Makes the database (with undo and the document lists) and the parameter set, then installs the
+  // plain tool. The OR of the set-up codes; -1 without memory.
+  virtual short ITZunDoc();
 
   BaseDD* GetBase() const { return fBase; }
+  // Gives the database away: the document no longer has nor deletes it.
+  BaseDD* ExtraireBase();
+  void DocumentModified(unsigned char modified);
+  // The database's background colour word; every drawing context keeps its address so that a
+  // change reaches every view.
+  void SetBackGroundColor(uint32_t colour);
+  uint32_t* GetBackGroundColorRef();
   PreferenceDoc* GetPrefDoc() const { return fPrefDoc; }
   // The drawing context of the document's view (none without a window); not owned.
   TDessin* GetDessin() const { return fDessin; }
@@ -197,6 +204,9 @@ class TZunDoc : public TFileBasedDocument {
   static void SetPreviewMaker(PreviewMaker maker);
 
  protected:
+  // A document of another file type (the layout document).
+  explicit TZunDoc(uint32_t fileType);
+
   // Writes the file for output format `format`; the writer's code.
   virtual short WriteForFormat(TZunFile* file, uint16_t format);
 
@@ -226,6 +236,18 @@ class TZunDoc : public TFileBasedDocument {
   bool fNativeReadOK = false;
   int32_t fPdfPageCount = -1;
   uint32_t fSaveStartTicks = 0;
+};
+
+// The layout document: drawings placed on pages. Its files are of type 'ZFLY' and it prints at
+// full size.
+class TZunDocLayout : public TZunDoc {
+ public:
+  TZunDocLayout();
+  short ITZunDoc() override;
+  bool IsLayout() const override { return true; }
+  // A layout file; an HP-GL/2 export is a text file.
+  std::unique_ptr<TFile> DoMakeFile(short command) override;
+  short WriteHeader(TZunFile* file) override;
 };
 
 namespace zun {
