@@ -15,6 +15,7 @@
 #include "database/BaseDD.h"
 #include "model/Groupe.h"
 #include "platform/Dialogs.h"
+#include "platform/framework/Environment.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/TCommand.h"
 #include "prefs/Messages.h"

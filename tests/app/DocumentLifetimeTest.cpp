@@ -68,3 +68,49 @@ TEST(DocumentLifetimeTest, AnExtractedDatabaseIsNoLongerTheDocuments) {
 }
 
 }  // namespace
+
+#include "app/system/SystemUtils.h"
+#include "model/Table.h"
+#include "platform/framework/Environment.h"
+#include "prefs/PreferenceApp.h"
+
+namespace {
+
+TEST(DocumentLayerLaunchTest, LaunchAndExitWithAndWithoutOpenGL) {
+  struct Case {
+    bool openGL;
+    int depth;
+    uint32_t bitmapRecords;
+    unsigned char framedButtons;
+  };
+  const Case cases[] = {{false, 32, 0, 1}, {true, 8, 32767, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.openGL ? "OpenGL" : "no OpenGL");
+    zun::framework::SetHasOpenGL(c.openGL);
+    zun::framework::SetScreenDepth(c.depth);
+    ASSERT_EQ(gPref, nullptr);
+    ASSERT_EQ(TZunDoc_AtLaunch(), 0);
+    ASSERT_NE(gPref, nullptr);
+    EXPECT_EQ(gPref->boutonsEncadres, c.framedButtons);
+    EXPECT_STREQ(gNewAsFirtsItem, GetZunMessage(403));
+    EXPECT_STREQ(gCurrentAsFirtsItem, GetZunMessage(422));
+    if (c.bitmapRecords == 0) {
+      EXPECT_EQ(gBMPTable, nullptr);
+    } else {
+      ASSERT_NE(gBMPTable, nullptr);
+      EXPECT_EQ(gBMPTable->GetNbElem(), c.bitmapRecords);
+      EXPECT_GE(gBMPTable->GetCapacite(), 32768u);
+      auto* last = static_cast<uint32_t*>(gBMPTable->GetElement(c.bitmapRecords));
+      ASSERT_NE(last, nullptr);
+      EXPECT_EQ(*last, 0u);
+      gBMPTable->Unlock();
+    }
+    EXPECT_EQ(TZunDoc_AtExit(), 0);
+    EXPECT_EQ(gPref, nullptr);
+    EXPECT_EQ(gBMPTable, nullptr);
+  }
+  zun::framework::SetHasOpenGL(false);
+  zun::framework::SetScreenDepth(32);
+}
+
+}  // namespace

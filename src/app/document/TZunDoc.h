@@ -250,6 +250,22 @@ class TZunDocLayout : public TZunDoc {
   short WriteHeader(TZunFile* file) override;
 };
 
+// The document layer's start and end, called once by the application: at launch, the journal's
+// launch line, the message tables, the application preferences, the element and database start-up,
+// the first items of the list pop-ups, the hidden-line engine, the global values, the picture
+// buttons' look for the screen and the OpenGL bitmap table; 0, or -1 at the first step that fails
+// (the later ones do not run). At exit, the same released in turn and the journal's quit line; 0.
+short TZunDoc_AtLaunch();
+short TZunDoc_AtExit();
+
+// First items of the list pop-ups: the one that creates a new entry and the one that stands for
+// the current entry.
+extern char gNewAsFirtsItem[256];
+extern char gCurrentAsFirtsItem[256];
+class Table;
+// One 4-byte record for each of the indices 1 to 32767, with OpenGL only; null otherwise.
+extern Table* gBMPTable;
+
 namespace zun {
 
 // The journal's name in the program's folder for the files it writes.

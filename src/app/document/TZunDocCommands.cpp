@@ -7,6 +7,7 @@
 #include "app/document/TZunDoc.h"
 #include "app/system/SystemUtils.h"
 #include "database/BaseDD.h"
+#include "platform/framework/Environment.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/TCommand.h"
 #include "prefs/Messages.h"

@@ -11,11 +11,6 @@ std::set<int32_t>& Enabled() {
   return enabled;
 }
 
-bool& OpenGLAvailable() {
-  static bool available = false;
-  return available;
-}
-
 }  // namespace
 
 void Enable(int32_t number, bool enabled) {
@@ -29,9 +24,5 @@ void Enable(int32_t number, bool enabled) {
 bool IsEnabled(int32_t number) { return Enabled().count(number) != 0; }
 
 void ClearEnabledCommands() { Enabled().clear(); }
-
-bool HasOpenGL() { return OpenGLAvailable(); }
-
-void SetHasOpenGL(bool available) { OpenGLAvailable() = available; }
 
 }  // namespace zun::framework

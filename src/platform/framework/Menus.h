@@ -12,8 +12,4 @@ bool IsEnabled(int32_t number);
 // Every command disabled: the start of a menu set-up.
 void ClearEnabledCommands();
 
-// Whether the machine draws through OpenGL; the application sets it at start-up (off until then).
-bool HasOpenGL();
-void SetHasOpenGL(bool available);
-
 }  // namespace zun::framework
