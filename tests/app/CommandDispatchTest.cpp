@@ -17,8 +17,10 @@
 #include "platform/Dialogs.h"
 #include "platform/framework/Environment.h"
 #include "platform/framework/Menus.h"
+#include "platform/framework/MessageLine.h"
 #include "platform/framework/TCommand.h"
 #include "prefs/Messages.h"
+#include "prefs/PreferenceApp.h"
 #include "support/CoreApplication.h"
 #include "support/TempFolder.h"
 #include "support/TestDocument.h"
@@ -432,6 +434,35 @@ TEST_F(CommandDispatchTest, SetupMenusEnablesUndoAndRedoFromTheDatabase) {
   zun::framework::SetHasOpenGL(false);
 }
 
+TEST_F(CommandDispatchTest, MessageSoundsPlayUnlessThePreferencesSilenceThem) {
+  std::vector<uint32_t> sounds;
+  zun::framework::SetSoundPlayer([&](uint32_t code) { sounds.push_back(code); });
+  PreferenceApp preferences;
+  preferences.InitPreference();
+  gPref = &preferences;
+  struct Case {
+    unsigned char silenced;
+    std::vector<uint32_t> heard;
+  };
+  const Case cases[] = {{0, {0x40000}}, {1, {}}};
+  for (const Case& c : cases) {
+    preferences.sansSon = c.silenced;
+    sounds.clear();
+    TakeTexts();
+    Doc().AfficheMessageSon(0x40000, "%s", "text");
+    EXPECT_EQ(sounds, c.heard) << int{c.silenced};
+    EXPECT_EQ(TakeTexts(), std::vector<std::string>{"text"});
+  }
+  gPref = nullptr;
+  // Without a window the text goes nowhere; the sound still plays.
+  Doc().SetMessageLine(nullptr);
+  sounds.clear();
+  Doc().AfficheMessageSon(0x40000, "%s", "unseen");
+  EXPECT_EQ(sounds, std::vector<uint32_t>{0x40000});
+  EXPECT_TRUE(TakeTexts().empty());
+  zun::framework::SetSoundPlayer(nullptr);
+}
+
 // ---------------------------------------------------------------- the deferred queue
 
 class DeferredCommandTest : public CommandDispatchTest {
@@ -476,6 +507,19 @@ TEST_F(DeferredCommandTest, CommandsRunOneAtATimeInTheOrderPostedAndNeverUnderAM
   zun::framework::ScheduleCommands();
   ASSERT_TRUE(zun::test::ProcessEventsUntil([&] { return ran.size() == 4; }));
   EXPECT_EQ(ran, (std::vector<short>{31001, 31002, 31003, 31004}));
+}
+
+TEST_F(DeferredCommandTest, ACommandWithoutADocumentGoesToTheApplication) {
+  static std::vector<int32_t> received;
+  received.clear();
+  TCommandZuN::SetApplicationHandler([](int32_t number) {
+    received.push_back(number);
+    return true;
+  });
+  zun::framework::PostCommand(new TCommandZuN(31053, nullptr));
+  ASSERT_TRUE(zun::test::ProcessEventsUntil([] { return !received.empty(); }));
+  EXPECT_EQ(received, std::vector<int32_t>{31053});
+  TCommandZuN::SetApplicationHandler(nullptr);
 }
 
 TEST_F(DeferredCommandTest, ADocumentGoingAwayTakesItsWaitingCommandsWithIt) {
