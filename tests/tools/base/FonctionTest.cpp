@@ -254,6 +254,18 @@ TEST_F(FonctionTest, ClickRecordsReadBackAndMissingOnesLeaveTheOutput) {
   EXPECT_EQ(p3.x, -7);
 }
 
+TEST_F(FonctionTest, ACounterMovedOnByTheToolStillRecordsClickNInRecordN) {
+  StepTool& t = Make(8, false, false);
+  Press(t, 1, 0);
+  t.SetNbClic(3);  // a tool that skips steps
+  Press(t, 4, 0);
+  EXPECT_EQ(t.GetNbClic(), 4);
+  EXPECT_EQ(t.GetNbClicRecords(), 4u);
+  XPoint3 p;
+  t.GetPnt3(&p, 4);
+  EXPECT_EQ(p.x, 4);
+}
+
 TEST(FonctionTexteTest, PromptOfACommandStep) {
   struct Case {
     uint32_t command;
