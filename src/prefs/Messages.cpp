@@ -9,6 +9,7 @@
 #include "base/FileNames.h"
 #include "app/system/SystemUtils.h"
 #include "platform/Dialogs.h"
+#include "platform/framework/MessageLine.h"
 #include "prefs/ResSTR.h"
 
 QuestionPosition gDialQuestion;
@@ -125,6 +126,7 @@ uint32_t Question(short view, short n, ...) {
 short PrintMessage(const char* format, ...) {
   const zun::MessageLineTarget& target = LineTarget();
   if (!target || format == nullptr) return 0;
+  zun::framework::NoteMessageLineWrite();
   char line[kMessageLineSize];
   va_list args;
   va_start(args, format);

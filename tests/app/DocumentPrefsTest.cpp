@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/document/TZunDoc.h"
-#include "app/document/TZunDocLayout.h"
+#include "app/document/TZunDoc.h"
 #include "database/BaseDD.h"
 #include "base/ZunFileFixture.h"
 #include "model/ElemD.h"

@@ -6,7 +6,7 @@
 
 #include "base/FourCC.h"
 #include "platform/AppleDouble.h"
-#include "platform/FileDocument.h"
+#include "platform/framework/FileDocument.h"
 #include "platform/Pdf.h"
 #include "platform/TFile.h"
 #include "support/TempFolder.h"

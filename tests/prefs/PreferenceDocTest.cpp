@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/document/TZunDoc.h"
-#include "app/document/TZunDocLayout.h"
+#include "app/document/TZunDoc.h"
 #include "database/BaseDD.h"
 #include "model/StyleCotation.h"
 #include "model/StyleHachure.h"

@@ -43,8 +43,6 @@ constexpr short kMsgDwgDxfUnavailable = 450;
 constexpr short kMsgSaveFailed = 454;
 // Background colour of a drawing imported from DWG or DXF.
 constexpr uint32_t kImportBackground = 252;
-// The highest command number of a tool (higher numbers are state commands).
-constexpr uint32_t kLastToolCommand = 30999;
 // A journal argument given as a framework string is cut to this many characters.
 constexpr std::size_t kJournalArgumentMax = 255;
 
@@ -116,7 +114,46 @@ TZunDoc::TZunDoc(uint32_t fileType) : TFileBasedDocument(fileType, FourCC("ZUN1"
   if (BaseDD::gPostAlert == nullptr) BaseDD::gPostAlert = PostReadAlert;
 }
 
+BaseDD* TZunDoc::ExtraireBase() {
+  BaseDD* const base = fBase;
+  if (base != nullptr) base->SetDocumentParams(nullptr);
+  fBase = nullptr;
+  return base;
+}
+
+void TZunDoc::DocumentModified(unsigned char modified) {
+  if (fBase != nullptr) fBase->Modified(modified);
+}
+
+void TZunDoc::SetBackGroundColor(uint32_t colour) {
+  if (fBase != nullptr) fBase->Annex().backgroundColour = colour;
+}
+
+uint32_t* TZunDoc::GetBackGroundColorRef() { return fBase != nullptr ? &fBase->Annex().backgroundColour : nullptr; }
+
+// ---------------------------------------------------------------- the layout document
+
+TZunDocLayout::TZunDocLayout() : TZunDoc(FourCC("ZFLY")) {}
+
+short TZunDocLayout::ITZunDoc() {
+  short const code = TZunDoc::ITZunDoc();
+  if (GetBase() != nullptr) GetBase()->Annex().factor.Set(1.0);
+  return code;
+}
+
+std::unique_ptr<TFile> TZunDocLayout::DoMakeFile(short command) {
+  // Exports go through a save of a copy; only HP-GL/2 leaves a layout as another kind of file.
+  if (command == kCmdSaveCopy && gOutputFormat == 7) {
+    return std::make_unique<TZunFile>(FourCC("TEXT"), FourCC("CWIE"), true, kUsesResources, false, false);
+  }
+  return std::make_unique<TZunFile>(FourCC("ZFLY"), FourCC("ZUN1"), true, kUsesResources, false, false);
+}
+
+short TZunDocLayout::WriteHeader(TZunFile* file) { return gPrefDataHeadLay.Write(file); }
+
 TZunDoc::~TZunDoc() {
+  LibereMemoirePers();
+  DeleteTools();
   if (fBase != nullptr) fBase->SetDocumentParams(nullptr);
   delete fBase;
   delete fPrefDoc;
@@ -137,6 +174,8 @@ short TZunDoc::ITZunDoc() {
   }
   // Taking the user's defaults is not a change the user would be asked to save.
   fBase->Modified(0);
+  // The plain tool, resident and active; no prompt, as there is no window yet.
+  DoMenuChoice(kCmdPlainTool);
   return code;
 }
 
@@ -184,14 +223,6 @@ std::unique_ptr<TFile> TZunDoc::DoMakeFile(short command) {
 }
 
 void TZunDoc::Tracer(short) {}
-
-void TZunDoc::RunPostedCommands() {
-  std::vector<short> commands;
-  commands.swap(fPosted);
-  for (short command : commands) {
-    if (command == kCmdSave || command == kCmdSaveAs || command == kCmdSaveCopy) DoSave(command);
-  }
-}
 
 // ---------------------------------------------------------------- saving
 
@@ -381,7 +412,7 @@ short TZunDoc::ReadFile(bool forPrinting) {
   if (code != 0) return code;
   WarnMissingLibraries();
   uint32_t const tool = fBase != nullptr ? fBase->Annex().activeTool : 0;
-  if (tool != 0 && tool <= kLastToolCommand) PostCommand(static_cast<short>(tool));
+  if (tool != 0 && tool <= static_cast<uint32_t>(kLastToolCommand)) PostCommand(static_cast<short>(tool));
   return 0;
 }
 

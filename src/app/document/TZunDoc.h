@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileDocument.h"
+#include "geometry/XPoint3.h"
+#include "platform/framework/FileDocument.h"
+#include "platform/framework/MessageLine.h"
 #include "platform/UniString.h"
 
 class BaseDD;
+class Fonction;
 class KnowLoader;
 class PreferenceDoc;
 class TDessin;
@@ -46,9 +49,17 @@ class TZunDoc : public TFileBasedDocument {
   // user's saved defaults (built-in defaults when they cannot be read), whose style lists the
   // database takes; the list indexes of the set are brought into the database's lists. The OR of
   // the set-up codes; -1 without memory.
-  short ITZunDoc();
+  // Then installs the plain tool.
+  virtual short ITZunDoc();
 
   BaseDD* GetBase() const { return fBase; }
+  // Gives the database away: the document no longer has nor deletes it.
+  BaseDD* ExtraireBase();
+  void DocumentModified(unsigned char modified);
+  // The database's background colour word; every drawing context keeps its address so that a
+  // change reaches every view.
+  void SetBackGroundColor(uint32_t colour);
+  uint32_t* GetBackGroundColorRef();
   PreferenceDoc* GetPrefDoc() const { return fPrefDoc; }
   // The drawing context of the document's view (none without a window); not owned.
   TDessin* GetDessin() const { return fDessin; }
@@ -59,10 +70,71 @@ class TZunDoc : public TFileBasedDocument {
   int32_t GetPdfPageCount() const { return fPdfPageCount; }
 
   // ---- commands posted to the document, run from the event loop
-  void PostCommand(short command) { fPosted.push_back(command); }
-  const std::vector<short>& GetPostedCommands() const { return fPosted; }
-  // Runs and forgets the posted commands the document layer handles (save, save as, save a copy).
+  using TFileBasedDocument::PostCommand;
+  // Posts command `number` to this document (it reaches DoMenuCommand from the event loop).
+  void PostCommand(short number);
+  // The numbers of the commands waiting for this document, oldest first.
+  std::vector<short> GetPostedCommands() const;
+  // Runs the commands waiting for this document now, as the event loop would.
   void RunPostedCommands();
+
+  // ---- command dispatch and the tool slots (TZunDocCommands.cpp)
+  // Command numbers of fixed meaning.
+  static constexpr short kCmdNothing = 0;
+  static constexpr short kCmdPlainTool = 9998;
+  static constexpr short kLastToolCommand = 30999;
+  static constexpr short kCmdCancel = 32767;
+  // Answers of the command blocks. A block that writes its own message on the message line answers
+  // kBlockHandledOtherwise, so that the command's prompt does not replace it.
+  static constexpr short kBlockHandled = 0;
+  static constexpr short kBlockNotMine = 2;
+  static constexpr short kBlockHandledOtherwise = 3;
+  // Messages of the dispatch: a command's prompt, a command nothing handles, a cancelled tool.
+  static constexpr short kMsgCommandPrompt = 160;
+  static constexpr short kMsgNotHandled = 161;
+  static constexpr short kMsgToolCancelled = 175;
+
+  bool DoMenuCommand(int32_t number) override;
+  // The dispatcher: a block result code.
+  short DoMenuChoice(short number);
+  // The tool-command chain and the state-command chain.
+  short InitFonction(short number);
+  short InitFonctionEtat(short number);
+  // Installs a bound tool in the slot it belongs to and makes it active.
+  void SetNewActiveFonction(Fonction* tool);
+  Fonction* FonctionActive() const { return fonctionActive; }
+  Fonction* FonctionResidente() const { return fonctionResidente; }
+  Fonction* FonctionPonctuelle() const { return fonctionPonctuelle; }
+  // What every tool-building block does with the tool it made: binds it to the document and, when
+  // that succeeds, installs it; the binding's code. A tool that could not be made answers 0; one
+  // that does not bind is deleted.
+  short BindAndInstall(Fonction* tool);
+  void DoSetupMenus() override;
+  bool DoIdle(IdlePhase phase) override;
+  // Posts an alert of a message number, or of a text, shown once the current operation returned.
+  void PostAlerteCommand(uint32_t message);
+  void PostAlerteStrCommand(const char* text);
+  // The pressed state of the palette buttons follows the active tool (the palettes do it).
+  void MAJPictButton();
+  // Releases the last perspective result (none is kept in this build).
+  virtual void LibereMemoirePers();
+
+  // A press and a release of the drawing view delivered to the active tool at `point`; a finished
+  // one-shot tool hands back to the resident tool at the release.
+  short DoTrackMouseBegin(XPoint3 point);
+  short DoTrackMouseEnd(XPoint3 point);
+
+  // The framework's close: the resident and one-shot tools finish their work first.
+  using TFileBasedDocument::Close;
+  bool Close(bool quitting) override;
+
+  // ---- the message line of the main window
+  // Formats a text (255 characters at most) onto the message line; nothing without a main window.
+  void AfficheMessage(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // The same after the sound of `sound` (unless the preferences silence sounds).
+  void AfficheMessageSon(uint32_t sound, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  // The main window puts its message line in place when it is made (null when it goes).
+  void SetMessageLine(zun::framework::MessageLine* line) { fMessageLine = line; }
 
   // Redraws the document (the drawing subsystem's; nothing is drawn without a view).
   virtual void Tracer(short mode);
@@ -96,6 +168,26 @@ class TZunDoc : public TFileBasedDocument {
   short SaveViaTemp(short command, bool makingCopy, bool copyCatalogInfo, TFile* file) override;
   void NavPutFileParms(SaveDialogParams& params) override;
 
+  // ---- command blocks: each answers a block result code, kBlockNotMine for a number that is not
+  // its own. The tools of each block come with the block.
+  virtual short DoCmdAcc2D(short number);
+  virtual short DoCmdPers(short number);
+  virtual short DoCmdPlan(short number);
+  virtual short DoCmdFile(short number);
+  virtual short DoCmdAcc(short number);
+  virtual short DoCmdEdit(short number);
+  virtual short DoCmdManip(short number);
+  virtual short DoCmdSegment(short number);
+  virtual short DoCmdCercle(short number);
+  virtual short DoCmdBloc(short number);
+  virtual short DoCmdTexte(short number);
+  virtual short DoCmdCota(short number);
+  virtual short DoCmdGreen(short number);
+  virtual short DoCmdPrint(short number);
+  virtual short DoCmdZoom(short number);
+  // The switches, palettes, preference pages and diagnostics at the end of the state chain.
+  virtual short DoCmdEtat(short number);
+
   // The eight-word header of the file.
   virtual short WriteHeader(TZunFile* file);
   bool IsDocumentModified();
@@ -128,8 +220,9 @@ class TZunDoc : public TFileBasedDocument {
   static void SetPreviewMaker(PreviewMaker maker);
 
  protected:
-  // A document whose files have the given type.
+  // A document of another file type (the layout document).
   explicit TZunDoc(uint32_t fileType);
+
   // Writes the file for output format `format`; the writer's code.
   virtual short WriteForFormat(TZunFile* file, uint16_t format);
 
@@ -143,13 +236,52 @@ class TZunDoc : public TFileBasedDocument {
   BaseDD* fBase = nullptr;
   PreferenceDoc* fPrefDoc = nullptr;
   TDessin* fDessin = nullptr;
-  std::vector<short> fPosted;
+  // The inline table at the end of the tool chain: the tool of `number`, or null with `known`
+  // false for a number the table does not hold.
+  Fonction* MakeTableTool(short number, bool& known);
+  // Deletes the resident tool, then the one-shot tool; no tool is left.
+  void DeleteTools();
+  // Message 161 for a number nothing handles, unless the framework takes it.
+  void NotHandled(short number, bool throughPrintMessage);
+
+  Fonction* fonctionActive = nullptr;
+  Fonction* fonctionResidente = nullptr;
+  Fonction* fonctionPonctuelle = nullptr;
+  zun::framework::MessageLine* fMessageLine = nullptr;
   std::string fNomFichierImporte;
   bool fNativeReadOK = false;
   int32_t fPdfPageCount = -1;
   uint32_t fSaveStartTicks = 0;
   uint32_t fDessinCourant = 0;
 };
+
+// The layout document: drawings placed on pages. Its files are of type 'ZFLY' and it prints at
+// full size.
+class TZunDocLayout : public TZunDoc {
+ public:
+  TZunDocLayout();
+  short ITZunDoc() override;
+  bool IsLayout() const override { return true; }
+  // A layout file; an HP-GL/2 export is a text file.
+  std::unique_ptr<TFile> DoMakeFile(short command) override;
+  short WriteHeader(TZunFile* file) override;
+};
+
+// The document layer's start and end, called once by the application: at launch, the journal's
+// launch line, the message tables, the application preferences, the element and database start-up,
+// the first items of the list pop-ups, the hidden-line engine, the global values, the picture
+// buttons' look for the screen and the OpenGL bitmap table; 0, or -1 at the first step that fails
+// (the later ones do not run). At exit, the same released in turn and the journal's quit line; 0.
+short TZunDoc_AtLaunch();
+short TZunDoc_AtExit();
+
+// First items of the list pop-ups: the one that creates a new entry and the one that stands for
+// the current entry.
+extern char gNewAsFirtsItem[256];
+extern char gCurrentAsFirtsItem[256];
+class Table;
+// One 4-byte record for each of the indices 1 to 32767, with OpenGL only; null otherwise.
+extern Table* gBMPTable;
 
 namespace zun {
 

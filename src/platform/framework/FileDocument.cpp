@@ -1,4 +1,4 @@
-#include "platform/FileDocument.h"
+#include "platform/framework/FileDocument.h"
 
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "platform/TFile.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/TCommand.h"
 
 namespace zun::platform {
 
@@ -49,7 +51,46 @@ using zun::platform::AppleDouble;
 
 TFileBasedDocument::TFileBasedDocument(uint32_t fileType, uint32_t creator) : fFileType(fileType), fCreator(creator) {}
 
-TFileBasedDocument::~TFileBasedDocument() { Close(); }
+TFileBasedDocument::~TFileBasedDocument() {
+  // A command left in the queue would run on a document that no longer exists.
+  zun::framework::ForgetCommandsOf(this);
+  Close();
+}
+
+bool TFileBasedDocument::HandlesCommand(int32_t number) {
+  return number == kCmdSave || number == kCmdSaveAs || number == kCmdSaveCopy || number == kCmdClose;
+}
+
+bool TFileBasedDocument::DoMenuCommand(int32_t number) {
+  switch (number) {
+    case kCmdSave:
+    case kCmdSaveAs:
+    case kCmdSaveCopy:
+      DoSave(static_cast<short>(number));
+      return true;
+    case kCmdClose:
+      Close(false);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TFileBasedDocument::DoSetupMenus() {
+  zun::framework::Enable(kCmdSave, IsChanged() || fFile == nullptr);
+  zun::framework::Enable(kCmdSaveAs, true);
+  zun::framework::Enable(kCmdSaveCopy, true);
+  zun::framework::Enable(kCmdClose, true);
+}
+
+bool TFileBasedDocument::DoIdle(IdlePhase) { return false; }
+
+void TFileBasedDocument::PostCommand(TCommand* command) { zun::framework::PostCommand(command); }
+
+bool TFileBasedDocument::Close(bool) {
+  Close();
+  return true;
+}
 
 std::unique_ptr<TFile> TFileBasedDocument::DoMakeFile(short) {
   return std::make_unique<TFile>(fFileType, fCreator, true, kUsesResources, false, false);

@@ -19,7 +19,7 @@
 
 #include "platform/AppleDouble.h"
 
-class TFile;
+#include "platform/TFile.h"
 
 // Commands the framework handles itself.
 enum : short {
@@ -28,6 +28,11 @@ enum : short {
   kCmdSaveAs = 32,
   kCmdSaveCopy = 33,
 };
+
+class TCommand;
+
+// Phases of an idle pass of the event loop.
+enum class IdlePhase { kStart, kIdle, kEnd };
 
 // The Finder information a save may carry over from the file it replaces.
 struct CatalogInfo {
@@ -61,6 +66,21 @@ class TFileBasedDocument {
 
   const std::string& GetTitle() const { return fTitle; }
   void SetTitle(std::string title) { fTitle = std::move(title); }
+
+  // ---- commands
+  // The framework's document command handler: save, save as, save a copy and close. Answers
+  // whether the number was one of its own.
+  virtual bool DoMenuCommand(int32_t number);
+  // Whether DoMenuCommand takes `number`.
+  static bool HandlesCommand(int32_t number);
+  // Enables the framework's own commands; a document adds its own after calling this.
+  virtual void DoSetupMenus();
+  // Called at every idle pass of the event loop; answers whether the document wants more.
+  virtual bool DoIdle(IdlePhase phase);
+  // Queues a deferred command (taking it), run from the event loop after the current handler.
+  void PostCommand(TCommand* command);
+  // The framework's close: the document's file is closed; answers whether the document closed.
+  virtual bool Close(bool quitting);
 
   // Opens the document from `path`: makes its file, reads it (ReadFile) and takes the file's name
   // as its title. The read's code; on failure the document has no file.
