@@ -48,8 +48,7 @@ class TZunDoc : public TFileBasedDocument {
   // Makes the database (with undo and the document lists), then the parameter set from the
   // user's saved defaults (built-in defaults when they cannot be read), whose style lists the
   // database takes; the list indexes of the set are brought into the database's lists. The OR of
-  // the set-up codes; -1 without memory.
-  // Then installs the plain tool.
+  // the set-up codes; -1 without memory. Installs the plain tool last.
   virtual short ITZunDoc();
 
   BaseDD* GetBase() const { return fBase; }
