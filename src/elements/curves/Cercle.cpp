@@ -1,8 +1,10 @@
 #include "elements/curves/Cercle.h"
 
-
 #include "database/BaseDD.h"
 #include "database/TZunFile.h"
+#include "geometry/GeometryFunctions.h"
+#include "geometry/PointFunctions.h"
+#include "prefs/CercleParam.h"
 
 Cercle::Cercle() { SetRoom(sizeof(Cercle)); }
 
@@ -39,8 +41,37 @@ XPoint3* Cercle::GetPFin(XPoint3* p) const {
   return p;
 }
 
+XPoint3* Cercle::GetCentre(XPoint3* centre) const {
+  *centre = XPoint3(0.0, 0.0, 0.0);
+  XPoint3 const start = Placed(fPDep), end = Placed(fPFin), middle = Placed(fPInter);
+  CentreCercle3Pt(&start, &end, &middle, centre);
+  return centre;
+}
+
+double Cercle::GetRayon() const {
+  XPoint3 centre;
+  return Distance(*GetCentre(&centre), Placed(fPInter));
+}
+
+XVecteur3 Cercle::GetNormal(uint32_t) const {
+  XPoint3 const start = Placed(fPDep), end = Placed(fPFin), middle = Placed(fPInter);
+  XVecteur3 normal = (middle - start) ^ (end - middle);
+  return normal.Normer(1.0);
+}
+
 bool Cercle::IsCoherent() const {
-  return fPDep.IsCoherent() && fPInter.IsCoherent() && fPFin.IsCoherent() && fPFin != fPInter;
+  return fPDep.IsCoherent() && fPInter.IsCoherent() && fPFin.IsCoherent() && fPFin != fPInter &&
+         fPDep != fPInter;
+}
+
+void Cercle::GetVElemParam(ElemParam* param) {
+  if (param == nullptr) return;
+  auto* circle = static_cast<CercleParam*>(param);
+  circle->Texture.Set(static_cast<int16_t>(GetTexture()));
+  circle->Epaisseur.Set(static_cast<int16_t>(GetEpaisseur()));
+  circle->Rayon.Set(GetRayon());
+  circle->Couleur.Set(GetCouleur(1));
+  GetElemParam(param);
 }
 
 short Cercle::Read(TZunFile* file) {

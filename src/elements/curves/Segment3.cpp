@@ -11,6 +11,7 @@
 #include "geometry/XPlan.h"
 #include "model/Historique.h"
 #include "model/ProcAction.h"
+#include "prefs/SegParam.h"
 
 namespace {
 
@@ -87,6 +88,15 @@ short Segment3::Allonger(XPoint3 p, short end) {
 }
 
 short Segment3::Edit(TZunDoc* doc) { return static_cast<short>(static_cast<unsigned char>(ElementTE::Edit(doc))); }
+
+void Segment3::GetVElemParam(ElemParam* param) {
+  if (param == nullptr) return;
+  auto* segment = static_cast<SegParam*>(param);
+  segment->Texture.Set(static_cast<int16_t>(GetTexture()));
+  segment->Epaisseur.Set(static_cast<int16_t>(GetEpaisseur()));
+  segment->Couleur.Set(GetCouleur(1));
+  GetElemParam(param);
+}
 
 short Segment3::Read(TZunFile* file) {
   short code = ElementTE::Read(file);
