@@ -153,16 +153,7 @@ TEST_F(DimensionStyleListTest, DialAdd) {
 
 namespace {
 
-class DimensionStyleUseTest : public zun::test::ElementBase {
- protected:
-  template <class Kind>
-  void AddStyled(uint32_t style) {
-    Add<Kind>([&](Kind& e) {
-      e.IElemBase(&base, nullptr);
-      e.SetStyleIndex(style);
-    });
-  }
-};
+class DimensionStyleUseTest : public zun::test::ElementBase {};
 
 // Dimensions of both kinds name their style; a text's style index is a text style, not one of these.
 TEST_F(DimensionStyleUseTest, DimensionsAreTheUsers) {

@@ -235,16 +235,7 @@ TEST_F(TextStyleListTest, DialAddReusesDeletedPlacesAndRefusesUsedNames) {
 
 namespace {
 
-class TextStyleUseTest : public zun::test::ElementBase {
- protected:
-  template <class Kind>
-  void AddStyled(uint32_t style) {
-    Add<Kind>([&](Kind& e) {
-      e.IElemBase(&base, nullptr);
-      e.SetStyleIndex(style);
-    });
-  }
-};
+class TextStyleUseTest : public zun::test::ElementBase {};
 
 // Texts name their style, dimensions theirs through their dimension style, and dimension styles
 // name one too: each is a user. Unused styles may be deleted.

@@ -87,6 +87,19 @@ struct ReadCase {
   double length;
 };
 
+template <std::size_t N>
+void ExpectReads(const ReadCase (&cases)[N]) {
+  for (const auto& c : cases) {
+    Unite unit;
+    c.family->make(unit);
+    char text[64];
+    std::strcpy(text, c.text);
+    double length = -1.0;
+    EXPECT_EQ(unit.PouceToNum(text, &length), 0);
+    EXPECT_NEAR(length, c.length, 1e-6) << c.family->label << " \"" << c.text << "\"";
+  }
+}
+
 TEST(UniteTest, PouceToNumReadsEveryFamily) {
   const ReadCase cases[] = {
       {&kCm, "12,5", 12500},
@@ -121,15 +134,7 @@ TEST(UniteTest, PouceToNumReadsEveryFamily) {
       {&kFeet1000, "1,5", 45720},
       {&kInches100, "1.5", 3810},
   };
-  for (const auto& c : cases) {
-    Unite unit;
-    c.family->make(unit);
-    char text[64];
-    std::strcpy(text, c.text);
-    double length = -1.0;
-    EXPECT_EQ(unit.PouceToNum(text, &length), 0);
-    EXPECT_NEAR(length, c.length, 1e-6) << c.family->label << " \"" << c.text << "\"";
-  }
+  ExpectReads(cases);
 }
 
 TEST(UniteTest, WrittenNegativeLengthsReadBack) {
@@ -177,15 +182,7 @@ TEST(UniteTest, EntriesReadAsTyped) {
       {&kM100, "1 1/2", 150000},
       {&kMm, "1/2", 50},
   };
-  for (const auto& c : cases) {
-    Unite unit;
-    c.family->make(unit);
-    char text[64];
-    std::strcpy(text, c.text);
-    double length = -1.0;
-    EXPECT_EQ(unit.PouceToNum(text, &length), 0);
-    EXPECT_NEAR(length, c.length, 1e-6) << c.family->label << " \"" << c.text << "\"";
-  }
+  ExpectReads(cases);
 }
 
 // Whatever a unit writes reads back as the length it shows: within its shown step, and written

@@ -343,22 +343,20 @@ TEST_F(CurveCrossingTest, ElementsFillTheirParameterRecords) {
     e->SetCalque(2);
     base.Unlock();
   }
+  // The fields that segment and circle records share.
+  auto read = [&](uint32_t id, auto& param) {
+    Get(id)->GetVElemParam(&param);
+    base.Unlock();
+    EXPECT_EQ(short(param.Texture), 3) << id;
+    EXPECT_EQ(short(param.Epaisseur), 4) << id;
+    EXPECT_EQ(uint32_t(param.Couleur), 77u) << id;
+    EXPECT_EQ(uint16_t(param.Calque), 2) << id;
+  };
   CercleParam circleParam;
-  Get(circle)->GetVElemParam(&circleParam);
-  base.Unlock();
-  EXPECT_EQ(short(circleParam.Texture), 3);
-  EXPECT_EQ(short(circleParam.Epaisseur), 4);
-  EXPECT_EQ(uint32_t(circleParam.Couleur), 77u);
+  read(circle, circleParam);
   EXPECT_NEAR(double(circleParam.Rayon), 250000.0, 1e-6);
-  EXPECT_EQ(uint16_t(circleParam.Calque), 2);
-
   SegParam segmentParam;
-  Get(segment)->GetVElemParam(&segmentParam);
-  base.Unlock();
-  EXPECT_EQ(short(segmentParam.Texture), 3);
-  EXPECT_EQ(short(segmentParam.Epaisseur), 4);
-  EXPECT_EQ(uint32_t(segmentParam.Couleur), 77u);
-  EXPECT_EQ(uint16_t(segmentParam.Calque), 2);
+  read(segment, segmentParam);
 }
 
 }  // namespace
