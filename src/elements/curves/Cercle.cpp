@@ -1,5 +1,7 @@
 #include "elements/curves/Cercle.h"
 
+#include <algorithm>
+
 #include "database/BaseDD.h"
 #include "database/TZunFile.h"
 #include "geometry/GeometryFunctions.h"
@@ -57,6 +59,54 @@ XVecteur3 Cercle::GetNormal(uint32_t) const {
   XPoint3 const start = Placed(fPDep), end = Placed(fPFin), middle = Placed(fPInter);
   XVecteur3 normal = (middle - start) ^ (end - middle);
   return normal.Normer(1.0);
+}
+
+double Cercle::DistPtElem(XPoint3* p) {
+  XPoint3 centre;
+  GetCentre(&centre);
+  XVecteur3 const normal = GetNormal(0);
+  double const radius = GetRayon();
+  XVecteur3 const w = *p - centre;
+  XVecteur3 const across = normal ^ w;
+  // Towards p's side within the plane, and its opposite; both empty on the axis.
+  XVecteur3 toward = across ^ normal, away = normal ^ across;
+  toward.Normer(radius);
+  away.Normer(radius);
+  return std::min((w + toward).Norme(), (w + away).Norme());
+}
+
+short Cercle::GetPt(XPoint3* p, uint32_t i) const {
+  switch (i) {
+    case 0:
+      GetCentre(p);
+      return 0;
+    case 1:
+      GetPDep(p);
+      return 0;
+    case 2:
+      GetPInter(p);
+      return 0;
+    case 3:
+      GetPFin(p);
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+short Cercle::CoinProche(XPoint3* p) {
+  double best = 134217727.0;
+  short nearest = 0;
+  for (short i = 1; i <= 3; ++i) {
+    XPoint3 candidate;
+    GetPt(&candidate, static_cast<uint32_t>(i));
+    double const distance = Distance(candidate, *p);
+    if (distance < best) {
+      best = distance;
+      nearest = i;
+    }
+  }
+  return nearest;
 }
 
 bool Cercle::IsCoherent() const {

@@ -45,6 +45,13 @@ class Cercle : public ElementTEB {
   short Write(TZunFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
   Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(Cercle)); }
+  // Distance to the whole circle (to the centre for a point on its axis).
+  double DistPtElem(XPoint3* p) override;
+  // 0 centre, 1 start, 2 intermediate, 3 end; -1 and p untouched for another number.
+  short GetPt(XPoint3* p, uint32_t i) const override;
+  // Of the start, intermediate and end points, the number of the one nearest p; ties keep the
+  // earlier; 0 when all lie 134217727 units away or more.
+  short CoinProche(XPoint3* p) override;
   // The pick sight's answers for this element.
   bool IsInSight(Viseur& sight) override;
   XPoint3 GetPointProche(Viseur& sight) override;

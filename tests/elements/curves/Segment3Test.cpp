@@ -311,6 +311,28 @@ TEST_F(CurveCrossingTest, ConstrainedPointOnACircleCrossing) {
   ExpectNear(out, {2 * kR, 0, 0}, 1.0);
 }
 
+// What the crossing snap measures and records of a circle.
+TEST_F(CurveCrossingTest, CircleDistanceAndCharacteristicPoints) {
+  auto* c = Get<Cercle>(AddCircle({0, 0, 0}, kR));
+  struct Case {
+    XPoint3 p;
+    double distance;
+  };
+  for (Case k : std::vector<Case>{
+           {{2 * kR, 0, 0}, kR}, {{0, kR / 2, 0}, kR / 2}, {{0, -kR, 300}, 300}, {{0, 0, 5}, 5}}) {
+    EXPECT_NEAR(c->DistPtElem(&k.p), k.distance, 1e-6) << k.p.x << " " << k.p.y << " " << k.p.z;
+  }
+  XPoint3 p;
+  for (uint32_t i = 0; i <= 3; ++i) EXPECT_EQ(c->GetPt(&p, i), 0) << i;
+  ExpectNear(p, {-kR, 0, 0});
+  EXPECT_EQ(c->GetPt(&p, 4), -1);
+  ExpectNear(p, {-kR, 0, 0});
+  XPoint3 nearEnd(-kR + 1, 1, 0), far(1e9, 0, 0);
+  EXPECT_EQ(c->CoinProche(&nearEnd), 3);
+  EXPECT_EQ(c->CoinProche(&far), 0);
+  base.Unlock();
+}
+
 TEST_F(CurveCrossingTest, CircleNeedsThreeDistinctPoints) {
   struct Case {
     char const* what;
