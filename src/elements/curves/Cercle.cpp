@@ -94,20 +94,8 @@ short Cercle::GetPt(XPoint3* p, uint32_t i) const {
   }
 }
 
-short Cercle::CoinProche(XPoint3* p) {
-  double best = 134217727.0;
-  short nearest = 0;
-  for (short i = 1; i <= 3; ++i) {
-    XPoint3 candidate;
-    GetPt(&candidate, static_cast<uint32_t>(i));
-    double const distance = Distance(candidate, *p);
-    if (distance < best) {
-      best = distance;
-      nearest = i;
-    }
-  }
-  return nearest;
-}
+// The centre is never measured.
+short Cercle::CoinProche(XPoint3* p) { return NearestPointNumber(*p, 1, 3, 134217727.0); }
 
 bool Cercle::IsCoherent() const {
   return fPDep.IsCoherent() && fPInter.IsCoherent() && fPFin.IsCoherent() && fPFin != fPInter &&
