@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/Preview.h"
 #include "platform/Resources.h"
 
 unsigned char gUseQuartz = 1;
@@ -133,6 +134,7 @@ using namespace zun::drawing;
 short InitDessinSystem() {
   InitFromEtToClut();
   AllouerBuffersFillArea(kFillBufferPoints);
+  InstallPreviewMaker();
   return 0;
 }
 

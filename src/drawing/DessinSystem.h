@@ -41,7 +41,7 @@ LineDash GetLineDash(int32_t style);
 
 }  // namespace zun::drawing
 
-// Builds the colour maps and the fill buffers. 0.
+// Builds the colour maps and the fill buffers, and gives the documents their preview maker. 0.
 short InitDessinSystem();
 void ReleaseDessinSystem();
 // Makes the three fill buffers hold polygons of n points (2n in the third) unless they already
