@@ -30,6 +30,13 @@ void RasterPort::Plot(int32_t x, int32_t y, const uint8_t pat[8]) {
 }
 
 void RasterPort::StampPen(int32_t x, int32_t y) {
+  if (penWidth == 1 && penHeight == 1 && mode == kPatCopy && fSolidPen) {
+    // The common thin solid pen: one pixel in the foreground colour.
+    x += originH;
+    y += originV;
+    if (x >= 0 && y >= 0 && x < image->Width() && y < image->Height()) image->Row(y)[x] = fore;
+    return;
+  }
   for (int32_t dy = 0; dy < penHeight; ++dy) {
     for (int32_t dx = 0; dx < penWidth; ++dx) Plot(x + dx, y + dy, pattern);
   }
@@ -41,6 +48,7 @@ void RasterPort::LineTo(int32_t h, int32_t v) {
   penH = h;
   penV = v;
   if (penWidth < 1 || penHeight < 1 || image == nullptr) return;
+  fSolidPen = std::all_of(pattern, pattern + 8, [](uint8_t row) { return row == 0xFF; });
   int64_t const dx = std::abs(static_cast<int64_t>(h) - x);
   int64_t const dy = -std::abs(static_cast<int64_t>(v) - y);
   int const sx = x < h ? 1 : -1;
@@ -74,30 +82,26 @@ void RasterPort::LineTo(int32_t h, int32_t v) {
   }
 }
 
-void RasterPort::PaintRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+void RasterPort::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, const uint8_t pat[8]) {
   if (image == nullptr) return;
   left = std::max(left, -originH);
   top = std::max(top, -originV);
   right = std::min(right, image->Width() - originH);
   bottom = std::min(bottom, image->Height() - originV);
   for (int32_t y = top; y < bottom; ++y) {
-    for (int32_t x = left; x < right; ++x) Plot(x, y, pattern);
+    for (int32_t x = left; x < right; ++x) Plot(x, y, pat);
   }
 }
 
+void RasterPort::PaintRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  FillRect(left, top, right, bottom, pattern);
+}
+
 void RasterPort::EraseRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  static const uint8_t kSolid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   short const saved = mode;
-  uint8_t const solid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   mode = kPatBic;
-  if (image != nullptr) {
-    left = std::max(left, -originH);
-    top = std::max(top, -originV);
-    right = std::min(right, image->Width() - originH);
-    bottom = std::min(bottom, image->Height() - originV);
-    for (int32_t y = top; y < bottom; ++y) {
-      for (int32_t x = left; x < right; ++x) Plot(x, y, solid);
-    }
-  }
+  FillRect(left, top, right, bottom, kSolid);
   mode = saved;
 }
 
@@ -148,6 +152,7 @@ void RasterPort::FramePoly(const int32_t* coords, int32_t n) {
 void RasterPort::FrameArc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t startAngle,
                           int32_t arcAngle) {
   if (image == nullptr || right <= left || bottom <= top || arcAngle == 0) return;
+  fSolidPen = std::all_of(pattern, pattern + 8, [](uint8_t row) { return row == 0xFF; });
   // The pen's rectangle stays inside the bounds.
   double const rx = (right - left - penWidth) / 2.0;
   double const ry = (bottom - top - penHeight) / 2.0;

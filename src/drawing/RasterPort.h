@@ -54,4 +54,9 @@ class RasterPort {
   // One pixel under the pattern and mode; outside the picture nothing.
   void Plot(int32_t x, int32_t y, const uint8_t pat[8]);
   void StampPen(int32_t x, int32_t y);
+  // The rectangle's pixels inside the picture under the pattern and mode.
+  void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, const uint8_t pat[8]);
+
+  // The pen's pattern is all ones (set by the routines that stamp the pen).
+  bool fSolidPen = false;
 };

@@ -15,6 +15,8 @@
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/Image.h"
 #include "prefs/Messages.h"
+#include "prefs/PreferenceApp.h"
+#include "prefs/PrintingParam.h"
 
 using zun::platform::Canvas;
 using zun::platform::Image;
@@ -72,8 +74,8 @@ short TDessinDevice::PenModeOf(short mode) {
 }
 
 short TDessinDevice::GetDrawPort(Image* port, unsigned char) {
+  if (port == nullptr) ZunPrintf("\t\xA5hwnd==NULL Surement Cas Imprimante!\n");
   if (fPort == nullptr) {
-    // Without a port (the printer's case) there is nothing to make current.
     if (port != nullptr) {
       fPort = port;
       fRaster.image = port;
@@ -116,6 +118,17 @@ void TDessinDevice::SelectPen(int32_t style, int32_t width, uint32_t colour) {
   fWidth = static_cast<uint32_t>(std::clamp(width, -1, 4));
   fColour = (gUseQuartz && fWrMode == kModeErase) ? GetBackGroundColor() : (colour & 0xFF);
   fPattern = 0;
+  if (fUsePenSettings && fPrintingParam != nullptr) {
+    // The working-plane and selection colours keep their colour; others may take the pen's.
+    bool const reserved = gPref != nullptr && (colour == gPref->couleurPlanTravail.Get() ||
+                                               colour == gPref->couleurSelection.Get());
+    if (!reserved && fPrintingParam->switchCouleur) {
+      int32_t const pen = std::clamp(width, 0, PrintingParam::kNbPlumes - 1);
+      fColour = fPrintingParam->couleursPlumes[pen].Get() & 0xFF;
+    }
+    // The separation switch is the one that keeps the pens' widths apart.
+    if (!fPrintingParam->separation) fWidth = 0;
+  }
 }
 
 void TDessinDevice::SelectBrush(uint32_t pattern, uint32_t colour) {

@@ -13,6 +13,7 @@
 
 #include "drawing/RasterPort.h"
 
+class PrintingParam;
 class TView;
 
 namespace zun::platform {
@@ -69,6 +70,10 @@ class TDessinDevice {
   void SetClipRect(const DevRectReel& rect) { fClipRect = rect; }
   double GetInvUnitX() const { return fInvUnitX; }
   double GetInvUnitY() const { return fInvUnitY; }
+
+  // The printing parameters of the view's document, whose pen colours and widths SelectPen uses
+  // when the device was bound with usePenSettings (not owned; null without a document).
+  void SetPreference(PrintingParam const* param) { fPrintingParam = param; }
 
   // ---- pen and text state (wanted; applied by ResetPen / ResetTextAttributs)
   virtual void SelectPen(int32_t style, int32_t width, uint32_t colour);
@@ -185,6 +190,7 @@ class TDessinDevice {
   uint16_t fTextB = 0;
   uint32_t* fBackGroundColorRef = nullptr;
   unsigned char fUsePenSettings = 0;
+  PrintingParam const* fPrintingParam = nullptr;
   DevPointReel fPathPoint;
   bool fPathOpen = false;
   // The raster road's port state; its picture is the current port.

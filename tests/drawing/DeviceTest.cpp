@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "drawing/DessinSystem.h"
 #include "platform/graphics/Image.h"
+#include "prefs/PrintingParam.h"
 #include "support/PixelChecks.h"
 #include "support/RecordingDevice.h"
 
@@ -183,6 +185,56 @@ TEST_F(DeviceTest, PenStateIsAppliedOnlyWhenItChanges) {
   EXPECT_EQ(device.Calls("ResetPen").back().args[2], gToClut[15]);
 }
 
+TEST_F(DeviceTest, DocumentPenSettingsChooseColoursAndWidths) {
+  PrintingParam param;
+  param.switchCouleur = 1;
+  param.separation = 0;
+  for (int i = 0; i < PrintingParam::kNbPlumes; ++i) param.couleursPlumes[i] = EULong(static_cast<uint32_t>(40 + i));
+  device.SetPreference(&param);
+  uint32_t style = 0;
+  uint32_t width = 0;
+  uint32_t colour = 0;
+  // Without usePenSettings the pen is taken as asked.
+  device.ITDessinDevice(nullptr, 0, 0);
+  device.SelectPen(1, 3, 7);
+  device.GetPenSelected(&style, &width, &colour);
+  EXPECT_EQ(width, 3u);
+  EXPECT_EQ(colour, 7u);
+  // With it: the pen colour of the width, and every width 0 when the widths are not kept apart.
+  device.ITDessinDevice(nullptr, 1, 0);
+  device.SelectPen(1, 3, 7);
+  device.GetPenSelected(&style, &width, &colour);
+  EXPECT_EQ(style, 1u);
+  EXPECT_EQ(width, 0u);
+  EXPECT_EQ(colour, 43u);
+  param.switchCouleur = 0;
+  param.separation = 1;
+  device.SelectPen(1, 3, 7);
+  device.GetPenSelected(&style, &width, &colour);
+  EXPECT_EQ(width, 3u);
+  EXPECT_EQ(colour, 7u);
+}
+
+TEST_F(DeviceTest, ExclusiveOrDrawsTwiceToErase) {
+  for (bool vector : {false, true}) {
+    SCOPED_TRACE(vector ? "vector" : "raster");
+    Start(vector);
+    device.SetWrMode(TDessinDevice::kModeXor);
+    device.SelectPen(0, 1, gToClut[0]);
+    DevPointReel a{20, 50};
+    DevPointReel b{180, 50};
+    device.StartPath();
+    device.DrawStyledLine(&a, &b);
+    device.EndPath();
+    EXPECT_TRUE(IsInk(port.Pixel(100, 50)));
+    device.StartPath();
+    device.DrawStyledLine(&a, &b);
+    device.EndPath();
+    EXPECT_TRUE(FindBox(port, 0, 0, 200, 100).Empty());
+    device.EndDrawing(nullptr);
+  }
+}
+
 TEST_F(DeviceTest, SegmentsPointsAndMarkers) {
   Start(false);
   // With `unique`, a zero-length segment, a repeat and a reversed copy are skipped.
@@ -284,6 +336,9 @@ TEST_F(DeviceTest, EmptyTextLinesDrawNothing) {
     device.DrawTextRc(&p0, &p1, &p2, 20, 1, 0, 0, 0, kText, 3, 0);
     device.DrawTextRc(&p0, &p1, &p2, 20, 1, 0, 0, 0, kText, 3, 1);
     device.DrawTextRc(&p0, &p1, &p2, 20, 1, 0, 0, 0, nullptr, 0, 4);
+    // An empty line at the very start of its text: nothing before it is read.
+    std::unique_ptr<char[]> const alone(new char[1]{'A'});
+    device.DrawTextRc(&p0, &p1, &p2, 20, 1, 0, 0, 0, alone.get(), 0, 0);
     device.EndDrawing(nullptr);
     EXPECT_TRUE(FindBox(port, 0, 0, 200, 100).Empty());
     // The same call with the letters draws them.

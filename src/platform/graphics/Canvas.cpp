@@ -21,6 +21,11 @@ struct Canvas::Impl {
   QPainter painter;
   QPainterPath path;
   QColor fill = Qt::black;
+  QColor chosenFill = Qt::black;
+  QColor chosenStroke = Qt::black;
+  bool exclusiveOr = false;
+  // In exclusive-or every source is white, so that it inverts what it covers, whatever the pen.
+  QColor Shown(const QColor& chosen) const { return exclusiveOr ? QColor(Qt::white) : chosen; }
 };
 
 namespace {
@@ -47,7 +52,8 @@ Canvas::~Canvas() {
 void Canvas::SetStroke(double red, double green, double blue, double alpha, double width, const float* dashes,
                        int count) {
   if (!fImpl->painter.isActive()) return;
-  QPen pen(ToColor(red, green, blue, alpha));
+  fImpl->chosenStroke = ToColor(red, green, blue, alpha);
+  QPen pen(fImpl->Shown(fImpl->chosenStroke));
   pen.setWidthF(width);
   pen.setCapStyle(Qt::FlatCap);
   pen.setJoinStyle(Qt::MiterJoin);
@@ -64,13 +70,19 @@ void Canvas::SetStroke(double red, double green, double blue, double alpha, doub
 }
 
 void Canvas::SetFill(double red, double green, double blue, double alpha) {
-  fImpl->fill = ToColor(red, green, blue, alpha);
+  fImpl->chosenFill = ToColor(red, green, blue, alpha);
+  fImpl->fill = fImpl->Shown(fImpl->chosenFill);
 }
 
 void Canvas::SetXor(bool on) {
   if (!fImpl->painter.isActive()) return;
+  fImpl->exclusiveOr = on;
   fImpl->painter.setCompositionMode(on ? QPainter::RasterOp_SourceXorDestination
                                        : QPainter::CompositionMode_SourceOver);
+  QPen pen = fImpl->painter.pen();
+  pen.setColor(fImpl->Shown(fImpl->chosenStroke));
+  fImpl->painter.setPen(pen);
+  fImpl->fill = fImpl->Shown(fImpl->chosenFill);
 }
 
 void Canvas::SetClip(double left, double top, double right, double bottom) {
