@@ -23,9 +23,11 @@ using zun::platform::Image;
 
 namespace {
 
-// The tick of the last flush, shared by every view, and the delay between two unforced ones.
+// The tick of the last flush, shared by every view.
 uint32_t gLastFlush = 0;
-double gFlushDelay = 1.0;
+
+// Seconds between two unforced flushes: the preferences' redraw delay, 1 without preferences.
+double FlushDelay() { return gPref != nullptr ? gPref->delaiFlush.Get() : 1.0; }
 
 uint32_t ToArgb(RGBColor const& rgb) {
   return 0xFF000000u | (static_cast<uint32_t>(rgb.red >> 8) << 16) | (static_cast<uint32_t>(rgb.green >> 8) << 8) |
@@ -592,7 +594,7 @@ short TDessinDevice::GererPixMap(DevRectReel* rect) {
 
 short TDessinDevice::FlushPixMap(bool force) {
   uint32_t const now = zun::platform::TickCount();
-  if (!force && static_cast<double>(now - gLastFlush) < 60.0 * gFlushDelay) return 0;
+  if (!force && static_cast<double>(now - gLastFlush) < 60.0 * FlushDelay()) return 0;
   gLastFlush = now;
   DevRectReel rect = fUpdateRect;
   bool const whole = rect.left == 0 && rect.top == 0 && rect.right == 0 && rect.bottom == 0;
@@ -610,8 +612,6 @@ short TDessinDevice::FlushPixMap(bool force) {
 }
 
 void TDessinDevice::ResetFlushPixMapTime() { gLastFlush = zun::platform::TickCount(); }
-
-void TDessinDevice::SetFlushDelay(double seconds) { gFlushDelay = seconds > 0 ? seconds : 0.0; }
 
 short TDessinDevice::ReleasePixMap() {
   if (fRaster.image == fOffscreen.get()) fRaster.image = fPort;

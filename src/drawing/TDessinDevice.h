@@ -137,9 +137,6 @@ class TDessinDevice {
   const DevRectReel& GetUpdateRect() const { return fUpdateRect; }
   void SetUpdateRect(const DevRectReel& rect) { fUpdateRect = rect; }
 
-  // Seconds between two unforced flushes (the preferences' redraw delay); 1 by default.
-  static void SetFlushDelay(double seconds);
-
  protected:
   // The vector road's current path: a new point, or a line from its current point.
   void PathMoveTo(double x, double y);

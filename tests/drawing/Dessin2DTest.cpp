@@ -216,6 +216,29 @@ TEST_F(Dessin2DTest, MarkersAtTheClipEdge) {
   device.EndDrawing(nullptr);
 }
 
+TEST_F(Dessin2DTest, ZoomAnimationLeavesThePictureAsItFoundIt) {
+  XPoint2 centre(0, 0);
+  device.SetScale(&centre, 1, 1, 0);
+  device.BeginDrawing(0);
+  device.calls.clear();
+  Rect2 from;
+  from.xMin = -10;
+  from.yMin = -5;
+  from.xMax = 10;
+  from.yMax = 5;
+  Rect2 to;
+  to.xMin = -90;
+  to.yMin = -40;
+  to.xMax = 90;
+  to.yMax = 40;
+  device.ZoomRect(from, to, true);
+  // 17 rectangles, each drawn and then drawn again in exclusive-or.
+  EXPECT_EQ(device.Count("DrawStyledLine"), 2u * 17 * 4);
+  EXPECT_TRUE(FindBox(port, 0, 0, 200, 100).Empty());
+  EXPECT_EQ(device.GetWrMode(), TDessinDevice::kModeCopy);
+  device.EndDrawing(nullptr);
+}
+
 TEST_F(Dessin2DTest, PolygonsLargerThanTheFillBufferGrowIt) {
   XPoint2 centre(0, 0);
   device.SetScale(&centre, 1, 1, 0);
