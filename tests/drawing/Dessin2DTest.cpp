@@ -26,15 +26,15 @@ class Dessin2DTest : public testing::Test {
  protected:
   void SetUp() override {
     InitDessinSystem();
-    gUseQuartz = 0;
-    device.ITDessinDevice(nullptr, 0, 0);
-    device.GetDrawPort(&port, 0);
-    device.SetDrawArea(200, 100);
+    zun::test::BindToPort(device, port, false);
+    // Scale 1/1 round the origin: device (100, 50) is the drawing's origin.
+    device.SetScale(&origin, 1, 1, 0);
   }
   void TearDown() override { gUseQuartz = 1; }
 
   Image port{200, 100};
   RecordingDevice device;
+  XPoint2 origin;
 };
 
 TEST_F(Dessin2DTest, ConversionAtScaleOneAndItsLimit) {
@@ -126,15 +126,13 @@ TEST_F(Dessin2DTest, OldScaleTwiceComesBack) {
 }
 
 TEST_F(Dessin2DTest, ArcStepBounds) {
-  XPoint2 centre(0, 0);
-  device.SetScale(&centre, 1, 1, 0);
   EXPECT_EQ(device.ArcInc(std::numbers::pi / 2, 1), 0);
   EXPECT_DOUBLE_EQ(device.ArcInc(2 * std::numbers::pi, 1000), 2 * std::numbers::pi / 36);
   // About one segment per 5 device units: a radius of 20 over a half turn, 63 units long.
   double const step = device.ArcInc(std::numbers::pi, 20);
   EXPECT_NEAR(std::numbers::pi / step, 13, 1);
   // A scale of 1/10 shrinks the radius on the device.
-  device.SetScale(&centre, 1, 10, 0);
+  device.SetScale(&origin, 1, 10, 0);
   EXPECT_EQ(device.ArcInc(std::numbers::pi / 2, 10), 0);
 
   XPoint2 start;
@@ -153,8 +151,6 @@ TEST_F(Dessin2DTest, ArcStepBounds) {
 }
 
 TEST_F(Dessin2DTest, ClippingAndTheDeviceLimit) {
-  XPoint2 centre(0, 0);
-  device.SetScale(&centre, 1, 1, 0);
   XPoint2 out[2];
   XPoint2 const left[2] = {{-150, 0}, {-120, 30}};
   EXPECT_EQ(device.ClipSegment(left, out), 1);
@@ -186,8 +182,6 @@ TEST_F(Dessin2DTest, ClippingAndTheDeviceLimit) {
 }
 
 TEST_F(Dessin2DTest, MarkersAtTheClipEdge) {
-  XPoint2 centre(0, 0);
-  device.SetScale(&centre, 1, 1, 0);
   device.BeginDrawing(0);
   device.calls.clear();
   device.DrawMarker(XPoint2(100, 0), 1, gToClut[0]);
@@ -217,20 +211,13 @@ TEST_F(Dessin2DTest, MarkersAtTheClipEdge) {
 }
 
 TEST_F(Dessin2DTest, ZoomAnimationLeavesThePictureAsItFoundIt) {
-  XPoint2 centre(0, 0);
-  device.SetScale(&centre, 1, 1, 0);
   device.BeginDrawing(0);
   device.calls.clear();
   Rect2 from;
-  from.xMin = -10;
-  from.yMin = -5;
-  from.xMax = 10;
-  from.yMax = 5;
   Rect2 to;
-  to.xMin = -90;
-  to.yMin = -40;
-  to.xMax = 90;
-  to.yMax = 40;
+  XPoint2 const corners[4] = {{-10, -5}, {10, 5}, {-90, -40}, {90, 40}};
+  from.IRect2(&corners[0], &corners[1]);
+  to.IRect2(&corners[2], &corners[3]);
   device.ZoomRect(from, to, true);
   // 17 rectangles, each drawn and then drawn again in exclusive-or.
   EXPECT_EQ(device.Count("DrawStyledLine"), 2u * 17 * 4);
@@ -240,8 +227,6 @@ TEST_F(Dessin2DTest, ZoomAnimationLeavesThePictureAsItFoundIt) {
 }
 
 TEST_F(Dessin2DTest, PolygonsLargerThanTheFillBufferGrowIt) {
-  XPoint2 centre(0, 0);
-  device.SetScale(&centre, 1, 1, 0);
   device.BeginDrawing(0);
   int32_t const n = GetNBPointsMaxContour() + 1000;
   std::vector<XPoint2> circle(static_cast<std::size_t>(n));

@@ -34,10 +34,7 @@ class DeviceTest : public testing::Test {
 
   void Start(bool vector, int width = 200, int height = 100) {
     port = Image(width, height);
-    gUseQuartz = vector ? 1 : 0;
-    device.ITDessinDevice(nullptr, 0, 0);
-    device.GetDrawPort(&port, 0);
-    device.SetDrawArea(width, height);
+    zun::test::BindToPort(device, port, vector);
     device.BeginDrawing(0);
   }
 

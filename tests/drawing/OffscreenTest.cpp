@@ -24,7 +24,6 @@ class OffscreenTest : public testing::Test {
   void SetUp() override {
     InitDessinSystem();
     zun::platform::SetClockForTests([this] { return now; });
-    device.ITDessinDevice(nullptr, 0, 0);
     device.SetRepaintRequest([this](const DevRectReel& rect) { repaints.push_back(rect); });
   }
   void TearDown() override {
@@ -34,11 +33,8 @@ class OffscreenTest : public testing::Test {
 
   // Binds a port of the size on one road, with the drawing mode, and sets the area.
   void Bind(bool vector, int32_t mode, int width = 200, int height = 100) {
-    gUseQuartz = vector ? 1 : 0;
     port = Image(width, height);
-    device.SetDrawingMode(mode);
-    device.GetDrawPort(&port, 0);
-    device.SetDrawArea(width, height);
+    zun::test::BindToPort(device, port, vector, mode);
   }
 
   void HorizontalLine(double y) {

@@ -1,5 +1,8 @@
 #include "support/RecordingDevice.h"
 
+#include "drawing/DessinSystem.h"
+#include "platform/graphics/Image.h"
+
 namespace zun::test {
 
 std::vector<DeviceCall> RecordingDevice::Calls(const std::string& op) const {
@@ -77,6 +80,14 @@ void RecordingDevice::DrawTextRc(DevPointReel* p0, DevPointReel* p1, DevPointRee
 void RecordingDevice::ResetPen() {
   TDessin2D::ResetPen();
   Log("ResetPen", {static_cast<double>(fStyleSet), static_cast<double>(fWidthSet), static_cast<double>(fColourSet)});
+}
+
+void BindToPort(TDessin2D& device, zun::platform::Image& port, bool vector, int32_t drawingMode) {
+  gUseQuartz = vector ? 1 : 0;
+  device.ITDessinDevice(nullptr, 0, 0);
+  device.SetDrawingMode(drawingMode);
+  device.GetDrawPort(&port, 0);
+  device.SetDrawArea(port.Width(), port.Height());
 }
 
 }  // namespace zun::test

@@ -8,6 +8,10 @@
 
 #include "drawing/TDessin2D.h"
 
+namespace zun::platform {
+class Image;
+}
+
 namespace zun::test {
 
 struct DeviceCall {
@@ -42,5 +46,9 @@ class RecordingDevice : public TDessin2D {
  private:
   void Log(std::string op, std::vector<double> args) { calls.push_back({std::move(op), std::move(args)}); }
 };
+
+// Puts the device on the vector or raster road, binds it to the port, gives it the drawing mode
+// (0: no off-screen buffer) and makes the port's size its drawing area.
+void BindToPort(TDessin2D& device, zun::platform::Image& port, bool vector, int32_t drawingMode = 0);
 
 }  // namespace zun::test

@@ -5,6 +5,7 @@
 
 #include "drawing/DessinSystem.h"
 #include "platform/graphics/Image.h"
+#include "support/RecordingDevice.h"
 
 namespace zun::test {
 
@@ -39,10 +40,7 @@ void DrawArc2(TDessin2D& d, XPoint2 const& c, XPoint2 const& p1, XPoint2 const& 
 void DrawSampleSheet(TDessin2D& d, zun::platform::Image& port, bool vector) {
   using S = SampleSheet;
   if (GetNBPointsMaxContour() == 0) InitDessinSystem();
-  gUseQuartz = vector ? 1 : 0;
-  d.ITDessinDevice(nullptr, 0, 0);
-  d.GetDrawPort(&port, 0);
-  d.SetDrawArea(S::kWidth, S::kHeight);
+  BindToPort(d, port, vector);
   XPoint2 centre(S::kWidth, S::kHeight);
   d.SetScale(&centre, S::kScaleNum, S::kScaleDen, 0);
   d.BeginDrawing(0);
