@@ -48,6 +48,41 @@ void RasterPort::LineTo(int32_t h, int32_t v) {
   penH = h;
   penV = v;
   if (penWidth < 1 || penHeight < 1 || image == nullptr) return;
+  // A line reaching far beyond the picture is first cut to a margin round it, so that the walk
+  // stays bounded by the picture's size whatever the coordinates.
+  int64_t const margin = 2 * (static_cast<int64_t>(image->Width()) + image->Height()) + 64;
+  auto far = [&](int64_t a, int64_t b) { return std::abs(a - b) > margin; };
+  if (far(x, h) || far(y, v)) {
+    double const left = -margin / 2.0 - originH;
+    double const top = -margin / 2.0 - originV;
+    double const right = image->Width() + margin / 2.0 - originH;
+    double const bottom = image->Height() + margin / 2.0 - originV;
+    double t0 = 0;
+    double t1 = 1;
+    double const ddx = static_cast<double>(h) - x;
+    double const ddy = static_cast<double>(v) - y;
+    double const p[4] = {-ddx, ddx, -ddy, ddy};
+    double const q[4] = {x - left, right - x, y - top, bottom - y};
+    for (int i = 0; i < 4; ++i) {
+      if (p[i] == 0) {
+        if (q[i] < 0) return;
+        continue;
+      }
+      double const t = q[i] / p[i];
+      if (p[i] < 0) {
+        t0 = std::max(t0, t);
+      } else {
+        t1 = std::min(t1, t);
+      }
+    }
+    if (t0 > t1) return;
+    int32_t const fromX = static_cast<int32_t>(std::lround(x + t0 * ddx));
+    int32_t const fromY = static_cast<int32_t>(std::lround(y + t0 * ddy));
+    h = static_cast<int32_t>(std::lround(x + t1 * ddx));
+    v = static_cast<int32_t>(std::lround(y + t1 * ddy));
+    x = fromX;
+    y = fromY;
+  }
   fSolidPen = std::all_of(pattern, pattern + 8, [](uint8_t row) { return row == 0xFF; });
   int64_t const dx = std::abs(static_cast<int64_t>(h) - x);
   int64_t const dy = -std::abs(static_cast<int64_t>(v) - y);

@@ -287,10 +287,12 @@ void TDessinDevice::DrawStyledLine(DevPointReel* p0, DevPointReel* p1) {
   int32_t const shiftX = -kOffset[width];
   int32_t const shiftY = -kOffset[width];
   int32_t const repeat = kRepeat[width];
-  int32_t const x0 = Round(p0->x);
-  int32_t const y0 = Round(p0->y);
-  int32_t const x1 = Round(p1->x);
-  int32_t const y1 = Round(p1->y);
+  // Converted points lie within +-16384; farther ones are held there, which bounds the walk.
+  auto held = [](double v) { return Round(std::clamp(v, -32768.0, 32768.0)); };
+  int32_t const x0 = held(p0->x);
+  int32_t const y0 = held(p0->y);
+  int32_t const x1 = held(p1->x);
+  int32_t const y1 = held(p1->y);
   if (style == 0) {
     fRaster.MoveTo(x0 + shiftX, y0 + shiftY);
     fRaster.LineTo(x1 + shiftX, y1 + shiftY);

@@ -232,6 +232,22 @@ TEST_F(DeviceTest, ExclusiveOrDrawsTwiceToErase) {
   }
 }
 
+TEST_F(DeviceTest, FarLinesDrawTheirVisiblePartQuickly) {
+  Start(false, 100, 100);
+  // Far beyond the picture on both sides: the part across it is drawn, and the walk is bounded.
+  device.MoveToRc(-2e9, 50);
+  device.LineToRc(2e9, 50);
+  EXPECT_EQ(RunsAlongRow(port, 50, 0, 100), (std::vector<std::pair<int, int>>{{0, 100}}));
+  device.SelectPen(1, 0, gToClut[0]);
+  DevPointReel a{-1e12, 20};
+  DevPointReel b{1e12, 20};
+  device.DrawStyledLine(&a, &b);
+  EXPECT_FALSE(FindBox(port, 0, 0, 100, 30).Empty());
+  device.MoveToRc(-1e9, -1e9);
+  device.LineToRc(-1e9 + 5, 1e9);
+  EXPECT_EQ(FindBox(port, 0, 0, 100, 100).count, 100 + FindBox(port, 0, 0, 100, 30).count);
+}
+
 TEST_F(DeviceTest, SegmentsPointsAndMarkers) {
   Start(false);
   // With `unique`, a zero-length segment, a repeat and a reversed copy are skipped.
