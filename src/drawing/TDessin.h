@@ -26,6 +26,7 @@ class EqListe;
 class ProcDessin;
 class Projection;
 class Segment3;
+class TDessinDevice;
 
 namespace zun {
 
@@ -180,6 +181,10 @@ class TDessin {
   // Asks for every display list to be rebuilt; the database's rebuild of its lists clears it.
   unsigned char fRebuildAllGL = 0;
 
+  // The device that draws this context's view (not owned); null while the context only records.
+  TDessinDevice* GetDevice() const { return fDevice; }
+  void SetDevice(TDessinDevice* device) { fDevice = device; }
+
   // What was drawn, in order.
   std::vector<zun::DrawCall> const& Calls() const { return fCalls; }
   void ClearCalls() { fCalls.clear(); }
@@ -192,6 +197,7 @@ class TDessin {
   XPlan fPlanTravail;
   EqListe* fClipVolume = nullptr;
   zun::platform::GL* fGL = nullptr;
+  TDessinDevice* fDevice = nullptr;
   int32_t fGLWidth = 0;
   int32_t fGLHeight = 0;
   unsigned char fNewClip = 0;
