@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/EValue.h"
+#include "base/EValue.h"
 
 class Fontes {
  public:

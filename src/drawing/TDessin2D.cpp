@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "drawing/DessinSystem.h"
-#include "geometry/TAngle.h"
-#include "geometry/Utilitaires.h"
+#include "base/TAngle.h"
+#include "base/Utilitaires.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Image.h"
 

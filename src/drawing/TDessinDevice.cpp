@@ -8,7 +8,7 @@
 
 #include "drawing/DessinSystem.h"
 #include "drawing/Fontes.h"
-#include "geometry/Utilitaires.h"
+#include "base/Utilitaires.h"
 #include "platform/MacRoman.h"
 #include "platform/Ticks.h"
 #include "platform/graphics/Canvas.h"
