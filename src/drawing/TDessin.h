@@ -164,11 +164,16 @@ class TDessin {
   }
   // Load the current OpenGL matrix (the caller selects it) from the camera of `slot`: its viewing
   // transform, and its volume for a drawing area of width x height holding the box (min, max).
-  // The recording context records them.
-  virtual void GL_MatrixView(uint32_t slot) { Record({"GL_MatrixView", {}, {slot}, {}}); }
+  // The recording context records them, and loads them when it has an OpenGL context; a camera
+  // that cannot give them leaves the matrix as it was.
+  virtual void GL_MatrixView(uint32_t slot) {
+    Record({"GL_MatrixView", {}, {slot}, {}});
+    if (fGL != nullptr && slot < kNbPhotos) fPhotos[slot].GL_MatrixView(slot, *fGL);
+  }
   virtual void GL_MatrixProjection(uint32_t slot, int32_t width, int32_t height, XPoint3 const& min,
                                    XPoint3 const& max) {
     Record({"GL_MatrixProjection", {min, max}, {slot, width, height}, {}});
+    if (fGL != nullptr && slot < kNbPhotos) fPhotos[slot].GL_MatrixProjection(slot, width, height, min, max, *fGL);
   }
   // The 16-bit red, green and blue of colour-table index `colour`. The recording context has no
   // colour table: index k is the grey k * 257 (white from 255 up).
