@@ -293,15 +293,24 @@ void CoupSeg::Fusion(CoupSeg const& a, CoupSeg const& b, short mode, bool bounde
 void CoupSeg::Ajouter(CoupSeg const& a, CoupSeg const& b, short mode) {
   CoupSeg const* ca = a.GetCoup();
   CoupSeg const* cb = b.GetCoup();
-  SetND();
-  Fusion(*ca, *cb, mode, ca->GetNbCoupure() + cb->GetNbCoupure() - 1 > fMax);
+  Fusionner(*ca, *cb, mode, ca->GetNbCoupure() + cb->GetNbCoupure() - 1 > fMax);
 }
 
 void CoupSeg::AjouterP(CoupSeg const& a, CoupSeg const& b, short mode) {
-  CoupSeg const* ca = a.GetCoup();
-  CoupSeg const* cb = b.GetCoup();
+  Fusionner(*a.GetCoup(), *b.GetCoup(), mode, true);
+}
+
+void CoupSeg::Fusionner(CoupSeg const& a, CoupSeg const& b, short mode, bool bounded) {
+  if (&a == this || &b == this) {
+    // Merging into one of the lists would overwrite breakpoints not read yet.
+    CoupSegE tmp;
+    tmp.SetMaxCoupure(std::min(fMax, CoupSegE::kCapacite));
+    tmp.Fusion(a, b, mode, bounded);
+    Init(tmp);
+    return;
+  }
   SetND();
-  Fusion(*ca, *cb, mode, true);
+  Fusion(a, b, mode, bounded);
 }
 
 void CoupSeg::Placer(CoupSeg const& tmp) {

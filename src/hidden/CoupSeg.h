@@ -134,6 +134,8 @@ class CoupSeg : public Coupure {
   void Placer(CoupSeg const& tmp);
   // The merge into this record's own breakpoints, stopping at `cap` when bounded.
   void Fusion(CoupSeg const& a, CoupSeg const& b, short mode, bool bounded);
+  // The same, through a temporary when this record is one of the lists.
+  void Fusionner(CoupSeg const& a, CoupSeg const& b, short mode, bool bounded);
 
   static inline CoupSegM* fSurplu = nullptr;
 

@@ -182,6 +182,10 @@ TEST_F(CoupSegTest, SettersAndMerges) {
   r.Ajouter(all, part, 1);
   EXPECT_EQ(r.VisibleGlobal(), zun::kVisible);
   EXPECT_EQ(r.GetNbSousSegment(), 1);
+  CoupSeg self;
+  self.Init(0, 100, 300, E);
+  self.Ajouter(self, part, 0);  // merged with itself as one of the lists
+  EXPECT_EQ(Points(self), (std::vector<int32_t>{777, E}));
 
   CoupSeg a;
   a.Init(500, E);
@@ -240,6 +244,17 @@ TEST_F(CoupSegTest, BoundedMergeStopsWithAnAnomaly) {
   r.AjouterP(a, b, 1);
   EXPECT_EQ(r.GetNbCoupure(), 100);
   EXPECT_EQ(r.GetCoupure(99), E);
+  EXPECT_EQ(AnomalyCodes(), std::vector<int32_t>{225});
+  // The plain merge into a record of four breakpoints stops at its room instead of writing on.
+  gBilanPers.RAZGenerale();
+  struct Small {
+    CoupSeg record;
+    int32_t guard[4] = {-7, -7, -7, -7};
+  } small;
+  small.record.Ajouter(a, b, 1);
+  EXPECT_EQ(small.record.GetNbCoupure(), 4);
+  EXPECT_EQ(small.record.GetCoupure(3), E);
+  EXPECT_EQ(small.guard[0], -7);
   EXPECT_EQ(AnomalyCodes(), std::vector<int32_t>{225});
 }
 

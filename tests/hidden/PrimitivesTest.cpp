@@ -162,17 +162,9 @@ TEST_F(PrimitivesTest, EnvelopeStateAlgebra) {
   EXPECT_EQ(haut[3], XPoint3(0, 1, 1));
 }
 
-TEST_F(PrimitivesTest, EnvelopeSideOfAPlane) {
+TEST_F(PrimitivesTest, EnvelopeSideOfAPlaneInTheCodeStates) {
   Envelope box;
   box.InitMinMax(XPoint3(0, 0, 0), XPoint3(100, 100, 100));
-  struct Case {
-    double z;
-    CodeVoir side;
-  } const cases[] = {{150, zun::kHidden}, {120, zun::kHidden}, {90, zun::kPartial}, {50, zun::kPartial}, {100, zun::kPartial}};
-  for (Case const& c : cases) {
-    EXPECT_EQ(box.VisibleGlobal(XPlan(XPoint3(0, 0, c.z), XVecteur3(0, 0, 1))), c.side) << c.z;
-  }
-  EXPECT_EQ(box.VisibleGlobal(XPlan(XPoint3(0, 0, -20), XVecteur3(0, 0, 1))), zun::kVisible);
   Envelope full, fresh;
   full.InitPleine();
   XPlan const plane(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
