@@ -222,18 +222,29 @@ int32_t PFace4::GetNbSousFaceH(double w) const {
   return NbBandes(std::max(Distance(fP[1], fP[0]), Distance(fP[2], fP[3])), w);
 }
 
+namespace {
+
+// Strip i of n between two opposite sides: corners `from0` and `from1` walk towards `to0` and
+// `to1`. The outer strips take the face's own corners, free of accumulated rounding.
+void Bande(XPoint3 const* p, int from0, int to0, int from1, int to1, int32_t i, int32_t n, XPoint3* out) {
+  XVecteur3 const u = (p[to0] - p[from0]) / n;
+  XVecteur3 const v = (p[to1] - p[from1]) / n;
+  out[from0] = i == 0 ? p[from0] : p[from0] + u * i;
+  out[from1] = i == 0 ? p[from1] : p[from1] + v * i;
+  out[to0] = i == n - 1 ? p[to0] : out[from0] + u;
+  out[to1] = i == n - 1 ? p[to1] : out[from1] + v;
+}
+
+}  // namespace
+
 void PFace4::GetSousFaceV(PFace4& out, int32_t i, int32_t n) const {
   if (n < 1 || i < 0 || i >= n) {
     out = *this;
     return;
   }
-  XVecteur3 const u = (fP[0] - fP[3]) / n;
-  XVecteur3 const v = (fP[1] - fP[2]) / n;
-  XPoint3 const p2 = i == 0 ? fP[2] : fP[2] + v * i;
-  XPoint3 const p3 = i == 0 ? fP[3] : fP[3] + u * i;
-  XPoint3 const p1 = i == n - 1 ? fP[1] : p2 + v;
-  XPoint3 const p0 = i == n - 1 ? fP[0] : p3 + u;
-  out.Init(p0, p1, p2, p3);
+  XPoint3 corners[4];
+  Bande(fP, 3, 0, 2, 1, i, n, corners);
+  out.Init(corners);
 }
 
 void PFace4::GetSousFaceH(PFace4& out, int32_t i, int32_t n) const {
@@ -241,11 +252,7 @@ void PFace4::GetSousFaceH(PFace4& out, int32_t i, int32_t n) const {
     out = *this;
     return;
   }
-  XVecteur3 const u = (fP[0] - fP[1]) / n;
-  XVecteur3 const v = (fP[3] - fP[2]) / n;
-  XPoint3 const p1 = i == 0 ? fP[1] : fP[1] + u * i;
-  XPoint3 const p2 = i == 0 ? fP[2] : fP[2] + v * i;
-  XPoint3 const p0 = i == n - 1 ? fP[0] : p1 + u;
-  XPoint3 const p3 = i == n - 1 ? fP[3] : p2 + v;
-  out.Init(p0, p1, p2, p3);
+  XPoint3 corners[4];
+  Bande(fP, 1, 0, 2, 3, i, n, corners);
+  out.Init(corners);
 }
