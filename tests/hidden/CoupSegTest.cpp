@@ -12,6 +12,7 @@
 #include "hidden/CoupSeg.h"
 #include "hidden/LPlan.h"
 #include "hidden/PersElem.h"
+#include "hidden/PersSeg.h"
 #include "hidden/Point3.h"
 
 namespace {
@@ -389,6 +390,25 @@ TEST_F(CoupSegTest, RandomCutsAgreeWithABruteForceSampler) {
   EXPECT_TRUE(AnomalyCodes().empty());
   EXPECT_GT(CoupSeg::GetSurplu()->GetHautMax(), 0);  // some answers needed the surplus table
   EXPECT_EQ(CoupSeg::GetSurplu()->GetHaut(), 0);     // and every record gave its slot back
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CoupSegTest, ResultSegmentShowsItsVisiblePieces) {
+  PersSeg seg;
+  EXPECT_EQ(seg.GetNbSousElement(), 0);  // empty until its ends are set
+  seg.Init(XPoint3(0, 0, 0), XPoint3(400, 0, 0));
+  ASSERT_EQ(seg.GetNbSousElement(), 1);
+  EXPECT_EQ(seg.GetFinSousElement(0), XPoint3(400, 0, 0));
+  CoupSeg post;
+  post.InitCentre(zun::kHidden, E / 4, E / 2);  // hidden from 100 to 200
+  seg.GetCoup().AjouterPA(post, zun::kHidden);
+  ASSERT_EQ(seg.GetNbSousElement(), 2);
+  EXPECT_TRUE(zun::test::Near3(seg.GetFinSousElement(0), XPoint3(100, 0, 0)));
+  EXPECT_TRUE(zun::test::Near3(seg.GetDebutSousElement(1), XPoint3(200, 0, 0)));
+  EXPECT_EQ(seg.GetDebutSousElement(2), XPoint3());  // no such piece
 }
 
 }  // namespace
