@@ -1,4 +1,4 @@
-#include "elements/blocks/Action.h"
+#include "elements/actions/Action.h"
 
 
 #include "database/BaseDD.h"
