@@ -13,3 +13,8 @@ short IntersectionElement(ElemBase* e1, ElemBase* e2, XPoint3* p);
 // The two segments taken as lines: their crossing, or the point of the first line nearest the
 // second for skew lines; the reference position is not used.
 short IntersectionSegSeg(Segment3* s1, Segment3* s2, XPoint3* p);
+// The segment's line seen along the circle's normal, cut with the circle in its plane, in whole
+// model units; of two crossings the one nearer the reference position.
+short IntersectionSegCer(Segment3* s, Cercle* c, XPoint3* p);
+// Two circles of one plane; of two crossings the one nearer the reference position.
+short IntersectionCerCer(Cercle* c1, Cercle* c2, XPoint3* p);
