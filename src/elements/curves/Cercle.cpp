@@ -8,6 +8,7 @@
 #include "base/TZunFile.h"
 #include "database/BaseDD.h"
 #include "drawing/TDessin.h"
+#include "elements/curves/NearestCorner.h"
 #include "geometry/GeometryFunctions.h"
 #include "geometry/PointFunctions.h"
 #include "geometry/TMatrice4.h"
@@ -303,20 +304,8 @@ short Cercle::GetPt(XPoint3* p, uint32_t i) const {
   }
 }
 
-short Cercle::CoinProche(XPoint3* p) {
-  double best = 134217727.0;
-  short nearest = 0;
-  for (short i = 1; i <= 3; ++i) {
-    XPoint3 candidate;
-    GetPt(&candidate, static_cast<uint32_t>(i));
-    double const distance = (candidate - *p).Norme();
-    if (distance < best) {
-      best = distance;
-      nearest = i;
-    }
-  }
-  return nearest;
-}
+// The centre is never measured: 0 only when every point lies 134217727 units away or more.
+short Cercle::CoinProche(XPoint3* p) { return zun::NearestCorner(*this, *p, 1, 3, 134217727.0, 0); }
 
 XPoint3* Cercle::PointProche(XPoint3* p) {
   XPoint3 c;

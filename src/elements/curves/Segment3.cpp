@@ -7,6 +7,7 @@
 #include "base/TZunFile.h"
 #include "drawing/TDessin.h"
 #include "elements/curves/Cercle.h"
+#include "elements/curves/NearestCorner.h"
 #include "geometry/PointFunctions.h"
 #include "geometry/TMatrice4.h"
 #include "geometry/XDroite.h"
@@ -171,20 +172,7 @@ short Segment3::GetPt(XPoint3* p, uint32_t i) const {
   }
 }
 
-short Segment3::CoinProche(XPoint3* p) {
-  double best = 2e20;
-  short nearest = 0;
-  for (short i = 0; i < 3; ++i) {
-    XPoint3 candidate;
-    GetPt(&candidate, static_cast<uint32_t>(i));
-    double const distance = (candidate - *p).Norme();
-    if (distance < best) {
-      best = distance;
-      nearest = i;
-    }
-  }
-  return nearest;
-}
+short Segment3::CoinProche(XPoint3* p) { return zun::NearestCorner(*this, *p, 0, 2, 2e20, 0); }
 
 XPoint3* Segment3::PointProche(XPoint3* p) {
   XPlan plane;

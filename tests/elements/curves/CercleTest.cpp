@@ -477,4 +477,31 @@ TEST_F(CercleTest, TangentSegmentsAndTangentPoints) {
   }
 }
 
+// A point constrained to the crossing of two elements follows them at every replay.
+TEST_F(CercleTest, APointAtACrossingFollowsTheElements) {
+  uint32_t const along = AddSegment({0, 0, 0}, {1000, 0, 0});
+  uint32_t const across = AddSegment({400, -100, 0}, {400, 100, 0});
+  XPoint3 free(0, 500, 0), nearCrossing(390, 5, 0);
+  uint32_t const id = Add<Segment3>([&](Segment3& s) { s.ISegment3(&free, &free, &base, nullptr); }, 1200, 2, 0,
+                                    [&](Historique& h) {
+                                      PntC point;
+                                      point.Init(&free);
+                                      h.SetPntC(point, 1);
+                                      point.Init(ePntCIntersection, &nearCrossing, along, 0, across, 0, nullptr, 0, 0);
+                                      h.SetPntC(point, 2);
+                                    });
+  EXPECT_EQ(Get(id)->ExecuteHistos(), 0);
+  base.Unlock();
+  ExpectNear(Get<Segment3>(id)->GetPt2(), {400, 0, 0});
+  base.Unlock();
+  XPoint3 a(700, -100, 0), b(700, 100, 0);
+  Get<Segment3>(across)->SetPt1(&a);
+  Get<Segment3>(across)->SetPt2(&b);
+  base.Unlock();
+  EXPECT_EQ(Get(id)->ExecuteHistos(), 0);
+  base.Unlock();
+  ExpectNear(Get<Segment3>(id)->GetPt2(), {700, 0, 0});
+  base.Unlock();
+}
+
 }  // namespace
