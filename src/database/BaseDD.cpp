@@ -8,7 +8,7 @@
 #include "database/BddListe.h"
 #include "base/FileEntete.h"
 #include "base/TZunFile.h"
-#include "elements/blocks/Action.h"
+#include "elements/actions/Action.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/Ouv.h"
 #include "elements/contours/Contour.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "database/BaseDD.h"
-#include "elements/blocks/Action.h"
+#include "elements/actions/Action.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/BlockTestSupport.h"
 #include "elements/curves/Cercle.h"

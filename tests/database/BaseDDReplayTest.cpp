@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "database/BaseDD.h"
-#include "elements/blocks/Action.h"
+#include "elements/actions/Action.h"
 #include "elements/curves/Segment3.h"
 #include "model/ElementTestSupport.h"
 #include "model/Historique.h"

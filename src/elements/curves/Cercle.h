@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
+#include "geometry/CodeVoir.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
 #include "model/Element3D.h"
+
+class Segment3;
 
 class Cercle : public ElementTEB {
  public:
@@ -26,6 +29,13 @@ class Cercle : public ElementTEB {
   XPoint3* GetPDep(XPoint3* p) const;
   XPoint3* GetPInter(XPoint3* p) const;
   XPoint3* GetPFin(XPoint3* p) const;
+  // Every coordinate within [-1e20, 1e20], the intermediate point apart from both ends (a start
+  // on the intermediate point leaves the three points no circle to fix), and the three points
+  // spanning a plane.
+  bool IsCoherent() const;
+  // The three stored points are not on one line, so that centre, radius and normal exist.
+  bool SpansAPlane() const;
+
   // Derived from the placed points on every call. Three points on one line have no centre: it
   // stays (0, 0, 0), and the normal is the zero vector.
   XPoint3* GetCentre(XPoint3* centre) const;
@@ -34,9 +44,23 @@ class Cercle : public ElementTEB {
   // (intermediate - start) ^ (end - intermediate), of length 1: the start, intermediate and end
   // points run counter-clockwise about it. `i` is not used.
   XVecteur3 GetNormal(uint32_t i) const override;
-  // Every coordinate within [-1e20, 1e20] and the intermediate point apart from both ends: a
-  // start on the intermediate point leaves the three points no circle to fix.
-  bool IsCoherent() const;
+  void GetPlan(XPlan& plane, uint32_t i) const override;
+  short IsPlan() const override { return 1; }
+  // The curve as c + cos(a) u + sin(a) v for a from a0 to a1 in n steps of `step` (u, v of length
+  // the radius). The whole-circle flag is not consulted. An arc under 5 degrees has n = 0, and
+  // then `step` is the whole sweep.
+  void GetParam(double& a0, double& a1, double& step, uint32_t& n, XPoint3& c, XVecteur3& u,
+                XVecteur3& v) const;
+
+  // Circle tangent to two segments near p (its first tangent point is p's foot on a).
+  short TangSegSeg(XPoint3 p, Segment3& a, Segment3& b);
+  // Tangent to the segment at p's foot and to the circle; -1 when no centre is found.
+  short TangSegCer(XPoint3 p, Segment3& s, Cercle& c);
+  // Tangent to the circle at the point nearest p and to the segment; -1 when a crossing it needs
+  // does not exist.
+  short TangCerSeg(XPoint3 p, Cercle& c, Segment3& s);
+  // Tangent to circle a at the point nearest p and to circle b; -1 when no centre is found.
+  short TangCerCer(XPoint3 p, Cercle& a, Cercle& b);
 
   uint32_t GetType() const override { return kTypeCercle; }
   char* GetName(char* name) override { return zun::CopyName(name, "Cercle"); }
@@ -45,13 +69,23 @@ class Cercle : public ElementTEB {
   short Write(TZunFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
   Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(Cercle)); }
-  // Distance to the whole circle (to the centre for a point on its axis).
-  double DistPtElem(XPoint3* p) override;
-  // 0 centre, 1 start, 2 intermediate, 3 end; -1 and p untouched for another number.
+  short ExecuteHisto(Historique* h) override;
+  short ModifierElem(TMatrice4* m, unsigned char mode) override;
+  unsigned char Trace(TDessin* d) override;
+  short DoExplosion(ProcAction& pa) const override;
+  short CalculEncombrement() const override;
+  // 0 centre, 1 start, 2 intermediate, 3 end; -1 (p untouched) for another index.
   short GetPt(XPoint3* p, uint32_t i) const override;
   // Of the start, intermediate and end points, the number of the one nearest p; ties keep the
   // earlier; 0 when all lie 134217727 units away or more.
   short CoinProche(XPoint3* p) override;
+  // Onto the whole circle, also for an arc; a point on the axis goes to the start.
+  XPoint3* PointProche(XPoint3* p) override;
+  // Distance to the whole circle (to the centre for a point on its axis).
+  double DistPtElem(XPoint3* p) override;
+  // The outward radius vector at the point of the circle nearest p.
+  XVecteur3 VecteurNormal(XVecteur3 v, XPoint3* p) override;
+  unsigned char CoupeGreen(TDessin* d) override;
   // The pick sight's answers for this element.
   bool IsInSight(Viseur& sight) override;
   XPoint3 GetPointProche(Viseur& sight) override;
@@ -60,9 +94,21 @@ class Cercle : public ElementTEB {
 
  private:
   XPoint3 Placed(XPoint3 const& stored) const;
+  short FCreaCercle(Historique* h);
+  // The side of the plane the curve lies on, '__PA' when the plane cuts it; for a plane nearer the
+  // centre than the radius.
+  CodeVoir CutAnswer(XPlan const& plane, XPoint3 const& c, double r, XVecteur3 const& n) const;
 
   XPoint3 fPDep;
   XPoint3 fPFin;
   XPoint3 fPInter;
   uint32_t fReserve = 0;
 };
+
+// The polar angle of v in the frame of the unit axes a, b, in (-5 pi / 4, 3 pi / 4]; v of length 1.
+// A zero v has no angle (the answer is not a number): callers test for it.
+double Angle3Vec(XVecteur3& a, XVecteur3& b, XVecteur3& v);
+
+// Where the whole circle (centre c, radius r, unit normal n) meets the plane: the count, 0, 1 or
+// 2, and the points in out[0], out[1].
+short CoupeCercleEntier(XPoint3 const& c, double r, XVecteur3 const& n, XPlan const& plane, XPoint3* out);

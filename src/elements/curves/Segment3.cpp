@@ -1,10 +1,12 @@
 #include "elements/curves/Segment3.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "database/BaseDD.h"
 #include "base/TZunFile.h"
 #include "drawing/TDessin.h"
+#include "elements/curves/Cercle.h"
 #include "geometry/PointFunctions.h"
 #include "geometry/TMatrice4.h"
 #include "geometry/XDroite.h"
@@ -211,8 +213,9 @@ short Segment3::ExecuteHisto(Historique* h) {
     case kSegPerpendiculaire:
     case kSegParallele:
       return FCreaSegPerPar(h);
+    case kSegTangent:
+      return FCreaSegTang(h);
     default:
-      // The tangent construction (1204) needs the centre and radius of its circle.
       return -1;
   }
 }
@@ -267,4 +270,53 @@ short Segment3::FCreaSegPerPar(Historique* h) {
     fPt2 = plane.Projette(fPt2);
   }
   return fPt1 == fPt2 ? short{-1} : code;
+}
+
+short Segment3::FCreaSegTang(Historique* h) {
+  BaseDD* base = GetBase();
+  PntC* reference = nullptr;
+  if (h->GetPntCPtr(&reference, 1) != 0 || base == nullptr) return -1;
+  ElemBase* named = base->ElementAt(reference->GetId1());
+  if (named == nullptr || named->GetType() != kTypeCercle) return -1;
+  auto const* circle = static_cast<Cercle const*>(named);
+  short code = h->GetPt(&fPt1, 1, base);
+  code |= h->GetPt(&fPt2, 2, base);
+  XPoint3 c;
+  circle->GetCentre(&c);
+  double const r = circle->GetRayon();
+  XVecteur3 n = circle->GetNormal(0);
+  n.Normer(1.0);
+  XPoint3 tangent[2];
+  short const found = PointTangentCercle(c, r, n, fPt2, tangent);
+  if (found == 1) {
+    fPt1 = tangent[0];
+  } else if (found == 2) {
+    // The tangent point on the side of the point given on the circle.
+    fPt1 = (tangent[1] - fPt1).Norme() <= (tangent[0] - fPt1).Norme() ? tangent[1] : tangent[0];
+  } else {
+    code = -1;
+  }
+  Modified();
+  return fPt1 == fPt2 ? short{-1} : code;
+}
+
+short PointTangentCercle(XPoint3& c, double r, XVecteur3& n, XPoint3& p, XPoint3* out) {
+  double const d = (p - c).Norme();
+  if (d < r) return -1;
+  double const t = std::sqrt(d * d - r * r);
+  if (p == c) return 0;
+  if (d < r - t || d > r + t) return 0;
+  if (r + t == d || r - t == d) {
+    out[0] = p;
+    return 1;
+  }
+  XVecteur3 u = p - c;
+  u.Normer(1.0);
+  XVecteur3 w = n ^ u;
+  w.Normer(1.0);
+  XVecteur3 a = u * r + w * t;
+  XVecteur3 b = u * r - w * t;
+  out[0] = c + a.Normer(r);
+  out[1] = c + b.Normer(r);
+  return 2;
 }

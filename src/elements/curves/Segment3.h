@@ -61,7 +61,13 @@ class Segment3 : public ElementTE {
  private:
   short FCreaSeg(Historique* h);
   short FCreaSegPerPar(Historique* h);
+  short FCreaSegTang(Historique* h);
 
   XPoint3 fPt1;
   XPoint3 fPt2;
 };
+
+// The tangent points from p to the circle of centre c, radius r, unit plane normal n: -1 when p
+// lies inside, 1 when it lies on the circle (out[0] = p), 2 with out[0] counter-clockwise about n
+// of the line from the centre to p and out[1] clockwise; 0 for the degenerate cases.
+short PointTangentCercle(XPoint3& c, double r, XVecteur3& n, XPoint3& p, XPoint3* out);

@@ -22,4 +22,13 @@ class Action : public ElemBase {
   short ExecuteHisto(Historique* h) override;
   // A T junction of a copied segment goes with the copy even when its mother is not copied.
   bool ClnAutorisationMere() override;
+
+ private:
+  // The father or mother of that id when it is of that type (any type for 0).
+  ElemBase* Parent(uint32_t id, uint32_t type) const;
+  short EditBloc(Historique* h, uint32_t tool);
+  short EditOuv(Historique* h, uint32_t tool);
+  short EditSegment(Historique* h, uint32_t tool);
+  short JonctionL(Historique* h);
+  short JonctionT(Historique* h);
 };
