@@ -87,9 +87,10 @@ TApplication::TApplication(uint32_t mainFileType, uint32_t creator) : fMainFileT
 }
 
 TApplication::~TApplication() {
+  // Documents first: they may still write on the message lines their windows hold.
+  fDocuments.clear();
   for (TWindow* window : fWindows) delete window;
   fWindows.clear();
-  fDocuments.clear();
   if (gTheApplication == this) gTheApplication = nullptr;
 }
 
