@@ -21,6 +21,7 @@
 #include "base/FourCC.h"
 #include "base/TObject.h"
 #include "geometry/PVX.h"
+#include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/ModifierState.h"
@@ -251,6 +252,31 @@ TEST_F(Launched, WindowMenuTitlesFollowTheDrawingWindows) {
   ASSERT_TRUE(application().CloseDocument(document, false));
   application().SetupTheMenus();
   EXPECT_EQ(MenuTexts(application(), TApplicationZuN::kMenuWindow), std::vector<std::string>{other->GetTitle()});
+}
+
+TEST_F(Launched, AChangedDocumentAsksBeforeItCloses) {
+  TZunDoc* const document = application().NewDocument(fw::kCmdNew);
+  ASSERT_NE(document, nullptr);
+  document->DocumentModified(1);
+  ASSERT_TRUE(document->IsChanged());
+  zun::platform::ScriptedDialogs dialogs;
+  zun::platform::SetDialogService(&dialogs);
+  dialogs.Push(FourCC("canc"));
+  EXPECT_FALSE(application().CloseDocument(document, false));
+  dialogs.Push(FourCC("canc"));
+  EXPECT_FALSE(application().Quit()) << "a cancelled question stops the quit";
+  // Saving without a save dialog is cancelled: the document stays.
+  dialogs.Push(FourCC("save"));
+  EXPECT_FALSE(application().CloseDocument(document, false));
+  EXPECT_EQ(application().GetDocuments().size(), 1u);
+  dialogs.Push(FourCC("dont"));
+  EXPECT_TRUE(application().CloseDocument(document, false));
+  EXPECT_TRUE(application().GetDocuments().empty());
+  ASSERT_EQ(dialogs.GetAsked().size(), 4u);
+  EXPECT_EQ(dialogs.GetAsked()[0].kind, 'q');
+  EXPECT_EQ(dialogs.GetAsked()[0].number, fw::kViewSaveChanges);
+  EXPECT_NE(dialogs.GetAsked()[0].text.find("untitled"), std::string::npos);
+  zun::platform::SetDialogService(nullptr);
 }
 
 TEST(DocumentKind, FollowsTheFileFirstWord) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/FourCC.h"
+#include "platform/framework/TApplication.h"
 #include "platform/framework/TCommand.h"
 
 namespace zun::framework {
@@ -47,15 +48,22 @@ short QtDialogs::Alert(short, const std::string& text) {
   return 1;
 }
 
-uint32_t QtDialogs::Question(short, const std::string& text, int32_t& h, int32_t& v) {
+uint32_t QtDialogs::Question(short view, const std::string& text, int32_t& h, int32_t& v) {
   ModalScope modal;
-  QMessageBox box(QMessageBox::Question, "ZuN", QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel,
-                  QApplication::activeWindow());
+  bool const saveChanges = view == kViewSaveChanges;
+  QMessageBox::StandardButtons const buttons =
+      saveChanges ? QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel : QMessageBox::Ok | QMessageBox::Cancel;
+  QMessageBox box(QMessageBox::Question, "ZuN", QString::fromStdString(text), buttons, QApplication::activeWindow());
   if (h != 0 || v != 0) box.move(h, v);
   int const answer = box.exec();
   h = box.x();
   v = box.y();
-  return answer == QMessageBox::Ok ? kOk : kCancel;
+  switch (answer) {
+    case QMessageBox::Ok: return kOk;
+    case QMessageBox::Save: return FourCC("save");
+    case QMessageBox::Discard: return FourCC("dont");
+    default: return kCancel;
+  }
 }
 
 uint32_t QtDialogs::Edit(zun::platform::DialogRequest& request) {

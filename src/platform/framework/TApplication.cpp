@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "base/FourCC.h"
+#include "platform/Dialogs.h"
 #include "platform/KeyState.h"
 #include "platform/framework/FileDocument.h"
 #include "platform/framework/Menus.h"
@@ -261,6 +263,17 @@ bool TApplication::CloseDocument(TFileBasedDocument* document, bool quitting) {
   auto const found = std::find_if(fDocuments.begin(), fDocuments.end(),
                                   [document](const auto& owned) { return owned.get() == document; });
   if (found == fDocuments.end()) return false;
+  if (document->IsChanged()) {
+    std::string const text = "Save the changes to \"" + document->GetTitle() + "\" before closing?";
+    int32_t h = 0;
+    int32_t v = 0;
+    uint32_t const answer = zun::platform::RunQuestion(fw::kViewSaveChanges, text.c_str(), h, v);
+    if (answer == zun::FourCC("save")) {
+      if (document->DoSave(kCmdSave) != 0) return false;
+    } else if (answer != zun::FourCC("dont")) {
+      return false;
+    }
+  }
   if (!document->Close(quitting)) return false;
   for (TWindow* window : WindowsOf(document)) {
     ForgetWindow(window);

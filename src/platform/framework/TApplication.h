@@ -26,6 +26,8 @@ namespace zun::framework {
 
 // Framework command numbers the application itself handles.
 enum : int32_t { kCmdNew = 10, kCmdOpen = 20, kCmdQuit = 36 };
+// The question asked before a changed document closes; its answers are 'save', 'dont' and 'canc'.
+inline constexpr short kViewSaveChanges = 1090;
 
 // One menu item: text, command number (0: a separator), key equivalent (a lower-case letter or 0)
 // and whether the key needs Shift, Option or Control besides Command.
@@ -95,8 +97,9 @@ class TApplication : public QObject {
   // Takes the document; its windows come from DoMakeWindows.
   TFileBasedDocument* AddDocument(std::unique_ptr<TFileBasedDocument> document);
   virtual void DoMakeWindows(TFileBasedDocument* document);
-  // The document's Close; when it agrees, its windows close and it is destroyed. Answers whether
-  // it went.
+  // A changed document first asks whether to save it (a failed or cancelled save keeps it open);
+  // then the document's Close; when it agrees, its windows close and it is destroyed. Answers
+  // whether it went.
   bool CloseDocument(TFileBasedDocument* document, bool quitting);
   const std::vector<std::unique_ptr<TFileBasedDocument>>& GetDocuments() const { return fDocuments; }
   void AddWindow(TWindow* window);
