@@ -27,21 +27,13 @@
 #include "platform/framework/ModifierState.h"
 #include "platform/framework/TCommand.h"
 #include "platform/framework/TWindow.h"
+#include "support/CoreApplication.h"
 #include "support/TempFolder.h"
 
 namespace fw = zun::framework;
 using zun::FourCC;
 
 namespace {
-
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "zun_test_ui";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = new QApplication(argc, argv);
-  (void)application;
-}
 
 std::string Journal() {
   return zun::test::ReadWholeFile(zun::platform::JoinPath(zun::platform::UserDataFolder(), zun::kJournalName));
@@ -63,7 +55,7 @@ std::vector<std::string> MenuTexts(TApplication& application, short menu) {
 class Launched : public testing::Test {
  protected:
   void SetUp() override {
-    EnsureApplication();
+    zun::test::EnsureGuiApplication();
     owned = std::make_unique<TApplicationZuN>();
     ASSERT_EQ(application().DoInitialState(), 0);
   }
@@ -76,7 +68,7 @@ class Launched : public testing::Test {
 };
 
 TEST(Startup, RunsInOrderOpensANewDocumentByCommandAndQuitsThroughTheExitPath) {
-  EnsureApplication();
+  zun::test::EnsureGuiApplication();
   int const launchesBefore = CountOf(Journal(), "Launch ZUN");
   int const quitsBefore = CountOf(Journal(), "Quit ZUN");
   PVX::InitEpsilon(123.0);
@@ -130,7 +122,7 @@ class FailingStart : public TApplicationZuN {
 };
 
 TEST(Startup, StopsAtTheFirstFailingStep) {
-  EnsureApplication();
+  zun::test::EnsureGuiApplication();
   using Step = TApplicationZuN::StartupStep;
   struct Case {
     Step failing;
@@ -280,7 +272,7 @@ TEST_F(Launched, AChangedDocumentAsksBeforeItCloses) {
 }
 
 TEST(DocumentKind, FollowsTheFileFirstWord) {
-  EnsureApplication();
+  zun::test::EnsureGuiApplication();
   zun::test::TempFolder folder;
   using namespace std::string_literals;
   struct Case {
