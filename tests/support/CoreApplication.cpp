@@ -1,19 +1,29 @@
 #include "support/CoreApplication.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 
 namespace zun::test {
 
-void EnsureCoreApplication() {
+namespace {
+
+template <typename Application>
+void EnsureApplication() {
   if (QCoreApplication::instance() != nullptr) return;
   static int argc = 1;
   static char name[] = "zun_test";
   static char* argv[] = {name, nullptr};
-  static QCoreApplication* application = new QCoreApplication(argc, argv);
+  static Application* application = new Application(argc, argv);
   (void)application;
 }
+
+}  // namespace
+
+void EnsureCoreApplication() { EnsureApplication<QCoreApplication>(); }
+
+void EnsureGuiApplication() { EnsureApplication<QApplication>(); }
 
 bool ProcessEventsUntil(const std::function<bool()>& done, int milliseconds) {
   QDeadlineTimer deadline(milliseconds);

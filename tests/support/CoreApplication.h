@@ -7,6 +7,9 @@
 namespace zun::test {
 
 void EnsureCoreApplication();
+// The same with a widget application, for tests of windows and menus; a test program uses one or
+// the other.
+void EnsureGuiApplication();
 // Runs the event loop until `done` answers true or `milliseconds` have passed; answers `done()`.
 bool ProcessEventsUntil(const std::function<bool()>& done, int milliseconds = 2000);
 

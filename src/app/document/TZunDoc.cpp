@@ -378,7 +378,8 @@ void TZunDoc::WriteJournalES(const char* argument, const char* action) {
   std::strftime(date, sizeof date, "%d/%m/%Y-%H:%M:%S", &local);
   std::fprintf(journal, "%s\t", date);
   if (action != nullptr) std::fprintf(journal, "%s ", action);
-  if (argument != nullptr) std::fprintf(journal, "\"%s\"\t", argument);
+  // The argument is often a file name: escaped, it stays inside its quotes and on its line.
+  if (argument != nullptr) std::fprintf(journal, "\"%s\"\t", EscapeForLine(argument).c_str());
   std::fputc('\n', journal);
   std::fclose(journal);
 }

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/framework/ModifierState.h"
 #include "prefs/Messages.h"
+#include "prefs/PreferenceApp.h"
 #include "prefs/ResSTR.h"
 
 char* DateStr(char* text, const char* format) {
@@ -38,3 +40,32 @@ const char* GetZunFoncMessage(short n) {
 short GetZunNbFoncMessage() { return ResSTR::Prompts().GetNbMax(); }
 
 short ToStyleTexteSysteme(short face) { return static_cast<short>(face & 0x7F); }
+
+std::string EscapeForLine(const char* text) {
+  std::string escaped;
+  if (text == nullptr) return escaped;
+  for (const char* p = text; *p != '\0'; ++p) {
+    unsigned char const c = static_cast<unsigned char>(*p);
+    switch (c) {
+      case '\\': escaped += "\\\\"; break;
+      case '"': escaped += "\\\""; break;
+      case '\n': escaped += "\\n"; break;
+      case '\r': escaped += "\\r"; break;
+      case '\t': escaped += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          char hex[5];
+          std::snprintf(hex, sizeof hex, "\\x%02X", c);
+          escaped += hex;
+        } else {
+          escaped += static_cast<char>(c);
+        }
+    }
+  }
+  return escaped;
+}
+
+bool IsZunOptionKeyDown() {
+  bool const held = zun::framework::CurrentModifiers().option;
+  return gPref != nullptr && gPref->inverseOption != 0 ? !held : held;
+}

@@ -1,0 +1,287 @@
+#include "app/ui/TApplicationZuN.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QScreen>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/commands/OpenWindowTable.h"
+#include "app/commands/TCommandZuN.h"
+#include "app/document/TZunDoc.h"
+#include "app/system/ClassicNames.h"
+#include "base/FourCC.h"
+#include "platform/Dialogs.h"
+#include "platform/framework/Environment.h"
+#include "platform/framework/FileDialogs.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/MessageLine.h"
+#include "platform/framework/TWindow.h"
+#include "prefs/AllocReport.h"
+
+
+TApplicationZuN* gApplicationZuN = nullptr;
+
+namespace fw = zun::framework;
+using zun::FourCC;
+
+namespace {
+
+constexpr uint32_t kDrawingWindow = FourCC("WIND");
+constexpr short kDrawingWindowTemplate = 1002;
+// The window table's room: windows beyond it get no item.
+constexpr std::size_t kWindowMenuRoom = 32;
+
+fw::MenuItem Item(const char* text, int32_t command, char key = 0, fw::Modifiers modifiers = {}) {
+  return fw::MenuItem{text, command, key, modifiers};
+}
+
+std::vector<fw::MenuDef> ZunMenus() {
+  fw::Modifiers shift;
+  shift.shift = true;
+  return {
+      {TApplicationZuN::kMenuFile,
+       "File",
+       {Item("New", fw::kCmdNew, 'n'), Item("New Layout", TApplicationZuN::kCmdNewLayout),
+        Item("Open…", fw::kCmdOpen, 'o'), Item("", 0), Item("Close", kCmdClose, 'w'), Item("Save", kCmdSave, 's'),
+        Item("Save As…", kCmdSaveAs), Item("", 0), Item("Quit", fw::kCmdQuit, 'q')}},
+      {TApplicationZuN::kMenuWindow, "Window", {}},
+  };
+}
+
+bool ApplicationCommand(int32_t number) {
+  TApplication* const application = TApplication::Instance();
+  return application != nullptr && application->DoMenuCommand(number);
+}
+
+bool OpenGLAvailable() {
+  QOpenGLContext context;
+  if (!context.create()) return false;
+  QOffscreenSurface surface;
+  surface.create();
+  return context.makeCurrent(&surface) && (context.doneCurrent(), true);
+}
+
+}  // namespace
+
+TApplicationZuN::TApplicationZuN() : TApplication(FourCC("ZF01"), FourCC("ZUN1")) {
+  gApplicationZuN = this;
+  SetMenus(ZunMenus());
+  fWindowMenuFixed = FindMenu(kMenuWindow)->items.size();
+  RegisterTemplate(kDrawingWindowTemplate, [](TFileBasedDocument* document) {
+    auto* const window = new TWindow(kDrawingWindow, document);
+    window->resize(760, 520);
+    return window;
+  });
+  TCommandZuN::SetApplicationHandler(&ApplicationCommand);
+}
+
+TApplicationZuN::~TApplicationZuN() {
+  TCommandZuN::SetApplicationHandler(nullptr);
+  if (gApplicationZuN == this) gApplicationZuN = nullptr;
+}
+
+// ---------------------------------------------------------------- start-up and exit
+
+short TApplicationZuN::DoInitialState() {
+  for (StartupStep step : {StartupStep::kApplicationFolder, StartupStep::kEnvironment, StartupStep::kDocumentLayer}) {
+    if (short const code = RunStartupStep(step); code != 0) return code;
+  }
+  fLaunched = true;
+  for (const std::string& path : fLaunchFiles) OpenDocument(path);
+  if (GetDocuments().empty() && fNewWhenNone) NewDocument(fw::kCmdNew);
+  return 0;
+}
+
+short TApplicationZuN::RunStartupStep(StartupStep step) {
+  switch (step) {
+    case StartupStep::kApplicationFolder: {
+      // The program's own folder is known but never made the working folder: file names given on
+      // the command line stay relative to where the user started it.
+      QString const path = QCoreApplication::instance() != nullptr ? QCoreApplication::applicationFilePath() : QString();
+      fw::SetApplicationPath(path.toStdString());
+      return 0;
+    }
+    case StartupStep::kEnvironment: {
+      if (QScreen* screen = QGuiApplication::primaryScreen()) fw::SetScreenDepth(screen->depth());
+      fw::SetHasOpenGL(OpenGLAvailable());
+      fw::SetSoundPlayer([](uint32_t) { QApplication::beep(); });
+      return 0;
+    }
+    case StartupStep::kDocumentLayer:
+      return TZunDoc_AtLaunch();
+  }
+  return 0;
+}
+
+void TApplicationZuN::SetLaunchFiles(std::vector<std::string> paths, bool newWhenNone) {
+  fLaunchFiles = std::move(paths);
+  fNewWhenNone = newWhenNone;
+}
+
+void TApplicationZuN::DoAtExit() {
+  // Only what the launch made is released.
+  if (!fLaunched) return;
+  fLaunched = false;
+  TZunDoc_AtExit();
+  AllocReport(1);
+}
+
+// ---------------------------------------------------------------- commands and menus
+
+bool TApplicationZuN::DoMenuCommand(int32_t number) {
+  if (number >= kCmdFirstWindow && number < gOpenWin.GetLastOpenWinMenu()) {
+    if (TWindow* window = gOpenWin.Find(number)) {
+      window->show();
+      window->raise();
+      window->activateWindow();
+    }
+    return true;
+  }
+  switch (number) {
+    case fw::kCmdNew:
+    case kCmdNewLayout:
+      NewDocument(number);
+      return true;
+    case fw::kCmdOpen: {
+      fw::OpenDialogParams params;
+      params.message = "Choose a file to open";
+      std::string last;
+      // The dialog starts beside the last document read, when that still exists.
+      if (zun::GetLastOpen(last) == 0) params.folder = std::filesystem::path(last).parent_path().string();
+      std::string path;
+      if (fw::PoseOpenDialog(params, path)) OpenDocument(path);
+      return true;
+    }
+    default:
+      return TApplication::DoMenuCommand(number);
+  }
+}
+
+void TApplicationZuN::DoSetupMenus() {
+  TApplication::DoSetupMenus();
+  RebuildWindowMenu();
+  for (int32_t number = kCmdFirstWindow; number < gOpenWin.GetLastOpenWinMenu(); ++number) fw::Enable(number, true);
+  fw::Enable(fw::kCmdNew, true);
+  fw::Enable(kCmdNewLayout, true);
+  fw::Enable(fw::kCmdOpen, true);
+}
+
+std::optional<std::pair<short, short>> TApplicationZuN::CommandKeyRule(char letter, fw::Modifiers modifiers) {
+  struct Rule {
+    char letter;
+    short menu;
+    short item;
+  };
+  static constexpr Rule kShift[] = {{'a', 3, 10}, {'d', 8, 1}, {'e', 6, 6}, {'n', 66, 2}, {'p', 2, 11},
+                                    {'r', 6, 4},  {'s', 2, 6}, {'w', 6, 3}, {'z', 6, 9}};
+  static constexpr Rule kOption[] = {{'a', 3, 11}, {'b', 3, 15}, {'c', 5, 4}, {'m', 5, 3}, {'n', 5, 1},
+                                     {'p', 5, 7},  {'u', 5, 6},  {'w', 5, 5}, {'z', 3, 2}};
+  static constexpr Rule kControl[] = {{'a', 6, 7}, {'e', 3, 24}};
+  auto find = [letter](const auto& rules) -> std::optional<std::pair<short, short>> {
+    for (const Rule& rule : rules) {
+      if (rule.letter == letter) return std::make_pair(rule.menu, rule.item);
+    }
+    return std::nullopt;
+  };
+  if (modifiers.control && modifiers.option && letter == 'd') return std::make_pair(short{6}, short{1});
+  // A letter the Shift row does not list goes on to the other rows.
+  if (modifiers.shift) {
+    if (auto found = find(kShift)) return found;
+  }
+  if (modifiers.option) {
+    if (auto found = find(kOption)) return found;
+  }
+  if (modifiers.control) return find(kControl);
+  return std::nullopt;
+}
+
+bool TApplicationZuN::DoCommandKeyEvent(char letter, fw::Modifiers modifiers) {
+  if (auto rule = CommandKeyRule(letter, modifiers)) return MenuEvent(rule->first, rule->second);
+  return TApplication::DoCommandKeyEvent(letter, modifiers);
+}
+
+void TApplicationZuN::RebuildWindowMenu() {
+  fw::MenuDef* const menu = FindMenu(kMenuWindow);
+  if (menu == nullptr) return;
+  menu->items.resize(fWindowMenuFixed);
+  gOpenWin.Clear();
+  for (const auto& document : GetDocuments()) {
+    int const count = GetNbZuNWin(document.get());
+    int rank = 0;
+    for (TWindow* window : WindowsOf(document.get())) {
+      if (window->GetIdentifier() != kDrawingWindow) continue;
+      std::string title = document->GetTitle();
+      if (count >= 2) title += ":" + std::to_string(++rank);
+      window->SetTitleForDocument(title);
+      if (gOpenWin.Count() >= kWindowMenuRoom) continue;
+      int32_t const command = gOpenWin.Add(window);
+      if (command != 0) menu->items.push_back(Item(title.c_str(), command));
+    }
+  }
+}
+
+// ---------------------------------------------------------------- documents
+
+uint32_t TApplicationZuN::FirstWordOf(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return 0;
+  unsigned char bytes[4] = {};
+  std::size_t const count = std::fread(bytes, 1, sizeof bytes, file);
+  std::fclose(file);
+  if (count != sizeof bytes) return 0;
+  return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+std::unique_ptr<TZunDoc> TApplicationZuN::DoMakeDocument(int32_t number, const std::string& path) {
+  if (number == kCmdNewLayout || (!path.empty() && FirstWordOf(path) == FourCC("ZFLY"))) {
+    return std::make_unique<TZunDocLayout>();
+  }
+  return std::make_unique<TZunDoc>();
+}
+
+TZunDoc* TApplicationZuN::NewDocument(int32_t number) {
+  std::unique_ptr<TZunDoc> document = DoMakeDocument(number, {});
+  if (document->ITZunDoc() != 0) return nullptr;
+  ++fUntitled;
+  document->SetTitle(fUntitled == 1 ? "untitled" : "untitled " + std::to_string(fUntitled));
+  return static_cast<TZunDoc*>(AddDocument(std::move(document)));
+}
+
+TZunDoc* TApplicationZuN::OpenDocument(const std::string& path) {
+  std::unique_ptr<TZunDoc> document = DoMakeDocument(fw::kCmdOpen, path);
+  short code = document->ITZunDoc();
+  if (code == 0) code = document->Open(path);
+  if (code != 0) {
+    std::string const text = "The document \"" + std::filesystem::path(path).filename().string() +
+                             "\" could not be opened (error " + std::to_string(code) + ").";
+    zun::platform::RunAlert(1, text.c_str());
+    return nullptr;
+  }
+  zun::SaveLastOpen(std::filesystem::absolute(path).string());
+  return static_cast<TZunDoc*>(AddDocument(std::move(document)));
+}
+
+void TApplicationZuN::DoMakeWindows(TFileBasedDocument* document) {
+  TWindow* const window = NewDrawingWindow(document);
+  if (window != nullptr) static_cast<TZunDoc*>(document)->SetMessageLine(window);
+}
+
+TWindow* TApplicationZuN::NewDrawingWindow(TFileBasedDocument* document) {
+  TWindow* const window = NewTemplateWindow(kDrawingWindowTemplate, document);
+  if (window == nullptr) return nullptr;
+  RebuildWindowMenu();
+  window->show();
+  return window;
+}
+
+int TApplicationZuN::GetNbZuNWin(const TFileBasedDocument* document) const {
+  int count = 0;
+  for (TWindow* window : WindowsOf(document)) count += window->GetIdentifier() == kDrawingWindow ? 1 : 0;
+  return count;
+}

@@ -1,0 +1,68 @@
+// The program's application: start-up and quit in their fixed order, the menus and their command
+// keys, the window menu, new and open, and which document class a file opens as.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/framework/TApplication.h"
+
+class TZunDoc;
+
+class TApplicationZuN : public TApplication {
+ public:
+  // Menus of the menu bar.
+  enum : short { kMenuFile = 2, kMenuWindow = 5 };
+  // New layout document, and the window menu's first command.
+  enum : int32_t { kCmdNewLayout = 11, kCmdFirstWindow = 32261 };
+
+  TApplicationZuN();
+  ~TApplicationZuN() override;
+
+  // ---- start-up, in this order; the first step that fails stops it
+  enum class StartupStep { kApplicationFolder, kEnvironment, kDocumentLayer };
+  short DoInitialState() override;
+  // Releases what the launch made and checks for leaks; nothing when the launch did not finish.
+  void DoAtExit() override;
+  virtual short RunStartupStep(StartupStep step);
+  // Files to open once started; with none, a new document opens when `newWhenNone` is set.
+  void SetLaunchFiles(std::vector<std::string> paths, bool newWhenNone);
+
+  // ---- commands and menus
+  bool DoMenuCommand(int32_t number) override;
+  void DoSetupMenus() override;
+  bool DoCommandKeyEvent(char letter, zun::framework::Modifiers modifiers) override;
+  // The program's own command-key rules: the (menu, item) a letter with these modifiers selects
+  // before the menus' key equivalents are looked at; nothing when no rule holds.
+  static std::optional<std::pair<short, short>> CommandKeyRule(char letter, zun::framework::Modifiers modifiers);
+  // Lists every document's drawing windows in menu 5 under commands 32261 and on, each titled by
+  // its document (":" and its rank when the document has two or more).
+  void RebuildWindowMenu();
+
+  // ---- documents
+  // A layout document for command 11 or for a file whose first word is 'ZFLY', else a drawing.
+  static std::unique_ptr<TZunDoc> DoMakeDocument(int32_t number, const std::string& path);
+  // The first 32-bit word of the file says its kind; 0 when it cannot be read.
+  static uint32_t FirstWordOf(const std::string& path);
+  TZunDoc* NewDocument(int32_t number);
+  // Opens the file as a document with its window; null (after an alert) when it cannot be read.
+  TZunDoc* OpenDocument(const std::string& path);
+  void DoMakeWindows(TFileBasedDocument* document) override;
+  // Another drawing window for `document`.
+  TWindow* NewDrawingWindow(TFileBasedDocument* document);
+  int GetNbZuNWin(const TFileBasedDocument* document) const;
+
+ private:
+  std::size_t fWindowMenuFixed = 0;  // items of menu 5 before the window list
+  std::vector<std::string> fLaunchFiles;
+  bool fNewWhenNone = false;
+  bool fLaunched = false;
+  int fUntitled = 0;
+};
+
+// The application object while it exists.
+extern TApplicationZuN* gApplicationZuN;

@@ -1,0 +1,63 @@
+#include "platform/framework/FileDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QString>
+
+#include <utility>
+
+#include "platform/framework/FileDocument.h"
+#include "platform/framework/TCommand.h"
+
+namespace zun::framework {
+
+namespace {
+
+OpenDialogFunction& OpenDialog() {
+  static OpenDialogFunction dialog;
+  return dialog;
+}
+
+// A file dialog is modal: no deferred command runs under it, and the queue resumes afterwards.
+template <typename Show>
+bool Modally(Show show) {
+  bool const wasOpen = gModalDialogOpen;
+  gModalDialogOpen = true;
+  bool const chosen = show();
+  gModalDialogOpen = wasOpen;
+  ScheduleCommands();
+  return chosen;
+}
+
+}  // namespace
+
+void SetOpenDialog(OpenDialogFunction dialog) { OpenDialog() = std::move(dialog); }
+
+bool PoseOpenDialog(const OpenDialogParams& params, std::string& path) {
+  return OpenDialog() && OpenDialog()(params, path);
+}
+
+void InstallQtFileDialogs() {
+  SetOpenDialog([](const OpenDialogParams& params, std::string& path) {
+    return Modally([&] {
+      QString const chosen =
+          QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromStdString(params.message),
+                                       QString::fromStdString(params.folder), QString::fromStdString(params.filter));
+      if (chosen.isEmpty()) return false;
+      path = chosen.toStdString();
+      return true;
+    });
+  });
+  zun::platform::SetSaveDialog([](const SaveDialogParams& params, std::string& path) {
+    return Modally([&] {
+      QString const chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(),
+                                                          QString::fromStdString(params.message),
+                                                          QString::fromStdString(params.fileName));
+      if (chosen.isEmpty()) return false;
+      path = chosen.toStdString();
+      return true;
+    });
+  });
+}
+
+}  // namespace zun::framework

@@ -1,0 +1,22 @@
+// The modifier keys held now, in the program's terms. On Linux the Command key is Ctrl, Option is
+// Alt and Control is the Meta (Super) key. The application's event filter updates the state from
+// every input event; tests set it directly. Every "Option held" question reads it.
+#pragma once
+
+#include <cstdint>
+
+namespace zun::framework {
+
+struct Modifiers {
+  bool command = false;
+  bool shift = false;
+  bool option = false;
+  bool control = false;
+};
+
+Modifiers CurrentModifiers();
+void SetModifiers(Modifiers modifiers);
+// The program's modifiers from Qt's keyboard modifier bits.
+Modifiers ModifiersFromQt(uint32_t qtModifiers);
+
+}  // namespace zun::framework

@@ -1,0 +1,352 @@
+#include "platform/framework/TApplication.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+
+#include "base/FourCC.h"
+#include "platform/Dialogs.h"
+#include "platform/KeyState.h"
+#include "platform/framework/FileDocument.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/TCommand.h"
+#include "platform/framework/TWindow.h"
+
+namespace fw = zun::framework;
+
+namespace {
+
+TApplication* gTheApplication = nullptr;
+
+struct RegisteredClass {
+  std::string name;
+  TApplication::ClassFactory factory;
+};
+
+std::map<uint32_t, RegisteredClass>& ClassRegistry() {
+  static std::map<uint32_t, RegisteredClass> registry;
+  return registry;
+}
+
+// Classic Mac virtual key codes of the keys long computations and tools look at.
+int MacKeyCode(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Tab: return zun::platform::kKeyTab;
+    case Qt::Key_Escape: return zun::platform::kKeyEscape;
+    case Qt::Key_Left: return zun::platform::kKeyLeftArrow;
+    case Qt::Key_Right: return zun::platform::kKeyRightArrow;
+    case Qt::Key_Down: return zun::platform::kKeyDownArrow;
+    case Qt::Key_Up: return zun::platform::kKeyUpArrow;
+    default: return -1;
+  }
+}
+
+// The character a key gives with no modifier held, for the keys that may be command keys.
+char UnshiftedLetter(int qtKey) {
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return static_cast<char>('a' + (qtKey - Qt::Key_A));
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return static_cast<char>('0' + (qtKey - Qt::Key_0));
+  switch (qtKey) {
+    case Qt::Key_Space: return ' ';
+    case Qt::Key_Comma: return ',';
+    case Qt::Key_Period: return '.';
+    case Qt::Key_Minus: return '-';
+    case Qt::Key_Equal: return '=';
+    case Qt::Key_Plus: return '+';
+    case Qt::Key_Slash: return '/';
+    case Qt::Key_Semicolon: return ';';
+    default: return 0;
+  }
+}
+
+bool SameModifiers(fw::Modifiers a, fw::Modifiers b) {
+  return a.shift == b.shift && a.option == b.option && a.control == b.control;
+}
+
+// The key equivalent shown beside the item's text (the key itself is taken by the event filter).
+QString KeyText(const fw::MenuItem& item) {
+  if (item.key == 0) return {};
+  QString text = "Ctrl+";
+  if (item.keyModifiers.control) text += "Meta+";
+  if (item.keyModifiers.option) text += "Alt+";
+  if (item.keyModifiers.shift) text += "Shift+";
+  text += item.key == ' ' ? QString("Space") : QString(QChar(item.key)).toUpper();
+  return text;
+}
+
+}  // namespace
+
+TApplication::TApplication(uint32_t mainFileType, uint32_t creator) : fMainFileType(mainFileType), fCreator(creator) {
+  gTheApplication = this;
+  if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    application->setQuitOnLastWindowClosed(false);
+    application->installEventFilter(this);
+  }
+}
+
+TApplication::~TApplication() {
+  // Documents first: they may still write on the message lines their windows hold.
+  fDocuments.clear();
+  for (TWindow* window : fWindows) delete window;
+  fWindows.clear();
+  if (gTheApplication == this) gTheApplication = nullptr;
+}
+
+TApplication* TApplication::Instance() { return gTheApplication; }
+
+// ---------------------------------------------------------------- running
+
+int TApplication::Run() {
+  short const code = DoInitialState();
+  if (code != 0) return code;
+  int result = 0;
+  if (!fQuitting && QCoreApplication::instance() != nullptr) result = QCoreApplication::exec();
+  DoAtExit();
+  return result;
+}
+
+bool TApplication::Quit() {
+  fQuitting = true;
+  std::vector<TFileBasedDocument*> documents;
+  for (const auto& document : fDocuments) documents.push_back(document.get());
+  for (TFileBasedDocument* document : documents) {
+    if (!CloseDocument(document, true)) {
+      fQuitting = false;
+      return false;
+    }
+  }
+  QCoreApplication::exit(0);
+  return true;
+}
+
+// ---------------------------------------------------------------- commands and menus
+
+bool TApplication::DispatchCommand(int32_t number) {
+  SetupTheMenus();
+  if (!fw::IsEnabled(number)) return false;
+  TFileBasedDocument* const document = FrontDocument();
+  // Closing is the document's decision, but its windows and the document itself go here.
+  if (number == kCmdClose) return document != nullptr && (CloseDocument(document, false), true);
+  if (number == fw::kCmdQuit) return Quit();
+  if (DoMenuCommand(number)) return true;
+  return document != nullptr && document->DoMenuCommand(number);
+}
+
+bool TApplication::DoMenuCommand(int32_t) { return false; }
+
+void TApplication::DoSetupMenus() { fw::Enable(fw::kCmdQuit, !gModalDialogOpen); }
+
+void TApplication::SetupTheMenus() {
+  fw::ClearEnabledCommands();
+  if (gModalDialogOpen) {
+    fw::Enable(fw::kCmdQuit, false);
+    return;
+  }
+  if (TFileBasedDocument* document = FrontDocument()) document->DoSetupMenus();
+  DoSetupMenus();
+}
+
+fw::MenuDef* TApplication::FindMenu(short id) {
+  for (fw::MenuDef& menu : fMenus) {
+    if (menu.id == id) return &menu;
+  }
+  return nullptr;
+}
+
+bool TApplication::MenuEvent(short menu, short item) {
+  fw::MenuDef* const def = FindMenu(menu);
+  if (def == nullptr || item < 1 || static_cast<std::size_t>(item) > def->items.size()) return false;
+  int32_t const command = def->items[static_cast<std::size_t>(item) - 1].command;
+  return command != 0 && DispatchCommand(command);
+}
+
+bool TApplication::FindKeyEquivalent(char letter, fw::Modifiers modifiers, short& menu, short& item) const {
+  for (const fw::MenuDef& def : fMenus) {
+    for (std::size_t k = 0; k < def.items.size(); ++k) {
+      if (def.items[k].key == letter && SameModifiers(def.items[k].keyModifiers, modifiers)) {
+        menu = def.id;
+        item = static_cast<short>(k + 1);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool TApplication::DoCommandKeyEvent(char letter, fw::Modifiers modifiers) {
+  short menu = 0;
+  short item = 0;
+  return FindKeyEquivalent(letter, modifiers, menu, item) && MenuEvent(menu, item);
+}
+
+void TApplication::FillMenu(QMenu* qmenu, short menuId) {
+  SetupTheMenus();
+  qmenu->clear();
+  fw::MenuDef* const def = FindMenu(menuId);
+  if (def == nullptr) return;
+  for (const fw::MenuItem& item : def->items) {
+    if (item.command == 0) {
+      qmenu->addSeparator();
+      continue;
+    }
+    QString text = QString::fromStdString(item.text);
+    QString const key = KeyText(item);
+    if (!key.isEmpty()) text += "\t" + key;
+    QAction* const action = qmenu->addAction(text);
+    int32_t const command = item.command;
+    action->setData(command);
+    action->setEnabled(fw::IsEnabled(command));
+    // Queued: the menu closes before the command runs (a command may open a dialog or close the
+    // window that owns this menu).
+    connect(action, &QAction::triggered, this, [this, command] { DispatchCommand(command); },
+            Qt::QueuedConnection);
+  }
+}
+
+void TApplication::InstallMenuBar(QMainWindow* window) {
+  QMenuBar* const bar = window->menuBar();
+  for (const fw::MenuDef& def : fMenus) {
+    QMenu* const qmenu = bar->addMenu(QString::fromStdString(def.title));
+    short const id = def.id;
+    qmenu->setObjectName(QString::number(id));
+    FillMenu(qmenu, id);
+    connect(qmenu, &QMenu::aboutToShow, this, [this, qmenu, id] { FillMenu(qmenu, id); });
+  }
+}
+
+bool TApplication::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* const key = static_cast<QKeyEvent*>(event);
+      fw::SetModifiers(fw::ModifiersFromQt(key->modifiers()));
+      int const code = MacKeyCode(key->key());
+      if (code >= 0) zun::platform::SetKeyDown(code, event->type() == QEvent::KeyPress);
+      if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) break;
+      fw::Modifiers const held = fw::CurrentModifiers();
+      char const letter = UnshiftedLetter(key->key());
+      // Auto-repeated command keys count as new presses.
+      if (held.command && letter != 0) {
+        SetupTheMenus();
+        if (DoCommandKeyEvent(letter, held)) return true;
+      }
+      break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+      fw::SetModifiers(fw::ModifiersFromQt(static_cast<QInputEvent*>(event)->modifiers()));
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- documents and windows
+
+TFileBasedDocument* TApplication::AddDocument(std::unique_ptr<TFileBasedDocument> document) {
+  TFileBasedDocument* const added = document.get();
+  fDocuments.push_back(std::move(document));
+  DoMakeWindows(added);
+  return added;
+}
+
+void TApplication::DoMakeWindows(TFileBasedDocument*) {}
+
+bool TApplication::CloseDocument(TFileBasedDocument* document, bool quitting) {
+  auto const found = std::find_if(fDocuments.begin(), fDocuments.end(),
+                                  [document](const auto& owned) { return owned.get() == document; });
+  if (found == fDocuments.end()) return false;
+  if (document->IsChanged()) {
+    std::string const text = "Save the changes to \"" + document->GetTitle() + "\" before closing?";
+    int32_t h = 0;
+    int32_t v = 0;
+    uint32_t const answer = zun::platform::RunQuestion(fw::kViewSaveChanges, text.c_str(), h, v);
+    if (answer == zun::FourCC("save")) {
+      if (document->DoSave(kCmdSave) != 0) return false;
+    } else if (answer != zun::FourCC("dont")) {
+      return false;
+    }
+  }
+  if (!document->Close(quitting)) return false;
+  for (TWindow* window : WindowsOf(document)) {
+    ForgetWindow(window);
+    window->CloseByApplication();
+    window->deleteLater();
+  }
+  fw::ForgetCommandsOf(document);
+  std::unique_ptr<TFileBasedDocument> const going = std::move(*found);
+  fDocuments.erase(found);
+  // Without a global menu bar the application has no window left to be used from: it quits.
+  if (fDocuments.empty() && !fQuitting) Quit();
+  return true;
+}
+
+void TApplication::AddWindow(TWindow* window) { fWindows.push_back(window); }
+
+void TApplication::ForgetWindow(TWindow* window) {
+  fWindows.erase(std::remove(fWindows.begin(), fWindows.end(), window), fWindows.end());
+}
+
+std::vector<TWindow*> TApplication::WindowsOf(const TFileBasedDocument* document) const {
+  std::vector<TWindow*> windows;
+  for (TWindow* window : fWindows) {
+    if (window->GetDocument() == document) windows.push_back(window);
+  }
+  return windows;
+}
+
+TWindow* TApplication::GetWindowByIdentifier(uint32_t id) const {
+  for (TWindow* window : fWindows) {
+    if (window->GetIdentifier() == id) return window;
+  }
+  return nullptr;
+}
+
+TWindow* TApplication::FrontWindow() const {
+  QWidget* const active = QApplication::activeWindow();
+  for (TWindow* window : fWindows) {
+    if (window == active) return window;
+  }
+  return fWindows.empty() ? nullptr : fWindows.back();
+}
+
+TFileBasedDocument* TApplication::FrontDocument() const {
+  TWindow* const window = FrontWindow();
+  if (window != nullptr) return window->GetDocument();
+  return fDocuments.empty() ? nullptr : fDocuments.back().get();
+}
+
+// ---------------------------------------------------------------- class registry and view server
+
+void TApplication::RegisterClass(uint32_t signature, const std::string& name, ClassFactory factory) {
+  ClassRegistry()[signature] = RegisteredClass{name, std::move(factory)};
+}
+
+QWidget* TApplication::NewObjectBySignature(uint32_t signature) {
+  auto const found = ClassRegistry().find(signature);
+  return found != ClassRegistry().end() && found->second.factory ? found->second.factory() : nullptr;
+}
+
+QWidget* TApplication::NewObjectByName(const std::string& name) {
+  for (const auto& [signature, registered] : ClassRegistry()) {
+    if (registered.name == name && registered.factory) return registered.factory();
+  }
+  return nullptr;
+}
+
+void TApplication::RegisterTemplate(short number, WindowBuilder builder) { fTemplates[number] = std::move(builder); }
+
+TWindow* TApplication::NewTemplateWindow(short number, TFileBasedDocument* document) {
+  auto const found = fTemplates.find(number);
+  if (found == fTemplates.end() || !found->second) return nullptr;
+  TWindow* const window = found->second(document);
+  if (window != nullptr) AddWindow(window);
+  return window;
+}

@@ -1,0 +1,43 @@
+// A window of the application: a Qt main window that knows its identifier (a four-character code
+// such as 'WIND' for a document's drawing window) and the document it belongs to, shows the
+// document's message line in its status bar and carries the application's menu bar.
+#pragma once
+
+#include <QMainWindow>
+
+#include <cstdint>
+
+#include "platform/framework/MessageLine.h"
+
+class QCloseEvent;
+class QLabel;
+class TFileBasedDocument;
+
+class TWindow : public QMainWindow, public zun::framework::MessageLine {
+ public:
+  TWindow(uint32_t identifier, TFileBasedDocument* document);
+  ~TWindow() override;
+
+  uint32_t GetIdentifier() const { return fIdentifier; }
+  TFileBasedDocument* GetDocument() const { return fDocument; }
+  // The title shown in the title bar and the window menu.
+  void SetTitleForDocument(const std::string& title);
+
+  // zun::framework::MessageLine
+  void Show(const char* text) override;
+  void SetColourMode(bool history) override;
+  // The last text shown on the message line.
+  QString MessageText() const;
+
+  // Closed by the application (the document is going away): the close is not asked again.
+  void CloseByApplication();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  uint32_t fIdentifier;
+  TFileBasedDocument* fDocument;
+  QLabel* fMessage;
+  bool fClosingByApplication = false;
+};

@@ -1,0 +1,301 @@
+#include "app/ui/TApplicationZuN.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <memory>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/document/TZunDoc.h"
+#include "app/system/SystemUtils.h"
+#include "base/FileNames.h"
+#include "base/FourCC.h"
+#include "base/TObject.h"
+#include "geometry/PVX.h"
+#include "platform/Dialogs.h"
+#include "platform/Folders.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/ModifierState.h"
+#include "platform/framework/TCommand.h"
+#include "platform/framework/TWindow.h"
+#include "support/CoreApplication.h"
+#include "support/TempFolder.h"
+
+namespace fw = zun::framework;
+using zun::FourCC;
+
+namespace {
+
+std::string Journal() {
+  return zun::test::ReadWholeFile(zun::platform::JoinPath(zun::platform::UserDataFolder(), zun::kJournalName));
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+std::vector<std::string> MenuTexts(TApplication& application, short menu) {
+  std::vector<std::string> texts;
+  for (const fw::MenuItem& item : application.FindMenu(menu)->items) texts.push_back(item.text);
+  return texts;
+}
+
+// Starts the application's launch of the document layer; the exit path releases it.
+class Launched : public testing::Test {
+ protected:
+  void SetUp() override {
+    zun::test::EnsureGuiApplication();
+    owned = std::make_unique<TApplicationZuN>();
+    ASSERT_EQ(application().DoInitialState(), 0);
+  }
+  void TearDown() override {
+    application().Quit();
+    application().DoAtExit();
+  }
+  TApplicationZuN& application() { return *owned; }
+  std::unique_ptr<TApplicationZuN> owned;
+};
+
+TEST(Startup, RunsInOrderOpensANewDocumentByCommandAndQuitsThroughTheExitPath) {
+  zun::test::EnsureGuiApplication();
+  int const launchesBefore = CountOf(Journal(), "Launch ZUN");
+  int const quitsBefore = CountOf(Journal(), "Quit ZUN");
+  PVX::InitEpsilon(123.0);
+  int32_t const liveBefore = gTObjectCount;
+  std::size_t documentsAfterNew = 0;
+  TWindow* window = nullptr;
+  std::string message;
+  bool quit = false;
+  {
+    TApplicationZuN application;
+    // Runs once the event loop has started: a new document by its command, then quit.
+    QTimer::singleShot(0, [&] {
+      EXPECT_TRUE(application.DispatchCommand(fw::kCmdNew));
+      documentsAfterNew = application.GetDocuments().size();
+      window = application.GetWindowByIdentifier(FourCC("WIND"));
+      if (window != nullptr) {
+        static_cast<TZunDoc*>(window->GetDocument())->AfficheMessage("%s", "drawn");
+        message = window->MessageText().toStdString();
+      }
+      quit = application.DispatchCommand(fw::kCmdQuit);
+    });
+    EXPECT_EQ(application.Run(), 0);
+    EXPECT_TRUE(application.GetDocuments().empty());
+  }
+  std::string const journal = Journal();
+  EXPECT_EQ(CountOf(journal, "Launch ZUN"), launchesBefore + 1);
+  EXPECT_EQ(CountOf(journal, "Quit ZUN"), quitsBefore + 1);
+  EXPECT_LT(journal.rfind("Launch ZUN"), journal.rfind("Quit ZUN"));
+  EXPECT_STRNE(GetZunMessage(1), "Undefined Message") << "the message table is loaded";
+  EXPECT_EQ(PVX::GetEpsilon(), 2.0) << "the hidden-line engine was started";
+  EXPECT_EQ(documentsAfterNew, 1u);
+  EXPECT_NE(window, nullptr);
+  EXPECT_EQ(message, "drawn") << "the document's messages show in its window";
+  EXPECT_TRUE(quit);
+  EXPECT_EQ(gTObjectCount, liveBefore);
+  EXPECT_EQ(gTObjectCount, 0);
+}
+
+// A start-up whose step fails: later steps do not run and the loop is not entered.
+class FailingStart : public TApplicationZuN {
+ public:
+  explicit FailingStart(StartupStep failing) : fFailing(failing) {}
+  short RunStartupStep(StartupStep step) override {
+    steps.push_back(step);
+    return step == fFailing ? -108 : TApplicationZuN::RunStartupStep(step);
+  }
+  std::vector<StartupStep> steps;
+
+ private:
+  StartupStep fFailing;
+};
+
+TEST(Startup, StopsAtTheFirstFailingStep) {
+  zun::test::EnsureGuiApplication();
+  using Step = TApplicationZuN::StartupStep;
+  struct Case {
+    Step failing;
+    std::vector<Step> run;
+  } const cases[] = {
+      {Step::kApplicationFolder, {Step::kApplicationFolder}},
+      {Step::kEnvironment, {Step::kApplicationFolder, Step::kEnvironment}},
+  };
+  for (const Case& c : cases) {
+    int const launchesBefore = CountOf(Journal(), "Launch ZUN");
+    FailingStart application(c.failing);
+    application.SetLaunchFiles({}, true);
+    EXPECT_EQ(application.Run(), -108);
+    EXPECT_EQ(application.steps, c.run);
+    EXPECT_TRUE(application.GetDocuments().empty()) << "no document opens after a failed start";
+    EXPECT_EQ(CountOf(Journal(), "Launch ZUN"), launchesBefore) << "the document layer was not launched";
+  }
+}
+
+TEST(CommandKeys, RuleTableGivesMenuAndItem) {
+  struct Case {
+    char letter;
+    bool shift, option, control;
+    short menu, item;  // 0, 0: no rule, the menus' own key equivalents decide
+  } const cases[] = {
+      {'d', false, true, true, 6, 1},   {'d', true, true, true, 6, 1},  {'a', true, false, false, 3, 10},
+      {'n', true, false, false, 66, 2}, {'z', true, false, false, 6, 9}, {'c', false, true, false, 5, 4},
+      {'z', false, true, false, 3, 2},  {'e', false, false, true, 3, 24}, {'a', false, false, true, 6, 7},
+      // Not in the Shift row: on to the Option and Control rows, then the menus.
+      {'c', true, true, false, 5, 4},   {'m', true, true, false, 5, 3}, {'b', true, false, false, 0, 0},
+      // Shift's row first, Option's before Control's.
+      {'a', true, true, true, 3, 10},   {'a', false, true, true, 3, 11}, {'n', false, false, false, 0, 0},
+      {'d', false, false, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    fw::Modifiers modifiers;
+    modifiers.command = true;
+    modifiers.shift = c.shift;
+    modifiers.option = c.option;
+    modifiers.control = c.control;
+    auto const rule = TApplicationZuN::CommandKeyRule(c.letter, modifiers);
+    std::string const label = std::string(1, c.letter) + (c.shift ? " shift" : "") + (c.option ? " option" : "") +
+                              (c.control ? " control" : "");
+    if (c.menu == 0) {
+      EXPECT_FALSE(rule.has_value()) << label;
+    } else {
+      ASSERT_TRUE(rule.has_value()) << label;
+      EXPECT_EQ(rule->first, c.menu) << label;
+      EXPECT_EQ(rule->second, c.item) << label;
+    }
+  }
+}
+
+TEST_F(Launched, CommandKeysReachTheMenusThroughTheApplicationFilter) {
+  ASSERT_NE(application().NewDocument(fw::kCmdNew), nullptr);
+  TWindow* const window = application().GetWindowByIdentifier(FourCC("WIND"));
+  ASSERT_NE(window, nullptr);
+  // Ctrl is the Command key: Ctrl+N is File > New.
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier, "n");
+  QApplication::sendEvent(window, &press);
+  EXPECT_EQ(application().GetDocuments().size(), 2u);
+  EXPECT_TRUE(fw::CurrentModifiers().command);
+  EXPECT_FALSE(fw::CurrentModifiers().option);
+  // Alt is Option: Ctrl+Alt+N is a rule of its own (menu 5, item 1), not File > New.
+  QKeyEvent optionPress(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier, "n");
+  QApplication::sendEvent(window, &optionPress);
+  EXPECT_EQ(application().GetDocuments().size(), 2u);
+  EXPECT_TRUE(fw::CurrentModifiers().option);
+  // As X11 gives it: the release of Alt still carries Alt among the modifiers held before it.
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+  QApplication::sendEvent(window, &release);
+  EXPECT_FALSE(fw::CurrentModifiers().option);
+}
+
+TEST_F(Launched, MenusAreEnabledByTheCommandTable) {
+  ASSERT_NE(application().NewDocument(fw::kCmdNew), nullptr);
+  TWindow* const window = application().GetWindowByIdentifier(FourCC("WIND"));
+  ASSERT_NE(window, nullptr);
+  QMenu* file = nullptr;
+  for (QAction* action : window->menuBar()->actions()) {
+    if (action->menu() != nullptr && action->menu()->objectName() == "2") file = action->menu();
+  }
+  ASSERT_NE(file, nullptr);
+  emit file->aboutToShow();
+  std::vector<int> enabled;
+  for (QAction* action : file->actions()) {
+    if (!action->isSeparator() && action->isEnabled()) enabled.push_back(action->data().toInt());
+  }
+  // A new document has nothing to save until it changes... but it has no file yet: Save is on.
+  for (int number : {10, 11, 20, 30, 31, 36}) {
+    EXPECT_NE(std::find(enabled.begin(), enabled.end(), number), enabled.end()) << number;
+  }
+  gModalDialogOpen = true;
+  emit file->aboutToShow();
+  for (QAction* action : file->actions()) {
+    if (action->data().toInt() == fw::kCmdQuit) {
+      EXPECT_FALSE(action->isEnabled()) << "no quit under a modal dialog";
+    }
+  }
+  EXPECT_FALSE(application().DispatchCommand(fw::kCmdQuit));
+  gModalDialogOpen = false;
+}
+
+TEST_F(Launched, WindowMenuTitlesFollowTheDrawingWindows) {
+  TZunDoc* const document = application().NewDocument(fw::kCmdNew);
+  ASSERT_NE(document, nullptr);
+  application().SetupTheMenus();
+  EXPECT_EQ(MenuTexts(application(), TApplicationZuN::kMenuWindow), std::vector<std::string>{"untitled"});
+  TWindow* const second = application().NewDrawingWindow(document);
+  ASSERT_NE(second, nullptr);
+  application().SetupTheMenus();
+  EXPECT_EQ(MenuTexts(application(), TApplicationZuN::kMenuWindow),
+            (std::vector<std::string>{"untitled:1", "untitled:2"}));
+  EXPECT_EQ(second->windowTitle().toStdString(), "untitled:2");
+  EXPECT_TRUE(fw::IsEnabled(TApplicationZuN::kCmdFirstWindow + 1));
+  EXPECT_FALSE(fw::IsEnabled(TApplicationZuN::kCmdFirstWindow + 2));
+  // Closing the document takes both its windows out of the menu.
+  TZunDoc* const other = application().NewDocument(fw::kCmdNew);
+  ASSERT_TRUE(application().CloseDocument(document, false));
+  application().SetupTheMenus();
+  EXPECT_EQ(MenuTexts(application(), TApplicationZuN::kMenuWindow), std::vector<std::string>{other->GetTitle()});
+}
+
+TEST_F(Launched, AChangedDocumentAsksBeforeItCloses) {
+  TZunDoc* const document = application().NewDocument(fw::kCmdNew);
+  ASSERT_NE(document, nullptr);
+  document->DocumentModified(1);
+  ASSERT_TRUE(document->IsChanged());
+  zun::platform::ScriptedDialogs dialogs;
+  zun::platform::SetDialogService(&dialogs);
+  dialogs.Push(FourCC("canc"));
+  EXPECT_FALSE(application().CloseDocument(document, false));
+  dialogs.Push(FourCC("canc"));
+  EXPECT_FALSE(application().Quit()) << "a cancelled question stops the quit";
+  // Saving without a save dialog is cancelled: the document stays.
+  dialogs.Push(FourCC("save"));
+  EXPECT_FALSE(application().CloseDocument(document, false));
+  EXPECT_EQ(application().GetDocuments().size(), 1u);
+  dialogs.Push(FourCC("dont"));
+  EXPECT_TRUE(application().CloseDocument(document, false));
+  EXPECT_TRUE(application().GetDocuments().empty());
+  ASSERT_EQ(dialogs.GetAsked().size(), 4u);
+  EXPECT_EQ(dialogs.GetAsked()[0].kind, 'q');
+  EXPECT_EQ(dialogs.GetAsked()[0].number, fw::kViewSaveChanges);
+  EXPECT_NE(dialogs.GetAsked()[0].text.find("untitled"), std::string::npos);
+  zun::platform::SetDialogService(nullptr);
+}
+
+TEST(DocumentKind, FollowsTheFileFirstWord) {
+  zun::test::EnsureGuiApplication();
+  zun::test::TempFolder folder;
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    bool exists;
+    std::string bytes;
+    int32_t command;
+    bool layout;
+  } const cases[] = {
+      {"layout", true, "ZFLY\0\0\0\1"s, 20, true}, {"drawing", true, "ZF01\0\0\0\1"s, 20, false},
+      {"empty", true, "", 20, false},               {"short", true, "ZF", 20, false},
+      {"missing", false, "", 20, false},            {"new layout", false, "", 11, true},
+  };
+  for (const Case& c : cases) {
+    std::string const path = folder.File(c.name);
+    if (c.exists) {
+      ASSERT_TRUE(zun::test::WriteWholeFile(path, c.bytes));
+    }
+    std::string const given = c.command == 11 ? std::string() : path;
+    auto const document = TApplicationZuN::DoMakeDocument(c.command, given);
+    ASSERT_NE(document, nullptr) << c.name;
+    EXPECT_EQ(document->IsLayout(), c.layout) << c.name;
+  }
+}
+
+}  // namespace
