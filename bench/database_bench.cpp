@@ -1,10 +1,12 @@
 // Saving and opening a document, and the undo snapshot every change takes, on 100,000 elements.
-// Each figure is set beside memcpy of the same number of bytes into fresh memory (as an open fills
-// fresh blocks), timed in the same run so that a loaded machine moves both alike. Times are the
-// best of the iterations in thread CPU time, which a busy machine does not stretch; `ratio` is the
-// document's speed over memcpy's (1 = as fast). `wall_ms` adds what the kernel made us wait for.
+// Each figure is set beside memcpy of the same number of bytes, timed in the same run so that a
+// loaded machine moves both alike. Times are the best of the iterations in thread CPU time, which
+// a busy machine does not stretch; `ratio` is the
+// document's speed over memcpy's (1 = as fast), `ratio_fresh` the same against memcpy into
+// untouched pages. `wall_ms` adds what the kernel made us wait for (the save's fsync).
 #include <benchmark/benchmark.h>
 
+#include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -94,9 +96,8 @@ void FillWalls(BaseDD& base, int n) {
     Box(XPoint3(x, y, 0), XPoint3(x + 800, y + 200, 2500), bottom, top);
     uint32_t const wall = AddWithRecord<Bloc>(base, [&](Bloc& w) { w.IBloc(bottom, top, &base, nullptr, 0); });
     Box(XPoint3(x + 300, y, 900), XPoint3(x + 500, y + 200, 2100), bottom, top);
+    // The wall's chain of children is left unlinked: linking walks the whole list at every wall.
     AddWithRecord<Ouv>(base, [&](Ouv& o) { o.IOuv(bottom, top, &base, nullptr, 0, wall); });
-    base.ElementAt(wall)->MiseAJourFamille(0);
-    base.Unlock();
   }
 }
 
@@ -141,6 +142,24 @@ double MemcpySeconds(int64_t bytes) {
   return best;
 }
 
+// The same into pages the process has never touched (mapped for each copy), as a new list's block
+// is at every open and every snapshot of a large list: the page faults are part of its cost.
+double FreshMemcpySeconds(int64_t bytes) {
+  std::vector<unsigned char> from(static_cast<std::size_t>(bytes), 1);
+  double best = 1e9;
+  for (int k = 0; k < 20; ++k) {
+    double const start = ThreadSeconds();
+    void* to = mmap(nullptr, from.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (to == MAP_FAILED) return 0.0;
+    std::memcpy(to, from.data(), from.size());
+    benchmark::DoNotOptimize(to);
+    benchmark::ClobberMemory();
+    munmap(to, from.size());
+    best = std::min(best, ThreadSeconds() - start);
+  }
+  return best;
+}
+
 // Times each iteration of `body` and reports the best one beside memcpy of `bytes` bytes.
 template <class Body>
 void RunBesideMemcpy(benchmark::State& state, int64_t bytes, Body&& body) {
@@ -159,6 +178,9 @@ void RunBesideMemcpy(benchmark::State& state, int64_t bytes, Body&& body) {
   state.counters["wall_ms"] = bestWall * 1e3;
   state.counters["memcpy_ms"] = copy * 1e3;
   state.counters["ratio"] = copy / best;
+  double const fresh = FreshMemcpySeconds(bytes);
+  state.counters["fresh_memcpy_ms"] = fresh * 1e3;
+  state.counters["ratio_fresh"] = fresh / best;
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 
