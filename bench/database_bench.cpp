@@ -1,9 +1,8 @@
 // Saving and opening a document, and the undo snapshot every change takes, on 100,000 elements.
 // Each figure is set beside memcpy of the same number of bytes, timed in the same run so that a
 // loaded machine moves both alike. Times are the best of the iterations in thread CPU time, which
-// a busy machine does not stretch; `ratio` is the
-// document's speed over memcpy's (1 = as fast), `ratio_fresh` the same against memcpy into
-// untouched pages. `wall_ms` adds what the kernel made us wait for (the save's fsync).
+// a busy machine does not stretch; `ratio` is the document's speed over memcpy's (1 = as fast),
+// `ratio_fresh` the same against memcpy into untouched pages. `wall_ms` adds what the kernel made us wait for (the save's fsync).
 #include <benchmark/benchmark.h>
 
 #include <sys/mman.h>
@@ -126,35 +125,26 @@ int64_t FileSize(const std::string& path) {
   return length;
 }
 
-// The best of a few memcpy of `bytes` bytes into fresh memory, in thread CPU seconds.
-double MemcpySeconds(int64_t bytes) {
+// The best of a few memcpy of `bytes` bytes, in thread CPU seconds. With `fresh` the copy goes to
+// pages the process has never touched (mapped for each copy), as a new list's block is at every
+// open and every snapshot of a large list: the page faults are part of its cost. Otherwise malloc
+// soon hands back the same warm memory.
+double MemcpySeconds(int64_t bytes, bool fresh) {
   std::vector<unsigned char> from(static_cast<std::size_t>(bytes), 1);
   double best = 1e9;
   for (int k = 0; k < 20; ++k) {
     double const start = ThreadSeconds();
-    auto* to = static_cast<unsigned char*>(std::malloc(from.size()));
+    void* to = fresh ? mmap(nullptr, from.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                     : std::malloc(from.size());
+    if (to == MAP_FAILED || to == nullptr) return 0.0;
     std::memcpy(to, from.data(), from.size());
     benchmark::DoNotOptimize(to);
     benchmark::ClobberMemory();
-    std::free(to);
-    best = std::min(best, ThreadSeconds() - start);
-  }
-  return best;
-}
-
-// The same into pages the process has never touched (mapped for each copy), as a new list's block
-// is at every open and every snapshot of a large list: the page faults are part of its cost.
-double FreshMemcpySeconds(int64_t bytes) {
-  std::vector<unsigned char> from(static_cast<std::size_t>(bytes), 1);
-  double best = 1e9;
-  for (int k = 0; k < 20; ++k) {
-    double const start = ThreadSeconds();
-    void* to = mmap(nullptr, from.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (to == MAP_FAILED) return 0.0;
-    std::memcpy(to, from.data(), from.size());
-    benchmark::DoNotOptimize(to);
-    benchmark::ClobberMemory();
-    munmap(to, from.size());
+    if (fresh) {
+      munmap(to, from.size());
+    } else {
+      std::free(to);
+    }
     best = std::min(best, ThreadSeconds() - start);
   }
   return best;
@@ -172,13 +162,13 @@ void RunBesideMemcpy(benchmark::State& state, int64_t bytes, Body&& body) {
     best = std::min(best, ThreadSeconds() - start);
     bestWall = std::min(bestWall, std::chrono::duration<double>(Clock::now() - wall).count());
   }
-  double const copy = MemcpySeconds(bytes);
+  double const copy = MemcpySeconds(bytes, false);
   state.counters["MB"] = double(bytes) / 1e6;
   state.counters["cpu_ms"] = best * 1e3;
   state.counters["wall_ms"] = bestWall * 1e3;
   state.counters["memcpy_ms"] = copy * 1e3;
   state.counters["ratio"] = copy / best;
-  double const fresh = FreshMemcpySeconds(bytes);
+  double const fresh = MemcpySeconds(bytes, true);
   state.counters["fresh_memcpy_ms"] = fresh * 1e3;
   state.counters["ratio_fresh"] = fresh / best;
   state.SetBytesProcessed(state.iterations() * bytes);
