@@ -1,18 +1,40 @@
 // Saving and opening a document, and the undo snapshot every change takes, on 100,000 elements.
+// Each figure is set beside memcpy of the same number of bytes, timed in the same run so that a
+// loaded machine moves both alike. Times are the best of the iterations in thread CPU time, which
+// a busy machine does not stretch; `ratio` is the document's speed over memcpy's (1 = as fast),
+// `ratio_fresh` the same against memcpy into untouched pages. `wall_ms` adds what the kernel made us wait for (the save's fsync).
 #include <benchmark/benchmark.h>
 
+#include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <new>
 #include <string>
+#include <vector>
 
-#include "database/BaseDD.h"
-#include "base/TZunFile.h"
 #include "base/FourCC.h"
+#include "base/TZunFile.h"
+#include "database/BaseDD.h"
+#include "elements/blocks/Bloc.h"
+#include "elements/blocks/Ouv.h"
 #include "model/Groupe.h"
+#include "model/Historique.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 
 std::string TempPath() {
   char pattern[] = "/tmp/zun-bench-XXXXXX";
@@ -21,13 +43,68 @@ std::string TempPath() {
   return pattern;
 }
 
-void Fill(BaseDD& base, int n) {
+void FillGroups(BaseDD& base, int n) {
   for (int i = 0; i < n; ++i) {
     void* room = base.GetNouveau(sizeof(Groupe));
     auto* group = new (room) Groupe;
     group->IElemBase(&base, nullptr);
     base.AjouterElement(group, 0, 0);
     base.Unlock();
+  }
+}
+
+// A wall box from `min` to `max`, corners anticlockwise from the top.
+void Box(XPoint3 const& min, XPoint3 const& max, XPoint3 bottom[4], XPoint3 top[4]) {
+  double const xs[4] = {min.x, max.x, max.x, min.x};
+  double const ys[4] = {min.y, min.y, max.y, max.y};
+  for (int i = 0; i < 4; ++i) {
+    bottom[i] = XPoint3(xs[i], ys[i], min.z);
+    top[i] = XPoint3(xs[i], ys[i], max.z);
+  }
+}
+
+// An element of kind Kind with a construction record of two points and two parameters.
+template <class Kind>
+uint32_t AddWithRecord(BaseDD& base, std::function<void(Kind&)> const& init) {
+  uint32_t const room = static_cast<uint32_t>(sizeof(Kind)) + Historique::Taille(2, 2);
+  auto* element = new (base.GetNouveau(room)) Kind;
+  element->SetTailleMax(room);
+  element->SetTaille(room);
+  init(*element);
+  Historique* record = nullptr;
+  if (element->GetNewHistorique(&record, 1, 2, 2) == 0) {
+    XPoint3 a(1.0, 2.0, 3.0), b(4.0, 5.0, 6.0);
+    PntC p1, p2;
+    p1.Init(&a);
+    p2.Init(&b);
+    record->SetPntC(p1, 1);
+    record->SetPntC(p2, 2);
+  }
+  base.AjouterElement(element, 0, 0);
+  uint32_t const id = element->GetID();
+  base.Unlock();
+  return id;
+}
+
+// Half walls, half openings in them; every element carries a construction record.
+void FillWalls(BaseDD& base, int n) {
+  for (int i = 0; i < n / 2; ++i) {
+    double const x = (i % 250) * 1000.0;
+    double const y = (i / 250) * 1000.0;
+    XPoint3 bottom[4], top[4];
+    Box(XPoint3(x, y, 0), XPoint3(x + 800, y + 200, 2500), bottom, top);
+    uint32_t const wall = AddWithRecord<Bloc>(base, [&](Bloc& w) { w.IBloc(bottom, top, &base, nullptr, 0); });
+    Box(XPoint3(x + 300, y, 900), XPoint3(x + 500, y + 200, 2100), bottom, top);
+    // The wall's chain of children is left unlinked: linking walks the whole list at every wall.
+    AddWithRecord<Ouv>(base, [&](Ouv& o) { o.IOuv(bottom, top, &base, nullptr, 0, wall); });
+  }
+}
+
+void Fill(BaseDD& base, int kind, int n) {
+  if (kind == 0) {
+    FillGroups(base, n);
+  } else {
+    FillWalls(base, n);
   }
 }
 
@@ -39,23 +116,81 @@ void Save(BaseDD& base, const std::string& path) {
   file.CloseDataFork();
 }
 
+int64_t FileSize(const std::string& path) {
+  TZunFile file(zun::FourCC("ZF01"), zun::FourCC("ZUN1"));
+  file.Specify(path);
+  int32_t length = 0;
+  if (file.OpenDataFork(kReadPermission) == 0) file.GetDataLength(length);
+  file.CloseDataFork();
+  return length;
+}
+
+// The best of a few memcpy of `bytes` bytes, in thread CPU seconds. With `fresh` the copy goes to
+// pages the process has never touched (mapped for each copy), as a new list's block is at every
+// open and every snapshot of a large list: the page faults are part of its cost. Otherwise malloc
+// soon hands back the same warm memory.
+double MemcpySeconds(int64_t bytes, bool fresh) {
+  std::vector<unsigned char> from(static_cast<std::size_t>(bytes), 1);
+  double best = 1e9;
+  for (int k = 0; k < 20; ++k) {
+    double const start = ThreadSeconds();
+    void* to = fresh ? mmap(nullptr, from.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                     : std::malloc(from.size());
+    if (to == MAP_FAILED || to == nullptr) return 0.0;
+    std::memcpy(to, from.data(), from.size());
+    benchmark::DoNotOptimize(to);
+    benchmark::ClobberMemory();
+    if (fresh) {
+      munmap(to, from.size());
+    } else {
+      std::free(to);
+    }
+    best = std::min(best, ThreadSeconds() - start);
+  }
+  return best;
+}
+
+// Times each iteration of `body` and reports the best one beside memcpy of `bytes` bytes.
+template <class Body>
+void RunBesideMemcpy(benchmark::State& state, int64_t bytes, Body&& body) {
+  double best = 1e9;
+  double bestWall = 1e9;
+  for (auto _ : state) {
+    auto const wall = Clock::now();
+    double const start = ThreadSeconds();
+    body();
+    best = std::min(best, ThreadSeconds() - start);
+    bestWall = std::min(bestWall, std::chrono::duration<double>(Clock::now() - wall).count());
+  }
+  double const copy = MemcpySeconds(bytes, false);
+  state.counters["MB"] = double(bytes) / 1e6;
+  state.counters["cpu_ms"] = best * 1e3;
+  state.counters["wall_ms"] = bestWall * 1e3;
+  state.counters["memcpy_ms"] = copy * 1e3;
+  state.counters["ratio"] = copy / best;
+  double const fresh = MemcpySeconds(bytes, true);
+  state.counters["fresh_memcpy_ms"] = fresh * 1e3;
+  state.counters["ratio_fresh"] = fresh / best;
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+
 void BM_SaveDocument(benchmark::State& state) {
   BaseDD base;
   base.IBaseDD(nullptr, 1, 1);
-  Fill(base, static_cast<int>(state.range(0)));
+  Fill(base, static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
   const std::string path = TempPath();
-  for (auto _ : state) Save(base, path);
+  Save(base, path);
+  RunBesideMemcpy(state, FileSize(path), [&] { Save(base, path); });
   std::remove(path.c_str());
 }
-BENCHMARK(BM_SaveDocument)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadDocument(benchmark::State& state) {
   BaseDD base;
   base.IBaseDD(nullptr, 1, 1);
-  Fill(base, static_cast<int>(state.range(0)));
+  Fill(base, static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
   const std::string path = TempPath();
   Save(base, path);
-  for (auto _ : state) {
+  RunBesideMemcpy(state, FileSize(path), [&] {
     BaseDD loaded;
     loaded.IBaseDD(nullptr, 1, 1);
     TZunFile file(zun::FourCC("ZF01"), zun::FourCC("ZUN1"));
@@ -63,17 +198,21 @@ void BM_LoadDocument(benchmark::State& state) {
     file.OpenDataFork(kReadPermission);
     benchmark::DoNotOptimize(loaded.ReadZuNFile(&file, nullptr));
     file.CloseDataFork();
-  }
+  });
   std::remove(path.c_str());
 }
-BENCHMARK(BM_LoadDocument)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The snapshot against one copy of the element list's bytes.
 void BM_UndoSnapshot(benchmark::State& state) {
   BaseDD base;
   base.IBaseDD(nullptr, 1, 1);
-  Fill(base, static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(base.ReserveData());
+  Fill(base, static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
+  RunBesideMemcpy(state, base.GetTailleData(), [&] { benchmark::DoNotOptimize(base.ReserveData()); });
 }
-BENCHMARK(BM_UndoSnapshot)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Second argument: 0 a document of groups, 1 one of walls with openings and construction records.
+BENCHMARK(BM_SaveDocument)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDocument)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoSnapshot)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "base/TZunFile.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -204,6 +205,18 @@ short TZunFile::SetDataMark(int32_t offset, short mode) {
     if (short code = GetDataLength(length); code != 0) return code;
     if (int64_t{length} + offset < 0) return kPosErr;
   }
+  if (fLastOperation == kLastRead && mode == kFromStart) {
+    // A target inside the bytes read ahead is reached without reading them again (readers step
+    // back over a chunk head, or skip to a record's end, at every list and record).
+    int32_t physical = 0;
+    if (TFile::GetDataMark(physical) == 0) {
+      const int64_t bufferStart = int64_t{physical} - fFill;
+      if (offset >= bufferStart && offset <= physical) {
+        fPosition = static_cast<int32_t>(offset - bufferStart);
+        return 0;
+      }
+    }
+  }
   short flushed = 0;
   if (fLastOperation == kLastRead) {
     DropBuffer();
@@ -244,6 +257,12 @@ short TZunFile::SpecifyInPref(const char* name) {
 
 short TZunFile::Write(const void* data, int32_t* count) {
   if (*count < 0) return kParamErr;
+  // The common case: a small typed write that fits the buffer.
+  if (fLastOperation == kLastWrite && *count <= fCapacity - fPosition) {
+    std::memcpy(fBuffer + fPosition, data, static_cast<std::size_t>(*count));
+    fPosition += *count;
+    return 0;
+  }
   if (fBuffer == nullptr) return WriteData(data, *count);
   if (fLastOperation == kLastRead) {
     // The fork's mark stands after the read-ahead: bring it back to where the caller is.
@@ -269,6 +288,12 @@ short TZunFile::Write(const void* data, int32_t* count) {
 
 short TZunFile::Read(void* data, int32_t* count) {
   if (*count < 0) return kParamErr;
+  // The common case: a small typed read that the buffer already holds.
+  if (fLastOperation == kLastRead && *count <= fFill - fPosition) {
+    std::memcpy(data, fBuffer + fPosition, static_cast<std::size_t>(*count));
+    fPosition += *count;
+    return 0;
+  }
   if (fBuffer == nullptr) return ReadData(data, *count);
   if (fLastOperation == kLastWrite) {
     const short flushed = Flush();
@@ -284,14 +309,8 @@ short TZunFile::Read(void* data, int32_t* count) {
   int32_t copied = 0;
   while (copied < wanted) {
     if (fPosition == fFill) {
-      int32_t mark = 0;
-      int32_t length = 0;
-      TFile::GetDataMark(mark);
-      GetDataLength(length);
-      if (mark > length) {
-        *count = copied;
-        return kEofErr;
-      }
+      // The mark never passes the end (a seek beyond it stops there), so a refill at the end
+      // reads nothing and that is the end of file.
       int32_t got = fCapacity;
       const short code = ReadData(fBuffer, got);
       fPosition = 0;

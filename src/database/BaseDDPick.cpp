@@ -1,11 +1,14 @@
 // Which element lies near a point: the queries every tool and the snapping of a click ask.
 #include "database/BaseDDPick.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <typeinfo>
 
 #include "database/BaseDD.h"
 #include "drawing/Projection.h"
+#include "elements/curves/Segment3.h"
 #include "drawing/TDessin.h"
 #include "geometry/XDroite.h"
 #include "model/ElemBase.h"
@@ -29,6 +32,57 @@ unsigned char RejectUnless(bool accepted) { return accepted ? 0 : 1; }
 bool IsFamilyMember(ElemBase const* element) {
   return element->GetIDPere() != 0 || element->GetIDMere() != 0;
 }
+
+// The prefilters below run before the exact measures at every pointer move. Each answers true only
+// when the exact measure could not pass whatever its rounding, so the searches find exactly what
+// they found by measuring every element: the slack they allow is a billionth of the magnitudes
+// involved, far above any rounding of the measures and far below any distance that matters.
+constexpr double kSlack = 1e-9;
+
+// Whether `p` lies farther than `reach` from the box of a and b along one of the axes: every point
+// between a and b is then farther than `reach` from p.
+bool ClearlyOutside(XPoint3 const& p, XPoint3 const& a, XPoint3 const& b, double reach) {
+  double const pc[3] = {p.x, p.y, p.z};
+  double const ac[3] = {a.x, a.y, a.z};
+  double const bc[3] = {b.x, b.y, b.z};
+  for (int k = 0; k < 3; ++k) {
+    double const lo = std::min(ac[k], bc[k]);
+    double const hi = std::max(ac[k], bc[k]);
+    double const slack = reach + kSlack * (std::fabs(pc[k]) + std::fabs(lo) + std::fabs(hi) + std::fabs(reach));
+    if (pc[k] < lo - slack || pc[k] > hi + slack) return true;
+  }
+  return false;
+}
+
+// The line of sight through the click as a unit direction: the distance from a point to it is a
+// lower bound of the distance to the sight, whether that is a line or a segment on it.
+class SightLine {
+ public:
+  SightLine(XPoint3 const& through, XVecteur3 const& direction) : fThrough(through) {
+    double const n = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    fUsable = n > 0.0 && std::isfinite(n);
+    if (fUsable) {
+      fU[0] = direction.x / n;
+      fU[1] = direction.y / n;
+      fU[2] = direction.z / n;
+    }
+  }
+  // True when `centre` is farther than `reach` from the line beyond any rounding; an answer the
+  // arithmetic cannot give (a NaN) is never "beyond".
+  bool ClearlyBeyond(XPoint3 const& centre, double reach) const {
+    if (!fUsable) return false;
+    double const w[3] = {centre.x - fThrough.x, centre.y - fThrough.y, centre.z - fThrough.z};
+    double const w2 = w[0] * w[0] + w[1] * w[1] + w[2] * w[2];
+    double const along = w[0] * fU[0] + w[1] * fU[1] + w[2] * fU[2];
+    double const reach2 = reach * reach;
+    return w2 - along * along > reach2 + kSlack * (w2 + reach2);
+  }
+
+ private:
+  XPoint3 fThrough;
+  double fU[3] = {0.0, 0.0, 0.0};
+  bool fUsable = false;
+};
 
 }  // namespace
 
@@ -101,6 +155,12 @@ void BaseDD::ChercherDeuxSegCer(XPoint3* point, ElemBase** first, ElemBase** sec
     ElemBase* element = ElementAt(i);
     if (element == nullptr || !IsOneOf(element, {kTypeSegment3, kTypeCercle})) continue;
     if (!element->Is(flags)) continue;
+    // A segment whose box lies beyond the farther of the two distances kept cannot take a place
+    // (the exact class: only its distance is known to be the one to the stretch between its ends).
+    if (typeid(*element) == typeid(Segment3)) {
+      auto const* segment = static_cast<Segment3 const*>(element);
+      if (ClearlyOutside(*point, segment->GetPt1(), segment->GetPt2(), d2)) continue;
+    }
     double const d = element->DistPtElem(point);
     if (d < d1) {
       next = nearest;
@@ -167,11 +227,13 @@ unsigned char BaseDD::ChercherPt(XPoint3* point, TDessin* drawing, XPoint3* foun
   PVec3 const observer = projection->GetObs();
   if (observer.IsNul()) return 0;
   XDroite sight;
-  if (projection->EstDeTypeAxo()) {
+  bool const axo = projection->EstDeTypeAxo();
+  if (axo) {
     sight.Init(*point, observer.GetVecteur());
   } else {
     sight.Init(observer.GetPoint(), *point);
   }
+  SightLine const quick(*point, axo ? observer.GetVecteur() : *point - observer.GetPoint());
   XPoint2 point2D = projection->Projette(*point);
   double best = radius;
   unsigned char any = 0;
@@ -182,7 +244,7 @@ unsigned char BaseDD::ChercherPt(XPoint3* point, TDessin* drawing, XPoint3* foun
     XPoint3 centre;
     double size = 0.0;
     if (element->GetCentreRayonEncombrement(&centre, &size) == 0) continue;
-    if (!(sight.Distance(centre) < size)) continue;
+    if (quick.ClearlyBeyond(centre, size) || !(sight.Distance(centre) < size)) continue;
     if (TrouvePt(element, &point2D, drawing, &best, found, id, index)) any = 1;
     element->ForEachEnfant([&](ElemBase* child) {
       if (!child->Is(kElemJunctionFace) && TrouvePt(child, &point2D, drawing, &best, found, id, index)) {

@@ -132,6 +132,7 @@ short TFile::OpenDataFork(signed char permission) {
     ::fchmod(fd, mode);
     fTempPath = name.data();
     fFd = fd;
+    fMark = 0;
     return kNoErr;
   }
   int flags = O_CLOEXEC;
@@ -154,6 +155,7 @@ short TFile::OpenDataFork(signed char permission) {
     return kBdNamErr;
   }
   fFd = fd;
+  fMark = 0;
   return kNoErr;
 }
 
@@ -168,6 +170,7 @@ short TFile::CloseDataFork() {
     if (!fTempPath.empty()) FailReplace(code);
   }
   fFd = -1;
+  fMark = 0;
   if (!fTempPath.empty()) {
     if (!fReplaceFailed && ::rename(fTempPath.c_str(), fPath.c_str()) != 0)
       FailReplace(FileCodeFromErrno(errno));
@@ -203,12 +206,15 @@ short TFile::ReadData(void* data, int32_t& count) {
     const ssize_t n = ::read(fFd, bytes + done, static_cast<size_t>(count - done));
     if (n < 0) {
       if (errno == EINTR) continue;
+      const short code = FileCodeFromErrno(errno);
+      fMark += done;
       count = done;
-      return FileCodeFromErrno(errno);
+      return code;
     }
     if (n == 0) break;
     done += static_cast<int32_t>(n);
   }
+  fMark += done;
   const bool shortRead = done < count;
   count = done;
   return shortRead ? kEofErr : kNoErr;
@@ -229,21 +235,22 @@ short TFile::WriteData(const void* data, int32_t& count) {
     const ssize_t n = ::write(fFd, bytes + done, static_cast<size_t>(count - done));
     if (n < 0) {
       if (errno == EINTR) continue;
+      const short code = FileCodeFromErrno(errno);
+      fMark += done;
       count = done;
-      return FailReplace(FileCodeFromErrno(errno));
+      return FailReplace(code);
     }
     done += static_cast<int32_t>(n);
   }
+  fMark += done;
   return kNoErr;
 }
 
 short TFile::GetDataMark(int32_t& mark) {
   mark = 0;
   if (fFd < 0) return kRfNumErr;
-  const off_t at = ::lseek(fFd, 0, SEEK_CUR);
-  if (at < 0) return FileCodeFromErrno(errno);
-  if (at > INT32_MAX) return kPosErr;
-  mark = static_cast<int32_t>(at);
+  if (fMark > INT32_MAX) return kPosErr;
+  mark = static_cast<int32_t>(fMark);
   return kNoErr;
 }
 
@@ -272,8 +279,9 @@ short TFile::SetDataMark(int32_t offset, short mode) {
   if (target < 0) return kPosErr;
   // As on the Mac, a mark past the end stops at the end and says so.
   const bool pastEnd = target > length;
-  if (::lseek(fFd, static_cast<off_t>(pastEnd ? length : target), SEEK_SET) < 0)
-    return FileCodeFromErrno(errno);
+  const int64_t at = pastEnd ? length : target;
+  if (::lseek(fFd, static_cast<off_t>(at), SEEK_SET) < 0) return FileCodeFromErrno(errno);
+  fMark = at;
   return pastEnd ? kEofErr : kNoErr;
 }
 

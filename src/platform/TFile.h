@@ -112,6 +112,9 @@ class TFile {
   short fReplaceError = 0;  // the first failed write of a replacing fork
   signed char fPermission = kReadWritePermission;
   int fFd = -1;
+  // The fork's mark, kept here: every read, write and seek goes through this class, so the kernel
+  // need not be asked (a reader asks for its position at every record).
+  int64_t fMark = 0;
 };
 
 namespace zun::platform {

@@ -297,6 +297,55 @@ TEST(TZunFile, LogicalMarkIgnoresTheReadAhead) {
   EXPECT_EQ(mark, 998);
 }
 
+// Readers seek at every record: moves inside the read-ahead, at its edges, outside it and across
+// the buffer boundary must all read the bytes the file holds there, and report the mark they reach.
+TEST(TZunFile, SeeksInsideAndOutsideTheReadAheadReadTheRightBytes) {
+  ZunFileFixture f;
+  const int32_t size = 3 * TZunFile::kBufferSize + 100;
+  const std::string original = Pattern(size, 3);
+  ASSERT_EQ(f.OpenOver(original), 0);
+  TZunFile& file = f.File();
+  struct Move {
+    int32_t offset;
+    short mode;
+    int32_t read;  // bytes read after the move
+  };
+  const int32_t b = TZunFile::kBufferSize;
+  const Move moves[] = {
+      {0, kFromStart, 10},          {-10, kFromMark, 4},          {b - 2, kFromStart, 4},
+      {-4, kFromMark, 8},           {b, kFromStart, 1},           {b - 1, kFromStart, 2},
+      {0, kFromStart, 1},           {2 * b + 7, kFromStart, 100}, {-(b + 50), kFromMark, 3},
+      {-3, kFromEnd, 3},            {-(size - 1), kFromMark, 5},  {100, kFromMark, b + 10},
+      {-(b + 10), kFromMark, 12},   {size - 12, kFromStart, 12},  {0, kFromMark, 0},
+  };
+  int32_t expected = 0;
+  for (const Move& m : moves) {
+    SCOPED_TRACE(testing::Message() << "move " << m.offset << " mode " << m.mode);
+    const int32_t base = m.mode == kFromStart ? 0 : m.mode == kFromEnd ? size : expected;
+    expected = base + m.offset;
+    ASSERT_EQ(file.SetDataMark(m.offset, m.mode), 0);
+    int32_t mark = -1;
+    ASSERT_EQ(file.GetDataMark(mark), 0);
+    ASSERT_EQ(mark, expected);
+    std::string got(static_cast<std::size_t>(m.read), '\0');
+    int32_t count = m.read;
+    ASSERT_EQ(file.Read(got.data(), &count), 0);
+    EXPECT_EQ(got, original.substr(static_cast<std::size_t>(expected), static_cast<std::size_t>(m.read)));
+    expected += m.read;
+    ASSERT_EQ(file.GetDataMark(mark), 0);
+    ASSERT_EQ(mark, expected);
+  }
+  // At the end nothing more comes, and a write lands where the reader stands.
+  char one = 0;
+  EXPECT_EQ(file.Read(&one), kEofErr);
+  ASSERT_EQ(file.SetDataMark(5, kFromStart), 0);
+  ASSERT_EQ(file.Write('Q'), 0);
+  ASSERT_EQ(file.CloseDataFork(), 0);
+  std::string patched = original;
+  patched[5] = 'Q';
+  EXPECT_EQ(f.Contents(), patched);
+}
+
 TEST(TZunFile, AFailedSeekChangesNothing) {
   std::string const content = Pattern(100000, 1);
   struct Case {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
+#include <vector>
 
 #include "database/BaseDD.h"
 #include "drawing/Projection.h"
@@ -10,6 +12,7 @@
 #include "elements/blocks/Ouv.h"
 #include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
+#include "geometry/XDroite.h"
 #include "geometry/TMatrice4.h"
 #include "model/ElementTestSupport.h"
 #include "model/Historique.h"
@@ -454,6 +457,115 @@ TEST_F(SnapTest, SnappedPointsReplayThroughTheConstructionRecord) {
   ExpectNear(s->GetPt2(), {1000, 100, 0});
   base.Unlock();
   if (opened) BaseDD::CloseBuffer();
+}
+
+// A view through any projection the test gives.
+class AnyView : public TDessin {
+ public:
+  explicit AnyView(Projection* projection) : fProjection(projection) {}
+  Projection* GetProj() override { return fProjection; }
+  Projection* fProjection;
+};
+
+// The searches skip elements before measuring them; on random scenes, and on clicks placed exactly
+// at the search radius from segment ends, they must find what measuring every element finds.
+TEST_F(SnapTest, PrefilteredSearchesFindWhatMeasuringEveryElementFinds) {
+  std::mt19937 random(20261217);
+  std::uniform_real_distribution<double> coordinate(0.0, 4000.0);
+  std::uniform_real_distribution<double> height(0.0, 300.0);
+  std::vector<XPoint3> clicks;
+  for (int i = 0; i < 300; ++i) {
+    XPoint3 const a(coordinate(random), coordinate(random), i % 3 == 0 ? height(random) : 0.0);
+    XPoint3 const b(a.x + coordinate(random) / 20.0, a.y + coordinate(random) / 20.0, i % 5 == 0 ? height(random) : a.z);
+    AddSegment(a, b);
+    if (i % 4 == 0) {
+      double const x = coordinate(random), y = coordinate(random);
+      AddWall(XPoint3(x, y, 0.0), XPoint3(x + 300.0, y + 40.0, 250.0));
+    }
+    if (i % 10 == 0) {
+      // A crossing segment, and a click where the two cross.
+      AddSegment(XPoint3(a.x, b.y, a.z), XPoint3(b.x, a.y, b.z));
+      clicks.push_back(XPoint3((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2));
+      clicks.push_back(XPoint3(b.x + kRadius, b.y, b.z));
+      clicks.push_back(XPoint3(a.x, a.y - kRadius, a.z));
+      clicks.push_back(XPoint3(std::min(a.x, b.x) - kRadius, a.y, a.z));
+    }
+  }
+  for (int i = 0; i < 200; ++i) clicks.push_back(XPoint3(coordinate(random), coordinate(random), 0.0));
+
+  ProjectionAxo top;
+  top.Init(XVecteur3(0.0, 0.0, 1.0), XPoint3());
+  ProjectionAxo tilted;
+  tilted.Init(XVecteur3(1.0, -2.0, 3.0), XPoint3());
+  ProjectionConique eye;
+  eye.Init(XPoint3(2000.0, -3000.0, 5000.0), XPoint3(2000.0, 2000.0, 0.0));
+  AnyView views[] = {AnyView(&top), AnyView(&tilted), AnyView(&eye)};
+
+  uint32_t const count = base.GetNbElem();
+  int foundPairs = 0;
+  int foundPoints = 0;
+  for (XPoint3 click : clicks) {
+    // The two nearest segments or circles, measured one by one.
+    double d1 = kRadius, d2 = kRadius;
+    uint32_t near1 = 0, near2 = 0;
+    for (uint32_t id = 1; id <= count; ++id) {
+      ElemBase* e = Get(id);
+      if (e->GetType() != kTypeSegment3 || !e->Is(kShown)) continue;
+      double const d = e->DistPtElem(&click);
+      if (d < d1) {
+        near2 = near1;
+        d2 = d1;
+        near1 = id;
+        d1 = d;
+      } else if (d < d2) {
+        near2 = id;
+        d2 = d;
+      }
+    }
+    base.Unlock();
+    ElemBase* first = nullptr;
+    ElemBase* second = nullptr;
+    base.ChercherDeuxSegCer(&click, &first, &second, kRadius, kShown);
+    EXPECT_EQ(first != nullptr ? first->GetID() : 0u, near1);
+    EXPECT_EQ(second != nullptr ? second->GetID() : 0u, near2);
+    base.Unlock();
+    foundPairs += near2 != 0 ? 1 : 0;
+
+    for (AnyView& view : views) {
+      Projection* projection = view.GetProj();
+      PVec3 const observer = projection->GetObs();
+      XDroite sight;
+      if (projection->EstDeTypeAxo()) {
+        sight.Init(click, observer.GetVecteur());
+      } else {
+        sight.Init(observer.GetPoint(), click);
+      }
+      XPoint2 at = projection->Projette(click);
+      double best = kRadius;
+      XPoint3 point = click;
+      uint32_t pointId = 0;
+      short index = 0;
+      for (uint32_t id = 1; id <= count; ++id) {
+        ElemBase* e = Get(id);
+        XPoint3 centre;
+        double size = 0.0;
+        if (e->GetCentreRayonEncombrement(&centre, &size) == 0 || !(sight.Distance(centre) < size)) continue;
+        base.TrouvePt(e, &at, &view, &best, &point, &pointId, &index);
+      }
+      base.Unlock();
+      XPoint3 found;
+      uint32_t id = 0;
+      short foundIndex = 0;
+      base.ChercherPt(&click, &view, &found, &id, &foundIndex, kRadius);
+      EXPECT_EQ(id, pointId);
+      EXPECT_EQ(foundIndex, index);
+      EXPECT_EQ(found, point);
+      foundPoints += pointId != 0 ? 1 : 0;
+    }
+  }
+  // The scene is dense enough that both searches find something often.
+  EXPECT_GT(foundPairs, 10);
+  EXPECT_GT(foundPoints, 30);
 }
 
 }  // namespace
