@@ -130,6 +130,7 @@ TEST(Startup, StopsAtTheFirstFailingStep) {
   } const cases[] = {
       {Step::kApplicationFolder, {Step::kApplicationFolder}},
       {Step::kEnvironment, {Step::kApplicationFolder, Step::kEnvironment}},
+      {Step::kDrawingSystem, {Step::kApplicationFolder, Step::kEnvironment, Step::kDrawingSystem}},
   };
   for (const Case& c : cases) {
     int const launchesBefore = CountOf(Journal(), "Launch ZUN");

@@ -16,6 +16,8 @@
 #include "app/document/TZunDoc.h"
 #include "app/system/ClassicNames.h"
 #include "base/FourCC.h"
+#include "drawing/DessinSystem.h"
+#include "drawing/Fontes.h"
 #include "platform/Dialogs.h"
 #include "platform/framework/Environment.h"
 #include "platform/framework/FileDialogs.h"
@@ -89,7 +91,8 @@ TApplicationZuN::~TApplicationZuN() {
 // ---------------------------------------------------------------- start-up and exit
 
 short TApplicationZuN::DoInitialState() {
-  for (StartupStep step : {StartupStep::kApplicationFolder, StartupStep::kEnvironment, StartupStep::kDocumentLayer}) {
+  for (StartupStep step : {StartupStep::kApplicationFolder, StartupStep::kEnvironment, StartupStep::kDrawingSystem,
+                           StartupStep::kDocumentLayer}) {
     if (short const code = RunStartupStep(step); code != 0) return code;
   }
   fLaunched = true;
@@ -113,6 +116,12 @@ short TApplicationZuN::RunStartupStep(StartupStep step) {
       fw::SetSoundPlayer([](uint32_t) { QApplication::beep(); });
       return 0;
     }
+    case StartupStep::kDrawingSystem: {
+      // Colour table, patterns, dash tables and fill buffers, then the installed font families.
+      if (short const code = InitDessinSystem(); code != 0) return code;
+      if (gFontes == nullptr) gFontes = new Fontes;
+      return gFontes->Init();
+    }
     case StartupStep::kDocumentLayer:
       return TZunDoc_AtLaunch();
   }
@@ -129,6 +138,9 @@ void TApplicationZuN::DoAtExit() {
   if (!fLaunched) return;
   fLaunched = false;
   TZunDoc_AtExit();
+  delete gFontes;
+  gFontes = nullptr;
+  ReleaseDessinSystem();
   AllocReport(1);
 }
 

@@ -24,7 +24,7 @@ class TApplicationZuN : public TApplication {
   ~TApplicationZuN() override;
 
   // ---- start-up, in this order; the first step that fails stops it
-  enum class StartupStep { kApplicationFolder, kEnvironment, kDocumentLayer };
+  enum class StartupStep { kApplicationFolder, kEnvironment, kDrawingSystem, kDocumentLayer };
   short DoInitialState() override;
   // Releases what the launch made and checks for leaks; nothing when the launch did not finish.
   void DoAtExit() override;
