@@ -164,3 +164,18 @@ void CompleterChaine(char* field, int32_t width, char fill) {
   for (int32_t i = length + 1; i <= width - 2; ++i) field[i] = fill;
   field[width - 1] = '\0';
 }
+
+std::vector<std::string> zun::SplitText(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : text) {
+    if (c == separator) {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  parts.push_back(part);
+  return parts;
+}

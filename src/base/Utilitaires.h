@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 int32_t Min(int32_t a, int32_t b);
 uint32_t Min(uint32_t a, uint32_t b);
@@ -60,5 +62,8 @@ inline short OrCodes(std::initializer_list<short> codes) {
 // Every conversion of a double to a 32-bit integer: truncation towards zero, saturated at the
 // type's limits, NaN giving 0 (a plain cast is undefined there).
 int32_t SaturateToInt32(double x);
+
+// The parts of `text` between separators, empty ones kept: "a::b" gives "a", "", "b".
+std::vector<std::string> SplitText(const std::string& text, char separator);
 
 }  // namespace zun

@@ -81,21 +81,6 @@ std::string RelativeNameToPath(const std::string& folder, const char* storedName
 
 namespace {
 
-std::vector<std::string> Components(const std::string& colonName) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : colonName) {
-    if (c == ':') {
-      parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  parts.push_back(part);
-  return parts;
-}
-
 std::string Joined(std::vector<std::string> const& parts, std::size_t from) {
   std::string name;
   for (std::size_t k = from; k < parts.size(); ++k) name += (k == from ? "" : ":") + parts[k];
@@ -112,8 +97,8 @@ std::string PathToColonName(const std::string& path) {
 }
 
 std::string RelativeColonName(const std::string& target, const std::string& reference) {
-  std::vector<std::string> const to = Components(target);
-  std::vector<std::string> folder = Components(reference);
+  std::vector<std::string> const to = zun::SplitText(target, ':');
+  std::vector<std::string> folder = zun::SplitText(reference, ':');
   folder.pop_back();
   // Whole folders in common; the target's own name is never one of them.
   std::size_t common = 0;

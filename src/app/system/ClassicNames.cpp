@@ -8,25 +8,11 @@
 
 #include "app/system/SystemUtils.h"
 #include "base/FileNames.h"
+#include "base/Utilitaires.h"
 
 namespace zun {
 
 namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : text) {
-    if (c == separator) {
-      parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  parts.push_back(part);
-  return parts;
-}
 
 bool Refused(const std::string& component) { return component.empty() || component == "." || component == ".."; }
 
@@ -96,7 +82,7 @@ std::string ClassicNameToPath(const std::string& classic, const std::string& fol
   }
   std::string const rest = classic.substr(start);
   if (rest.empty()) return {};
-  for (const std::string& component : Split(rest, ':')) {
+  for (const std::string& component : zun::SplitText(rest, ':')) {
     if (Refused(component)) return {};
     if (path.empty() || path.back() != '/') path += '/';
     path += Swapped(component, '/', ':');
@@ -107,7 +93,7 @@ std::string ClassicNameToPath(const std::string& classic, const std::string& fol
 std::string PathToClassicName(const std::string& path) {
   if (path.size() < 2 || path[0] != '/') return {};
   std::string name;
-  for (const std::string& component : Split(path.substr(1), '/')) {
+  for (const std::string& component : zun::SplitText(path.substr(1), '/')) {
     if (Refused(component)) return {};
     name += (name.empty() ? "" : ":") + Swapped(component, ':', '/');
   }
