@@ -239,17 +239,9 @@ class MultiFaceRecordTest : public MultiFaceTest {
  protected:
   // Reads one record as the element chunk reader does, into room of `room` bytes.
   short ReadBack(std::string const& bytes, uint32_t room, MultiFace** read) {
-    short code = 0;
-    file.ReadFrom(bytes, [&](TZunFile& f) {
-      uint32_t type = 0, length = 0, memory = 0;
-      f.Read(&type);
-      f.Read(&length);
-      f.Read(&memory);
-      void* place = base.GetNouveau(room);
-      code = base.InitElem(place, type, &f, room);
-      *read = static_cast<MultiFace*>(place);
-      return code;
-    });
+    ElemBase* element = nullptr;
+    short const code = zun::test::ReadElementRecord(file, base, bytes, room, &element);
+    *read = static_cast<MultiFace*>(element);
     return code;
   }
   // The Element3D part of a mesh on file, its 12-byte header included.

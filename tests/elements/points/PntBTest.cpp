@@ -38,17 +38,9 @@ class PntBTest : public ElementBase {
   short Build(uint32_t tool, std::vector<XPoint3> points, std::vector<double> params, XPoint3* at, double* force,
               uint32_t reference = 0) {
     XPoint3 start(-1, -1, -1);
-    uint32_t const id = Add<PntB>(
-        [&](PntB& e) { e.IPntB(&start, &base, nullptr, 0.0); }, tool, static_cast<uint32_t>(points.size()),
-        static_cast<uint32_t>(params.size()), [&](Historique& h) {
-          for (uint32_t k = 0; k < points.size(); ++k) {
-            PntC point;
-            point.Init(&points[k]);
-            if (k == 0 && reference != 0) point.Init(ePntCOnElement, &points[k], reference, 0, 0, 0, nullptr, 0, 0);
-            h.SetPntC(point, k + 1);
-          }
-          for (uint32_t k = 0; k < params.size(); ++k) h.SetParam(params[k], k + 1);
-        });
+    uint32_t const id = Add<PntB>([&](PntB& e) { e.IPntB(&start, &base, nullptr, 0.0); }, tool,
+                                  static_cast<uint32_t>(points.size()), static_cast<uint32_t>(params.size()),
+                                  zun::test::RecordFiller(points, params, reference));
     auto* point = Get<PntB>(id);
     short const code = point->ExecuteHistos();
     *at = point->GetPnt();
@@ -229,18 +221,9 @@ TEST_F(PntBTest, RecordIsTheElementPartThenForcePositionAndColour) {
   EXPECT_EQ(disk, static_cast<int32_t>(bytes.size()));
   base.Unlock();
 
-  PntB* read = nullptr;
-  short code = -1;
-  file.ReadFrom(bytes, [&](TZunFile& f) {
-    uint32_t type = 0, length = 0, memory = 0;
-    f.Read(&type);
-    f.Read(&length);
-    f.Read(&memory);
-    void* place = base.GetNouveau(zun::ElementRoom(type));
-    code = base.InitElem(place, type, &f);
-    read = static_cast<PntB*>(place);
-    return code;
-  });
+  ElemBase* built = nullptr;
+  short const code = zun::test::ReadElementRecord(file, base, bytes, 0, &built);
+  auto* read = static_cast<PntB*>(built);
   ASSERT_EQ(code, 0);
   EXPECT_EQ(read->GetType(), kTypePntB);
   EXPECT_EQ(read->GetForce(), 12.5);
