@@ -202,7 +202,14 @@ short MultiFace::ChangeTaille() {
 
 // ---------------------------------------------------------------- file record
 
-short MultiFace::ReadTables(TZunFile* file, bool narrow) {
+short MultiFace::ReadTables(TZunFile* file, uint32_t const (&counts)[4], bool narrow) {
+  // Counts of a damaged record may need more than the room: it is refused before any table is
+  // written.
+  if (!TientDans(counts[0], counts[1], counts[2], counts[3])) return -1;
+  fNbPoint = counts[0];
+  fNbSegment = counts[1];
+  fNbFac3 = counts[2];
+  fNbFac4 = counts[3];
   short code = 0;
   auto index = [&](uint32_t& value) {
     if (narrow) {
@@ -245,27 +252,19 @@ short MultiFace::Read(TZunFile* file) {
   code |= file->Read(&fTypeMF);
   uint32_t counts[4] = {0, 0, 0, 0};
   for (uint32_t& count : counts) code |= file->Read(&count);
-  // Counts of a damaged record may need more than the room: it is refused before any table is
-  // written.
-  if (!TientDans(counts[0], counts[1], counts[2], counts[3])) return -1;
-  fNbPoint = counts[0];
-  fNbSegment = counts[1];
-  fNbFac3 = counts[2];
-  fNbFac4 = counts[3];
-  return static_cast<short>(code | ReadTables(file, false));
+  return static_cast<short>(code | ReadTables(file, counts, false));
 }
 
 short MultiFace::Read151099(TZunFile* file) {
   short code = Element3D::Read(file);
   code |= file->Read(&fTypeMF);
-  uint16_t counts[4] = {0, 0, 0, 0};
-  for (uint16_t& count : counts) code |= file->Read(&count);
-  if (!TientDans(counts[0], counts[1], counts[2], counts[3])) return -1;
-  fNbPoint = counts[0];
-  fNbSegment = counts[1];
-  fNbFac3 = counts[2];
-  fNbFac4 = counts[3];
-  return static_cast<short>(code | ReadTables(file, true));
+  uint32_t counts[4] = {0, 0, 0, 0};
+  for (uint32_t& count : counts) {
+    uint16_t narrow = 0;
+    code |= file->Read(&narrow);
+    count = narrow;
+  }
+  return static_cast<short>(code | ReadTables(file, counts, true));
 }
 
 short MultiFace::Write(TZunFile* file) {

@@ -130,8 +130,9 @@ class MultiFace : public Element3D {
   }
   // The counts fit in the maximum size with an empty construction record.
   bool TientDans(uint64_t nPt, uint64_t nSeg, uint64_t nTri, uint64_t nQuad) const;
-  // Reads the counts' tables after the counts have been stored.
-  short ReadTables(TZunFile* file, bool narrow);
+  // Stores the counts and reads their tables (indices of 16 bits when narrow); -1, nothing stored,
+  // when the counts need more than the room.
+  short ReadTables(TZunFile* file, uint32_t const (&counts)[4], bool narrow);
 
   unsigned char* Octets() { return reinterpret_cast<unsigned char*>(this) + Fixe(); }
   unsigned char const* Octets() const { return reinterpret_cast<unsigned char const*>(this) + Fixe(); }
