@@ -27,8 +27,40 @@ void Projection::Init() {
   fConique = 0;
 }
 
-Viseur Projection::GetViseurProj(XPoint3 const& p, double width) const {
-  return Construit([&](Viseur& sight) { sight.SetPonctuel(DeplaceProj(p), width); });
+void Projection::GetPlanProj(XPoint3& origin, XVecteur3& normal) const {
+  origin = fPlanProj.GetOrigine();
+  normal = fPlanProj.GetNormal();
+}
+
+void Projection::GetPlanTravail(XPoint3& origin, XVecteur3& normal) const {
+  origin = fPlanTravail.GetOrigine();
+  normal = fPlanTravail.GetNormal();
+}
+
+XPoint3 Projection::BDDToProj2Z0(XPoint3 const& p) const {
+  XPoint2 const q = BDDToProj2(p);
+  return XPoint3(q.x, q.y, 0.0);
+}
+
+int32_t Projection::Projetter(XPoint3 const& a, XPoint3 const& b, XPoint2* out, int32_t max) const {
+  int32_t const n = GetNbPoint(a, b, max);
+  out[0] = Projette(a);
+  if (n > 2) {
+    XVecteur3 const step = (b - a) / static_cast<double>(n - 1);
+    for (int32_t i = 1; i < n - 1; ++i) out[i] = Projette(a + step * static_cast<double>(i));
+  }
+  out[n - 1] = Projette(b);
+  return n;
+}
+
+Viseur Projection::GetViseur(XPoint3 const& p, double width) const {
+  return Construit([&](Viseur& sight) { sight.SetPonctuel(p, width); });
+}
+
+XDroite ProjRien::GetAxeVisee(XPoint3 const& p) const {
+  XDroite line;
+  line.Init(p, XVecteur3(0.0, 0.0, 0.0));
+  return line;
 }
 
 // ---- conic
@@ -52,8 +84,14 @@ PVec3 PConique::GetObs() const {
   return observer;
 }
 
-Viseur PConique::GetViseurProj(XPoint3 const& p, double width) const {
-  return Construit([&](Viseur& sight) { sight.SetConique(fObs, DeplaceProj(p), width); });
+XDroite PConique::GetAxeVisee(XPoint3 const& p) const {
+  XDroite line;
+  line.InitFiniInfini(fObs, p);
+  return line;
+}
+
+Viseur PConique::GetViseur(XPoint3 const& p, double width) const {
+  return Construit([&](Viseur& sight) { sight.SetConique(fObs, p, width); });
 }
 
 void ProjectionConique::Init() {
@@ -63,6 +101,10 @@ void ProjectionConique::Init() {
 
 void ProjectionConique::Init(XPoint3 const& observer, XPoint3 const& target) {
   Init();
+  NProj(observer, target);
+}
+
+void ProjectionConique::NProj(XPoint3 const& observer, XPoint3 const& target) {
   InitProj(target, observer - target);
   SetObservateur(observer);
 }
@@ -102,11 +144,23 @@ PVec3 ProjAxo::GetObs() const {
 
 XPoint3 ProjAxo::DeplaceTravail(XPoint3 const& p) const { return fPlanTravail.Projette(p, fDir); }
 
-Viseur ProjAxo::GetViseurProj(XPoint3 const& p, double width) const {
-  XPoint3 const q = DeplaceProj(p);
+bool ProjAxo::EstACouper(XPoint3 const*) const {
+  ZUN_SET_BUG(445, "ProjAxo");
+  return false;
+}
+
+XDroite ProjAxo::GetAxeVisee(XPoint3 const& p) const {
+  XDroite line;
+  line.Init(p, fDir);
+  return line;
+}
+
+bool ProjAxo::IsVerticale() const { return fDir.EstParallele(XVecteur3(0.0, 0.0, 1.0)); }
+
+Viseur ProjAxo::GetViseur(XPoint3 const& p, double width) const {
   XVecteur3 far = fDir;
   far.Normer(kLoinAxo);
-  return Construit([&](Viseur& sight) { sight.SetAxoInfinie(q + far, q, width); });
+  return Construit([&](Viseur& sight) { sight.SetAxoInfinie(p + far, p, width); });
 }
 
 Viseur ProjAxo::GetViseurProj(XPoint3 const& p, double width, XPoint3 const& min, XPoint3 const& max) const {
@@ -128,5 +182,19 @@ void ProjectionAxo::Init(XVecteur3 const& dir, XPoint3 const& target) {
   InitProj(target, dir);
   fDir = dir;
 }
+
+void ProjectionAxo::NProj(XPoint3 const& observer, XPoint3 const& target) {
+  fDir = observer - target;
+  InitProj(target, fDir);
+}
+
+void ProjZ::Init(XPoint3 const& origin) {
+  ProjAxo::Init();
+  fDir = XVecteur3(0.0, 0.0, 1.0);
+  InitProj(origin, fDir);
+  fType = 10;
+}
+
+void ProjZ::NProj(XPoint3 const&, XPoint3 const& target) { InitProj(target, fDir); }
 
 XPoint3 ProjectionAxo::DeplaceProj(XPoint3 const& p) const { return fPlanProj.Projette(p, fDir); }

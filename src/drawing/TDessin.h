@@ -28,6 +28,7 @@ class EqListe;
 class ProcDessin;
 class Projection;
 class Segment3;
+class TDessinDevice;
 
 namespace zun {
 
@@ -182,11 +183,16 @@ class TDessin {
   }
   // Load the current OpenGL matrix (the caller selects it) from the camera of `slot`: its viewing
   // transform, and its volume for a drawing area of width x height holding the box (min, max).
-  // The recording context records them.
-  virtual void GL_MatrixView(uint32_t slot) { Record({"GL_MatrixView", {}, {slot}, {}}); }
+  // The recording context records them, and loads them when it has an OpenGL context; a camera
+  // that cannot give them leaves the matrix as it was.
+  virtual void GL_MatrixView(uint32_t slot) {
+    Record({"GL_MatrixView", {}, {slot}, {}});
+    if (fGL != nullptr && slot < kNbPhotos) fPhotos[slot].GL_MatrixView(slot, *fGL);
+  }
   virtual void GL_MatrixProjection(uint32_t slot, int32_t width, int32_t height, XPoint3 const& min,
                                    XPoint3 const& max) {
     Record({"GL_MatrixProjection", {min, max}, {slot, width, height}, {}});
+    if (fGL != nullptr && slot < kNbPhotos) fPhotos[slot].GL_MatrixProjection(slot, width, height, min, max, *fGL);
   }
   // The 16-bit red, green and blue of colour-table index `colour`. The recording context has no
   // colour table: index k is the grey k * 257 (white from 255 up).
@@ -198,6 +204,10 @@ class TDessin {
   unsigned char fCompilingFeedback = 0;
   // Asks for every display list to be rebuilt; the database's rebuild of its lists clears it.
   unsigned char fRebuildAllGL = 0;
+
+  // The device that draws this context's view (not owned); null while the context only records.
+  TDessinDevice* GetDevice() const { return fDevice; }
+  void SetDevice(TDessinDevice* device) { fDevice = device; }
 
   // What was drawn, in order.
   std::vector<zun::DrawCall> const& Calls() const { return fCalls; }
@@ -212,6 +222,7 @@ class TDessin {
   XPlan fPlanTravail;
   EqListe* fClipVolume = nullptr;
   zun::platform::GL* fGL = nullptr;
+  TDessinDevice* fDevice = nullptr;
   int32_t fGLWidth = 0;
   int32_t fGLHeight = 0;
   unsigned char fNewClip = 0;

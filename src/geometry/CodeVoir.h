@@ -16,5 +16,11 @@ inline constexpr CodeVoir kVisible = static_cast<CodeVoir>(FourCC("__VI"));
 inline constexpr CodeVoir kHidden = static_cast<CodeVoir>(FourCC("__CA"));
 // In the plane (within the dead band), or a set of points on both sides.
 inline constexpr CodeVoir kPartial = static_cast<CodeVoir>(FourCC("__PA"));
+// Not decided yet; counts as hidden.
+inline constexpr CodeVoir kUndecided = static_cast<CodeVoir>(FourCC("__ND"));
+// A cut record whose content lies in a surplus table.
+inline constexpr CodeVoir kInSurplus = static_cast<CodeVoir>(FourCC("__RF"));
+// A free surplus slot.
+inline constexpr CodeVoir kFreeSlot = static_cast<CodeVoir>(FourCC("__DI"));
 
 }  // namespace zun

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "geometry/PointFunctions.h"
 #include "base/Utilitaires.h"
+#include "geometry/PointFunctions.h"
 #include "geometry/XPlan.h"
+#include "hidden/PCercle.h"
 
 void Envelope::InitMinMax(XPoint3 const& min, XPoint3 const& max) {
   fCentre = Milieu(min, max);
@@ -12,6 +13,76 @@ void Envelope::InitMinMax(XPoint3 const& min, XPoint3 const& max) {
   fMin = min;
   fDemiDiagonale = max - fCentre;
   fRayon = fDemiDiagonale.Norme();
+}
+
+void Envelope::Init(XPoint3 const& p, XPoint3 const& q) { InitMinMax(Min(p, q), Max(p, q)); }
+
+void Envelope::Init(int32_t n, XPoint3 const* p) {
+  if (n < 1) {
+    // No point: nothing is enclosed.
+    InitVide();
+    return;
+  }
+  InitMinMax(Min(p, n), Max(p, n));
+}
+
+void Envelope::Init(XPoint3 const& p, double d) {
+  fCentre = p;
+  fMax = p + d;
+  fMin = p - d;
+  fDemiDiagonale.Init(d, d, d);
+  fRayon = d;
+}
+
+void Envelope::AjouteMinMax(XPoint3 const& min, XPoint3 const& max) {
+  if (EstPleine()) return;
+  if (!EstPrete()) {
+    InitMinMax(min, max);
+    return;
+  }
+  InitMinMax(Min(fMin, min), Max(fMax, max));
+}
+
+void Envelope::Ajoute(int32_t n, XPoint3 const* p) {
+  if (n < 1) return;
+  AjouteMinMax(Min(p, n), Max(p, n));
+}
+
+void Envelope::Ajoute(Envelope const& o) {
+  if (o.EstNouvelle()) return;
+  if (o.EstPleine() || EstVide() || EstNouvelle()) {
+    *this = o;
+    return;
+  }
+  if (EstPleine() || o.EstVide()) return;
+  AjouteMinMax(o.fMin, o.fMax);
+}
+
+void Envelope::Ajoute(PCercle const& c) { Ajoute(c.GetVolume()); }
+
+void Envelope::GetBasHaut(XPoint3* bas, XPoint3* haut) const {
+  double const xs[4] = {fMin.x, fMax.x, fMax.x, fMin.x};
+  double const ys[4] = {fMin.y, fMin.y, fMax.y, fMax.y};
+  for (int i = 0; i < 4; ++i) {
+    bas[i].Init(xs[i], ys[i], fMin.z);
+    haut[i].Init(xs[i], ys[i], fMax.z);
+  }
+}
+
+void Envelope::Gonfle() {
+  if (!EstPrete()) return;
+  bool change = false;
+  auto gonfle = [&change](double& lo, double& hi, double& half) {
+    if (lo != hi) return;
+    lo -= 1000.0;
+    hi += 1000.0;
+    half += 1000.0;
+    change = true;
+  };
+  gonfle(fMin.x, fMax.x, fDemiDiagonale.x);
+  gonfle(fMin.y, fMax.y, fDemiDiagonale.y);
+  gonfle(fMin.z, fMax.z, fDemiDiagonale.z);
+  if (change) fRayon = fDemiDiagonale.Norme();
 }
 
 CodeVoir Envelope::VisibleGlobal(XPlan const& plane) const {
@@ -24,4 +95,10 @@ CodeVoir Envelope::VisibleGlobal(XPlan const& plane) const {
     return s > 0 ? zun::kVisible : zun::kHidden;
   }
   return zun::kPartial;
+}
+
+CodeVoir Envelope::VisibleCentral(XPlan const& plane) const {
+  if (EstPleine()) return zun::kPartial;
+  if (!EstPrete()) return zun::kHidden;
+  return plane.Voir(fCentre);
 }

@@ -1,6 +1,9 @@
 // The bounding volume of a hidden-line engine object: an axis-aligned box with its centre,
-// half-diagonal and radius. The radius doubles as a state code.
+// half-diagonal and radius. The radius doubles as a state code: new (nothing added yet), empty,
+// full (the whole space), a point (0) or a box (positive).
 #pragma once
+
+#include <cstdint>
 
 #include "geometry/CodeVoir.h"
 #include "geometry/XPoint3.h"
@@ -8,6 +11,7 @@
 #include "hidden/PersGeo.h"
 
 class XPlan;
+class PCercle;
 
 class Envelope : public PGeo {
  public:
@@ -18,20 +22,61 @@ class Envelope : public PGeo {
 
   // New: nothing added yet.
   Envelope() = default;
-
+  void Init() { *this = Envelope(); }
+  void SetNouvelle() { Init(); }
+  void InitVide() { SetCode(kVide); }
+  void InitPleine() { SetCode(kPleine); }
+  void Init(Envelope const& o) { *this = o; }
+  // The point p.
+  void Init(XPoint3 const& p) { InitMinMax(p, p); }
   // The box from its corners; min = max gives a point (radius 0).
   void InitMinMax(XPoint3 const& min, XPoint3 const& max);
+  // The box of the points.
+  void Init(XPoint3 const& p, XPoint3 const& q);
+  void Init(int32_t n, XPoint3 const* p);
+  // The ball of radius d about p, with its box.
+  void Init(XPoint3 const& p, double d);
 
-  XPoint3 GetCentre() const { return fCentre; }
-  // The radius of a point or a box, -1 for an empty envelope, 0 for a full or new one.
-  double GetRayon() const { return fRayon == kVide || fRayon >= 0.0 ? fRayon : 0.0; }
+  // Widening; a full envelope stays full, a new or empty one becomes what is added.
+  void Ajoute(XPoint3 const& p) { AjouteMinMax(p, p); }
+  void AjouteMinMax(XPoint3 const& min, XPoint3 const& max);
+  void Ajoute(int32_t n, XPoint3 const* p);
+  void Ajoute(XPoint3 const* p) { Ajoute(2, p); }
+  void Ajoute(Envelope const& o);
+  void Ajoute(PCercle const& c);
+
+  bool EstNouvelle() const { return fRayon == kNouvelle; }
+  bool EstVide() const { return fRayon == kVide; }
+  bool EstPleine() const { return fRayon == kPleine; }
+  bool EstPoint() const { return fRayon == 0.0; }
+  bool EstVolume() const { return fRayon > 0.0; }
   // A point or a box.
   bool EstPrete() const { return fRayon >= 0.0; }
+  bool EstLimite() const { return EstVide() || EstPrete(); }
+
+  XPoint3 GetCentre() const { return fCentre; }
+  XPoint3 const& GetMax() const { return fMax; }
+  XPoint3 const& GetMin() const { return fMin; }
+  XVecteur3 const& GetDemiDiagonale() const { return fDemiDiagonale; }
+  // The radius of a point or a box, -1 for an empty envelope, 0 for a full or new one.
+  double GetRayon() const { return fRayon == kVide || fRayon >= 0.0 ? fRayon : 0.0; }
+  // The eight corners: four at the bottom, then the same four at the top.
+  void GetBasHaut(XPoint3* bas, XPoint3* haut) const;
+  // Gives a flat box 1000 units of depth on each side along every axis where it has none.
+  void Gonfle();
+
   // On which side of the plane the box lies: '__VI', '__CA', or '__PA' across or in the plane.
   // A full envelope is across every plane; a new or empty one counts as hidden.
   CodeVoir VisibleGlobal(XPlan const& plane) const;
+  // The side of the centre: full '__PA', new and empty '__CA'.
+  CodeVoir VisibleCentral(XPlan const& plane) const;
 
  private:
+  void SetCode(double code) {
+    *this = Envelope();
+    fRayon = code;
+  }
+
   XPoint3 fCentre;
   XPoint3 fMax;
   XPoint3 fMin;

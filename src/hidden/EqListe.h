@@ -16,40 +16,13 @@
 #include "geometry/CodeVoir.h"
 #include "base/FourCC.h"
 #include "geometry/XPlan.h"
+#include "hidden/PersElem.h"
 
 class Envelope;
 
-class EqPers {
+class EqPers : public PersElem {
  public:
   EqPers() = default;
-  virtual ~EqPers() = default;
-  EqPers(EqPers const&) = delete;
-  EqPers& operator=(EqPers const&) = delete;
-
-  // The size in bytes, members included; computed first when stale.
-  uint32_t GetTaille() const {
-    if (fTaille == 0) CalculTaille();
-    return fTaille;
-  }
-  uint32_t GetTailleMax() const { return fTailleMax; }
-  // Room left below the limit; 0 when the size already reaches it.
-  uint32_t GetTailleDispo() const {
-    uint32_t const size = GetTaille();
-    return size < fTailleMax ? fTailleMax - size : 0;
-  }
-  bool IsNotTailleDispo(uint32_t n) const { return GetTailleDispo() < n; }
-  // Sets the limit; a stored size above it becomes stale.
-  virtual void SetTaille(uint32_t limit) {
-    fTailleMax = limit;
-    if (fTaille > limit) fTaille = 0;
-  }
-  void SetTailleMini() { SetTaille(GetTailleMini()); }
-  // Computes the size and stores it.
-  virtual void CalculTaille() const = 0;
-  // The header alone.
-  virtual uint32_t GetTailleMini() const = 0;
-  // Where the next object goes.
-  char* GetSuivant() const { return const_cast<char*>(reinterpret_cast<char const*>(this)) + GetTaille(); }
 
   // Size stale, no member.
   void Init() {
@@ -69,16 +42,7 @@ class EqPers {
   virtual CodeVoir Voir(Envelope const& box) const = 0;
   virtual CodeVoir ExactVoir(Envelope const& box) const = 0;
 
-  // Builds an object of class Mask in place at `at`, its bytes cleared first.
-  template <class Mask>
-  static Mask* Construit(void* at) {
-    std::memset(at, 0, sizeof(Mask));
-    return new (at) Mask;
-  }
-
  protected:
-  mutable uint32_t fTaille = 0;
-  uint32_t fTailleMax = 0;
   int32_t fNb = 0;
   uint32_t fIdElem = 0;
 };

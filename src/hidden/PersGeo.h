@@ -6,3 +6,9 @@ class PGeo {};
 
 // The integer point and vector.
 class PVL {};
+
+// The pure geometric primitives: segment, circle, four-point face.
+class PGeoPur : public PGeo {};
+
+// The primitives that refer to document data: text placement, hatch, dimension placement.
+class PGeoRef : public PGeo {};

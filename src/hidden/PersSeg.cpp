@@ -1,19 +1,19 @@
 #include "hidden/PersSeg.h"
 
-#include "base/TMemo.h"
+#include "geometry/PointFunctions.h"
 
 void PersSeg::Init(XPoint3 const& a, XPoint3 const& b) {
   fA = a;
   fB = b;
-  fVoir = zun::kVisible;
+  fCoup.Init(zun::kVisible);
 }
 
 XPoint3 PersSeg::GetDebutSousElement(int32_t i) const {
-  TEST_STOP(i < 0 || i >= GetNbSousElement());
-  return i >= 0 && i < GetNbSousElement() ? fA : XPoint3();
+  if (i < 0 || i >= GetNbSousElement()) return XPoint3();
+  return Coupe(fA, fB, fCoup.GetDebutSousSegment(i));
 }
 
 XPoint3 PersSeg::GetFinSousElement(int32_t i) const {
-  TEST_STOP(i < 0 || i >= GetNbSousElement());
-  return i >= 0 && i < GetNbSousElement() ? fB : XPoint3();
+  if (i < 0 || i >= GetNbSousElement()) return XPoint3();
+  return Coupe(fA, fB, fCoup.GetFinSousSegment(i));
 }

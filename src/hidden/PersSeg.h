@@ -1,32 +1,35 @@
-// The hidden-line result segment: the two ends of a model edge and which stretches of it are
-// visible. Until the masks of the engine cut segments, a segment is either undecided (empty) or
-// wholly visible.
+// The hidden-line result segment: the two ends of a model edge and its cut record, which says
+// which stretches of it are visible. Empty (undecided) until its ends are set.
 #pragma once
 
 #include <cstdint>
 
-#include "geometry/CodeVoir.h"
 #include "geometry/XPoint3.h"
+#include "hidden/CoupSeg.h"
 
 class PersSeg {
  public:
   // Both ends at the origin, visibility undecided: an empty segment.
   PersSeg() = default;
+  PersSeg(PersSeg const&) = delete;
+  PersSeg& operator=(PersSeg const&) = delete;
 
   // The ends; the segment becomes wholly visible.
   void Init(XPoint3 const& a, XPoint3 const& b);
 
+  XPoint3 const& GetDebut() const { return fA; }
+  XPoint3 const& GetFin() const { return fB; }
+  CoupSeg& GetCoup() { return fCoup; }
+  CoupSeg const& GetCoup() const { return fCoup; }
+
   // The number of visible pieces.
-  int32_t GetNbSousElement() const { return fVoir == zun::kVisible ? 1 : 0; }
+  int32_t GetNbSousElement() const { return fCoup.GetNbSousSegment(); }
   // The ends of visible piece i, from 0; the origin for a piece that does not exist.
   XPoint3 GetDebutSousElement(int32_t i) const;
   XPoint3 GetFinSousElement(int32_t i) const;
 
  private:
-  // Undecided until the ends are set.
-  static constexpr CodeVoir kIndecis = static_cast<CodeVoir>(zun::FourCC("__ND"));
-
   XPoint3 fA;
   XPoint3 fB;
-  CodeVoir fVoir = kIndecis;
+  CoupSeg fCoup;
 };

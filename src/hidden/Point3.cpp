@@ -7,6 +7,7 @@
 #include "base/TMemo.h"
 #include "base/Utilitaires.h"
 #include "geometry/XPoint3.h"
+#include "hidden/BilanPers.h"
 
 namespace {
 
@@ -31,8 +32,9 @@ Vecteur3 Vecteur3::operator-() const {
 }
 
 Vecteur3 Vecteur3::operator/=(int32_t d) {
-  TEST_STOP(d == 0);
-  if (d != 0) {
+  if (d == 0) {
+    ZUN_SET_BUG(1, "Vecteur3");
+  } else {
     // 64 bits: INT32_MIN / -1 does not fit in 32.
     x = SaturateInt64(int64_t{x} / d);
     y = SaturateInt64(int64_t{y} / d);

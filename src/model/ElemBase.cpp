@@ -600,6 +600,21 @@ short ElemBase::GetPt(XPoint3*, uint32_t) const { return -1; }
 
 short ElemBase::CoinProche(XPoint3*) { return 0; }
 
+short ElemBase::NearestPointNumber(XPoint3 const& p, short first, short last, double limit) const {
+  double best = limit;
+  short nearest = 0;
+  for (short i = first; i <= last; ++i) {
+    XPoint3 candidate;
+    if (GetPt(&candidate, static_cast<uint32_t>(i)) != 0) continue;
+    double const distance = (candidate - p).Norme();
+    if (distance < best) {
+      best = distance;
+      nearest = i;
+    }
+  }
+  return nearest;
+}
+
 int32_t ElemBase::FaceProche(XPoint3*, TDessin*, uint32_t) { return -1; }
 
 XPoint3* ElemBase::PointProche(XPoint3* p) { return p; }

@@ -430,6 +430,9 @@ class ElemBase : public ElemListe {
   uint32_t PlaceHistorique();
   // The longest chain a walk follows: the number of elements of the database.
   uint32_t LimiteChaine() const;
+  // Of the characteristic points `first` to `last` (GetPt), the number of the one nearest p and
+  // nearer than `limit`; ties keep the earlier; 0 when none is.
+  short NearestPointNumber(XPoint3 const& p, short first, short last, double limit) const;
 
  private:
   template <class Visitor, class Own, class Child>

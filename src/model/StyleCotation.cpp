@@ -7,6 +7,7 @@
 #include "base/TZunFile.h"
 #include "base/Utilitaires.h"
 #include "model/ListRecordHelpers.h"
+#include "model/StyleUsers.h"
 #include "prefs/CotaParam.h"
 #include "prefs/PreferenceDoc.h"
 
@@ -73,6 +74,14 @@ short StyleCotation::Effacer() {
   fDeleted = 1;
   return 1;
 }
+
+int32_t StyleCotation::CountUsers(void* base) const {
+  return zun::CountElementUsers(base, [&](ElemBase& e) { return zun::DimensionStyleOf(e) == GetID(); });
+}
+
+short StyleCotation::IsUsed(void* base) { return CountUsers(base) == 0 ? 1 : 0; }
+
+void StyleCotation::MAJNbUsed(void* base) { SetNbUsed(CountUsers(base)); }
 
 XVecteur2 StyleCotation::GetDirTexte() const {
   const double e = fExtVal == 0.0 ? 1.0 : fExtVal;

@@ -41,6 +41,10 @@ class StyleCotation : public SElemListe {
   bool EstEffacable() override { return fDeleted != 0; }
   // Marks the style deleted; 1.
   short Effacer() override;
+  // 1 when no dimension of the base uses the style, else 0.
+  short IsUsed(void* base) override;
+  // The use count becomes the number of dimensions of the style.
+  void MAJNbUsed(void* base) override;
   short Edit(TZunDoc* doc) override;
   short Read(TZunFile* file) override;
   short Write(TZunFile* file) override;
@@ -73,6 +77,7 @@ class StyleCotation : public SElemListe {
 
  private:
   void GenerateName();
+  int32_t CountUsers(void* base) const;
 
   unsigned char fDeleted = 0;
   char fName[kNameSize];

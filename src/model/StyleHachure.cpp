@@ -9,6 +9,7 @@
 #include "model/ElemBase.h"
 #include "model/ListRecordHelpers.h"
 #include "model/ProcAction.h"
+#include "model/StyleUsers.h"
 #include "prefs/StandardColours.h"
 
 // ---- StyleHachure
@@ -91,17 +92,9 @@ short StyleHachure::Effacer() {
   return 1;
 }
 
-int32_t StyleHachure::CountUsers(void* owner) const {
-  auto* base = static_cast<BaseDD*>(owner);
-  if (base == nullptr) return 0;
-  const bool wasLocked = base->IsLocked();
-  int32_t users = 0;
-  for (uint32_t id = 1; id <= base->GetNbElem(); ++id) {
-    ElemBase* element = base->ElementAt(id);
-    if (element != nullptr && element->GetType() == kTypeContour && element->GetBrosse() == GetID()) ++users;
-  }
-  if (!wasLocked) base->Unlock();
-  return users;
+int32_t StyleHachure::CountUsers(void* base) const {
+  return zun::CountElementUsers(
+      base, [&](ElemBase& e) { return e.GetType() == kTypeContour && e.GetBrosse() == GetID(); });
 }
 
 short StyleHachure::IsUsed(void* base) { return CountUsers(base) == 0 ? 1 : 0; }

@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "base/Utilitaires.h"
+#include "database/BaseDD.h"
 #include "model/ListRecordHelpers.h"
+#include "model/StyleCotation.h"
+#include "model/StyleUsers.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/TexteParam.h"
 #include "prefs/Messages.h"
@@ -102,6 +105,26 @@ short StyleTexte::Effacer() {
   fDeleted = 1;
   return 1;
 }
+
+int32_t StyleTexte::CountUsers(void* owner) const {
+  auto* base = static_cast<BaseDD*>(owner);
+  if (base == nullptr) return 0;
+  int32_t users =
+      zun::CountElementUsers(base, [&](ElemBase& e) { return zun::TextStyleOf(e, base) == GetID(); });
+  if (SCotListe* dimensionStyles = base->GetListeStyleCot()) {
+    const bool wasLocked = dimensionStyles->IsLocked();
+    for (uint32_t id = 1; id <= dimensionStyles->GetNbElem(); ++id) {
+      const auto* style = static_cast<StyleCotation*>(dimensionStyles->GetElement(id));
+      if (style != nullptr && style->GetStyleTexteIndex() == GetID()) ++users;
+    }
+    if (!wasLocked) dimensionStyles->Unlock();
+  }
+  return users;
+}
+
+short StyleTexte::IsUsed(void* base) { return CountUsers(base) == 0 ? 1 : 0; }
+
+void StyleTexte::MAJNbUsed(void* base) { SetNbUsed(CountUsers(base)); }
 
 short StyleTexte::SetPlateForme(char platform) {
   if (platform != 'M' && platform != 'D') return -1;

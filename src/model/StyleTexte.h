@@ -37,6 +37,10 @@ class StyleTexte : public SElemListe {
   bool EstEffacable() override { return fDeleted != 0; }
   // Marks the style deleted; 1.
   short Effacer() override;
+  // 1 when no text, no dimension and no dimension style of the base uses the style, else 0.
+  short IsUsed(void* base) override;
+  // The use count becomes the number of those users.
+  void MAJNbUsed(void* base) override;
   short Edit(TZunDoc* doc) override;
   short Read(TZunFile* file) override;
   short Write(TZunFile* file) override;
@@ -72,6 +76,7 @@ class StyleTexte : public SElemListe {
 
  private:
   char* PoliceField(char platform);
+  int32_t CountUsers(void* base) const;
   void GenerateName();
 
   unsigned char fDeleted = 0;

@@ -62,14 +62,26 @@ struct Runs {
   bool Has(int position) const { return position >= 0 && position < 8 && present[position]; }
 };
 
-Runs CutIntoRuns(const char* p) {
+bool IsDecimalSeparator(char c) { return c == '.' || c == ','; }
+
+// The text from p up to end. With `decimals`, a point or a comma between two digits stays in
+// their run, as a point: the run is then one decimal number.
+Runs CutIntoRuns(const char* p, const char* end, bool decimals) {
   Runs runs;
   int position = Unite::IsChiffre(*p) ? 7 : 6;
-  while (*p != '\0' && position >= 0) {
+  while (p < end && position >= 0) {
     const bool digits = Unite::IsChiffre(*p);
+    bool pointSeen = false;
     int n = 0;
-    while (*p != '\0' && Unite::IsChiffre(*p) == digits) {
-      if (n < Unite::kMaxRun) runs.text[position][n++] = *p;
+    while (p < end) {
+      char c = *p;
+      if (digits && decimals && !pointSeen && IsDecimalSeparator(c) && p + 1 < end && Unite::IsChiffre(p[1])) {
+        pointSeen = true;
+        c = '.';
+      } else if (Unite::IsChiffre(c) != digits) {
+        break;
+      }
+      if (n < Unite::kMaxRun) runs.text[position][n++] = c;
       ++p;
     }
     runs.text[position][n] = '\0';
@@ -78,6 +90,8 @@ Runs CutIntoRuns(const char* p) {
   }
   return runs;
 }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Cells of the reading patterns: a separator's first character, or one of these.
 constexpr char kNone = 0;  // no run at that position
@@ -117,6 +131,7 @@ constexpr Pattern kPatternsWithFirst[] = {
     {{'\'', kNone, kNone, kNone}, {7, 5, -1, -1}},
     {{'\'', ' ', kNone, kNone}, {7, 5, 3, -1}},
     {{'\'', ' ', '/', kNone}, {7, 5, 3, 1}},
+    {{'\'', ' ', '/', '"'}, {7, 5, 3, 1}},
     {{'-', kNone, kNone, kNone}, {7, 5, -1, -1}},
 };
 
@@ -142,8 +157,9 @@ void CopyRun(NumberText& target, const Runs& runs, int position) {
 }
 
 // Typed decimals: cut to the width of the divisor's digits and completed with zeros on the right.
+// A number that carries its own decimal point is left as typed.
 void CompleteDecimals(NumberText& t, int32_t divisor) {
-  if (divisor <= 0) return;
+  if (divisor <= 0 || std::strchr(t, '.') != nullptr) return;
   int k = static_cast<int>(std::log10(static_cast<double>(divisor)));
   if (k > Unite::kMaxRun) k = Unite::kMaxRun;
   const auto n = static_cast<int>(std::strlen(t));
@@ -151,11 +167,17 @@ void CompleteDecimals(NumberText& t, int32_t divisor) {
   t[k] = '\0';
 }
 
-// The decimal value of a number text (digits only); beyond 32 bits it saturates.
-int32_t DecimalValue(const char* t) {
+// The decimal value of a number text (digits, then perhaps a point and decimals); the whole part
+// saturates beyond 32 bits.
+double DecimalValue(const char* t) {
   double value = 0.0;
   for (; Unite::IsChiffre(*t); ++t) value = value * 10.0 + (*t - '0');
-  return zun::SaturateToInt32(value);
+  value = zun::SaturateToInt32(value);
+  if (*t == '.') {
+    double scale = 0.1;
+    for (++t; Unite::IsChiffre(*t); ++t, scale /= 10.0) value += (*t - '0') * scale;
+  }
+  return value;
 }
 
 int32_t Value(ELong& value) { return static_cast<int32_t>(value); }
@@ -364,21 +386,29 @@ short Unite::PouceToNum(char* text, double* length) {
 
   char empty[1] = {'\0'};
   char* p = text != nullptr ? text : empty;
+  const bool hasFirst = fTexts[kFirstText][0] != '\0';
+  // Blanks around the entry are not part of it: they would shift every run.
+  while (IsBlank(*p)) ++p;
   double sign = 1.0;
   if (*p == '-') {
     sign = -1.0;
     ++p;
+    while (IsBlank(*p)) ++p;
   }
-  if (fraction > 0) {
-    for (char* c = p; *c != '\0'; ++c) {
+  char* end = p + std::strlen(p);
+  while (end > p && IsBlank(end[-1])) --end;
+  // Feet and inches are written 5-3 as well as 5 3, and 6-1/2 for 6 1/2.
+  if (fraction > 0 || hasFirst) {
+    for (char* c = p; c < end; ++c) {
       if (*c == '-') *c = ' ';
     }
   }
 
-  const Runs runs = CutIntoRuns(p);
+  // Units with a first part have no decimal separator of their own: a point or a comma there
+  // makes a decimal number of the part it belongs to (7.5 inches, 7.5 feet).
+  const Runs runs = CutIntoRuns(p, end, hasFirst);
   NumberText numbers[4] = {};  // t0 (denominator), t1 (last), t2 (middle), t3 (first)
 
-  const bool hasFirst = fTexts[kFirstText][0] != '\0';
   const Pattern* patterns = hasFirst ? kPatternsWithFirst : kPatternsWithoutFirst;
   const std::size_t patternCount =
       hasFirst ? std::size(kPatternsWithFirst) : std::size(kPatternsWithoutFirst);
@@ -418,18 +448,22 @@ short Unite::PouceToNum(char* text, double* length) {
     }
   }
 
+  // A numerator is never a part's decimals.
+  const bool typedFraction = numbers[0][0] != '\0';
   if (fSwitches[kPadMiddle]) CompleteDecimals(numbers[2], middleDivisor);
-  if (fSwitches[kPadLast]) CompleteDecimals(numbers[1], lastDivisor);
-
-  const double i3 = DecimalValue(numbers[3]);
-  const double i2 = DecimalValue(numbers[2]);
-  double i1 = DecimalValue(numbers[1]);
-  int32_t i0 = DecimalValue(numbers[0]);
-  if (i0 == 0) i0 = fraction;
-  if (fraction >= 1 && i0 != 0 && i0 != fraction) i1 = i1 * (static_cast<double>(fraction) / i0);
+  if (fSwitches[kPadLast] && !typedFraction) CompleteDecimals(numbers[1], lastDivisor);
 
   // A zero multiplier would divide by zero: it counts as 1.
   if (multiplier == 0) multiplier = 1;
+  const double i3 = DecimalValue(numbers[3]);
+  const double i2 = DecimalValue(numbers[2]);
+  double i1 = DecimalValue(numbers[1]);
+  int32_t i0 = zun::SaturateToInt32(DecimalValue(numbers[0]));
+  if (i0 == 0) i0 = fraction;
+  if (fraction >= 1 && i0 != 0 && i0 != fraction) i1 = i1 * (static_cast<double>(fraction) / i0);
+  // A unit without a fraction of its own takes a typed fraction as one of its middle unit:
+  // 6 1/2 inches, 12 1/2 cm.
+  if (fraction <= 0 && typedFraction && i0 > 0) i1 = i1 / i0 * lastDivisor * multiplier;
   *length = sign * (i1 / multiplier + (i3 * middleDivisor + i2) * lastDivisor) * fCountSize.Get() * 100.0;
   return 0;
 }

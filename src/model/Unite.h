@@ -68,8 +68,9 @@ class Unite : public TObject {
   // Writes a length (model units) into `text`, which has room for kTextSize bytes. Fractional
   // units set and clear their three when-zero switches as they write.
   void NumToPouce(double length, char* text);
-  // Reads `text` into a length (model units); always 0. A fractional unit turns the text's
-  // hyphens after the sign into spaces, in place.
+  // Reads `text` into a length (model units); always 0. Blanks around the entry are ignored. A
+  // fractional unit, or one with a first part (feet), turns the text's hyphens after the sign
+  // into spaces, in place.
   short PouceToNum(char* text, double* length);
 
   static bool IsChiffre(char c) { return c >= '0' && c <= '9'; }

@@ -33,4 +33,17 @@ std::vector<std::string> LoadStringList(int id) {
   return lines;
 }
 
+std::string LoadResource(const char type[4], int id) {
+  std::string name;
+  for (int i = 0; i < 4; ++i) {
+    char const c = type[i];
+    bool const plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    name += plain ? c : '_';
+  }
+  QFile file(QStringLiteral(":/rsrc/%1_%2.bin").arg(QString::fromLatin1(name.c_str())).arg(id));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QByteArray const bytes = file.readAll();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 }  // namespace zun::platform

@@ -11,4 +11,9 @@ namespace zun::platform {
 // Empty when the list does not exist.
 std::vector<std::string> LoadStringList(int id);
 
+// The bytes of binary resource `type` number `id` (resources/rsrc/<type>_<id>.bin, each character of
+// the type that is not a letter or digit written '_'), in the resource's own big-endian layout.
+// Empty when there is none.
+std::string LoadResource(const char type[4], int id);
+
 }  // namespace zun::platform

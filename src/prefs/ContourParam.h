@@ -6,8 +6,8 @@
 
 class ContourParam : public ElemParam {
  public:
-  // The room's label field holds 255 characters: the label text never exceeds it.
-  static constexpr int kLabelMax = 255;
+  // A room's label field holds 255 characters.
+  static constexpr int kRoomLabelMax = 255;
 
   ContourParam();
 
@@ -30,9 +30,11 @@ class ContourParam : public ElemParam {
     visit(Texte);
     visit(CouleurInt);
   }
-  short Read(TZunFile* file);
-  short Write(TZunFile* file) { return zun::WriteStoredFields(*this, file); }
-  void DoNeedDiskSpace(int32_t& size) { zun::SizeStoredFields(*this, size); }
+  ZUN_PARAM_STORED_FORM
+
+  // The label template as a room takes it: cut to the room's field. `label` has room for
+  // kRoomLabelMax + 1 bytes.
+  char* GetRoomLabel(char* label);
 
   EShort Texture;    // outline line style
   EShort Epaisseur;  // outline pen width

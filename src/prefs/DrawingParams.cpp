@@ -46,7 +46,6 @@ ContourParam::ContourParam() {
   Couleur.Set(zun::StandardColourIndex(0));
   Rayon.Set(40000.0);
   Hauteur.Set(250000.0);
-  Texte.SetLimits(0.0, kLabelMax);
   char label[256];
   std::snprintf(label, sizeof label, "%s", GetZunMessage(305));
   Texte.SetStr(label);
@@ -54,16 +53,12 @@ ContourParam::ContourParam() {
   CouleurInt.Set(zun::StandardColourIndex(0));
 }
 
-short ContourParam::Read(TZunFile* file) {
-  short code = zun::ReadStoredFields(*this, file);
-  // A file may carry the text value's own limit of 2047 characters; the room's label field
-  // holds 255, so the label is kept within it.
-  if (Texte.Max() > kLabelMax) {
-    double min = Texte.Min() < kLabelMax ? Texte.Min() : 0.0;
-    Texte.SetLimits(min, kLabelMax);
-    if (std::strlen(Texte) > static_cast<std::size_t>(kLabelMax)) Texte[kLabelMax] = '\0';
-  }
-  return code;
+char* ContourParam::GetRoomLabel(char* label) {
+  const char* text = Texte;
+  const std::size_t n = strnlen(text, kRoomLabelMax);
+  std::memcpy(label, text, n);
+  label[n] = '\0';
+  return label;
 }
 
 TexteParam::TexteParam() {

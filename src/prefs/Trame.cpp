@@ -245,8 +245,8 @@ void Trame::LoadPointFile() {
     const char* line = reader.Line(n);
     int64_t x = 0;
     int64_t y = 0;
-    int64_t z = 0;
-    if (!LireEntier(line, x) || !LireEntier(line, y) || !LireEntier(line, z)) continue;
+    // The third integer is not used: every grid point lies at z = 0, and a line of two is whole.
+    if (!LireEntier(line, x) || !LireEntier(line, y)) continue;
     const XPoint3 p(static_cast<double>(x * 10), static_cast<double>(y * 10), 0.0);
     points.Ajouter(&p);
   }

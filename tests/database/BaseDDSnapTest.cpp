@@ -8,6 +8,7 @@
 #include "drawing/TDessin.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/Ouv.h"
+#include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
 #include "geometry/TMatrice4.h"
 #include "model/ElementTestSupport.h"
@@ -214,6 +215,27 @@ TEST_F(SnapTest, IntersectionNeedsTwoElementsCrossingWithinTheRadius) {
   // A rejected crossing does not stop the producers after it.
   ASSERT_TRUE(Snap(kOn | kX | kO, click));
   ExpectRule(fResult, {ePntCNearest, a, -2});
+}
+
+// Circles cross segments and other circles too.
+TEST_F(SnapTest, IntersectionOfCircles) {
+  auto addCircle = [&](XPoint3 c, double r) {
+    XPoint3 start(c.x + r, c.y, c.z), middle(c.x, c.y + r, c.z), end(c.x - r, c.y, c.z);
+    return Add<Cercle>([&](Cercle& e) { e.ICercle(&start, &end, &middle, &base, nullptr); });
+  };
+  uint32_t const circle = addCircle({0, 0, 0}, 1000);
+  uint32_t const segment = AddSegment({-2000, 0, 0}, {2000, 0, 0});
+  ASSERT_TRUE(Snap(kOn | kX, {1003, 4, 0}));
+  EXPECT_EQ(fResult.GetType(), ePntCIntersection);
+  EXPECT_EQ(fResult.GetId1(), circle);
+  EXPECT_EQ(fResult.GetId2(), segment);
+  ExpectNear(Resolved(fResult), {1000, 0, 0});
+
+  uint32_t const other = addCircle({0, 1600, 0}, 1000);
+  ASSERT_TRUE(Snap(kOn | kX, {603, 798, 0}));
+  EXPECT_EQ(fResult.GetId1(), circle);
+  EXPECT_EQ(fResult.GetId2(), other);
+  ExpectNear(Resolved(fResult), {600, 800, 0}, 1e-6);
 }
 
 TEST_F(SnapTest, ResultsAreLeftLockedWhenTheListWasLockedOnEntry) {

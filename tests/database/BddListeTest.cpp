@@ -237,7 +237,7 @@ TEST_F(LibraryChainTest, ANameRelativeToTheDocumentFollowsItIntoAnotherFolder) {
   }
 }
 
-TEST_F(LibraryChainTest, ACopiedDatabaseLoadsItsOwnLibrary) {
+TEST_F(LibraryChainTest, ACopiedDatabaseHoldsItsLibraryByItsOwnReference) {
   WriteDocument(folder.File("Door"), {});
   WriteDocument(folder.File("doc"), {folder.File("Door")});
   BaseDD* source = new BaseDD;
@@ -249,11 +249,12 @@ TEST_F(LibraryChainTest, ACopiedDatabaseLoadsItsOwnLibrary) {
   ASSERT_EQ(source->LClone(copy), 0);
   BaseDD* copied = copy->GetAcc3Base(1);
   ASSERT_NE(copied, nullptr);
-  EXPECT_NE(copied, loaded);
   EXPECT_EQ(copied->GetNbElem(), 1u);
-  // Each database releases only what it owns.
+  // The copy may share the library loaded from the same file, but only by a counted reference:
+  // each database lets go of its own, and the library outlives the first to go.
   delete source;
   EXPECT_EQ(copy->GetAcc3Base(1), copied);
+  EXPECT_EQ(copied->GetNbElem(), 1u);
   delete copy;
 }
 

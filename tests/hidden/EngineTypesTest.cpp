@@ -56,8 +56,12 @@ TEST(Vecteur3Test, DotDiminuerDivisionAndNegation) {
   Vecteur3 copy = v /= 2;
   EXPECT_EQ(v, Vecteur3(3, -3, 4));
   EXPECT_EQ(copy, v);
-  v /= 0;  // never asked by the engine: the vector stays as it was
+  gBilanPers.RAZGenerale();
+  v /= 0;  // never asked by the engine: the vector stays as it was, and the log says so
   EXPECT_EQ(v, Vecteur3(3, -3, 4));
+  ASSERT_EQ(gBilanPers.GetNbEntries(), 1);
+  EXPECT_STREQ(gBilanPers.GetEntry(0).className, "Vecteur3");
+  gBilanPers.RAZGenerale();
   Vecteur3 low(kMin, 5, 0);
   low /= -1;
   EXPECT_EQ(low, Vecteur3(kMax, -5, 0));

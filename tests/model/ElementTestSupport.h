@@ -91,6 +91,15 @@ class ElementBase : public ::testing::Test {
     return id;
   }
 
+  // An element of a kind that names a style by its id (texts, dimensions).
+  template <class Kind>
+  uint32_t AddStyled(uint32_t style) {
+    return Add<Kind>([&](Kind& e) {
+      e.IElemBase(&base, nullptr);
+      e.SetStyleIndex(style);
+    });
+  }
+
   // Element `id`, locked until the next Unlock of the list.
   template <class Kind = ElemBase>
   Kind* Get(uint32_t id) {

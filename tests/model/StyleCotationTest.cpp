@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "ElementTestSupport.h"
 #include "ListTestSupport.h"
 #include "RecordFile.h"
 #include "base/FourCC.h"
+#include "elements/dimensions/Cotation.h"
+#include "elements/texts/Texte.h"
 
 namespace {
 
@@ -144,6 +147,30 @@ TEST_F(DimensionStyleListTest, DialAdd) {
   EXPECT_EQ(fList.DialAdd(nullptr), 0u);
   EXPECT_EQ(fList.GetNbElem(), 10u);
   EXPECT_FALSE(fList.IsLocked());
+}
+
+}  // namespace
+
+namespace {
+
+class DimensionStyleUseTest : public zun::test::ElementBase {};
+
+// Dimensions of both kinds name their style; a text's style index is a text style, not one of these.
+TEST_F(DimensionStyleUseTest, DimensionsAreTheUsers) {
+  SCotListe* styles = base.GetListeStyleCot();
+  AddStyled<CotationL>(3);
+  AddStyled<CotationA>(3);
+  AddStyled<CotationL>(5);
+  AddStyled<Texte>(1);
+  styles->MAJNbUsed();
+  for (uint32_t id = 1; id <= styles->GetNbElem(); ++id) {
+    const int32_t expected = id == 3 ? 2 : id == 5 ? 1 : 0;
+    auto* style = static_cast<StyleCotation*>(styles->GetElement(id));
+    EXPECT_EQ(style->GetNbUsed(), expected) << id;
+    EXPECT_EQ(style->IsUsed(&base), expected == 0 ? 1 : 0) << id;
+  }
+  styles->Unlock();
+  EXPECT_FALSE(base.IsLocked());
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "ElementTestSupport.h"
 #include "ListTestSupport.h"
 #include "RecordFile.h"
 #include "base/FourCC.h"
+#include "elements/dimensions/Cotation.h"
+#include "elements/texts/Texte.h"
+#include "model/StyleCotation.h"
 
 namespace {
 
@@ -225,6 +229,37 @@ TEST_F(TextStyleListTest, DialAddReusesDeletedPlacesAndRefusesUsedNames) {
   dialogs.Answer(zun::test::kCancel);
   EXPECT_EQ(fList.DialAdd(nullptr), 0u);
   EXPECT_FALSE(fList.IsLocked());
+}
+
+}  // namespace
+
+namespace {
+
+class TextStyleUseTest : public zun::test::ElementBase {};
+
+// Texts name their style, dimensions theirs through their dimension style, and dimension styles
+// name one too: each is a user. Unused styles may be deleted.
+TEST_F(TextStyleUseTest, TextsDimensionsAndDimensionStylesAreUsers) {
+  STxtListe* styles = base.GetListeStyleTxt();
+  SCotListe* dimensionStyles = base.GetListeStyleCot();
+  static_cast<StyleCotation*>(dimensionStyles->GetElement(2))->SetStyleTexteIndex(4);
+  dimensionStyles->Unlock();
+  for (uint32_t style : {2u, 2u, 3u}) AddStyled<Texte>(style);
+  AddStyled<CotationL>(1);   // built-in dimension style 1 writes in text style 6
+  AddStyled<CotationA>(2);   // dimension style 2 now writes in text style 4
+  AddStyled<CotationL>(40);  // no such dimension style: no text style used
+
+  styles->MAJNbUsed();
+  // Eight of the nine built-in dimension styles write in text style 6.
+  const int32_t expected[] = {0, 2, 1, 2, 0, 9, 0, 0};
+  for (uint32_t id = 1; id <= 8; ++id) {
+    auto* style = static_cast<StyleTexte*>(styles->GetElement(id));
+    EXPECT_EQ(style->GetNbUsed(), expected[id - 1]) << id;
+    EXPECT_EQ(style->IsUsed(&base), expected[id - 1] == 0 ? 1 : 0) << id;
+  }
+  styles->Unlock();
+  EXPECT_FALSE(base.IsLocked());
+  EXPECT_FALSE(dimensionStyles->IsLocked());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "LeBytes.h"
 #include "RecordFile.h"
@@ -86,6 +87,19 @@ struct ReadCase {
   double length;
 };
 
+template <std::size_t N>
+void ExpectReads(const ReadCase (&cases)[N]) {
+  for (const auto& c : cases) {
+    Unite unit;
+    c.family->make(unit);
+    char text[64];
+    std::strcpy(text, c.text);
+    double length = -1.0;
+    EXPECT_EQ(unit.PouceToNum(text, &length), 0);
+    EXPECT_NEAR(length, c.length, 1e-6) << c.family->label << " \"" << c.text << "\"";
+  }
+}
+
 TEST(UniteTest, PouceToNumReadsEveryFamily) {
   const ReadCase cases[] = {
       {&kCm, "12,5", 12500},
@@ -120,15 +134,7 @@ TEST(UniteTest, PouceToNumReadsEveryFamily) {
       {&kFeet1000, "1,5", 45720},
       {&kInches100, "1.5", 3810},
   };
-  for (const auto& c : cases) {
-    Unite unit;
-    c.family->make(unit);
-    char text[64];
-    std::strcpy(text, c.text);
-    double length = -1.0;
-    EXPECT_EQ(unit.PouceToNum(text, &length), 0);
-    EXPECT_NEAR(length, c.length, 1e-6) << c.family->label << " \"" << c.text << "\"";
-  }
+  ExpectReads(cases);
 }
 
 TEST(UniteTest, WrittenNegativeLengthsReadBack) {
@@ -146,6 +152,71 @@ TEST(UniteTest, WrittenNegativeLengthsReadBack) {
     unit.PouceToNum(plain, &positive);
     EXPECT_EQ(text[0], '-') << family->label;
     EXPECT_DOUBLE_EQ(back, -positive) << family->label << " " << text;
+  }
+}
+
+// Common entries read as a person means them: decimals and fractions of inches in the feet
+// units, blanks around the entry, fractions in the decimal units.
+TEST(UniteTest, EntriesReadAsTyped) {
+  const ReadCase cases[] = {
+      {&kFeetInches, "7.5", 19050},  // inches, as a bare number is
+      {&kFeetInches, "7,5", 19050},
+      {&kFeetInches, "7.5'", 228600},
+      {&kFeetInches, "5' 7.5\"", 171450},
+      {&kFeetInches, "12' 6 1/2\"", 382270},
+      {&kFeetInches, "12'6 1/2\"", 382270},
+      {&kFeetInches, "12' 6-1/2\"", 382270},
+      {&kFeetInches, "6 1/2\"", 16510},
+      {&kFeetInches, " 5' 3\"", 160020},
+      {&kFeetInches, "5' 3\" ", 160020},
+      {&kFeetInches, "\t63 ", 160020},
+      {&kFeetInches, " -5' 3\"", -160020},
+      {&kFeetInches, "- 5' 3\"", -160020},
+      {&kFeetInches16, "7.5", 19050},
+      {&kFeetInches16, "7.5'", 228600},
+      {&kFeetInches16, "12' 6 1/2\"", 382270},
+      {&kFeetInches16, " 5' 3 1/4\"", 160655},
+      {&kInches8, " 3 1/2 ", 8890},
+      {&kCm, " 12,5", 12500},
+      {&kCm, "12 1/2", 12500},
+      {&kM100, "1 1/2", 150000},
+      {&kMm, "1/2", 50},
+  };
+  ExpectReads(cases);
+}
+
+// Whatever a unit writes reads back as the length it shows: within its shown step, and written
+// again the same.
+TEST(UniteTest, WhatEveryUnitWritesReadsBack) {
+  std::vector<Family> families = {kCm,      kMm,           kM100,   kMm100,      k2Cm,     kM1000,   kDemiCm,
+                                  kInches8, kFeetInches16, kInches2, kFeetInches, kFeet1000, kInches100};
+  for (short n : {2, 4, 8, 32, 64, 128, 256}) {
+    families.push_back({"X' X X/n\"", [n](Unite& u) { u.InitPouce3(n); }});
+    families.push_back({"X X/n\"", [n](Unite& u) { u.InitPouce2(n); }});
+  }
+  const double lengths[] = {0,      1,       49,      50,       1270,      2540,       12345,       30480,
+                            160655, 382270,  999999,  2540000,  30480000,  123456789,  -1,          -12345,
+                            -382270, -30480000};
+  for (const Family& family : families) {
+    for (double length : lengths) {
+      Unite unit;
+      family.make(unit);
+      char written[Unite::kTextSize];
+      unit.NumToPouce(length, written);
+      char typed[Unite::kTextSize];
+      std::strcpy(typed, written);
+      double back = 0;
+      unit.PouceToNum(typed, &back);
+      char again[Unite::kTextSize];
+      unit.NumToPouce(back, again);
+      // A negative length too small for one count is written with its sign, and reads as zero.
+      const char* shown = back == 0 && written[0] == '-' ? written + 1 : written;
+      EXPECT_STREQ(again, shown) << family.label << " " << length;
+      const double count = unit.CountSize().Get() * 100.0;
+      const bool lastHidden = unit.Denominator().Get() == 0 && !unit.SwitchValue(Unite::kShowLast);
+      const double step = lastHidden ? count * unit.LastDivisor().Get() : count;
+      EXPECT_LE(std::fabs(back - length), step + 1e-6) << family.label << " " << length << " \"" << written << "\"";
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -331,33 +332,39 @@ TEST(ParamRecords, ContourRecordStoresTheSidesBeforeTheLabel) {
   EXPECT_EQ(b.substr(160, 8), std::string("Room ^S\0", 8));
   EXPECT_EQ(b.substr(168, 2040), std::string(2040, '\0'));
   EXPECT_EQ(At<uint16_t>(b, 2208), 0);    // minimum length
-  EXPECT_EQ(At<uint16_t>(b, 2210), 255);  // maximum length: the room's label field
+  EXPECT_EQ(At<uint16_t>(b, 2210), 2047);  // maximum length: a text value's own
   EXPECT_EQ(At<uint32_t>(b, 2212), 11u);
 }
 
-// The room label field holds 255 characters: neither typing nor a file gets more into the record.
-TEST(ParamRecords, RoomLabelStaysWithinItsField) {
+// The record keeps the label and its limits as typed or stored; a room takes at most the 255
+// characters of its label field.
+TEST(ParamRecords, RoomLabelIsCutWhereARoomTakesIt) {
   ContourParam r;
   std::string typed(300, 'a');
   r.Texte.SetStr(typed.data());
-  EXPECT_EQ(std::strlen(r.Texte), 255u);
+  EXPECT_EQ(std::strlen(r.Texte), 300u);
+  char label[ContourParam::kRoomLabelMax + 1];
+  EXPECT_EQ(std::string(r.GetRoomLabel(label)), std::string(255, 'a'));
+  char label2[] = "Room ^S";
+  r.Texte.SetStr(label2);
+  EXPECT_EQ(std::string(r.GetRoomLabel(label)), "Room ^S");
 
-  // Files holding a text without terminator, and length limits of every kind.
   const struct {
     uint16_t min, max;
-    double expectedMin;
-  } limits[] = {{0, 2047, 0.0}, {300, 10, 0.0}, {400, 2047, 0.0}, {3, 2047, 3.0}, {3, 100, 3.0}};
+  } limits[] = {{0, 2047}, {0, 100}, {3, 1000}};
   for (const auto& l : limits) {
     std::string bytes = StoredBytes(r);
     std::memset(bytes.data() + 160, 'b', 2048);
+    bytes[160 + l.max] = '\0';
     std::memcpy(bytes.data() + 2208, &l.min, 2);
     std::memcpy(bytes.data() + 2210, &l.max, 2);
     ContourParam read;
     ReadBytes(read, bytes);
-    const double max = l.max < 255 && l.min < l.max ? l.max : 255.0;
-    EXPECT_LE(std::strlen(read.Texte), static_cast<std::size_t>(max)) << l.min << " " << l.max;
-    EXPECT_EQ(read.Texte.Max(), max) << l.min << " " << l.max;
-    EXPECT_EQ(read.Texte.Min(), l.expectedMin) << l.min << " " << l.max;
+    EXPECT_EQ(read.Texte.Max(), l.max) << l.max;
+    EXPECT_EQ(read.Texte.Min(), l.min) << l.max;
+    EXPECT_EQ(std::strlen(read.Texte), l.max) << l.max;
+    EXPECT_EQ(StoredBytes(read), bytes) << l.max;
+    EXPECT_EQ(std::strlen(read.GetRoomLabel(label)), std::min<std::size_t>(l.max, 255)) << l.max;
   }
 }
 

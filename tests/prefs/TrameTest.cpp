@@ -348,6 +348,7 @@ TEST(TrameTest, LoadPointFile) {
                                            "120 -45 7\r\n"
                                            "1 2 /* no third */\r\n"
                                            "x y z\r\n"
+                                           "8\r\n"
                                            "2147483647 -2147483648 0 trailing words\r\n"
                                            "99999999999 0 0\r\n"
                                            "\t300   400\t5\n";
@@ -355,24 +356,25 @@ TEST(TrameTest, LoadPointFile) {
   grid.type = Trame::kFichierPoints;
   grid.nomFichier = path;
   grid.LoadPointFile();
-  ASSERT_EQ(grid.points.GetNbElem(), 3u);
+  ASSERT_EQ(grid.points.GetNbElem(), 4u);
   auto* p = static_cast<XPoint3*>(grid.points.GetElement(1));
   ExpectPoint(p[0], 1200.0, -450.0, 0.0, "first line");
-  ExpectPoint(p[1], 21474836470.0, -21474836480.0, 0.0, "extremes, in 64 bits");
-  ExpectPoint(p[2], 3000.0, 4000.0, 0.0, "tabs");
+  ExpectPoint(p[1], 10.0, 20.0, 0.0, "two integers");
+  ExpectPoint(p[2], 21474836470.0, -21474836480.0, 0.0, "extremes, in 64 bits");
+  ExpectPoint(p[3], 3000.0, 4000.0, 0.0, "tabs");
   grid.points.Unlock();
 
   // A file that cannot be read keeps the points.
   grid.nomFichier = folder.File("absent.txt");
   grid.LoadPointFile();
-  EXPECT_EQ(grid.points.GetNbElem(), 3u);
+  EXPECT_EQ(grid.points.GetNbElem(), 4u);
 
   // The points are drawn as stored, without plane, origin or angle.
   grid.origineX = ELBDD(5.0);
   grid.angle.SetAngleDegres(45.0);
   GridRecorder out;
   grid.DoExplosion(out);
-  ASSERT_EQ(out.points.size(), 3u);
+  ASSERT_EQ(out.points.size(), 4u);
   ExpectPoint(out.points[0], 1200.0, -450.0, 0.0, "drawn as stored");
 }
 

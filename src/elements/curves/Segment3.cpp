@@ -11,6 +11,7 @@
 #include "geometry/XPlan.h"
 #include "model/Historique.h"
 #include "model/ProcAction.h"
+#include "prefs/SegParam.h"
 
 namespace {
 
@@ -87,6 +88,15 @@ short Segment3::Allonger(XPoint3 p, short end) {
 }
 
 short Segment3::Edit(TZunDoc* doc) { return static_cast<short>(static_cast<unsigned char>(ElementTE::Edit(doc))); }
+
+void Segment3::GetVElemParam(ElemParam* param) {
+  if (param == nullptr) return;
+  auto* segment = static_cast<SegParam*>(param);
+  segment->Texture.Set(static_cast<int16_t>(GetTexture()));
+  segment->Epaisseur.Set(static_cast<int16_t>(GetEpaisseur()));
+  segment->Couleur.Set(GetCouleur(1));
+  GetElemParam(param);
+}
 
 short Segment3::Read(TZunFile* file) {
   short code = ElementTE::Read(file);
@@ -169,20 +179,7 @@ short Segment3::GetPt(XPoint3* p, uint32_t i) const {
   }
 }
 
-short Segment3::CoinProche(XPoint3* p) {
-  double best = 2e20;
-  short nearest = 0;
-  for (short i = 0; i < 3; ++i) {
-    XPoint3 candidate;
-    GetPt(&candidate, static_cast<uint32_t>(i));
-    double const distance = (candidate - *p).Norme();
-    if (distance < best) {
-      best = distance;
-      nearest = i;
-    }
-  }
-  return nearest;
-}
+short Segment3::CoinProche(XPoint3* p) { return NearestPointNumber(*p, 0, 2, 2e20); }
 
 XPoint3* Segment3::PointProche(XPoint3* p) {
   XPlan plane;

@@ -34,6 +34,7 @@ class Segment3 : public ElementTE {
   uint32_t GetType() const override { return kTypeSegment3; }
   char* GetName(char* name) override { return zun::CopyName(name, "Segment"); }
   short Edit(TZunDoc* doc) override;
+  void GetVElemParam(ElemParam* param) override;
   short Read(TZunFile* file) override;
   short Write(TZunFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;

@@ -19,6 +19,7 @@ class GL {
                    kPolygonSmooth };
   enum class Matrix { kModelView, kProjection };
   enum class PolygonMode { kFill, kLine };
+  enum class Primitive { kPoints, kLines, kLineStrip, kTriangles, kQuads };
 
   // Light 0 and the material of both faces, as the shaded view sets them.
   struct Light {
@@ -71,6 +72,13 @@ class GL {
   virtual void Color(uint16_t red, uint16_t green, uint16_t blue) = 0;
   // One line from a to b.
   virtual void Line(double const a[3], double const b[3]) = 0;
+  // Immediate-mode primitives: Begin, the vertices, End.
+  virtual void Begin(Primitive primitive) = 0;
+  virtual void Vertex(double x, double y, double z) = 0;
+  virtual void End() = 0;
+  virtual void Normal(double x, double y, double z) = 0;
+  // The diffuse colour of the back faces' material.
+  virtual void MaterialDiffuseBack(float red, float green, float blue, float alpha) = 0;
   virtual void SwapBuffers() = 0;
 
  protected:

@@ -125,6 +125,7 @@ struct OffscreenGL::Impl {
   void (*begin)(GLenum) = nullptr;
   void (*vertex3d)(GLdouble, GLdouble, GLdouble) = nullptr;
   void (*end)() = nullptr;
+  void (*normal3d)(GLdouble, GLdouble, GLdouble) = nullptr;
 
   template <class Fn>
   bool Resolve(Fn& fn, char const* name) {
@@ -141,7 +142,8 @@ struct OffscreenGL::Impl {
            Resolve(colorMaterial, "glColorMaterial") && Resolve(lightModeli, "glLightModeli") &&
            Resolve(matrixMode, "glMatrixMode") && Resolve(loadIdentity, "glLoadIdentity") &&
            Resolve(loadMatrixd, "glLoadMatrixd") && Resolve(color3us, "glColor3us") && Resolve(begin, "glBegin") &&
-           Resolve(vertex3d, "glVertex3d") && Resolve(end, "glEnd");
+           Resolve(vertex3d, "glVertex3d") && Resolve(end, "glEnd") &&
+           Resolve(normal3d, "glNormal3d");
   }
 
   bool MakeFramebuffer() {
@@ -286,6 +288,22 @@ void OffscreenGL::Line(double const a[3], double const b[3]) {
   fImpl->vertex3d(a[0], a[1], a[2]);
   fImpl->vertex3d(b[0], b[1], b[2]);
   fImpl->end();
+}
+
+void OffscreenGL::Begin(Primitive primitive) {
+  static GLenum const kModes[] = {GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, 0x0007 /* GL_QUADS */};
+  fImpl->begin(kModes[static_cast<int>(primitive)]);
+}
+
+void OffscreenGL::Vertex(double x, double y, double z) { fImpl->vertex3d(x, y, z); }
+
+void OffscreenGL::End() { fImpl->end(); }
+
+void OffscreenGL::Normal(double x, double y, double z) { fImpl->normal3d(x, y, z); }
+
+void OffscreenGL::MaterialDiffuseBack(float red, float green, float blue, float alpha) {
+  GLfloat const diffuse[4] = {red, green, blue, alpha};
+  fImpl->materialfv(GL_BACK, GL_DIFFUSE, diffuse);
 }
 
 void OffscreenGL::SwapBuffers() {

@@ -37,6 +37,11 @@ class OffscreenGL : public GL {
   void LoadMatrix(double const matrix[16]) override;
   void Color(uint16_t red, uint16_t green, uint16_t blue) override;
   void Line(double const a[3], double const b[3]) override;
+  void Begin(Primitive primitive) override;
+  void Vertex(double x, double y, double z) override;
+  void End() override;
+  void Normal(double x, double y, double z) override;
+  void MaterialDiffuseBack(float red, float green, float blue, float alpha) override;
   void SwapBuffers() override;
 
   // The colour of pixel (x, y) of the framebuffer, from its lower-left corner, as 8-bit RGBA;

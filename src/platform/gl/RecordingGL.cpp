@@ -105,6 +105,22 @@ void RecordingGL::Color(uint16_t red, uint16_t green, uint16_t blue) { Record("C
 
 void RecordingGL::Line(double const a[3], double const b[3]) { Record("Line", {a[0], a[1], a[2], b[0], b[1], b[2]}); }
 
+void RecordingGL::Begin(Primitive primitive) {
+  static char const* const kNames[] = {"Begin Points", "Begin Lines", "Begin LineStrip", "Begin Triangles",
+                                       "Begin Quads"};
+  Record(kNames[static_cast<int>(primitive)]);
+}
+
+void RecordingGL::Vertex(double x, double y, double z) { Record("Vertex", {x, y, z}); }
+
+void RecordingGL::End() { Record("End"); }
+
+void RecordingGL::Normal(double x, double y, double z) { Record("Normal", {x, y, z}); }
+
+void RecordingGL::MaterialDiffuseBack(float red, float green, float blue, float alpha) {
+  Record("MaterialDiffuseBack", {red, green, blue, alpha});
+}
+
 void RecordingGL::SwapBuffers() { Record("SwapBuffers"); }
 
 std::vector<RecordingGL::Call> const& RecordingGL::Content(uint32_t name) const {

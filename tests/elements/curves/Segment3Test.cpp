@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "database/BaseDD.h"
 #include "drawing/TDessin.h"
+#include "elements/contours/Contour.h"
+#include "elements/curves/Cercle.h"
 #include "elements/curves/Intersections.h"
 #include "geometry/TMatrice4.h"
 #include "model/ElementTestSupport.h"
 #include "model/Historique.h"
 #include "model/RecordingVisitor.h"
+#include "prefs/CercleParam.h"
+#include "prefs/SegParam.h"
 
 namespace {
 
@@ -197,6 +202,183 @@ TEST_F(Segment3Test, IntersectionOfSegmentsAsLines) {
     ExpectNear(p, c.expected);
     base.Unlock();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Circles and segments cut each other, in either order, for the constrained points that name two
+// elements and for the crossing snap.
+class CurveCrossingTest : public ElementBase {
+ protected:
+  static constexpr double kR = 100000.0;
+
+  uint32_t AddSegment(XPoint3 a, XPoint3 b) {
+    return Add<Segment3>([&](Segment3& s) { s.ISegment3(&a, &b, &base, nullptr); });
+  }
+  // The circle of centre c and radius r in the plane z = c.z.
+  uint32_t AddCircle(XPoint3 c, double r) {
+    XPoint3 start(c.x + r, c.y, c.z), middle(c.x, c.y + r, c.z), end(c.x - r, c.y, c.z);
+    return Add<Cercle>([&](Cercle& e) { e.ICercle(&start, &end, &middle, &base, nullptr); });
+  }
+  short Cross(uint32_t id1, uint32_t id2, XPoint3* p) {
+    short const code = IntersectionElement(Get(id1), Get(id2), p);
+    base.Unlock();
+    return code;
+  }
+};
+
+TEST_F(CurveCrossingTest, SegmentAndCircle) {
+  uint32_t const circle = AddCircle({0, 0, 0}, kR);
+  struct Case {
+    char const* what;
+    XPoint3 a, b, reference;
+    short code;
+    XPoint3 expected;
+  };
+  for (Case const& c : std::vector<Case>{
+           // Above the circle's plane: the segment is seen along the normal.
+           {"through the centre, near the right", {-2 * kR, 0, 500}, {2 * kR, 0, 500}, {90000, 10, 0}, 0, {kR, 0, 0}},
+           {"through the centre, near the left", {-2 * kR, 0, 500}, {2 * kR, 0, 500}, {-90000, 10, 0}, 0, {-kR, 0, 0}},
+           {"short of the circle, as a line", {0, 0, 0}, {10, 10, 0}, {1, 1, 0}, 0, {70710, 70710, 0}},
+           {"tangent", {-5, kR, 0}, {5, kR, 0}, {3, 3, 3}, 0, {0, kR, 0}},
+           {"tangent within a unit", {-5, kR + 0.5, 0}, {5, kR + 0.5, 0}, {3, 3, 3}, 0, {0, kR, 0}},
+           {"missing", {-5, 2 * kR, 0}, {5, 2 * kR, 0}, {3, 3, 3}, -1, {3, 3, 3}},
+       }) {
+    SCOPED_TRACE(c.what);
+    uint32_t const segment = AddSegment(c.a, c.b);
+    for (bool circleFirst : {false, true}) {
+      XPoint3 p = c.reference;
+      EXPECT_EQ(circleFirst ? Cross(circle, segment, &p) : Cross(segment, circle, &p), c.code);
+      ExpectNear(p, c.expected, 1.0);
+    }
+  }
+}
+
+TEST_F(CurveCrossingTest, CircleAndCircle) {
+  uint32_t const circle = AddCircle({0, 0, 0}, kR);
+  double const h = kR * std::sqrt(3.0) / 2;
+  struct Case {
+    char const* what;
+    XPoint3 centre;
+    double radius;
+    XPoint3 reference;
+    short code;
+    XPoint3 expected;
+  };
+  for (Case const& c : std::vector<Case>{
+           {"crossing, near the upper", {kR, 0, 0}, kR, {kR / 2, 10, 0}, 0, {kR / 2, h, 0}},
+           {"crossing, near the lower", {kR, 0, 0}, kR, {kR / 2, -10, 0}, 0, {kR / 2, -h, 0}},
+           {"touching", {2 * kR, 0, 0}, kR, {3, 3, 3}, 0, {kR, 0, 0}},
+           {"apart", {3 * kR, 0, 0}, kR, {3, 3, 3}, -1, {3, 3, 3}},
+           {"the same circle", {0, 0, 0}, kR, {3, 3, 3}, -1, {3, 3, 3}},
+           {"a parallel plane", {kR, 0, 1e-5}, kR, {3, 3, 3}, -1, {3, 3, 3}},
+           {"a parallel plane below", {kR, 0, -1e-5}, kR, {3, 3, 3}, -1, {3, 3, 3}},
+       }) {
+    SCOPED_TRACE(c.what);
+    uint32_t const other = AddCircle(c.centre, c.radius);
+    XPoint3 p = c.reference;
+    EXPECT_EQ(Cross(circle, other, &p), c.code);
+    ExpectNear(p, c.expected, 1e-6);
+  }
+  // Other kinds are not cut.
+  XPoint3 p(3, 3, 3);
+  uint32_t const room = Add<Contour>([&](Contour& e) { e.IElemBase(&base, nullptr); });
+  EXPECT_EQ(Cross(circle, room, &p), -1);
+  ExpectNear(p, {3, 3, 3});
+}
+
+// A constrained point on the crossing of a circle and a segment follows them when they move.
+TEST_F(CurveCrossingTest, ConstrainedPointOnACircleCrossing) {
+  uint32_t const circle = AddCircle({0, 0, 0}, kR);
+  uint32_t const segment = AddSegment({-2 * kR, 0, 0}, {2 * kR, 0, 0});
+  XPoint3 clicked(95000, 100, 0);
+  XVecteur3 noVector;
+  PntC point;
+  point.Init(ePntCIntersection, &clicked, circle, 0, segment, 0, &noVector, 0, 0);
+  XPoint3 out;
+  EXPECT_EQ(point.GetPt(&out, &base), 0);
+  ExpectNear(out, {kR, 0, 0}, 1.0);
+
+  XPoint3 start(2 * kR, 0, 0), middle(0, 2 * kR, 0), end(-2 * kR, 0, 0);
+  auto* c = Get<Cercle>(circle);
+  c->SetPDep(&start);
+  c->SetPInter(&middle);
+  c->SetPFin(&end);
+  base.Unlock();
+  EXPECT_EQ(point.GetPt(&out, &base), 0);
+  ExpectNear(out, {2 * kR, 0, 0}, 1.0);
+}
+
+// What the crossing snap measures and records of a circle.
+TEST_F(CurveCrossingTest, CircleDistanceAndCharacteristicPoints) {
+  auto* c = Get<Cercle>(AddCircle({0, 0, 0}, kR));
+  struct Case {
+    XPoint3 p;
+    double distance;
+  };
+  for (Case k : std::vector<Case>{
+           {{2 * kR, 0, 0}, kR}, {{0, kR / 2, 0}, kR / 2}, {{0, -kR, 300}, 300}, {{0, 0, 5}, 5}}) {
+    EXPECT_NEAR(c->DistPtElem(&k.p), k.distance, 1e-6) << k.p.x << " " << k.p.y << " " << k.p.z;
+  }
+  XPoint3 p;
+  for (uint32_t i = 0; i <= 3; ++i) EXPECT_EQ(c->GetPt(&p, i), 0) << i;
+  ExpectNear(p, {-kR, 0, 0});
+  EXPECT_EQ(c->GetPt(&p, 4), -1);
+  ExpectNear(p, {-kR, 0, 0});
+  XPoint3 nearEnd(-kR + 1, 1, 0), far(1e9, 0, 0);
+  EXPECT_EQ(c->CoinProche(&nearEnd), 3);
+  EXPECT_EQ(c->CoinProche(&far), 0);
+  base.Unlock();
+}
+
+TEST_F(CurveCrossingTest, CircleNeedsThreeDistinctPoints) {
+  struct Case {
+    char const* what;
+    XPoint3 start, middle, end;
+    bool coherent;
+  };
+  for (Case const& c : std::vector<Case>{
+           {"three points", {kR, 0, 0}, {0, kR, 0}, {-kR, 0, 0}, true},
+           {"start on the intermediate point", {kR, 0, 0}, {kR, 0, 0}, {-kR, 0, 0}, false},
+           {"end on the intermediate point", {kR, 0, 0}, {0, kR, 0}, {0, kR, 0}, false},
+           {"out of range", {1e21, 0, 0}, {0, kR, 0}, {-kR, 0, 0}, false},
+       }) {
+    SCOPED_TRACE(c.what);
+    Cercle circle;
+    XPoint3 start = c.start, middle = c.middle, end = c.end;
+    circle.ICercle(&start, &end, &middle, nullptr, nullptr);
+    EXPECT_EQ(circle.IsCoherent(), c.coherent);
+  }
+}
+
+// The tools take their defaults from a picked element: its line style, width, colour and radius.
+TEST_F(CurveCrossingTest, ElementsFillTheirParameterRecords) {
+  uint32_t const circle = AddCircle({5, 5, 5}, 250000.0);
+  uint32_t const segment = AddSegment({0, 0, 0}, {10, 0, 0});
+  for (uint32_t id : {circle, segment}) {
+    auto* e = static_cast<ElementTE*>(Get(id));
+    e->SetTexture(3);
+    e->SetEpaisseur(4);
+    e->SetCouleur(77);
+    e->SetCalque(2);
+    base.Unlock();
+  }
+  // The fields that segment and circle records share.
+  auto read = [&](uint32_t id, auto& param) {
+    Get(id)->GetVElemParam(&param);
+    base.Unlock();
+    EXPECT_EQ(short(param.Texture), 3) << id;
+    EXPECT_EQ(short(param.Epaisseur), 4) << id;
+    EXPECT_EQ(uint32_t(param.Couleur), 77u) << id;
+    EXPECT_EQ(uint16_t(param.Calque), 2) << id;
+  };
+  CercleParam circleParam;
+  read(circle, circleParam);
+  EXPECT_NEAR(double(circleParam.Rayon), 250000.0, 1e-6);
+  SegParam segmentParam;
+  read(segment, segmentParam);
 }
 
 }  // namespace

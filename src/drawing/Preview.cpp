@@ -1,0 +1,22 @@
+#include "drawing/Preview.h"
+
+// The document holds its file by value; the file must be complete first.
+#include "platform/TFile.h"
+#include "app/document/TZunDoc.h"
+#include "drawing/TDessin.h"
+#include "drawing/TDessinDevice.h"
+
+namespace zun::drawing {
+
+bool MakePreview(TDessin* drawing, std::string& picture) {
+  TDessinDevice* device = drawing != nullptr ? drawing->GetDevice() : nullptr;
+  if (device == nullptr) return false;
+  std::string made = device->PreviewPict(kPreviewMaxSize, 1);
+  if (made.empty()) return false;
+  picture = std::move(made);
+  return true;
+}
+
+void InstallPreviewMaker() { TZunDoc::SetPreviewMaker(MakePreview); }
+
+}  // namespace zun::drawing
