@@ -461,7 +461,6 @@ ElemBase* Construire(void* place, uint32_t type) {
 // The stored codes of older formats: their records are read by the kinds' dated readers.
 bool IsOlderFormat(uint32_t type) {
   switch (type) {
-    case kTypeMultiFace151099:
     case kTypeContour170200:
     case kTypeContour190606:
     case kTypeTexte240905:
@@ -532,17 +531,23 @@ uint32_t zun::ElementRoom(uint32_t type) {
   }
 }
 
-short BaseDD::InitElem(void* place, uint32_t type, TZunFile* file) {
+short BaseDD::InitElem(void* place, uint32_t type, TZunFile* file, uint32_t room) {
   ElemBase* element = Construire(place, type);
   if (element == nullptr) {
     element = new (place) Groupe;
     element->SetBase(this);
     return -1;
   }
-  element->SetTailleMax(zun::ElementRoom(type));
+  // Kinds of variable size (multifaces) may fill all the room the reader gave.
+  element->SetTailleMax(std::max(zun::ElementRoom(type), room));
   element->SetBase(this);
-  // The dated formats of older versions are read only by their kinds' own readers.
-  short code = IsOlderFormat(type) ? short{-1} : element->Read(file);
+  short code = -1;
+  if (type == kTypeMultiFace151099) {
+    code = static_cast<MultiFace*>(element)->Read151099(file);
+  } else if (!IsOlderFormat(type)) {
+    // The other dated formats of older versions are read only by their kinds' own readers.
+    code = element->Read(file);
+  }
   if (code == 0) code = element->ReadHistoriques(file);
   return code;
 }

@@ -333,7 +333,8 @@ class BaseDD : public Liste {
   // Builds the element of a stored type code in `place` (room of zun::ElementRoom(type) bytes),
   // attaches it to this database, and reads its record body and construction record. A code not
   // known builds an unreadable group and answers -1.
-  short InitElem(void* place, uint32_t type, TZunFile* file);
+  // `room`: the bytes at `place`, when more than the kind's usual room.
+  short InitElem(void* place, uint32_t type, TZunFile* file, uint32_t room = 0);
 
   // ---- exports of the output formats into the open file (BaseDDExport.cpp): 0 only when the
   // file was written. Formats this build cannot write answer nonzero after telling the user.

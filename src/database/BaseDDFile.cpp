@@ -434,7 +434,7 @@ short BaseDD::ReadListe(TZunFile* file) {
     }
     short readCode = -1;
     if (sizeValid) {
-      readCode = InitElem(room, type, file);
+      readCode = InitElem(room, type, file, static_cast<uint32_t>(place));
     } else {
       InitElem(room, 0, file);
     }

@@ -1,10 +1,13 @@
 #include "drawing/TDessin.h"
 
 #include <cstring>
+#include <utility>
 
 #include "elements/blocks/Bloc.h"
 #include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
+#include "elements/multifaces/MultiFace.h"
+#include "elements/points/PntB.h"
 #include "geometry/PointFunctions.h"
 #include "base/Utilitaires.h"
 
@@ -14,6 +17,9 @@ TDessin::TDessin() {
 }
 
 void TDessin::SelectPen(uint32_t style, uint32_t width, uint32_t colour) {
+  fPen[0] = style;
+  fPen[1] = width;
+  fPen[2] = colour;
   Record({"SelectPen", {}, {style, width, colour}, {}});
 }
 
@@ -72,6 +78,38 @@ short TDessin::DrawSegment3(Segment3& segment) {
   Record({"DrawSegment3", {segment.GetPt1(), segment.GetPt2()}, {}, {}});
   return 0;
 }
+
+void TDessin::DrawMultiFace(MultiFace& mesh) {
+  zun::DrawCall call{"DrawMultiFace", {}, {fMultiFaceMode, 0, 0}, {}};
+  if (fMultiFaceMode != 1 && !mesh.Is(kElemJunctionFace)) {
+    for (uint32_t i = 0; i < mesh.GetNbFacette3(); ++i) {
+      XPoint3 a, b, c;
+      mesh.GetFacette3(i, a, b, c);
+      call.points.insert(call.points.end(), {a, b, c});
+      ++call.values[1];
+    }
+    for (uint32_t i = 0; i < mesh.GetNbFacette4(); ++i) {
+      XPoint3 a, b, c, d;
+      mesh.GetFacette4(i, a, b, c, d);
+      call.points.insert(call.points.end(), {a, b, c, d});
+      ++call.values[1];
+    }
+  }
+  if (fMultiFaceMode != 2) {
+    for (uint32_t i = 0; i < mesh.GetNbSegment(); ++i) {
+      XPoint3 a, b;
+      mesh.GetSegment(i, a, b);
+      if (a == b) continue;
+      call.points.insert(call.points.end(), {a, b});
+      ++call.values[2];
+    }
+  }
+  Record(std::move(call));
+}
+
+void TDessin::DrawPntB(PntB& point) { Record({"DrawPntB", {point.GetPnt()}, {}, {}}); }
+
+void TDessin::DrawSegTrav(XPoint3 const& a, XPoint3 const& b) { Record({"DrawSegTrav", {a, b}, {}, {}}); }
 
 void TDessin::DrawOptBlocTrav(XPoint3 const* corners) {
   Record({"DrawOptBlocTrav", std::vector<XPoint3>(corners, corners + 8), {}, {}});

@@ -22,6 +22,8 @@
 class BaseDD;
 class Bloc;
 class Cercle;
+class MultiFace;
+class PntB;
 class EqListe;
 class ProcDessin;
 class Projection;
@@ -58,6 +60,12 @@ class TDessin {
 
   // Pen: line style 0-15, pen width 0-4, colour-table index below 256.
   virtual void SelectPen(uint32_t style, uint32_t width, uint32_t colour);
+  // The current pen's style, width and colour.
+  void GetPenSelected(uint32_t* style, uint32_t* width, uint32_t* colour) const {
+    *style = fPen[0];
+    *width = fPen[1];
+    *colour = fPen[2];
+  }
   virtual void SelectBrush(uint32_t pattern, uint32_t colour);
   // Restarts the dash pattern of the current line style.
   virtual void ResetPosInPatLine();
@@ -80,6 +88,14 @@ class TDessin {
   virtual short DrawBloc(Bloc& block);
   virtual short DrawCercle(Cercle& circle);
   virtual short DrawSegment3(Segment3& segment);
+  // Unless the multiface mode is 1 or the multiface is a wall's face, its facets; then, unless the
+  // mode is 2, every segment whose two points differ. Recorded with the facets' corners then the
+  // segments' ends, and the mode, facet count and segment count drawn.
+  virtual void DrawMultiFace(MultiFace& mesh);
+  // A point element at its position (recorded with it).
+  virtual void DrawPntB(PntB& point);
+  // A segment lying in the working plane.
+  virtual void DrawSegTrav(XPoint3 const& a, XPoint3 const& b);
   virtual void DrawOptBlocTrav(XPoint3 const* corners);
   // Widens the caller's box (min, max) to hold every line of a text that has characters (the
   // first line always counts): each line's origin and the tips of its height and width vectors.
@@ -142,6 +158,9 @@ class TDessin {
   // Read by elements while they trace: the pass (1 or 2), wire-frame rendering (mode 1), and the
   // direct-drawing switch that bypasses the OpenGL display lists.
   short fDrawingPass = 1;
+  // How multifaces are drawn: 1 segments only, 2 facets only, any other value both. Callers save
+  // and restore it around a drawing.
+  short fMultiFaceMode = 0;
   short fRenderMode = 0;
   unsigned char fDirectDrawing = 0;
 
@@ -199,6 +218,7 @@ class TDessin {
 
  private:
   std::vector<zun::DrawCall> fCalls;
+  uint32_t fPen[3] = {0, 0, 0};
   XPlan fPlanTravail;
   EqListe* fClipVolume = nullptr;
   zun::platform::GL* fGL = nullptr;

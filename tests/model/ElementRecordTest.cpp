@@ -66,27 +66,17 @@ class ElementRecordTest : public ElementBase {
   // built in place by its type code. Answers the reader's code; the element is left in `read`
   // (the list locked), sized as the chunk reader sizes it, its record committed.
   short ReadBack(std::string const& bytes, ElemBase** read) {
-    *read = nullptr;
-    short code = 0;
-    file.ReadFrom(bytes, [&](TZunFile& f) {
-      uint32_t type = 0, length = 0, memory = 0;
-      f.Read(&type);
-      f.Read(&length);
-      f.Read(&memory);
-      void* place = base.GetNouveau(zun::ElementRoom(type));
-      code = base.InitElem(place, type, &f);
-      auto* element = static_cast<ElemBase*>(place);
-      Historique* position = element->GetHistoriquePos();
-      uint32_t const fixed = position == nullptr ? element->GetTaille()
-                                                 : static_cast<uint32_t>(reinterpret_cast<unsigned char*>(position) -
-                                                                         reinterpret_cast<unsigned char*>(element));
-      uint32_t const size = fixed + element->GetTailleHistorique();
-      element->SetTailleMax(size);
-      element->SetTaille(size);
-      uint32_t const id = base.AjouterNouveau();
-      *read = base.ElementAt(id);
-      return code;
-    });
+    short const code = zun::test::ReadElementRecord(file, base, bytes, 0, read);
+    ElemBase* element = *read;
+    Historique* position = element->GetHistoriquePos();
+    uint32_t const fixed = position == nullptr ? element->GetTaille()
+                                               : static_cast<uint32_t>(reinterpret_cast<unsigned char*>(position) -
+                                                                       reinterpret_cast<unsigned char*>(element));
+    uint32_t const size = fixed + element->GetTailleHistorique();
+    element->SetTailleMax(size);
+    element->SetTaille(size);
+    uint32_t const id = base.AjouterNouveau();
+    *read = base.ElementAt(id);
     return code;
   }
 

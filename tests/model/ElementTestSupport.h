@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "database/BaseDD.h"
 #include "model/ElemBase.h"
 #include "model/Historique.h"
+#include "model/RecordFile.h"
 
 namespace zun::test {
 
@@ -21,6 +23,41 @@ inline void ExpectNear(XPoint3 const& got, XPoint3 const& expected, double toler
   EXPECT_NEAR(got.x, expected.x, tolerance);
   EXPECT_NEAR(got.y, expected.y, tolerance);
   EXPECT_NEAR(got.z, expected.z, tolerance);
+}
+
+// Reads one element record the way the element chunk reader does: the 12-byte header, then the kind
+// of its type code built in place, in room of `room` bytes (the kind's usual room when 0). Answers
+// the reader's code; the element is left in `read`, the list locked, not yet committed.
+inline short ReadElementRecord(RecordFile& file, BaseDD& base, std::string const& bytes, uint32_t room,
+                               ElemBase** read) {
+  short code = 0;
+  file.ReadFrom(bytes, [&](TZunFile& f) {
+    uint32_t type = 0, length = 0, memory = 0;
+    f.Read(&type);
+    f.Read(&length);
+    f.Read(&memory);
+    void* place = base.GetNouveau(room != 0 ? room : zun::ElementRoom(type));
+    code = base.InitElem(place, type, &f, room);
+    *read = static_cast<ElemBase*>(place);
+    return code;
+  });
+  return code;
+}
+
+// Fills a construction record with free points and parameters in order; with `reference` not 0
+// the first point is a point on that element.
+inline std::function<void(Historique&)> RecordFiller(std::vector<XPoint3> points, std::vector<double> params,
+                                                     uint32_t reference = 0) {
+  return [=](Historique& h) {
+    for (uint32_t k = 0; k < points.size(); ++k) {
+      XPoint3 p = points[k];
+      PntC point;
+      point.Init(&p);
+      if (k == 0 && reference != 0) point.Init(ePntCOnElement, &p, reference, 0, 0, 0, nullptr, 0, 0);
+      h.SetPntC(point, k + 1);
+    }
+    for (uint32_t k = 0; k < params.size(); ++k) h.SetParam(params[k], k + 1);
+  };
 }
 
 class ElementBase : public ::testing::Test {
