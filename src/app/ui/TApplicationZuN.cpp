@@ -1,13 +1,5 @@
 #include "app/ui/TApplicationZuN.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QScreen>
-
 #include <cstdio>
 #include <filesystem>
 
@@ -19,6 +11,7 @@
 #include "drawing/DessinSystem.h"
 #include "drawing/Fontes.h"
 #include "platform/Dialogs.h"
+#include "platform/framework/Desktop.h"
 #include "platform/framework/Environment.h"
 #include "platform/framework/FileDialogs.h"
 #include "platform/framework/Menus.h"
@@ -61,14 +54,6 @@ bool ApplicationCommand(int32_t number) {
   return application != nullptr && application->DoMenuCommand(number);
 }
 
-bool OpenGLAvailable() {
-  QOpenGLContext context;
-  if (!context.create()) return false;
-  QOffscreenSurface surface;
-  surface.create();
-  return context.makeCurrent(&surface) && (context.doneCurrent(), true);
-}
-
 }  // namespace
 
 TApplicationZuN::TApplicationZuN() : TApplication(FourCC("ZF01"), FourCC("ZUN1")) {
@@ -106,14 +91,11 @@ short TApplicationZuN::RunStartupStep(StartupStep step) {
     case StartupStep::kApplicationFolder: {
       // The program's own folder is known but never made the working folder: file names given on
       // the command line stay relative to where the user started it.
-      QString const path = QCoreApplication::instance() != nullptr ? QCoreApplication::applicationFilePath() : QString();
-      fw::SetApplicationPath(path.toStdString());
+      fw::SetApplicationPath(fw::RunningProgramPath());
       return 0;
     }
     case StartupStep::kEnvironment: {
-      if (QScreen* screen = QGuiApplication::primaryScreen()) fw::SetScreenDepth(screen->depth());
-      fw::SetHasOpenGL(OpenGLAvailable());
-      fw::SetSoundPlayer([](uint32_t) { QApplication::beep(); });
+      fw::ProbeMachine();
       return 0;
     }
     case StartupStep::kDrawingSystem: {
