@@ -36,15 +36,14 @@ XPoint3 Vers(XPoint3 const& p1, XPoint3 const& p2, double length) {
 
 // The point at `percent` of an arc (or of a whole circle) through start, intermediate and end.
 bool SurCercle(Cercle const& circle, double percent, XPoint3* out) {
-  XPoint3 start, middle, end, centre;
+  XPoint3 start, end, centre;
   circle.GetPDep(&start);
-  circle.GetPInter(&middle);
   circle.GetPFin(&end);
-  if (CentreCercle3Pt(&start, &middle, &end, &centre) == 0) return false;
+  circle.GetCentre(&centre);
+  // The circle's normal turns from the start through the intermediate point (zero on one line).
+  XVecteur3 const normal = circle.GetNormal(0);
   XVecteur3 u = start - centre;
   double const radius = u.Norme();
-  // The arc turns from the start through the intermediate point: that fixes the plane's sense.
-  XVecteur3 normal = (middle - start) ^ (end - middle);
   if (radius == 0.0 || normal.EstPresqueVide()) return false;
   XVecteur3 v = normal ^ u;
   u.Normer(1.0);
