@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QScreen>
 
 #include "platform/Dialogs.h"
@@ -43,19 +44,25 @@ std::string RunningProgramPath() {
 
 namespace {
 
+// A desktop OpenGL context (the views draw with fixed-function OpenGL, which OpenGL ES lacks) that
+// can be made current and tells its version.
 bool OpenGLAvailable() {
+  if (QGuiApplication::instance() == nullptr) return false;
   QOpenGLContext context;
-  if (!context.create()) return false;
+  if (!context.create() || context.isOpenGLES()) return false;
   QOffscreenSurface surface;
   surface.create();
-  return context.makeCurrent(&surface) && (context.doneCurrent(), true);
+  if (!context.makeCurrent(&surface)) return false;
+  bool const answers = context.functions()->glGetString(GL_VERSION) != nullptr;
+  context.doneCurrent();
+  return answers;
 }
 
 }  // namespace
 
 void ProbeMachine() {
   if (QScreen* screen = QGuiApplication::primaryScreen()) SetScreenDepth(screen->depth());
-  SetHasOpenGL(OpenGLAvailable());
+  SetOpenGLProbe(OpenGLAvailable);
   SetSoundPlayer([](uint32_t) { QApplication::beep(); });
 }
 

@@ -27,8 +27,9 @@ class DesktopSession {
 
 // Full path of the running program; empty without an application object.
 std::string RunningProgramPath();
-// Sets the environment values from the machine: the main screen's depth, whether an OpenGL context
-// can be made current, and the system beep as the sound player.
+// Sets the environment values from the machine: the main screen's depth, the question whether an
+// OpenGL context can be made current (asked at the first HasOpenGL), and the system beep as the
+// sound player.
 void ProbeMachine();
 
 }  // namespace zun::framework

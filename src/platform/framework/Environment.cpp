@@ -7,6 +7,8 @@ namespace zun::framework {
 namespace {
 
 struct Environment {
+  std::function<bool()> openGLProbe;
+  bool openGLAsked = false;
   bool openGL = false;
   int screenDepth = 32;
   std::string applicationPath;
@@ -19,8 +21,29 @@ Environment& TheEnvironment() {
 
 }  // namespace
 
-bool HasOpenGL() { return TheEnvironment().openGL; }
-void SetHasOpenGL(bool available) { TheEnvironment().openGL = available; }
+unsigned char gUseOpenGL = 1;
+
+bool HasOpenGL() {
+  if (gUseOpenGL == 0) return false;
+  Environment& environment = TheEnvironment();
+  if (!environment.openGLAsked) {
+    environment.openGLAsked = true;
+    environment.openGL = environment.openGLProbe && environment.openGLProbe();
+  }
+  return environment.openGL;
+}
+
+void SetOpenGLProbe(std::function<bool()> probe) {
+  Environment& environment = TheEnvironment();
+  environment.openGLProbe = std::move(probe);
+  environment.openGLAsked = false;
+  environment.openGL = false;
+}
+
+void SetHasOpenGL(bool available) {
+  TheEnvironment().openGLAsked = true;
+  TheEnvironment().openGL = available;
+}
 int ScreenDepth() { return TheEnvironment().screenDepth; }
 void SetScreenDepth(int bits) { TheEnvironment().screenDepth = bits; }
 const std::string& ApplicationPath() { return TheEnvironment().applicationPath; }
