@@ -3,12 +3,17 @@
 // display list). ProcDessinGLS is the lines-only variant: no facets, and its pens also set the
 // material colour.
 //
+// The fill pattern of the pen becomes an 8 x 8 texture laid in the plane of the last normal,
+// one repetition every 40000 model units; texts are drawn in a stroke font of our own.
+//
 // Of the drawing context the visitors need only its OpenGL context and its colour table
 // (TDessin::GetGL, TDessin::AdaptRgb).
 #pragma once
 
 #include <cstdint>
 
+#include "geometry/XPoint3.h"
+#include "geometry/XVecteur3.h"
 #include "model/ProcDessin.h"
 
 namespace zun::platform {
@@ -30,8 +35,14 @@ class ProcDessinGL : public ProcDessin {
   short ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle) override;
   short ActionFac3(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3) override;
   short ActionFac4(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, XPoint3 const& p4) override;
+  // A quadrilateral, textured with the pen's pattern when it has one.
   short ActionFac4T(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, XPoint3 const& p4) override;
+  // Also asks for a new texture frame.
   short ActionNormal(XVecteur3 const& n) override;
+  // One line of text in line strips, standing on `height` along `width`, capitals |height| high.
+  // Spacing and layout width are not used.
+  short ActionTxt(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double spacing,
+                  double layoutWidth, char const* text) override;
 
   // The 16-bit stipple of a line style, least significant bit first; 0 (nothing drawn) for an
   // unknown style.
@@ -43,8 +54,22 @@ class ProcDessinGL : public ProcDessin {
   void LineState(zun::platform::GL& gl, uint32_t style, uint32_t width);
   // An arc of `sweep` radians from the start point, n + 1 vertices.
   short Strip(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, bool whole);
+  // The texels of fill pattern `pattern`: dark where its bits are set, light elsewhere, half
+  // transparent.
+  void MakeTexture(uint32_t pattern);
+  // Texture axes in the plane of the current normal, and the texture state.
+  void ResetBMP(zun::platform::GL& gl);
 
+  // The pattern the texture was built from; 0, no texture.
   uint32_t fPatternGL = 0;
+  // 8 x 8 texels of red, green, blue and alpha, rows from the bottom.
+  uint8_t fTexture[256] = {};
+  // The texture axes must be worked out again before the next textured facet.
+  bool fNewFrame = true;
+  // Texture coordinates: s = (p - fTexOrigin) . fTexU, t = (p - fTexOrigin) . fTexV.
+  XPoint3 fTexOrigin;
+  XVecteur3 fTexU{1.0, 0.0, 0.0};
+  XVecteur3 fTexV;
 };
 
 class ProcDessinGLS : public ProcDessinGL {

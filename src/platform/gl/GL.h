@@ -1,6 +1,6 @@
 // The OpenGL calls the drawing of a document makes, behind a plain interface: display lists,
 // clear colour, capabilities, the clip plane, line state, polygon mode, the light, matrices,
-// immediate-mode lines, clearing and swapping. One back end draws through Mesa (OpenGLContext.h);
+// immediate-mode lines, textures, clearing and swapping. One back end draws through Mesa (OpenGLContext.h);
 // tests use a recording one.
 //
 // A display list name belongs to the context that generated it. Elements are destroyed wherever
@@ -16,7 +16,7 @@ namespace zun::platform {
 class GL {
  public:
   enum class Cap { kDepthTest, kClipPlane0, kLighting, kLight0, kColorMaterial, kLineStipple, kLineSmooth,
-                   kPolygonSmooth };
+                   kPolygonSmooth, kTexture2D };
   enum class Matrix { kModelView, kProjection };
   enum class PolygonMode { kFill, kLine };
   enum class Primitive { kPoints, kLines, kLineStrip, kTriangles, kQuads };
@@ -68,6 +68,11 @@ class GL {
   virtual void LoadIdentity() = 0;
   // Column-major, as OpenGL keeps it.
   virtual void LoadMatrix(double const matrix[16]) = 0;
+  // The current matrix times `matrix` (column-major): `matrix` applies to vertices first.
+  virtual void MultMatrix(double const matrix[16]) = 0;
+  // Saves and restores the current matrix of the current matrix mode.
+  virtual void PushMatrix() = 0;
+  virtual void PopMatrix() = 0;
   // 16-bit components.
   virtual void Color(uint16_t red, uint16_t green, uint16_t blue) = 0;
   // One line from a to b.
@@ -77,6 +82,17 @@ class GL {
   virtual void Vertex(double x, double y, double z) = 0;
   virtual void End() = 0;
   virtual void Normal(double x, double y, double z) = 0;
+  // The texture coordinates of the vertices that follow.
+  virtual void TexCoord(double s, double t) = 0;
+  // Row alignment, in bytes, of the texels handed to TexImageMipmaps.
+  virtual void UnpackAlignment(int32_t bytes) = 0;
+  // The 2D texture repeats along both axes and is filtered linearly when magnified or minified.
+  virtual void TextureRepeatLinear() = 0;
+  // Texels multiply the colour of what they are laid on.
+  virtual void TextureModulate() = 0;
+  // Loads the 2D texture: `width` x `height` texels of 4 bytes (red, green, blue, alpha), rows
+  // from the bottom, with its reduced levels down to 1 x 1. Both sides are powers of two.
+  virtual void TexImageMipmaps(int32_t width, int32_t height, uint8_t const* rgba) = 0;
   // The diffuse colour of the back faces' material.
   virtual void MaterialDiffuseBack(float red, float green, float blue, float alpha) = 0;
   virtual void SwapBuffers() = 0;

@@ -35,12 +35,20 @@ class OffscreenGL : public GL {
   void MatrixMode(Matrix matrix) override;
   void LoadIdentity() override;
   void LoadMatrix(double const matrix[16]) override;
+  void MultMatrix(double const matrix[16]) override;
+  void PushMatrix() override;
+  void PopMatrix() override;
   void Color(uint16_t red, uint16_t green, uint16_t blue) override;
   void Line(double const a[3], double const b[3]) override;
   void Begin(Primitive primitive) override;
   void Vertex(double x, double y, double z) override;
   void End() override;
   void Normal(double x, double y, double z) override;
+  void TexCoord(double s, double t) override;
+  void UnpackAlignment(int32_t bytes) override;
+  void TextureRepeatLinear() override;
+  void TextureModulate() override;
+  void TexImageMipmaps(int32_t width, int32_t height, uint8_t const* rgba) override;
   void MaterialDiffuseBack(float red, float green, float blue, float alpha) override;
   void SwapBuffers() override;
 

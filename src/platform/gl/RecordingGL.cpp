@@ -1,5 +1,6 @@
 #include "platform/gl/RecordingGL.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace zun::platform {
@@ -65,6 +66,8 @@ char const* RecordingGL::CapName(Cap cap) {
       return "LineSmooth";
     case Cap::kPolygonSmooth:
       return "PolygonSmooth";
+    case Cap::kTexture2D:
+      return "Texture2D";
   }
   return "?";
 }
@@ -101,6 +104,12 @@ void RecordingGL::LoadIdentity() { Record("LoadIdentity"); }
 
 void RecordingGL::LoadMatrix(double const matrix[16]) { Record("LoadMatrix", std::vector<double>(matrix, matrix + 16)); }
 
+void RecordingGL::MultMatrix(double const matrix[16]) { Record("MultMatrix", std::vector<double>(matrix, matrix + 16)); }
+
+void RecordingGL::PushMatrix() { Record("PushMatrix"); }
+
+void RecordingGL::PopMatrix() { Record("PopMatrix"); }
+
 void RecordingGL::Color(uint16_t red, uint16_t green, uint16_t blue) { Record("Color", {red * 1.0, green * 1.0, blue * 1.0}); }
 
 void RecordingGL::Line(double const a[3], double const b[3]) { Record("Line", {a[0], a[1], a[2], b[0], b[1], b[2]}); }
@@ -116,6 +125,20 @@ void RecordingGL::Vertex(double x, double y, double z) { Record("Vertex", {x, y,
 void RecordingGL::End() { Record("End"); }
 
 void RecordingGL::Normal(double x, double y, double z) { Record("Normal", {x, y, z}); }
+
+void RecordingGL::TexCoord(double s, double t) { Record("TexCoord", {s, t}); }
+
+void RecordingGL::UnpackAlignment(int32_t bytes) { Record("UnpackAlignment", {static_cast<double>(bytes)}); }
+
+void RecordingGL::TextureRepeatLinear() { Record("TextureRepeatLinear"); }
+
+void RecordingGL::TextureModulate() { Record("TextureModulate"); }
+
+void RecordingGL::TexImageMipmaps(int32_t width, int32_t height, uint8_t const* rgba) {
+  std::vector<double> args = {static_cast<double>(width), static_cast<double>(height)};
+  if (width > 0 && height > 0) args.insert(args.end(), rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+  Record("TexImageMipmaps", std::move(args));
+}
 
 void RecordingGL::MaterialDiffuseBack(float red, float green, float blue, float alpha) {
   Record("MaterialDiffuseBack", {red, green, blue, alpha});
