@@ -4,10 +4,11 @@
 // material colour.
 //
 // The fill pattern of the pen becomes an 8 x 8 texture laid in the plane of the last normal,
-// one repetition every 40000 model units; texts are drawn in a stroke font of our own.
+// one repetition every 40000 model units; texts become line strips of the stroke font
+// (StrokeFont.h), so they compile into display lists like any line.
 //
 // Of the drawing context the visitors need only its OpenGL context and its colour table
-// (TDessin::GetGL, TDessin::AdaptRgb).
+// (TDessin::GetGL, TDessin::AdaptRgb); the patterns are the drawing system's (GetFillPattern).
 #pragma once
 
 #include <cstdint>
