@@ -63,6 +63,17 @@ void AddEntry(BddListe* list, const char* name, short mode, bool erased = false)
   list->Unlock();
 }
 
+// A text of height 500 in style 1 reading along x from `origin`.
+void InitText(Texte& text, BaseDD& base, XPoint3 const& origin, const char* chars) {
+  text.IElemBase(&base, nullptr);
+  XVecteur3 const up(0, 500, 0), along(500, 0, 0);
+  text.SetOrigine(&origin);
+  text.SetVecHauteur(&up);
+  text.SetVecLargeur(&along);
+  text.SetStyleIndex(1);
+  text.SetTexte(CUniString_AC(chars));
+}
+
 // A document with a few elements of several kinds and library entries: one naming the document
 // itself, one naming a file beside it, one erased.
 void FillDocument(TZunDoc& doc) {
@@ -79,15 +90,7 @@ void FillDocument(TZunDoc& doc) {
     drawing.IElemBase(&base, nullptr);
     drawing.SetBibID(1);
   });
-  Add<Texte>(base, [&](Texte& text) {
-    text.IElemBase(&base, nullptr);
-    XVecteur3 const up(0, 500, 0), along(500, 0, 0);
-    text.SetOrigine(&a);
-    text.SetVecHauteur(&up);
-    text.SetVecLargeur(&along);
-    text.SetStyleIndex(1);
-    text.SetTexte(CUniString_AC("Hall\r12 m2"));
-  });
+  Add<Texte>(base, [&](Texte& text) { InitText(text, base, a, "Hall\r12 m2"); });
   Add<CotationA>(base, [&](CotationA& angle) {
     angle.ICotationA(&base, nullptr);
     angle.SetCotation(b, c, XVecteur3(0, 0, 1), 1);
@@ -198,14 +201,7 @@ std::vector<std::string> ElementRecordSeeds() {
     }
   };
   Texte text;
-  text.IElemBase(&base, nullptr);
-  XPoint3 const origin(10, 20, 30);
-  XVecteur3 const up(0, 500, 0), along(500, 0, 0);
-  text.SetOrigine(&origin);
-  text.SetVecHauteur(&up);
-  text.SetVecLargeur(&along);
-  text.SetStyleIndex(1);
-  text.SetTexte(CUniString_AC("Living\rroom 25 m2"));
+  InitText(text, base, XPoint3(10, 20, 30), "Living\rroom 25 m2");
   text.SetLargeurParagraphe(3000.0);
   text.SetAttachPt(5);
   write(text, kTypeTexte240905);

@@ -236,15 +236,18 @@ short Texte::EmitLines(ProcAction& pa, StyleTexte& style) const {
   XVecteur3 const step = Scaled(vH, -Interligne(style));
   Lines const lines = Layout(style);
   int const length = Length();
+  // The same for every line: asked once, as it may lay the whole text out again.
+  bool asked = false;
+  XPoint3 origin;
+  XVecteur3 height, width;
+  double spacing = 0.0, paragraphWidth = 0.0;
   for (uint32_t k = 0; k < lines.count; ++k) {
     uint32_t const start = lines.starts[k];
     uint32_t const end = k + 1 < lines.count ? lines.starts[k + 1] : static_cast<uint32_t>(length);
     std::string const line(fTexte + start, fTexte + end);
     if (!line.empty() && line[0] != 0 && lines.width != 0.0) {
-      XPoint3 origin;
-      XVecteur3 height, width;
-      double spacing = 0.0, paragraphWidth = 0.0;
-      GetParamDessin(style, origin, height, width, spacing, paragraphWidth);
+      if (!asked) GetParamDessin(style, origin, height, width, spacing, paragraphWidth);
+      asked = true;
       pa.ActionStyleTxt(style);
       pa.ActionTxt(at, height, width, style.GetInterligne(), paragraphWidth, line.c_str());
     }
