@@ -293,6 +293,28 @@ TEST_F(CotationTest, StylesOfTheDimensionAndItsText) {
   dimension->GetStyleTexteCotation(same);
   EXPECT_EQ(same.GetHauteurTexte(), 1.5);
   base.Unlock();
+
+  // Copied into another document, the dimension names that document's copy of its style, and a
+  // style the source does not have becomes style 1.
+  BaseDD other;
+  other.IBaseDD(nullptr, 0, 1);
+  CotationA copy(*Get<CotationA>(AddAngular()));
+  base.Unlock();
+  copy.SetBase(&other);
+  copy.MajListeAnnexe(&base);
+  EXPECT_EQ(copy.GetStyleIndex(), 3);
+  StyleCotation copied;
+  copy.GetStyleCotation(&copied);
+  char name[64], expected[64];
+  StyleCotation original;
+  Get<Cotation>(id)->SetStyleIndex(3);
+  Get<Cotation>(id)->GetStyleCotation(&original);
+  base.Unlock();
+  EXPECT_STREQ(copied.GetName(name), original.GetName(expected));
+  copy.SetStyleIndex(900);
+  copy.MajListeAnnexe(&base);
+  EXPECT_EQ(copy.GetStyleIndex(), 1);
+  other.Unlock();
 }
 
 }  // namespace
