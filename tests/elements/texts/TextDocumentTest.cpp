@@ -19,15 +19,10 @@ namespace {
 
 using zun::test::ElementBase;
 using zun::test::ReadBodyAsDocument;
-using zun::test::ZunFileFixture;
+using zun::test::WrittenBody;
 
 class TextDocumentTest : public ElementBase {
  protected:
-  static std::string Body(BaseDD& from) {
-    ZunFileFixture fixture;
-    return fixture.Written([&](TZunFile& file) { EXPECT_EQ(from.WriteListes(&file), 0); });
-  }
-
   zun::test::FixedTextLayout fLayout;
 };
 
@@ -61,7 +56,7 @@ TEST_F(TextDocumentTest, TextsAndDimensionsOpenDrawAndSave) {
     a.Init(20, quarter, 20, XPoint3(0, 0, 0), XVecteur2(0, 0), 0.0);
   });
 
-  std::string const body = Body(base);
+  std::string const body = WrittenBody(base);
   BaseDD opened;
   opened.IBaseDD(nullptr, 0, 1);
   ASSERT_EQ(ReadBodyAsDocument(body, opened), 0);
@@ -77,12 +72,12 @@ TEST_F(TextDocumentTest, TextsAndDimensionsOpenDrawAndSave) {
   opened.Unlock();
 
   // Saved and opened again, the document writes the same bytes.
-  std::string const saved = Body(opened);
+  std::string const saved = WrittenBody(opened);
   BaseDD again;
   again.IBaseDD(nullptr, 0, 1);
   ASSERT_EQ(ReadBodyAsDocument(saved, again), 0);
   EXPECT_EQ(again.GetNbKeptUnread(), 0u);
-  EXPECT_EQ(Body(again), saved);
+  EXPECT_EQ(WrittenBody(again), saved);
 
   TDessin d;
   d.SetPasseTrace(0);
