@@ -15,6 +15,8 @@
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "base/TZunFile.h"
+#include "model/ElemBase.h"
+#include "model/Liste.h"
 #include "exchange/TFileText.h"
 #include "base/FourCC.h"
 #include "platform/AppleDouble.h"
@@ -166,6 +168,51 @@ void GridPointsPath(const std::string& path) {
 
 void GridPoints(const uint8_t* data, std::size_t size) { GridPointsPath(InputFile(data, size)); }
 
+// ---------------------------------------------------------------- one element record
+
+// The input: one element record as the element chunk holds it (type code, length, memory size,
+// then the kind's fields), read into room bounded by the input's size. A record its reader
+// accepts is laid out, picked and written again.
+void ElementRecordPath(const std::string& path) {
+  TZunFile file(FourCC("TEST"), FourCC("ZUN1"));
+  file.Specify(path);
+  if (file.OpenDataFork(kReadPermission) != 0) return;
+  int32_t length = 0;
+  file.GetDataLength(length);
+  uint32_t header[3] = {0, 0, 0};
+  short code = 0;
+  for (uint32_t& field : header) code |= file.Read(&field);
+  if (code == 0) {
+    BaseDD base;
+    base.IBaseDD(nullptr, 0, 1);
+    uint64_t const asked = std::min<uint64_t>(2 * uint64_t{header[2]}, 2 * uint64_t(std::max(length, 0)) + 4096);
+    auto const room = static_cast<uint32_t>(
+        std::min<uint64_t>(std::max<uint64_t>(zun::ElementRoom(header[0]), asked), Liste::kTailleMaxElement));
+    if (void* place = base.GetNouveau(room)) {
+      auto* element = static_cast<ElemBase*>(place);
+      if (base.InitElem(place, header[0], &file, room) == 0) {
+        XPoint3 min, max, p(1.0, 2.0, 3.0);
+        element->GetEncombrement(&min, &max);
+        element->DistPtElem(&p);
+        element->CoinProche(&p);
+        element->PointProche(&p);
+        TZunFile out(FourCC("TEST"), FourCC("ZUN1"));
+        out.Specify(gScratch + "/output.zun");
+        out.DeleteFile();
+        out.CreateFile();
+        Require(out.OpenDataFork(kReadWritePermission) == 0, "the output could not be opened");
+        Require(element->Write(&out) == 0, "a record that was read could not be written");
+        out.CloseDataFork();
+      }
+      element->~ElemBase();
+    }
+    base.Unlock();
+  }
+  file.CloseDataFork();
+}
+
+void ElementRecord(const uint8_t* data, std::size_t size) { ElementRecordPath(InputFile(data, size)); }
+
 // ---------------------------------------------------------------- typed file against a model
 
 // The input: a 16-bit script length, the script, then the file's bytes. Each script step reads a
@@ -285,6 +332,7 @@ const std::vector<Target> kTargets = {
     {"text-file", TextFile, TextFilePath},
     {"grid-points", GridPoints, GridPointsPath},
     {"typed-file", TypedFile, nullptr},
+    {"element-record", ElementRecord, ElementRecordPath},
 };
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "base/TZunFile.h"
 #include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
+#include "elements/dimensions/Cotation.h"
+#include "elements/texts/Texte.h"
 #include "elements/objects/Accessoire.h"
 #include "base/FourCC.h"
 #include "model/Groupe.h"
@@ -61,6 +63,17 @@ void AddEntry(BddListe* list, const char* name, short mode, bool erased = false)
   list->Unlock();
 }
 
+// A text of height 500 in style 1 reading along x from `origin`.
+void InitText(Texte& text, BaseDD& base, XPoint3 const& origin, const char* chars) {
+  text.IElemBase(&base, nullptr);
+  XVecteur3 const up(0, 500, 0), along(500, 0, 0);
+  text.SetOrigine(&origin);
+  text.SetVecHauteur(&up);
+  text.SetVecLargeur(&along);
+  text.SetStyleIndex(1);
+  text.SetTexte(CUniString_AC(chars));
+}
+
 // A document with a few elements of several kinds and library entries: one naming the document
 // itself, one naming a file beside it, one erased.
 void FillDocument(TZunDoc& doc) {
@@ -76,6 +89,11 @@ void FillDocument(TZunDoc& doc) {
   Add<Accessoire2D>(base, [&](Accessoire2D& drawing) {
     drawing.IElemBase(&base, nullptr);
     drawing.SetBibID(1);
+  });
+  Add<Texte>(base, [&](Texte& text) { InitText(text, base, a, "Hall\r12 m2"); });
+  Add<CotationA>(base, [&](CotationA& angle) {
+    angle.ICotationA(&base, nullptr);
+    angle.SetCotation(b, c, XVecteur3(0, 0, 1), 1);
   });
   AddEntry(base.GetAcc3Liste(), "input.zun", 1);
   AddEntry(base.GetAcc3Liste(), ":Objects:Door", 0);
@@ -167,6 +185,44 @@ std::vector<std::string> TypedFileSeeds() {
   return {seed + script + content};
 }
 
+// Texts and dimensions as their writers leave them, and the same records under the codes of
+// the older layouts, so that the fuzzer starts inside the dated readers too.
+std::vector<std::string> ElementRecordSeeds() {
+  BaseDD base;
+  base.IBaseDD(nullptr, 0, 1);
+  std::vector<std::string> seeds;
+  auto write = [&](ElemBase& element, uint32_t olderType) {
+    std::string const record = Written([&](TZunFile& file) { element.Write(&file); });
+    seeds.push_back(record);
+    if (olderType != 0 && record.size() >= 4) {
+      std::string older = record;
+      for (int k = 0; k < 4; ++k) older[k] = static_cast<char>(olderType >> (8 * k));
+      seeds.push_back(older);
+    }
+  };
+  Texte text;
+  InitText(text, base, XPoint3(10, 20, 30), "Living\rroom 25 m2");
+  text.SetLargeurParagraphe(3000.0);
+  text.SetAttachPt(5);
+  write(text, kTypeTexte240905);
+  alignas(8) unsigned char room[1024];
+  auto* linear = new (room) CotationL;
+  linear->SetTailleMax(sizeof room);
+  linear->ICotationL(&base, nullptr, 3);
+  linear->SetCotation(XPoint3(0, 0, 0), XPoint3(1, 0, 0), XVecteur3(0, 0, 1), 1);
+  linear->Init1(100, 500, 100, nullptr);
+  linear->SetTexte(0, "^0");
+  write(*linear, 0);
+  linear->~CotationL();
+  CotationA angular;
+  angular.ICotationA(&base, nullptr);
+  angular.SetCotation(XPoint3(100, 0, 0), XPoint3(0, 100, 0), XVecteur3(0, 0, 1), 1);
+  angular.SetTexte("^0");
+  write(angular, kTypeCotationA260199);
+  base.Unlock();
+  return seeds;
+}
+
 }  // namespace
 
 std::vector<std::string> Seeds(const std::string& target) {
@@ -178,6 +234,7 @@ std::vector<std::string> Seeds(const std::string& target) {
   if (target == "sidecar") return SidecarSeeds();
   if (target == "text-file" || target == "grid-points") return TextSeeds();
   if (target == "typed-file") return TypedFileSeeds();
+  if (target == "element-record") return ElementRecordSeeds();
   return {};
 }
 

@@ -544,6 +544,10 @@ short BaseDD::InitElem(void* place, uint32_t type, TZunFile* file, uint32_t room
   short code = -1;
   if (type == kTypeMultiFace151099) {
     code = static_cast<MultiFace*>(element)->Read151099(file);
+  } else if (type == kTypeTexte240905) {
+    code = static_cast<Texte*>(element)->Read240905(file);
+  } else if (type == kTypeCotationA260199) {
+    code = static_cast<CotationA*>(element)->Read260199(file);
   } else if (!IsOlderFormat(type)) {
     // The other dated formats of older versions are read only by their kinds' own readers.
     code = element->Read(file);

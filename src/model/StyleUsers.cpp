@@ -24,7 +24,8 @@ int32_t CountElementUsers(void* owner, const std::function<bool(ElemBase&)>& use
 // being one: the class decides, not the code.
 uint32_t DimensionStyleOf(ElemBase& element) {
   const auto* dimension = dynamic_cast<const Cotation*>(&element);
-  return dimension != nullptr ? dimension->GetStyleIndex() : 0;
+  // A new dimension's index is -1: it names no style.
+  return dimension != nullptr && dimension->GetStyleIndex() > 0 ? static_cast<uint32_t>(dimension->GetStyleIndex()) : 0;
 }
 
 uint32_t TextStyleOf(ElemBase& element, BaseDD* base) {

@@ -94,4 +94,13 @@ inline short ReadBodyAsDocument(std::string const& bytes, BaseDD& base) {
   return code;
 }
 
+// The body a database's lists write, as a document's file holds it after its header; empty when
+// the writer fails.
+inline std::string WrittenBody(BaseDD& base) {
+  ZunFileFixture fixture;
+  short code = 0;
+  std::string const body = fixture.Written([&](TZunFile& file) { code = base.WriteListes(&file); });
+  return code == 0 ? body : std::string();
+}
+
 }  // namespace zun::test

@@ -128,7 +128,7 @@ TEST_F(KeptRecordsTest, RecordsThatCannotBeReadAreKeptDeadAndWrittenBackUnchange
       {"unknown kind with a construction record", UnknownKind()},
       {"unknown kind shorter than the common part", ElementRecord(9, 100, std::string(20, '\x33'))},
       {"older layout of free meshes", ElementRecord(4, 900, child.Bytes() + std::string(48, '\x44'))},
-      {"text, a kind this build cannot read yet", ElementRecord(0x1000000D, 900, child.Bytes() + "Hello")},
+      {"text cut short inside its own fields", ElementRecord(0x1000000D, 900, child.Bytes() + "Hello")},
       {"group whose construction record claims 101 points",
        ElementRecord(7, 400, claiming.Bytes() + Le16(0) + Le32(3) + tooManyPoints)},
       {"group followed by bytes its reader does not know",

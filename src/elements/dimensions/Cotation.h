@@ -1,44 +1,187 @@
-// Dimensions: the linear (single, chained, radial) and the angular ones. The low byte of every
-// dimension's type code is 12.
+// Dimensions: the linear ones (single, chained, automatic, radial: one or more consecutive
+// sub-dimensions along one line) and the angular ones. The low byte of every dimension's type code
+// is 12. A dimension lies in the plane of its normal (the zero vector standing for (0, 0, 1)) and
+// takes its look from a dimension style of the document.
 #pragma once
 
 #include <cstdint>
 
+#include "base/TAngle.h"
 #include "elements/texts/ElementTx.h"
+#include "geometry/XVecteur2.h"
+#include "geometry/XVecteur3.h"
+
+class StyleCotation;
+class StyleTexte;
 
 class Cotation : public ElementTx {
  public:
-  Cotation() { SetRoom(sizeof(Cotation)); }
-  Cotation(Cotation const& other) : ElementTx(other), fStyle(other.fStyle) { SetRoom(sizeof(Cotation)); }
+  // Bytes of a dimension text: at most 31 characters and a zero.
+  static constexpr int32_t kTailleTexte = 32;
+  static constexpr int32_t kDiskSize = 74;
 
-  // The dimension's style in the document's dimension-style list.
-  uint32_t GetStyleIndex() const { return fStyle; }
-  void SetStyleIndex(uint32_t style) { fStyle = style; }
+  Cotation();
+  Cotation(Cotation const& other);
+  Cotation& operator=(Cotation const& other) = default;
 
-  // Only the dimension kinds' own readers know the rest of their records: without them a record
-  // is refused as unreadable, never half read.
-  short Read(TZunFile*) override { return -1; }
+  // ---- style
+  // Stores the low 16 bits; 0.
+  short SetStyleIndex(uint32_t i);
+  // The 1-based style index; -1 in a new dimension.
+  short GetStyleIndex() const { return fStyle; }
+  // The record at the style index of the database's dimension-style list; `s` untouched when the
+  // index names none.
+  void GetStyleCotation(StyleCotation* s) const;
+  // The text style that dimension style names; `t` untouched when there is none.
+  void GetStyleTexteCotation(StyleTexte& t) const;
 
- private:
-  uint32_t fStyle = 0;
+  // ---- geometry
+  void SetCotation(XPoint3 origin, XPoint3 extremity, XVecteur3 normal, short style);
+  void SetOrigine(XPoint3 const* p) { fOrigine = *p; }
+  void SetExtremite(XPoint3 const* p) { fExtremite = *p; }
+  // Placed points.
+  void GetOrigine(XPoint3* p) const override;
+  void GetExtremite(XPoint3* p) const;
+  // The placed normal of length 1; (0, 0, 1) for a stored zero vector. `i` is not used.
+  XVecteur3 GetNormal(uint32_t i) const override;
+  void GetPlan(XPlan& plane, uint32_t i) const override;
+  // u along origin to extremity, w the normal, v = w ^ u; all of length 1.
+  void GetPlan(XVecteur3& u, XVecteur3& v, XVecteur3& w) const;
+  short IsPlan() const override { return 1; }
+
+  // ---- element interface
+  short Read(TZunFile* file) override;
+  short Write(TZunFile* file) override;
+  void DoNeedDiskSpace(int32_t& size) override;
+  void GetVElemParam(ElemParam* param) override;
+  unsigned char Trace(TDessin* d) override;
+  short CalculEncombrement() const override;
+  void MajListeAnnexe(BaseDD* source) override;
+  double DistPtElem(XPoint3* p) override;
+
+  virtual XVecteur3* GetTangenteDep(XVecteur3* v) const { return v; }
+  virtual void GetPlanTexte(XVecteur3&, XVecteur3&, XVecteur3&) const {}
+  virtual void ResetTextePosition(uint32_t) {}
+
+ protected:
+  XPoint3 Placed(XPoint3 const& stored) const;
+  // The element's pen on a visitor.
+  void SetElementPen(ProcAction& pa) const;
+  // Copies `s` into a dimension text field: at most 31 characters, zero-padded.
+  static void CopyTexte(char* field, char const* s);
+
+  XPoint3 fOrigine;
+  XPoint3 fExtremite;
+  XVecteur3 fNormal;
+  int16_t fStyle = -1;
+};
+
+// One sub-dimension of a linear dimension, 64 bytes on file.
+struct SousCotL {
+  double longueur = 0.0;
+  double rappel = 0.0;
+  XVecteur2 position;
+  char texte[Cotation::kTailleTexte] = {};
+
+  short Read(TZunFile* file);
+  short Write(TZunFile* file);
 };
 
 class CotationL : public Cotation {
  public:
-  CotationL() { SetRoom(sizeof(CotationL)); }
-  CotationL(CotationL const& other) : Cotation(other) { SetRoom(sizeof(CotationL)); }
+  static constexpr int32_t kDiskSize = 12;
+  static constexpr int32_t kDiskSizeSousCot = 64;
+
+  CotationL();
+  CotationL(CotationL const& other);
+
+  // Initialises the element part and `n` sub-dimensions with empty texts; the caller reserved
+  // the room for them.
+  void ICotationL(BaseDD* base, ElemParam* param, uint32_t n);
+  int32_t GetNbSousCotL() const { return static_cast<int32_t>(fNbSousCot); }
+  // Sub-dimension i, 1 to n; null for any other i.
+  SousCotL* GetSousCotL(uint32_t i) const;
+  double GetLRap1F() const { return fRappel1; }
+  void Init2(double e) { fRappel1 = e; }
+  // Marks the element modified.
+  void Init1(double e, double length, double extension, XVecteur2* position);
+  void Init3(uint32_t i, double length, double extension, XVecteur2* position, char* text);
+  // Text of sub-dimension i, or of all of them for i = 0; a null text changes nothing.
+  void SetTexte(uint32_t i, char const* s);
+  void ResetTextePosition(uint32_t i) override;
+  // Room a linear dimension of n sub-dimensions takes before its construction record.
+  static uint64_t TailleFixe(uint64_t n);
 
   uint32_t GetType() const override { return kTypeCotationL; }
   char* GetName(char* name) override { return zun::CopyName(name, "CotationL"); }
-  Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(CotationL)); }
+  short Read(TZunFile* file) override;
+  short Write(TZunFile* file) override;
+  void DoNeedDiskSpace(int32_t& size) override;
+  Historique* GetHistoriquePos() override;
+  short DoExplosion(ProcAction& pa) const override;
+  short ModifierElem(TMatrice4* m, unsigned char mode) override;
+  // 0 the origin, 1 to n the boundary points; -1 and p untouched beyond n.
+  short GetPt(XPoint3* p, uint32_t k) const override;
+  short CoinProche(XPoint3* p) override;
+  // Onto the unbounded dimension line; snapping relies on this.
+  XPoint3* PointProche(XPoint3* p) override;
+  // To the dimension line from its first to its last boundary (bounded, so that clicks far along
+  // the line's extension do not pick it).
+  double DistPtElem(XPoint3* p) override;
+  bool IsCoherent() const;
+
+ private:
+  SousCotL* SousCot() const;
+  // Boundary point k from the stored origin and extremity, not placed.
+  XPoint3 Borne(uint32_t k) const;
+
+  uint32_t fNbSousCot = 0;
+  double fRappel1 = 0.0;
 };
 
 class CotationA : public Cotation {
  public:
-  CotationA() { SetRoom(sizeof(CotationA)); }
-  CotationA(CotationA const& other) : Cotation(other) { SetRoom(sizeof(CotationA)); }
+  static constexpr int32_t kDiskSize = 112;
+  static constexpr int32_t kDiskSize260199 = 96;
+
+  CotationA();
+  CotationA(CotationA const& other);
+
+  void ICotationA(BaseDD* base, ElemParam* param) { IElement3D(base, param); }
+  void Init(double ext1, TAngle angle, double ext2, XPoint3 centre, XVecteur2 textOffset, double rotation);
+  void GetCentre(XPoint3* p) const;
+  TAngle GetAngle() const { return fAngle; }
+  double GetRappel1() const { return fRappel1; }
+  double GetRappel2() const { return fRappel2; }
+  XVecteur2 GetTextePos() const { return fPosition; }
+  double GetRotation() const { return fRotation; }
+  char const* GetTexte() const { return fTexte; }
+  void SetTexte(char const* s);
+  void SeTextePos(XVecteur2& p) { fPosition = p; }
 
   uint32_t GetType() const override { return kTypeCotationA; }
   char* GetName(char* name) override { return zun::CopyName(name, "CotationA"); }
+  short Read(TZunFile* file) override;
+  // The older record (type 524): no text rotation, the angle as radians only.
+  short Read260199(TZunFile* file);
+  short Write(TZunFile* file) override;
+  void DoNeedDiskSpace(int32_t& size) override;
   Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(CotationA)); }
+  short DoExplosion(ProcAction& pa) const override;
+  short ModifierElem(TMatrice4* m, unsigned char mode) override;
+  // 0 the origin, 1 the extremity; -1 otherwise.
+  short GetPt(XPoint3* p, uint32_t k) const override;
+  short CoinProche(XPoint3* p) override;
+  // Onto the dimension circle.
+  XPoint3* PointProche(XPoint3* p) override;
+  bool IsCoherent() const;
+
+ private:
+  XPoint3 fCentre;
+  double fRappel1 = 0.0;
+  TAngle fAngle;
+  double fRappel2 = 0.0;
+  XVecteur2 fPosition;
+  double fRotation = 0.0;
+  char fTexte[kTailleTexte] = {};
 };

@@ -15,15 +15,9 @@ namespace {
 
 using zun::test::ElementBase;
 using zun::test::ReadBodyAsDocument;
-using zun::test::ZunFileFixture;
+using zun::test::WrittenBody;
 
-class MeshDocumentTest : public ElementBase {
- protected:
-  static std::string Body(BaseDD& from) {
-    ZunFileFixture fixture;
-    return fixture.Written([&](TZunFile& file) { EXPECT_EQ(from.WriteListes(&file), 0); });
-  }
-};
+class MeshDocumentTest : public ElementBase {};
 
 TEST_F(MeshDocumentTest, MultifacesAndPointsOpenDrawAndSave) {
   // Large enough that the mesh's record is far beyond the usual room of an element.
@@ -42,7 +36,7 @@ TEST_F(MeshDocumentTest, MultifacesAndPointsOpenDrawAndSave) {
   XPoint3 at(5, 6, 7);
   Add<PntB>([&](PntB& p) { p.IPntB(&at, &base, nullptr, 3.0); });
 
-  std::string const body = Body(base);
+  std::string const body = WrittenBody(base);
   BaseDD opened;
   opened.IBaseDD(nullptr, 0, 0);
   ASSERT_EQ(ReadBodyAsDocument(body, opened), 0);
@@ -70,12 +64,12 @@ TEST_F(MeshDocumentTest, MultifacesAndPointsOpenDrawAndSave) {
   EXPECT_EQ(points, 1);
 
   // Saved and opened again, the document writes the same bytes.
-  std::string const saved = Body(opened);
+  std::string const saved = WrittenBody(opened);
   BaseDD again;
   again.IBaseDD(nullptr, 0, 0);
   ASSERT_EQ(ReadBodyAsDocument(saved, again), 0);
   EXPECT_EQ(again.GetNbKeptUnread(), 0u);
-  EXPECT_EQ(Body(again), saved);
+  EXPECT_EQ(WrittenBody(again), saved);
 }
 
 }  // namespace

@@ -1,0 +1,596 @@
+#include "elements/dimensions/Cotation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/TZunFile.h"
+#include "base/Utilitaires.h"
+#include "database/BaseDD.h"
+#include "drawing/TDessin.h"
+#include "geometry/PointFunctions.h"
+#include "geometry/TMatrice4.h"
+#include "geometry/XDroite.h"
+#include "geometry/XPlan.h"
+#include "model/Historique.h"
+#include "model/ProcAction.h"
+#include "model/ProcDessin.h"
+#include "model/ProcEncombrement.h"
+#include "model/StyleCotation.h"
+#include "model/StyleTexte.h"
+#include "prefs/CotaParam.h"
+
+namespace {
+
+// Reads the record at `index` of `list` into `out` (a copy), leaving the list's locks as found;
+// false when the index names none.
+template <class Record, class List>
+bool CopyRecord(List* list, uint32_t index, Record& out) {
+  if (list == nullptr) return false;
+  bool const wasLocked = list->IsLocked();
+  auto* record = static_cast<Record*>(list->GetElement(index));
+  if (record != nullptr) out = *record;
+  if (!wasLocked) list->Unlock();
+  return record != nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Cotation
+
+Cotation::Cotation() { SetRoom(sizeof(Cotation)); }
+
+Cotation::Cotation(Cotation const& other)
+    : ElementTx(other), fOrigine(other.fOrigine), fExtremite(other.fExtremite), fNormal(other.fNormal), fStyle(other.fStyle) {
+  SetRoom(sizeof(Cotation));
+}
+
+short Cotation::SetStyleIndex(uint32_t i) {
+  fStyle = static_cast<int16_t>(i & 0xFFFF);
+  return 0;
+}
+
+void Cotation::GetStyleCotation(StyleCotation* s) const {
+  if (GetBase() == nullptr || fStyle <= 0) return;
+  CopyRecord(GetBase()->GetListeStyleCot(), static_cast<uint32_t>(fStyle), *s);
+}
+
+void Cotation::GetStyleTexteCotation(StyleTexte& t) const {
+  StyleCotation style;
+  if (GetBase() == nullptr || fStyle <= 0) return;
+  if (!CopyRecord(GetBase()->GetListeStyleCot(), static_cast<uint32_t>(fStyle), style)) return;
+  CopyRecord(GetBase()->GetListeStyleTxt(), style.GetStyleTexteIndex(), t);
+}
+
+void Cotation::SetCotation(XPoint3 origin, XPoint3 extremity, XVecteur3 normal, short style) {
+  fOrigine = origin;
+  fExtremite = extremity;
+  fNormal = normal;
+  if (style != -1) fStyle = style;
+}
+
+XPoint3 Cotation::Placed(XPoint3 const& stored) const {
+  XPoint3 p = stored;
+  if (GetBase() != nullptr) GetBase()->TransformePt(&p);
+  return p;
+}
+
+void Cotation::GetOrigine(XPoint3* p) const { *p = Placed(fOrigine); }
+
+void Cotation::GetExtremite(XPoint3* p) const { *p = Placed(fExtremite); }
+
+XVecteur3 Cotation::GetNormal(uint32_t) const {
+  XVecteur3 n = fNormal.EstVide() ? XVecteur3(0.0, 0.0, 1.0) : fNormal;
+  if (GetBase() != nullptr) {
+    XPoint3 zero(0.0, 0.0, 0.0), tip(n.x, n.y, n.z);
+    GetBase()->TransformePt(&zero);
+    GetBase()->TransformePt(&tip);
+    n = tip - zero;
+  }
+  return n.Normer(1.0);
+}
+
+void Cotation::GetPlan(XPlan& plane, uint32_t) const {
+  XPoint3 origin;
+  GetOrigine(&origin);
+  plane.Init(origin, GetNormal(0));
+}
+
+void Cotation::GetPlan(XVecteur3& u, XVecteur3& v, XVecteur3& w) const {
+  XPoint3 origin, extremity;
+  GetOrigine(&origin);
+  GetExtremite(&extremity);
+  u = extremity - origin;
+  w = GetNormal(0);
+  v = w ^ u;
+  u.Normer(1.0);
+  v.Normer(1.0);
+  w.Normer(1.0);
+}
+
+void Cotation::SetElementPen(ProcAction& pa) const {
+  pa.ActionPlume(static_cast<uint32_t>(GetTexture()), static_cast<uint32_t>(GetEpaisseur()),
+                 GetCouleur(pa.IsForEdit() ? 1 : 0), GetPattern());
+}
+
+void Cotation::CopyTexte(char* field, char const* s) {
+  std::memset(field, 0, kTailleTexte);
+  std::strncpy(field, s, kTailleTexte);
+  CompleterChaine(field, kTailleTexte, 0);
+  field[kTailleTexte - 1] = 0;
+}
+
+unsigned char Cotation::Trace(TDessin* d) {
+  if (!Is(kElemDrawnOnScreen)) return 1;
+  bool const selected = Is(kElemSelected);
+  d->SelectPen(0, 0, selected ? zun::SelectionColour() : GetCouleur(0));
+  if (selected && zun::ShowsSelectedExtent()) {
+    XPoint3 target;
+    XVecteur3 view(0.0, 0.0, 1.0);
+    d->GetPlanProj(target, view);
+    if (view.EstPresqueParallele(XVecteur3(0.0, 0.0, 1.0))) TraceEncombrement(d);
+  }
+  ProcDessin drawing(d, ProcAction::kTracing);
+  DoExplosion(drawing);
+  return 0;
+}
+
+short Cotation::CalculEncombrement() const {
+  XPoint3 min, max;
+  ProcEncombrement box(&min, &max);
+  DoExplosion(box);
+  SetEncombrement(&min, &max);
+  return 1;
+}
+
+double Cotation::DistPtElem(XPoint3* p) {
+  XPoint3 q = *p;
+  PointProche(&q);
+  return Distance(q, *p);
+}
+
+void Cotation::GetVElemParam(ElemParam* param) {
+  if (param == nullptr) return;
+  auto* dimension = static_cast<CotaParam*>(param);
+  dimension->Style.Set(static_cast<uint32_t>(static_cast<uint16_t>(fStyle)));
+  dimension->Couleur.Set(GetCouleur(1));
+  GetElemParam(param);
+}
+
+void Cotation::MajListeAnnexe(BaseDD* source) {
+  ElemBase::MajListeAnnexe(source);
+  BaseDD* const own = GetBase();
+  if (source == nullptr || own == nullptr) return;
+  SCotListe* const from = source->GetListeStyleCot();
+  SCotListe* const to = own->GetListeStyleCot();
+  if (from == nullptr || to == nullptr) return;
+  StyleCotation style;
+  uint32_t const index = static_cast<uint16_t>(fStyle);
+  uint32_t added = CopyRecord(from, index, style) ? to->AddElem(&style) : 0;
+  fStyle = static_cast<int16_t>(added == 0 ? 1 : added);
+  StyleCotation ownStyle;
+  if (!CopyRecord(to, static_cast<uint32_t>(fStyle), ownStyle)) return;
+  STxtListe* const fromText = source->GetListeStyleTxt();
+  STxtListe* const toText = own->GetListeStyleTxt();
+  StyleTexte text;
+  added = 0;
+  if (toText != nullptr && CopyRecord(fromText, ownStyle.GetStyleTexteIndex(), text)) added = toText->AddElem(&text);
+  bool const wasLocked = to->IsLocked();
+  if (auto* record = static_cast<StyleCotation*>(to->GetElement(static_cast<uint32_t>(fStyle)))) {
+    record->SetStyleTexteIndex(added == 0 ? 1 : added);
+  }
+  if (!wasLocked) to->Unlock();
+}
+
+short Cotation::Read(TZunFile* file) {
+  short code = ElementTx::Read(file);
+  code |= file->Read(&fOrigine, 1);
+  code |= file->Read(&fExtremite, 1);
+  code |= file->Read(&fNormal);
+  code |= file->Read(&fStyle);
+  return code;
+}
+
+short Cotation::Write(TZunFile* file) {
+  short code = ElementTx::Write(file);
+  code |= file->Write(&fOrigine, 1);
+  code |= file->Write(&fExtremite, 1);
+  code |= file->Write(&fNormal);
+  code |= file->Write(&fStyle);
+  return code;
+}
+
+void Cotation::DoNeedDiskSpace(int32_t& size) {
+  ElementTx::DoNeedDiskSpace(size);
+  size += kDiskSize;
+}
+
+// ---------------------------------------------------------------- SousCotL
+
+short SousCotL::Read(TZunFile* file) {
+  short code = file->Read(&longueur);
+  code |= file->Read(&rappel);
+  code |= file->Read(&position);
+  int32_t count = Cotation::kTailleTexte;
+  code |= file->Read(texte, &count);
+  CompleterChaine(texte, Cotation::kTailleTexte, 0);
+  texte[Cotation::kTailleTexte - 1] = 0;
+  return code;
+}
+
+short SousCotL::Write(TZunFile* file) {
+  short code = file->Write(&longueur);
+  code |= file->Write(&rappel);
+  code |= file->Write(&position);
+  char field[Cotation::kTailleTexte];
+  std::memcpy(field, texte, sizeof field);
+  CompleterChaine(field, Cotation::kTailleTexte, 0);
+  int32_t count = Cotation::kTailleTexte;
+  code |= file->Write(field, &count);
+  return code;
+}
+
+// ---------------------------------------------------------------- CotationL
+
+CotationL::CotationL() { SetRoom(sizeof(CotationL)); }
+
+CotationL::CotationL(CotationL const& other) : Cotation(other), fRappel1(other.fRappel1) {
+  // A copy outside a list owns no room for sub-dimensions.
+  SetRoom(sizeof(CotationL));
+}
+
+uint64_t CotationL::TailleFixe(uint64_t n) {
+  return zun::AlignRecordSize(static_cast<uint32_t>(sizeof(CotationL))) + uint64_t{kDiskSizeSousCot} * n;
+}
+
+SousCotL* CotationL::SousCot() const {
+  auto* self = const_cast<CotationL*>(this);
+  return reinterpret_cast<SousCotL*>(reinterpret_cast<unsigned char*>(self) +
+                                     zun::AlignRecordSize(static_cast<uint32_t>(sizeof(CotationL))));
+}
+
+void CotationL::ICotationL(BaseDD* base, ElemParam* param, uint32_t n) {
+  IElement3D(base, param);
+  fNbSousCot = n;
+  for (uint32_t i = 0; i < n; ++i) new (SousCot() + i) SousCotL;
+}
+
+SousCotL* CotationL::GetSousCotL(uint32_t i) const {
+  if (i == 0 || i > fNbSousCot) return nullptr;
+  return SousCot() + (i - 1);
+}
+
+void CotationL::Init1(double e, double length, double extension, XVecteur2* position) {
+  fRappel1 = e;
+  if (SousCotL* sub = GetSousCotL(1)) {
+    sub->longueur = length;
+    sub->rappel = extension;
+    if (position != nullptr) {
+      sub->position = *position;
+    } else {
+      ResetTextePosition(1);
+    }
+  }
+  Modified();
+}
+
+void CotationL::Init3(uint32_t i, double length, double extension, XVecteur2* position, char* text) {
+  SousCotL* const sub = GetSousCotL(i);
+  if (sub == nullptr) return;
+  sub->longueur = length;
+  sub->rappel = extension;
+  if (text != nullptr) CopyTexte(sub->texte, text);
+  if (position != nullptr) {
+    sub->position = *position;
+  } else {
+    ResetTextePosition(i);
+  }
+}
+
+void CotationL::SetTexte(uint32_t i, char const* s) {
+  if (s == nullptr) return;
+  for (uint32_t k = 1; k <= fNbSousCot; ++k) {
+    if (i == 0 || i == k) CopyTexte(GetSousCotL(k)->texte, s);
+  }
+}
+
+void CotationL::ResetTextePosition(uint32_t i) {
+  if (SousCotL* sub = GetSousCotL(i)) sub->position = XVecteur2(0.0, 0.0);
+  Modified();
+}
+
+Historique* CotationL::GetHistoriquePos() { return HistoriqueApres(static_cast<std::size_t>(TailleFixe(fNbSousCot))); }
+
+XPoint3 CotationL::Borne(uint32_t k) const {
+  XVecteur3 u = fExtremite - fOrigine;
+  u.Normer(1.0);
+  double sum = 0.0;
+  for (uint32_t i = 1; i <= k && i <= fNbSousCot; ++i) sum += GetSousCotL(i)->longueur;
+  return fOrigine + u * sum;
+}
+
+short CotationL::GetPt(XPoint3* p, uint32_t k) const {
+  if (k > fNbSousCot) return -1;
+  *p = Placed(Borne(k));
+  return 0;
+}
+
+short CotationL::CoinProche(XPoint3* p) {
+  short nearest = 0;
+  double best = 2e20;
+  for (uint32_t k = 0; k <= fNbSousCot; ++k) {
+    XPoint3 q;
+    GetPt(&q, k);
+    double const d = Distance(q, *p);
+    if (d < best) {
+      best = d;
+      nearest = static_cast<short>(k);
+    }
+  }
+  return nearest;
+}
+
+XPoint3* CotationL::PointProche(XPoint3* p) {
+  XPoint3 a, b;
+  GetPt(&a, 0);
+  GetPt(&b, fNbSousCot);
+  // A dimension of no length has no line: the point stays.
+  if (a != b) *p = p->PlusProcheD(a, b - a);
+  return p;
+}
+
+double CotationL::DistPtElem(XPoint3* p) {
+  XPoint3 a, b;
+  GetPt(&a, 0);
+  GetPt(&b, fNbSousCot);
+  if (a == b) return Distance(a, *p);
+  XDroite line;
+  line.InitFini(a, b);
+  return line.Distance(*p);
+}
+
+bool CotationL::IsCoherent() const {
+  XPoint3 origin, extremity;
+  GetOrigine(&origin);
+  GetExtremite(&extremity);
+  return !(extremity - origin).EstPresqueParallele(GetNormal(0));
+}
+
+short CotationL::DoExplosion(ProcAction& pa) const {
+  // The extension lines and the dimension line; end marks and value texts are drawn by the
+  // dimension drawing of the dimension styles.
+  SetElementPen(pa);
+  XPoint3 origin, extremity;
+  GetOrigine(&origin);
+  GetExtremite(&extremity);
+  XVecteur3 side = GetNormal(0) ^ (extremity - origin);
+  side.Normer(1.0);
+  for (uint32_t k = 0; k <= fNbSousCot; ++k) {
+    double const length = k == 0 ? fRappel1 : GetSousCotL(k)->rappel;
+    if (length == 0.0) continue;
+    XPoint3 boundary;
+    GetPt(&boundary, k);
+    pa.ActionSeg(boundary, boundary + side * length);
+  }
+  XPoint3 first, last;
+  GetPt(&first, 0);
+  GetPt(&last, fNbSousCot);
+  pa.ActionSeg(first, last);
+  return 0;
+}
+
+short CotationL::ModifierElem(TMatrice4* m, unsigned char mode) {
+  Historique* record = nullptr;
+  if (GetHistorique(&record) == 0 && mode != 1) {
+    record->Modifier(m);
+  } else {
+    XPoint3 const oldOrigin = fOrigine;
+    XVecteur3 u = fExtremite - fOrigine;
+    u.Normer(1.0);
+    XPoint3 moved[3] = {fOrigine, fExtremite, fOrigine + fNormal};
+    m->Transforme(moved, 3);
+    fOrigine = moved[0];
+    fExtremite = moved[1];
+    fNormal = moved[2] - moved[0];
+    for (uint32_t i = 1; i <= fNbSousCot; ++i) {
+      SousCotL* const sub = GetSousCotL(i);
+      XPoint3 end = oldOrigin + u * sub->longueur;
+      m->Transforme(&end, 1);
+      sub->longueur = Distance(fOrigine, end);
+    }
+  }
+  Modified();
+  return 1;
+}
+
+short CotationL::Read(TZunFile* file) {
+  short code = Cotation::Read(file);
+  uint32_t n = 0;
+  code |= file->Read(&n);
+  code |= file->Read(&fRappel1);
+  // A count the reserved room cannot hold is refused before any sub-dimension is stored.
+  if (TailleFixe(n) > GetTailleMax()) return -1;
+  fNbSousCot = n;
+  for (uint32_t i = 1; i <= n; ++i) {
+    SousCotL* const sub = new (SousCot() + (i - 1)) SousCotL;
+    code |= sub->Read(file);
+    if (code != 0) {
+      // A record that ends early stops here: nothing is read beyond it.
+      fNbSousCot = i;
+      break;
+    }
+  }
+  return code;
+}
+
+short CotationL::Write(TZunFile* file) {
+  short code = Cotation::Write(file);
+  code |= file->Write(&fNbSousCot);
+  code |= file->Write(&fRappel1);
+  for (uint32_t i = 1; i <= fNbSousCot; ++i) code |= GetSousCotL(i)->Write(file);
+  return code;
+}
+
+void CotationL::DoNeedDiskSpace(int32_t& size) {
+  Cotation::DoNeedDiskSpace(size);
+  size += kDiskSize + kDiskSizeSousCot * static_cast<int32_t>(fNbSousCot);
+}
+
+// ---------------------------------------------------------------- CotationA
+
+CotationA::CotationA() { SetRoom(sizeof(CotationA)); }
+
+CotationA::CotationA(CotationA const& other)
+    : Cotation(other),
+      fCentre(other.fCentre),
+      fRappel1(other.fRappel1),
+      fAngle(other.fAngle),
+      fRappel2(other.fRappel2),
+      fPosition(other.fPosition),
+      fRotation(other.fRotation) {
+  SetRoom(sizeof(CotationA));
+  std::memcpy(fTexte, other.fTexte, sizeof fTexte);
+}
+
+void CotationA::Init(double ext1, TAngle angle, double ext2, XPoint3 centre, XVecteur2 textOffset, double rotation) {
+  fRappel1 = ext1;
+  fAngle = angle;
+  fRappel2 = ext2;
+  fCentre = centre;
+  fPosition = textOffset;
+  fRotation = rotation;
+}
+
+void CotationA::GetCentre(XPoint3* p) const { *p = Placed(fCentre); }
+
+void CotationA::SetTexte(char const* s) {
+  if (s != nullptr) CopyTexte(fTexte, s);
+}
+
+short CotationA::GetPt(XPoint3* p, uint32_t k) const {
+  if (k == 0) {
+    GetOrigine(p);
+  } else if (k == 1) {
+    GetExtremite(p);
+  } else {
+    return -1;
+  }
+  return 0;
+}
+
+short CotationA::CoinProche(XPoint3* p) {
+  XPoint3 origin, extremity;
+  GetOrigine(&origin);
+  GetExtremite(&extremity);
+  return Distance(extremity, *p) < Distance(origin, *p) ? 1 : 0;
+}
+
+XPoint3* CotationA::PointProche(XPoint3* p) {
+  XPoint3 centre;
+  GetCentre(&centre);
+  XVecteur3 w = *p - centre;
+  w.Normer(Distance(fOrigine, fCentre));
+  *p = centre + w;
+  return p;
+}
+
+bool CotationA::IsCoherent() const {
+  XPoint3 origin, extremity, centre;
+  GetOrigine(&origin);
+  GetExtremite(&extremity);
+  GetCentre(&centre);
+  XVecteur3 const cross = (extremity - centre) ^ (origin - centre);
+  return !cross.EstVide() && !cross.EstPresqueOrtho(GetNormal(0));
+}
+
+short CotationA::DoExplosion(ProcAction& pa) const {
+  // The extension lines along both legs and the dimension arc; end marks and value text are drawn
+  // by the dimension drawing of the dimension styles.
+  SetElementPen(pa);
+  XPoint3 origin, extremity, centre;
+  GetOrigine(&origin);
+  GetExtremite(&extremity);
+  GetCentre(&centre);
+  for (auto const& [at, length] : {std::pair{origin, fRappel1}, std::pair{extremity, fRappel2}}) {
+    if (length == 0.0) continue;
+    XVecteur3 leg = at - centre;
+    leg.Normer(length);
+    pa.ActionSeg(at, at + leg);
+  }
+  // The arc through the point at half the angle.
+  XVecteur3 const n = GetNormal(0);
+  XVecteur3 r = origin - centre;
+  double const half = fAngle.GetAngleRadian() / 2.0;
+  XVecteur3 const across = n ^ r;
+  XPoint3 const middle = centre + r * std::cos(half) + across * std::sin(half);
+  pa.ActionArc(origin, extremity, middle);
+  return 0;
+}
+
+short CotationA::ModifierElem(TMatrice4* m, unsigned char mode) {
+  Historique* record = nullptr;
+  if (GetHistorique(&record) == 0 && mode != 1) {
+    record->Modifier(m);
+  } else {
+    XPoint3 moved[4] = {fOrigine, fExtremite, fOrigine + fNormal, fCentre};
+    m->Transforme(moved, 4);
+    fOrigine = moved[0];
+    fExtremite = moved[1];
+    fNormal = moved[2] - moved[0];
+    fCentre = moved[3];
+  }
+  Modified();
+  return 1;
+}
+
+short CotationA::Read(TZunFile* file) {
+  short code = Cotation::Read(file);
+  code |= file->Read(&fAngle);
+  code |= file->Read(&fRappel1);
+  code |= file->Read(&fRappel2);
+  code |= file->Read(&fPosition);
+  code |= file->Read(&fRotation);
+  code |= file->Read(&fCentre, 1);
+  int32_t count = kTailleTexte;
+  code |= file->Read(fTexte, &count);
+  fTexte[kTailleTexte - 1] = 0;
+  return code;
+}
+
+short CotationA::Read260199(TZunFile* file) {
+  short code = Cotation::Read(file);
+  double radians = 0.0;
+  code |= file->Read(&radians);
+  fAngle.SetAngleRadian(radians);
+  code |= file->Read(&fRappel1);
+  code |= file->Read(&fRappel2);
+  code |= file->Read(&fPosition);
+  code |= file->Read(&fCentre, 1);
+  int32_t count = kTailleTexte;
+  code |= file->Read(fTexte, &count);
+  fTexte[kTailleTexte - 1] = 0;
+  // The older layout has no rotation: the text axes stay unturned.
+  fRotation = 0.0;
+  return code;
+}
+
+short CotationA::Write(TZunFile* file) {
+  short code = Cotation::Write(file);
+  code |= file->Write(&fAngle);
+  code |= file->Write(&fRappel1);
+  code |= file->Write(&fRappel2);
+  code |= file->Write(&fPosition);
+  code |= file->Write(&fRotation);
+  code |= file->Write(&fCentre, 1);
+  char field[kTailleTexte];
+  std::memcpy(field, fTexte, sizeof field);
+  CompleterChaine(field, kTailleTexte, 0);
+  int32_t count = kTailleTexte;
+  code |= file->Write(field, &count);
+  return code;
+}
+
+void CotationA::DoNeedDiskSpace(int32_t& size) {
+  Cotation::DoNeedDiskSpace(size);
+  size += kDiskSize;
+}
