@@ -153,6 +153,10 @@ class Contour : public ElementTEB {
   short DebutRun(uint32_t n, Historique const* h);
   // Runs a construction, on a copy of the record when it lies inside this element.
   short Reconstruire(Historique* h, short (Contour::*build)(Historique*));
+  // Appends n points around C: C + cos t u + sin t v, t = 2 pi i / n.
+  void AjouterTour(XPoint3 const& C, XVecteur3 const& u, XVecteur3 const& v, int32_t n);
+  // The normal from the points, kept as it was when they span no plane.
+  void NormaleDesPoints();
   // Ends a construction: modified, extent, and the record size with the record that follows.
   void FinConstruction(Historique const* h);
   // The end of the block on an 8-byte boundary; never inside the first header, which the walk

@@ -53,6 +53,22 @@ short Contour::DebutRun(uint32_t n, Historique const* h) {
   return 0;
 }
 
+void Contour::AjouterTour(XPoint3 const& C, XVecteur3 const& u, XVecteur3 const& v, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    double const t = 2 * kPi * i / n;
+    XPoint3 const p = C + u * std::cos(t) + v * std::sin(t);
+    AddPt(&p);
+  }
+}
+
+void Contour::NormaleDesPoints() {
+  Modified();
+  XVecteur3 const kept = GetNormalStockee();
+  CalculNormal();
+  // Points on one line give no plane: the contour keeps the normal it had.
+  if (GetNormalStockee().EstVide()) SetNormal(kept);
+}
+
 void Contour::FinConstruction(Historique const* h) {
   Modified();
   CalculEncombrement();
@@ -126,10 +142,7 @@ short Contour::FCrCont(Historique* h) {
     FlagON(kTrace);
   }
   for (XPoint3 const& p : points) AddPt(&p);
-  Modified();
-  XVecteur3 const kept = GetNormalStockee();
-  CalculNormal();
-  if (GetNormalStockee().EstVide()) SetNormal(kept);
+  NormaleDesPoints();
   FinConstruction(h);
   return code;
 }
@@ -164,10 +177,7 @@ short Contour::FCrCont2Seg(Historique* h) {
   }
   FlagON(kFerme | kRempli | kOption3);
   FlagOFF(kTrace);
-  Modified();
-  XVecteur3 const kept = GetNormalStockee();
-  CalculNormal();
-  if (GetNormalStockee().EstVide()) SetNormal(kept);
+  NormaleDesPoints();
   FinConstruction(h);
   return 0;
 }
@@ -252,11 +262,7 @@ short Contour::FCrContPoly(Historique* h) {
   XVecteur3 v = w ^ u;
   u.Normer(R);
   v.Normer(R);
-  for (int32_t i = 0; i < n; ++i) {
-    double const t = 2 * kPi * i / n;
-    XPoint3 const p = C + u * std::cos(t) + v * std::sin(t);
-    AddPt(&p);
-  }
+  AjouterTour(C, u, v, n);
   FinConstruction(h);
   return 0;
 }
@@ -282,11 +288,7 @@ short Contour::FCrContEllipse(Historique* h) {
   if (DebutRun(static_cast<uint32_t>(n), h) != 0) return -1;
   u.Normer(a);
   v.Normer(b);
-  for (int32_t i = 0; i < n; ++i) {
-    double const t = 2 * kPi * i / n;
-    XPoint3 const p = C + u * std::cos(t) + v * std::sin(t);
-    AddPt(&p);
-  }
+  AjouterTour(C, u, v, n);
   FinConstruction(h);
   return 0;
 }
