@@ -540,9 +540,10 @@ Contour4::Contour4() {
 Contour4::Contour4(Contour4 const& other) : Contour(other) {
   SetRoom(sizeof(Contour4));
   AddNewType(kPolyligne, 4);
+  // The stored points, without the placement of the other's database.
+  auto const* from = reinterpret_cast<unsigned char const*>(other.GetFirstSousElem()) + 4;
   for (uint32_t i = 0; i < 4; ++i) {
-    XPoint3 p;
-    other.GetPnt(other.GetFirstSousElem(), &p, i);
+    XPoint3 const p = LirePoint(from + uint64_t{kTaillePoint} * i);
     AddPt(&p);
   }
 }

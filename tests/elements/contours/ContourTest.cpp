@@ -808,6 +808,44 @@ TEST_F(ContourTest, TransformMovesPointsOrOnlyTheRecord) {
   base.Unlock();
 }
 
+TEST_F(ContourTest, PlaneTestAndDegenerateNormal) {
+  uint32_t const flat = AddPolygon(Square(0, 0, 10));
+  EXPECT_EQ(C(flat)->IsPlan(), 1);
+  XPoint3 const lifted(10, 10, 5);
+  C(flat)->SetPt(&lifted, 2);
+  EXPECT_EQ(C(flat)->IsPlan(), 0);
+  // Points all equal: the normal of a degenerate plane, and the plane through point 0 uses it.
+  uint32_t const same = AddPolygon({{3, 3, 3}, {3, 3, 3}, {3, 3, 3}});
+  XVecteur3 const n = C(same)->GetNormal(0);
+  XPlan plane;
+  C(same)->GetPlan(plane, 0);
+  EXPECT_EQ(plane.GetNormal(), n);
+  EXPECT_EQ(plane.GetOrigine(), XPoint3(3, 3, 3));
+  base.Unlock();
+}
+
+TEST_F(ContourTest, CopyBetweenDocumentsFindsOrAppendsTheFillStyleByName) {
+  BaseDD target;
+  target.IBaseDD(nullptr, 0, 1);
+  uint32_t const style = HatchStyle(0.5, 300, 0);
+  uint32_t const targetCount = target.GetListeHachure()->GetNbElem();
+  target.GetListeHachure()->Unlock();
+  uint32_t const id = AddPolygon(Square(0, 0, 10));
+  // A built-in style exists in both documents under one name: its index is kept.
+  C(id)->SetBrosse(1);
+  Contour copy(*C(id));
+  base.Unlock();
+  copy.SetBase(&target);
+  copy.MajListeAnnexe(&base);
+  EXPECT_EQ(copy.GetBrosse(), 1u);
+  // A style the target lacks is appended to it.
+  copy.SetBrosse(style);
+  copy.MajListeAnnexe(&base);
+  EXPECT_EQ(copy.GetBrosse(), targetCount + 1);
+  EXPECT_EQ(target.GetListeHachure()->GetNbElem(), targetCount + 1);
+  target.GetListeHachure()->Unlock();
+}
+
 // ---------------------------------------------------------------- documents
 
 TEST_F(ContourTest, RoomsAndContoursOpenDrawAndSaveInDocuments) {
