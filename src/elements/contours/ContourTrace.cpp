@@ -18,6 +18,9 @@ namespace {
 // Told on the message line when a fill is too dense to draw.
 constexpr short kMsgFillTooDense = 462;
 bool gFillCapTold = false;
+// Each line or cell is cut against every side of the outline: the work of one fill is bounded as
+// well as its number of lines or cells.
+constexpr double kMaxFillWork = 5e7;
 
 void NoteFillCapped() {
   if (gFillCapTold) return;
@@ -66,6 +69,7 @@ class Anneaux {
   }
 
   bool EstVide() const { return fAnneaux.empty(); }
+  double NbAretes() const { return static_cast<double>(fPoints.size()); }
 
   P2 En2D(XPoint3 const& p) const {
     XVecteur3 const d = p - fOrigine;
@@ -293,15 +297,16 @@ short Contour::DoExplosionHachure(ProcAction& pa) const {
   double const d = Dv.Norme();
   double const lo = (d - L / 2 - offset) / step, hi = (d + L / 2 - offset) / step;
   if (!std::isfinite(lo) || !std::isfinite(hi)) return 0;
+  Anneaux const rings(*this, I2, h, v);
+  if (rings.EstVide()) return 0;
   // A fill that would freeze the program is left out; the outline is still drawn.
-  if (hi - lo + 1.0 > kMaxFill) {
+  double const lines = hi - lo + 1.0;
+  if (lines > kMaxFill || lines * rings.NbAretes() > kMaxFillWork) {
     NoteFillCapped();
     return 0;
   }
   auto const kmin = static_cast<int64_t>(std::trunc(lo)), kmax = static_cast<int64_t>(std::trunc(hi));
   if (!Dv.EstDeMemeSens(v)) step = -step;
-  Anneaux const rings(*this, I2, h, v);
-  if (rings.EstVide()) return 0;
   std::vector<std::pair<double, double>> pieces;
   for (int64_t k = kmin; k <= kmax; ++k) {
     XVecteur3 const w = v * (offset + static_cast<double>(k) * step);
@@ -347,12 +352,13 @@ short Contour::DoExplosionPatVec(ProcAction& pa) const {
   double const li = std::trunc(minH / stepX), hi = std::trunc(maxH / stepX);
   double const lj = std::trunc(minV / stepY), hj = std::trunc(maxV / stepY);
   if (!std::isfinite(li) || !std::isfinite(hi) || !std::isfinite(lj) || !std::isfinite(hj)) return 0;
-  if ((hi - li) * (hj - lj) > kMaxFill) {
+  Anneaux const rings(*this, O, h, v);
+  if (rings.EstVide()) return 0;
+  double const cells = (hi - li) * (hj - lj);
+  if (cells > kMaxFill || cells * rings.NbAretes() > kMaxFillWork) {
     NoteFillCapped();
     return 0;
   }
-  Anneaux const rings(*this, O, h, v);
-  if (rings.EstVide()) return 0;
   auto const imin = static_cast<int64_t>(li), imax = static_cast<int64_t>(hi);
   auto const jmin = static_cast<int64_t>(lj), jmax = static_cast<int64_t>(hj);
   uint32_t const count = std::min(style->GetNbSegments(), StyleHachure::kMaxSegments);

@@ -719,6 +719,25 @@ TEST_F(ContourTest, FillTooDenseIsLeftOutOnceToldAndTheOutlineStillDrawn) {
   zun::SetMessageLineTarget([&](char const* line) { told.emplace_back(line); });
   zun::ResetFillCapNotice();
   uint32_t const style = HatchStyle(0.3, 1.0, 0.0);
+  // Fewer lines than the cap, but each cut against thousands of sides: left out as well.
+  std::vector<XPoint3> ring;
+  for (int i = 0; i < 5000; ++i) {
+    double const t = 2 * 3.141592653589793 * i / 5000;
+    ring.emplace_back(10000 * std::cos(t), 10000 * std::sin(t), 0);
+  }
+  uint32_t const round = AddContour<Contour>(
+      [&](Contour& c) {
+        c.AddNewType(Contour::kPolyligne, 5000);
+        for (XPoint3 const& p : ring) c.AddPt(&p);
+        c.FlagON(kOutline | Contour::kRempli);
+        c.CalculNormal();
+        c.SetBrosse(style);
+      },
+      0, 0, 0, {}, 130000);
+  RecordingVisitor few;
+  C(round)->DoExplosion(few);
+  EXPECT_EQ(Only(few.calls, "seg").size(), 5000u);
+  base.Unlock();
   uint32_t const id = AddPolygon(Square(0, 0, 1e9), kOutline | Contour::kRempli);
   C(id)->SetBrosse(style);
   for (int pass = 0; pass < 2; ++pass) {
