@@ -157,6 +157,23 @@ TEST_F(OpeningConstructionTest, AnOpeningWithoutItsWallIsRefused) {
   EXPECT_TRUE(SameCorners(o.corners, Before(), 0.0));
 }
 
+// An older record of tool 1100 has no face parameter: the wall and the face are those its point
+// was taken on, whatever the father says.
+TEST_F(OpeningConstructionTest, OlderRecordTakesTheWallAndFaceOfItsPoint) {
+  uint32_t const wall = AddWall();
+  Replay(wall);
+  BlockCorners c = Before();
+  uint32_t const opening = Add<Ouv>(
+      [&](Ouv& o) {
+        o.IOuv(&base, nullptr, 0, 0);
+        o.SetPtBasHaut(c.bas, c.haut);
+      },
+      1100, 1, 3, RecordFiller({{30000, 0, 0}}, {10000, 2000, 900}, wall));
+  Built const o = Run(opening);
+  EXPECT_EQ(o.code, 0);
+  EXPECT_TRUE(SameCorners(o.corners, Hole(25000, 35000, 900, 2900), 1e-6));
+}
+
 // A frame library document holding one block 9000 wide (x), 500 deep and 21000 high (z).
 void WriteFrameDocument(std::string const& path) {
   BaseDD frame;
