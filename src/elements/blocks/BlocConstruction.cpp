@@ -67,9 +67,12 @@ int32_t JustificationOfPosition(int32_t p) {
   }
 }
 
-// The third of a triangle at its first vertex: the vertex, the middle of its first side, the
-// centroid and the middle of its second side.
-void TriangleThird(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, XPoint3* q) {
+// Of the triangle of points 1-3, the third at its first vertex: the vertex, the middle of its
+// first side, the centroid and the middle of its second side.
+void ReadTriangleThird(RecordReader& r, XPoint3* q) {
+  XPoint3 const p1 = r.Pt(1);
+  XPoint3 const p2 = r.Pt(2);
+  XPoint3 const p3 = r.Pt(3);
   q[0] = p1;
   q[1] = Milieu(p1, p2);
   q[2] = Milieu(p1, p2, p3);
@@ -256,16 +259,14 @@ short Bloc::FCreaBloc4Pt(Historique* h) {
 
 short Bloc::FCreaBloc3Pt(Historique* h) {
   RecordReader r(h, GetBase());
-  XPoint3 const p1 = r.Pt(1);
-  XPoint3 const p2 = r.Pt(2);
-  XPoint3 const p3 = r.Pt(3);
+  XPoint3 q[4];
+  ReadTriangleThird(r, q);
   XVecteur3 const v = r.Vec(4);
   double const base = r.Param(1);
   double const height = r.Param(2);
   XVecteur3 const up = RecordReader::Up(r.Int(3), v);
-  if (XPlan(p1, p2, p3).EstVide()) return -1;
-  XPoint3 q[4];
-  TriangleThird(p1, p2, p3, q);
+  // The third lies in the triangle's plane: aligned points give it no plane either.
+  if (XPlan(q[0], q[1], q[2]).EstVide()) return -1;
   BuildOnBase(q, up, base, height);
   return r.Code();
 }
@@ -303,14 +304,11 @@ short Bloc::FCreaBloc4PtBF(Historique* h) {
 
 short Bloc::FCreaBloc3PtBF(Historique* h) {
   RecordReader r(h, GetBase());
-  XPoint3 const p1 = r.Pt(1);
-  XPoint3 const p2 = r.Pt(2);
-  XPoint3 const p3 = r.Pt(3);
+  XPoint3 q[4];
+  ReadTriangleThird(r, q);
   XPoint3 const basePoint = r.Pt(4);
   XVecteur3 const v = r.Vec(5);
   XVecteur3 const up = RecordReader::Up(r.Int(1), v);
-  XPoint3 q[4];
-  TriangleThird(p1, p2, p3, q);
   // The top plane is the triangle's own: its first three base points lie in it.
   return BuildBetweenPlanes(q, basePoint, v, up, r.Code());
 }
