@@ -344,12 +344,13 @@ TEST_F(SnapTest, WorkingPlaneProducersCrossTheNearestElementWithThePlane) {
   EXPECT_GT(normal.z, 0.0);
 }
 
-// A wall 300 high along x with a window from x 400 to 600, z 50 to 250, and a segment whose end
-// lies next to the window's first corner.
+// A wall along x from z 20 to 300 with a window from x 400 to 600, z 50 to 250, and a segment
+// whose end lies next to the window's first corner. The clicks lie in the plane z = 0, below the
+// wall: a click inside a wall would find the wall itself as the nearest element.
 class SnapOpeningTest : public SnapTest {
  protected:
   SnapOpeningTest() {
-    wall = AddWall({0, 0, 0}, {1000, 200, 300});
+    wall = AddWall({0, 0, 20}, {1000, 200, 300});
     window = AddOpening(wall, {400, 0, 50}, {600, 200, 250});
     segment = AddSegment({408, -6, 0}, {408, -400, 0});
     line = AddSegment({0, 500, 0}, {1000, 500, 0});

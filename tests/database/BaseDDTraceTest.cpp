@@ -13,6 +13,7 @@
 #include "database/KbArret.h"
 #include "drawing/TDessin.h"
 #include "elements/blocks/Bloc.h"
+#include "elements/blocks/Ouv.h"
 #include "elements/contours/Contour.h"
 #include "elements/curves/Segment3.h"
 #include "elements/multifaces/MultiFace.h"
@@ -70,6 +71,7 @@ class Traced : public Kind {
 using Wall = Traced<Bloc>;
 using Room = Traced<ContourPiece>;
 using Piece = Traced<Segment3>;
+using Opening = Traced<Ouv>;
 
 std::vector<std::string> Ops(TDessin const& d) {
   std::vector<std::string> ops;
@@ -108,8 +110,9 @@ class TraceTest : public zun::test::ElementBase {
     });
   }
   // A child of `father`, linked into its family.
+  template <class K = Piece>
   uint32_t AddChild(uint32_t father) {
-    uint32_t const id = AddKind<Piece>();
+    uint32_t const id = AddKind<K>();
     Get(id)->SetIDPere(father);
     Get(father)->MiseAJourFamille(0);
     base.Unlock();
@@ -150,7 +153,8 @@ TEST_F(TraceTest, FaceKindsInPassTwoMultifacesAgainInPassOneOtherKindsOnlyThere)
   uint32_t const room = AddKind<Room>();
   uint32_t const multiface = AddKind<Traced<MultiFace>>();
   uint32_t const wall = AddKind<Wall>();
-  uint32_t const child = AddChild(wall);
+  // A wall draws its openings with itself.
+  uint32_t const child = AddChild<Opening>(wall);
   uint32_t const offScreen = AddKind<Wall>();
   Change(offScreen, kElemOnScreen, false);
   uint32_t const hidden = AddKind<Wall>();

@@ -76,6 +76,43 @@ class Bloc : public BlocGeo {
   Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(Bloc)); }
   uint32_t GetSegIndice(uint32_t* first, uint32_t* second) override;
 
+  // ---- construction from the record (BlocConstruction.cpp): 0 built, -1 refused, else the OR of
+  // the codes of the reads that failed (the wall built from what was read).
+  short ExecuteHisto(Historique* h) override;
+  short FCreaBloc(Historique* h);
+  short FCreaBloc2Pt(Historique* h);
+  short FCreaBlocCentre(Historique* h);
+  short FCreaBloc4Pt(Historique* h);
+  short FCreaBloc4PtBF(Historique* h);
+  short FCreaBloc3Pt(Historique* h);
+  short FCreaBloc3PtBF(Historique* h);
+  short FCreaBlocRotVal(Historique* h);
+
+  // ---- drawing, explosion and picking (BlocTrace.cpp)
+  // 1 without drawing when not displayable, else the block drawing's answer.
+  unsigned char Trace(TDessin* d) override;
+  // The wall, its face multifaces (segments only) and its openings.
+  unsigned char TraceFamille(TDessin* d) override;
+  // Pen, the visible edges and the working-plane section; a selected wall streams its whole
+  // explosion instead of its visible edges.
+  short DoTrace(ProcDessin& pd) const override;
+  // Pen, edges and faces, then each opening's explosion; the OR of their codes.
+  short DoExplosion(ProcAction& pa) const override;
+  short DoExplosionGreen(ProcDessin& pd) const override;
+  double DistPtElem(XPoint3* p) override { return DistPtBloc(p); }
+  // Index 0..26 of the nearest characteristic point (ties keep the lower index).
+  short CoinProche(XPoint3* p) override;
+  // Index 0..7 of the nearest corner.
+  short CoinProche8(XPoint3* p);
+  // Inside the lasso unless more than four of the eight corners lie outside its first mask.
+  bool IsIn(EqListe* masks) override;
+  // The visible edges (each after its normal, in pieces outside the openings) unless the visitor
+  // wants faces only, then the faces with their outward normals unless the wall is transparent,
+  // then the reveals of each opening.
+  short DoSegFac34(ProcAction& pa) const;
+  // The section of the wall's material by the plane, the openings left out.
+  short DoGreenSegFac34(ProcAction& pa, XPlan& plane) const;
+
   // ---- the line through two points against the block's material (BlocLine.cpp); its displayed
   // openings are holes in it. Positions are signed distances along the line from its first point.
   // The ends of the pieces of segment p-q inside the material, as distances from p, at most n.
@@ -89,6 +126,13 @@ class Bloc : public BlocGeo {
   CodeVoir IsInStone(XPoint3 const& p) const;
 
  private:
+  struct AxisWall;
+  struct TwoPointRecord;
+  short BuildAxisWall(AxisWall w, short answer);
+  short BuildOnBase(XPoint3 const* q, XVecteur3 const& up, double base, double height);
+  short BuildBetweenPlanes(XPoint3 const* q, XPoint3 const& basePoint, XVecteur3 const& v, XVecteur3 const& up,
+                           short answer);
+
   uint32_t fComposition = 0;
   uint32_t fVisibilite = kMasqueNeuf;
 };

@@ -15,6 +15,8 @@
 #include "geometry/XVecteur3.h"
 #include "model/Element3D.h"
 
+class ElemSec;
+
 class BlocGeo : public Element3D {
  public:
   static constexpr int32_t kDiskSize = 192;
@@ -55,6 +57,27 @@ class BlocGeo : public Element3D {
   XVecteur3 GetNormal(uint32_t face) const override;
   // The twelve edges as pairs of corner indices 0..7 (bottom, top, then vertical edges); the count.
   virtual uint32_t GetSegIndice(uint32_t* first, uint32_t* second);
+
+  // ---- drawing, explosion and picking (BlocTrace.cpp)
+  // The twelve edges as segments, no pen; 0.
+  short DoExplosion(ProcAction& pa) const override;
+  // Pen, the explosion and the working-plane section (first when the visitor asks for it).
+  short DoTrace(ProcDessin& pd) const override;
+  // The section of the block by the visitor's working plane, in the cut colour; 0.
+  short DoExplosionGreen(ProcDessin& pd) const override;
+  // 1 when the working plane cuts the block into a segment of some length.
+  unsigned char CoupeGreen(TDessin* d) override;
+  // The section segments by the context's working plane (room for 6 in each array); their count.
+  int32_t GetSegGreen(TDessin* d, XPoint3* first, XPoint3* second);
+  // Nearest edge 0..11 (face numbering): without a context by distance to the bounded edges, with
+  // one by where the edges pierce its working plane; -1 when none qualifies.
+  int32_t SegProche(XPoint3* p, TDessin* d) override;
+  // Nearest face 0..5 not skipped (bit f of `skip` skips face f): without a context by distance to
+  // the outward planes, with one by distance to the face's trace on the working plane; -1 if none.
+  int32_t FaceProche(XPoint3* p, TDessin* d, uint32_t skip) override;
+  // The face nearest the point among the four beside `face`: in a plan view only lateral faces,
+  // measured to their planes; otherwise by their traces on the working plane. -1 when none.
+  short Face2LatProche(short face, XPoint3* p, TDessin* d, uint32_t skip);
   // The addresses of the two stored corners of an edge, so that an edit can move them in place;
   // answers the edge (outputs untouched outside 0..11).
   short GetSegPt(XPoint3** first, XPoint3** second, short edge);
@@ -118,6 +141,10 @@ class BlocGeo : public Element3D {
   }
 
  protected:
+  // 0.0 when the point lies in the block within 1.0, else 2e20 (walls and openings).
+  double DistPtBloc(XPoint3* p) const;
+  // The section segments of the placed block by a plane; needs room for 6.
+  int32_t CutByPlane(XPlan const& plane, ElemSec* out) const;
   // Runs one edit on the geometry and raises the modified state when the edit says so.
   template <class Edit>
   short RunEdit(Edit&& edit) {

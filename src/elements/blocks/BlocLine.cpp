@@ -8,6 +8,7 @@
 
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/BlockGeometry.h"
+#include "elements/blocks/BlockSolid.h"
 #include "elements/blocks/Ouv.h"
 #include "geometry/XDroiteInfinie.h"
 #include "geometry/XPlan.h"
@@ -21,15 +22,6 @@ constexpr double kMarge = 10.0;
 // lies in the block's face: no material there.
 constexpr double kPieceMin = 1e-3;
 
-// The six face planes of the block's placed corners, its inside on their hidden side.
-void FacePlanes(BlocGeo const& block, XPlan* planes) {
-  zun::BlockCorners corners;
-  block.GetPtBasHaut(corners.bas, corners.haut);
-  zun::BlockGeometry const geometry(corners);
-  geometry.CalculFaceS(planes);
-  geometry.MakeCachCentre(planes);
-}
-
 // The point against the solid the planes bound: '__VI' outside one, '__PA' on one and outside
 // none, '__CA' inside all.
 CodeVoir CoteSolide(XPlan const* planes, XPoint3 const& p) {
@@ -42,56 +34,25 @@ CodeVoir CoteSolide(XPlan const* planes, XPoint3 const& p) {
   return answer;
 }
 
-// The parameters s of the points a + s (b - a) inside the solid the planes bound, as the range
-// [low, high]; false when the line misses it.
-bool Traverse(XPlan const* planes, XPoint3 const& a, XPoint3 const& b, double& low, double& high) {
-  low = -std::numeric_limits<double>::infinity();
-  high = std::numeric_limits<double>::infinity();
-  for (int i = 0; i < 6; ++i) {
-    double const fa = planes[i] * a;
-    double const slope = planes[i] * b - fa;
-    if (slope == 0.0) {
-      if (fa > 0.0) return false;
-      continue;
-    }
-    double const s = -fa / slope;
-    if (slope > 0.0) {
-      high = std::min(high, s);
-    } else {
-      low = std::max(low, s);
-    }
-  }
-  return low <= high;
-}
-
 }  // namespace
 
 int32_t Bloc::InterBip(XPoint3& p, XPoint3& q, double* t, int32_t n) {
   double const length = (q - p).Norme();
   if (n <= 0 || length == 0.0) return 0;
   XPlan planes[6];
-  FacePlanes(*this, planes);
+  zun::SolidPlanes(*this, planes);
   double low = 0.0;
   double high = 0.0;
-  if (!Traverse(planes, p, q, low, high)) return 0;
+  if (!zun::SolidRange(planes, p, q, 0.0, low, high)) return 0;
   std::vector<std::pair<double, double>> pieces{{std::max(low, 0.0), std::min(high, 1.0)}};
   ForEachEnfant([&](ElemBase* child) {
     if (child->GetType() != kTypeOuv || !child->Is(kElemDrawnOnScreen)) return true;
     XPlan hole[6];
-    FacePlanes(*static_cast<Ouv*>(child), hole);
+    zun::SolidPlanes(*static_cast<Ouv*>(child), hole);
     double from = 0.0;
     double to = 0.0;
-    if (!Traverse(hole, p, q, from, to)) return true;
-    std::vector<std::pair<double, double>> left;
-    for (auto const& [start, end] : pieces) {
-      if (to <= start || from >= end) {
-        left.emplace_back(start, end);
-        continue;
-      }
-      if (start < from) left.emplace_back(start, from);
-      if (to < end) left.emplace_back(to, end);
-    }
-    pieces = std::move(left);
+    if (!zun::SolidRange(hole, p, q, 0.0, from, to)) return true;
+    zun::SubtractRange(pieces, from, to);
     return true;
   });
   int32_t count = 0;
@@ -135,13 +96,13 @@ int32_t Bloc::InterDroite(XPoint3& p, XPoint3& q, double* t, int32_t n) {
 CodeVoir Bloc::IsInStone(XPoint3 const& p) const {
   ZUN_SET_BUG(217, "Bloc (2)");
   XPlan planes[6];
-  FacePlanes(*this, planes);
+  zun::SolidPlanes(*this, planes);
   CodeVoir answer = CoteSolide(planes, p);
   if (answer == zun::kVisible) return answer;
   ForEachEnfant([&](ElemBase* child) {
     if (child->GetType() != kTypeOuv) return true;
     XPlan hole[6];
-    FacePlanes(*static_cast<Ouv*>(child), hole);
+    zun::SolidPlanes(*static_cast<Ouv*>(child), hole);
     CodeVoir const inHole = CoteSolide(hole, p);
     if (inHole == zun::kHidden) {
       answer = zun::kVisible;

@@ -85,6 +85,17 @@ inline BlockCorners StandardWall(bool clockwise = true) {
   return WallCorners(XPoint3(0, 0, 0), XPoint3(kL, 0, 0), kW, kH, clockwise);
 }
 
+// Corners no construction gives (all on one vertical, each at its own height): what a block is
+// set to before a build that may refuse, so that "untouched" can be checked.
+inline BlockCorners MarkedCorners(double v) {
+  BlockCorners c;
+  for (int i = 0; i < 4; ++i) {
+    c.bas[i] = XPoint3(v, v, v - i);
+    c.haut[i] = XPoint3(v, v, -v + i);
+  }
+  return c;
+}
+
 inline ::testing::AssertionResult SameCorners(BlockCorners const& a, BlockCorners const& b, double tolerance = 1e-6) {
   for (int i = 0; i < 4; ++i) {
     auto bottom = Near3(a.bas[i], b.bas[i], tolerance);
