@@ -1,6 +1,7 @@
 #include "hidden/EqListe.h"
 
 #include "hidden/BilanPers.h"
+#include "hidden/CoupFac.h"
 #include "hidden/CoupSeg.h"
 #include "hidden/Envelope.h"
 #include "hidden/PCercle.h"
@@ -37,6 +38,7 @@ void EqFixe::Copie(EqPers* dest, uint32_t limit) const {
 
 void EqFixe::Couper(XPoint3 const*, CoupSeg& out) const { out.Init(fVueCoupe); }
 void EqFixe::Couper(PCercle const&, CoupSeg& out) const { out.Init(fVueCoupe); }
+void EqFixe::Couper(XPoint3 const*, CoupFac& out) const { out.Init(fVueCoupe); }
 
 // ---------------------------------------------------------------- EqAlias
 
@@ -115,6 +117,14 @@ void EqAlias::Couper(PCercle const& c, CoupSeg& out) const {
     return;
   }
   fCible->Couper(c, out);
+}
+
+void EqAlias::Couper(XPoint3 const* face, CoupFac& out) const {
+  if (fCible == nullptr) {
+    ZUN_SET_BUG(49, kClasseAlias);
+    return;
+  }
+  fCible->Couper(face, out);
 }
 
 // ---------------------------------------------------------------- Faclip
@@ -220,11 +230,11 @@ CodeVoir Faclip::VoirB(XPoint3 const* seg) const {
   return r;
 }
 
-template <class CutOne>
-void Faclip::CouperPlans(CoupSeg& out, CutOne const& cutOne) const {
+template <class Tmp, class Out, class CutOne>
+void Faclip::CouperPlans(Out& out, CutOne const& cutOne) const {
   out.Init(fVueDefaut);
   XPlan const* planes = GetPlans();
-  CoupSegE tmp;
+  Tmp tmp;
   for (int32_t i = 0; i < fNb; ++i) {
     cutOne(planes[i], tmp);
     if (tmp.VisibleGlobal() == fVueDefaut) continue;
@@ -234,11 +244,15 @@ void Faclip::CouperPlans(CoupSeg& out, CutOne const& cutOne) const {
 }
 
 void Faclip::Couper(XPoint3 const* seg, CoupSeg& out) const {
-  CouperPlans(out, [&](XPlan const& plane, CoupSeg& tmp) { tmp.InitCoup(seg[0], seg[1], plane); });
+  CouperPlans<CoupSegE>(out, [&](XPlan const& plane, CoupSeg& tmp) { tmp.InitCoup(seg[0], seg[1], plane); });
 }
 
 void Faclip::Couper(PCercle const& c, CoupSeg& out) const {
-  CouperPlans(out, [&](XPlan const& plane, CoupSeg& tmp) { c.Coupe(plane, tmp); });
+  CouperPlans<CoupSegE>(out, [&](XPlan const& plane, CoupSeg& tmp) { c.Coupe(plane, tmp); });
+}
+
+void Faclip::Couper(XPoint3 const* face, CoupFac& out) const {
+  CouperPlans<CoupFac>(out, [&](XPlan const& plane, CoupFac& tmp) { tmp.InitCoup(face, plane); });
 }
 
 // ---------------------------------------------------------------- EqListe
@@ -500,15 +514,15 @@ CodeVoir EqListe::ExactVoirC(PCercle const& c) const {
       [&](EqPers const& m) { return m.ExactVoirC(c); });
 }
 
-template <class CutOne>
-void EqListe::CouperMembres(CoupSeg& out, int32_t anomaly, int32_t line, CutOne const& cutOne) const {
+template <class Tmp, class Out, class CutOne>
+void EqListe::CouperMembres(Out& out, int32_t anomaly, int32_t line, CutOne const& cutOne) const {
   out.Init(fVueC);
   if (EstVide()) {
     gBilanPers.SetBug(anomaly, line, zun::SourceName(__FILE__), kClasseListe);
     return;
   }
   EqPers const* member = GetGlobal();
-  CoupSegE tmp;
+  Tmp tmp;
   for (int32_t i = 1; i < fNb; ++i) {
     member = GetNext(member);
     tmp.Init(fVueC);
@@ -519,9 +533,13 @@ void EqListe::CouperMembres(CoupSeg& out, int32_t anomaly, int32_t line, CutOne 
 }
 
 void EqListe::Couper(XPoint3 const* seg, CoupSeg& out) const {
-  CouperMembres(out, 33, __LINE__, [&](EqPers const& m, CoupSeg& tmp) { m.Couper(seg, tmp); });
+  CouperMembres<CoupSegE>(out, 33, __LINE__, [&](EqPers const& m, CoupSeg& tmp) { m.Couper(seg, tmp); });
 }
 
 void EqListe::Couper(PCercle const& c, CoupSeg& out) const {
-  CouperMembres(out, 34, __LINE__, [&](EqPers const& m, CoupSeg& tmp) { m.Couper(c, tmp); });
+  CouperMembres<CoupSegE>(out, 34, __LINE__, [&](EqPers const& m, CoupSeg& tmp) { m.Couper(c, tmp); });
+}
+
+void EqListe::Couper(XPoint3 const* face, CoupFac& out) const {
+  CouperMembres<CoupFac>(out, 35, __LINE__, [&](EqPers const& m, CoupFac& tmp) { m.Couper(face, tmp); });
 }

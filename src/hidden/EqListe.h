@@ -20,6 +20,7 @@
 #include "hidden/PersElem.h"
 
 class Envelope;
+class CoupFac;
 class CoupSeg;
 class PCercle;
 class XPoint3;
@@ -63,6 +64,8 @@ class EqPers : public PersElem {
   // The visible and hidden runs of a segment (two points) and of a circle or arc (the whole turn).
   virtual void Couper(XPoint3 const* seg, CoupSeg& out) const = 0;
   virtual void Couper(PCercle const& c, CoupSeg& out) const = 0;
+  // The visible and hidden parts of a four-point face (corners (0, 0), (E, 0), (0, E), (E, E)).
+  virtual void Couper(XPoint3 const* face, CoupFac& out) const = 0;
 
   // The answer of a mask that does not concern the thing.
   static constexpr CodeVoir kNonConcerne = zun::kUndecided;
@@ -107,6 +110,7 @@ class EqFixe : public EqPers {
   // Wholly the cut answer.
   void Couper(XPoint3 const* seg, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
+  void Couper(XPoint3 const* face, CoupFac& out) const override;
 
  private:
   CodeVoir fVue = 0;
@@ -143,6 +147,7 @@ class EqAlias : public EqPers {
   // Without a target: an anomaly, and the record is left as it is.
   void Couper(XPoint3 const* seg, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
+  void Couper(XPoint3 const* face, CoupFac& out) const override;
 
  private:
   // The target's answer, or hidden with the anomaly given.
@@ -215,12 +220,13 @@ class Faclip : public EqPers {
   // hidden what every plane hides, clip mode hides what any plane hides.
   void Couper(XPoint3 const* seg, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
+  void Couper(XPoint3 const* face, CoupFac& out) const override;
 
  private:
   template <class Ask>
   CodeVoir VoirPlans(Ask const& ask) const;
-  template <class CutOne>
-  void CouperPlans(CoupSeg& out, CutOne const& cutOne) const;
+  template <class Tmp, class Out, class CutOne>
+  void CouperPlans(Out& out, CutOne const& cutOne) const;
 
   XPlan* Plans() { return reinterpret_cast<XPlan*>(reinterpret_cast<char*>(this) + sizeof(Faclip)); }
 
@@ -308,14 +314,15 @@ class EqListe : public EqPers {
   // winning, until the whole record is the deciding answer.
   void Couper(XPoint3 const* seg, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
+  void Couper(XPoint3 const* face, CoupFac& out) const override;
 
  private:
   template <class Ask>
   CodeVoir VoirGrossier(int32_t anomaly, int32_t line, Ask const& ask) const;
   template <class Coarse, class Exact>
   CodeVoir VoirExact(int32_t anomaly, int32_t line, Coarse const& coarse, Exact const& exact) const;
-  template <class CutOne>
-  void CouperMembres(CoupSeg& out, int32_t anomaly, int32_t line, CutOne const& cutOne) const;
+  template <class Tmp, class Out, class CutOne>
+  void CouperMembres(Out& out, int32_t anomaly, int32_t line, CutOne const& cutOne) const;
 
   // The complement, or '__VI' when the complement is undecided: the answer of an empty list.
   CodeVoir ReponseVide() const;

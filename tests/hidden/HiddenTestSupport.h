@@ -7,16 +7,25 @@
 #include <vector>
 
 #include "geometry/GeometryTestSupport.h"
+#include "hidden/CoupFac.h"
 #include "hidden/CoupSeg.h"
 
 namespace zun::test {
 
-// Engine tolerances and a segment surplus table of 40 slots for the time of one test.
+// Engine tolerances, a segment surplus table of 40 slots and the face surplus tables for the time
+// of one test.
 class CutTest : public GeometryTest {
  protected:
-  CutTest() { CoupSeg::InitSurplu(reinterpret_cast<char*>(fZone.data()), static_cast<uint32_t>(fZone.size() * sizeof(int64_t))); }
-  ~CutTest() override { CoupSeg::InitSurplu(nullptr, 0); }
+  CutTest() {
+    CoupSeg::InitSurplu(reinterpret_cast<char*>(fZone.data()), static_cast<uint32_t>(fZone.size() * sizeof(int64_t)));
+    CoupFac::InitSurplu(reinterpret_cast<char*>(fFaces.data()), static_cast<uint32_t>(fFaces.size() * sizeof(int64_t)));
+  }
+  ~CutTest() override {
+    CoupSeg::InitSurplu(nullptr, 0);
+    CoupFac::InitSurplu(nullptr, 0);
+  }
   std::vector<int64_t> fZone = std::vector<int64_t>(CoupSegM::Taille(40) / sizeof(int64_t) + 1);
+  std::vector<int64_t> fFaces = std::vector<int64_t>(2000000 / sizeof(int64_t));
 };
 
 // The breakpoints of a record, read through its surplus slot when it has one.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/XPlan.h"
+#include "hidden/CoupFac.h"
 #include "hidden/CoupSeg.h"
 #include "hidden/EqListe.h"
 #include "hidden/HiddenTestSupport.h"
@@ -196,6 +197,49 @@ TEST_F(MaskTest, FaceMaskCutsSegmentsBehindItAtTheAnalyticPoints) {
   }
 }
 
+TEST_F(MaskTest, FaceBehindAFaceMaskKeepsVisibleWhatLiesOutsideThePyramid) {
+  // The face 100 x 100 at z = 20: u along x from -50, v along y from -50. The pyramid covers
+  // |x|, |y| <= 20 there.
+  XPoint3 const face[4] = {{-50, -50, 20}, {50, -50, 20}, {-50, 50, 20}, {50, 50, 20}};
+  std::vector<XPlan> const planes = PyramidOfTheSquare();
+  Faclip const* f = NewFaclip(planes, kHidden);
+  EqListe* list = NewList(sizeof fZone, kHidden, fZone);
+  list->AjouteFixe(kPartial);
+  list->AjouteFac(static_cast<int32_t>(planes.size()), planes.data());
+  CoupFac byMask;
+  f->Couper(face, byMask);
+  CoupFac byList;
+  list->Couper(face, byList);
+  ASSERT_EQ(byMask.VisibleGlobal(), kPartial);
+  double const unit = 100.0 / E;
+  int checked = 0;
+  for (int i = 0; i <= 90; ++i) {
+    for (int j = 0; j <= 90; ++j) {
+      auto const u = static_cast<int32_t>(static_cast<int64_t>(E) * i / 90);
+      auto const v = static_cast<int32_t>(static_cast<int64_t>(E) * j / 90);
+      XPoint3 const m(-50 + u * unit, -50 + v * unit, 20);
+      // Within 2 units of the partition's lines the answer may go either way.
+      if (std::fabs(std::fabs(m.x) - 20) <= 2 * unit || std::fabs(std::fabs(m.y) - 20) <= 2 * unit) continue;
+      bool hidden = true;
+      for (XPlan const& plane : planes) hidden = hidden && plane * m < 0.0;
+      ASSERT_EQ(byMask.Visible(u, v), !hidden) << m.x << ", " << m.y;
+      ASSERT_EQ(byList.Visible(u, v), !hidden) << m.x << ", " << m.y;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 7000);
+  EXPECT_TRUE(AnomalyCodes().empty());
+
+  // In front of the face mask nothing is hidden; a fixed answer cuts the whole face.
+  XPoint3 const before[4] = {{-50, -50, 5}, {50, -50, 5}, {-50, 50, 5}, {50, 50, 5}};
+  f->Couper(before, byMask);
+  EXPECT_EQ(byMask.GetEtat(), kVisible);
+  EqFixe* fixe = EqPers::Construit<EqFixe>(fOther);
+  fixe->Init(kPartial);
+  fixe->Couper(face, byMask);
+  EXPECT_EQ(byMask.GetEtat(), kVisible);
+}
+
 // Whether a set of planes hides the point: face mode behind every plane, clip mode behind any.
 bool Cache(std::vector<XPlan> const& planes, bool face, XPoint3 const& m) {
   bool all = true;
@@ -318,7 +362,12 @@ TEST_F(MaskTest, ForwarderAsksItsTargetAndWithoutOneRecordsEachQuestion) {
   alias->Couper(Cercle(XPoint3(), 1), out);
   EXPECT_EQ(Points(out), (std::vector<int32_t>{E / 2, E}));
   EXPECT_EQ(alias->Coupe(across, out), kUndecided);
-  EXPECT_EQ(AnomalyCodes(), (std::vector<int32_t>{37, 42, 38, 43, 39, 44, 521, 522, 40, 45, 41, 46, 47, 48}));
+  XPoint3 const face[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+  CoupFac faceOut;
+  faceOut.Init(kVisible);
+  alias->Couper(face, faceOut);
+  EXPECT_EQ(faceOut.GetEtat(), kVisible);
+  EXPECT_EQ(AnomalyCodes(), (std::vector<int32_t>{37, 42, 38, 43, 39, 44, 521, 522, 40, 45, 41, 46, 47, 48, 49}));
 }
 
 TEST_F(MaskTest, ListAsksTheGlobalMaskFirstAndThenItsMembersInOrder) {
@@ -362,7 +411,11 @@ TEST_F(MaskTest, EmptyListRecordsEachQuestionAndCutsToItsComplement) {
   EXPECT_EQ(out.GetEtat(), kVisible);
   list->Couper(Cercle(XPoint3(), 1), out);
   EXPECT_EQ(out.GetEtat(), kVisible);
-  EXPECT_EQ(AnomalyCodes(), (std::vector<int32_t>{23, 28, 24, 29, 25, 30, 519, 520, 26, 31, 27, 32, 33, 34}));
+  XPoint3 const face[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+  CoupFac faceOut;
+  list->Couper(face, faceOut);
+  EXPECT_EQ(faceOut.GetEtat(), kVisible);
+  EXPECT_EQ(AnomalyCodes(), (std::vector<int32_t>{23, 28, 24, 29, 25, 30, 519, 520, 26, 31, 27, 32, 33, 34, 35}));
 }
 
 TEST_F(MaskTest, CutStopsAtTheFirstMemberThatDecidesTheWholeRecord) {
