@@ -13,6 +13,15 @@ constexpr char const* kClasseAlias = "EqAlias";
 
 }  // namespace
 
+void EqPers::InitAuxil(char* zone, uint32_t size) {
+  if (zone == nullptr || size < EqListe::EvalueTaille()) {
+    fAuxil = nullptr;
+    return;
+  }
+  fAuxil = Construit<EqListe>(zone);
+  fAuxil->Init(size, zun::kHidden);
+}
+
 // ---------------------------------------------------------------- EqFixe
 
 void EqFixe::Init(CodeVoir answer) {

@@ -20,6 +20,7 @@
 #include "hidden/PersElem.h"
 
 class Envelope;
+class EqListe;
 class CoupFac;
 class CoupSeg;
 class PCercle;
@@ -69,6 +70,16 @@ class EqPers : public PersElem {
 
   // The answer of a mask that does not concern the thing.
   static constexpr CodeVoir kNonConcerne = zun::kUndecided;
+
+  // The auxiliary mask list, built at start-up in a zone that outlives runs: empty, deciding
+  // '__CA', its limit the zone's size. A null zone detaches it.
+  static void InitAuxil(char* zone, uint32_t size);
+  static EqListe* GetAuxil() { return fAuxil; }
+
+ private:
+  static inline EqListe* fAuxil = nullptr;
+
+ public:
 
  protected:
   int32_t fNb = 0;
