@@ -1,6 +1,7 @@
 // A plan trace of 10,000 walls through the drawing context into a 1000 x 800 picture on the raster
 // road: each wall's section by the working plane and its edges are cut by the view's clip list,
-// deduplicated on the device and drawn.
+// deduplicated on the device and drawn. The walls are drawn one after another as the database's
+// line pass draws them.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -48,6 +49,7 @@ void PlanTraceOfWalls(benchmark::State& state) {
   base.IBaseDD(nullptr, 0, 1);
   AddWalls(base);
   zun::platform::Image port(1000, 800);
+  port.Fill(0xFFFFFFFFu);
   TDessin drawing;
   drawing.ITDessinDevice(nullptr, 0, 0);
   drawing.GetDrawPort(&port, 0);
@@ -57,10 +59,21 @@ void PlanTraceOfWalls(benchmark::State& state) {
   drawing.SetScale(&centre, 1, 60000, 0);
   for (auto _ : state) {
     drawing.BeginDrawing(0);
-    base.Trace(&drawing, nullptr, 1);
+    for (uint32_t id = 1; id <= kWalls; ++id) {
+      auto* wall = static_cast<Bloc*>(base.ElementAt(id));
+      if (wall != nullptr) drawing.DrawBloc(*wall);
+    }
+    base.Unlock();
     drawing.EndDrawing(&base);
   }
   state.SetItemsProcessed(state.iterations() * kWalls);
+  // How much of the picture the walls cover: a trace that drew nothing would be fast for nothing.
+  int64_t inked = 0;
+  for (int y = 0; y < port.Height(); ++y) {
+    for (int x = 0; x < port.Width(); ++x) inked += (port.Pixel(x, y) & 0x00FFFFFFu) != 0x00FFFFFFu ? 1 : 0;
+  }
+  state.counters["inked"] = static_cast<double>(inked);
+
   base.Unlock();
 }
 
