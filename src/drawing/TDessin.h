@@ -1,9 +1,14 @@
-// The drawing context of one view, as the model and the database see it: pen and write mode,
-// the drawing operations per element kind, the working plane, the camera slots and scale.
+// The drawing context of one view: everything a view draws in three dimensions goes through it.
+// Over the 2D layer (scale, origin, visible rectangle) and the device it keeps the current
+// projection and the one it replaced, seven camera slots (one per view kind), the clip type with
+// the clip volume of the visible rectangle and its three mask lists, the working plane, the
+// view's hidden-line run parameters, and one drawing operation per element kind.
 //
-// This context records what it is asked to draw (the call log) instead of drawing on a device, so
-// that elements and walks can be tested without a display. Its state (working plane, pen, scale,
-// cameras) behaves as the view's does.
+// The context also keeps a call log: every operation asked of it from outside (not the calls it
+// makes to itself while drawing, unless RecordAll is on) is written down with its points and
+// arguments, so that elements and database walks can be tested without a display. Without a
+// port the context still runs every operation; it just paints nothing. A context bound to a
+// window's port stops keeping the log (it would grow with every redraw) unless asked again.
 #pragma once
 
 #include <cstdint>
@@ -12,23 +17,28 @@
 #include <vector>
 
 #include "drawing/Photo.h"
+#include "drawing/TDessin2D.h"
+#include "geometry/PlanProj.h"
 #include "geometry/XPlan.h"
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
-#include "platform/gl/GL.h"
 #include "hidden/PersPrm.h"
+#include "hidden/VolClip.h"
+#include "platform/gl/GL.h"
 
 class BaseDD;
 class Bloc;
 class Cercle;
+class CoupSeg;
+class CotationA;
+class CotationL;
 class MultiFace;
 class PntB;
 class EqListe;
 class ProcDessin;
 class Projection;
 class Segment3;
-class TDessinDevice;
 
 namespace zun {
 
@@ -45,58 +55,90 @@ struct DrawCall {
 
 }  // namespace zun
 
-class TDessin {
+class TDessin : public TDessin2D {
  public:
   static constexpr uint32_t kNbPhotos = 7;
+  // Room for each of the three clip mask lists.
+  static constexpr uint32_t kTailleClip = 512;
   enum : short { kWriteDraw = 1, kWriteErase = 2 };
 
   TDessin();
-  virtual ~TDessin() = default;
+  ~TDessin() override;
   TDessin(const TDessin&) = delete;
   TDessin& operator=(const TDessin&) = delete;
 
   // True when the context draws through OpenGL (then nothing is erased before a change).
-  virtual bool UseOpenGL() const { return fGL != nullptr; }
+  bool UseOpenGL() const override { return fGL != nullptr; }
 
-  // Pen: line style 0-15, pen width 0-4, colour-table index below 256.
-  virtual void SelectPen(uint32_t style, uint32_t width, uint32_t colour);
-  // The current pen's style, width and colour.
-  void GetPenSelected(uint32_t* style, uint32_t* width, uint32_t* colour) const {
-    *style = fPen[0];
-    *width = fPen[1];
-    *colour = fPen[2];
-  }
-  virtual void SelectBrush(uint32_t pattern, uint32_t colour);
+  // ---- pen and paths (recorded, then given to the device)
+  void SelectPen(int32_t style, int32_t width, uint32_t colour) override;
+  void SelectBrush(uint32_t pattern, uint32_t colour) override;
   // Restarts the dash pattern of the current line style.
   virtual void ResetPosInPatLine();
   // 1 draw, 2 erase; answers the previous mode.
-  virtual short SetWrMode(short mode);
-  short GetWrMode() const { return fWrMode; }
-  virtual void StartPath();
-  virtual void EndPath();
+  short SetWrMode(short mode) override;
+  void StartPath() override;
+  void EndPath() override;
 
-  virtual void BeginDrawing(int32_t what);
-  virtual void EndDrawing(BaseDD* base);
+  void BeginDrawing(unsigned char what) override;
+  // Ends a drawing pass: through OpenGL the database renders the view, otherwise the off-screen
+  // picture is copied to the window; the clip rectangle becomes the whole visible area again.
+  void EndDrawing(BaseDD* base) override;
+  // Copies the off-screen picture to the screen (when due, or always when forced).
+  short FlushPixMap(bool force) override;
 
-  // A segment clipped by the clip volume; newStroke is true for the first segment of a stroke.
-  virtual void DrawSeg(XPoint3 const& p1, XPoint3 const& p2, unsigned char newStroke);
-  // A point mark (kind 7 marks the characteristic points of selected elements).
+  // ---- projected primitives: model points through the current projection
+  XPoint2 Projette(XPoint3 const& p) const;
+  // Every point converted; the OR of the answers (non-zero beyond the device range); 1 without
+  // a projection, nothing written.
+  int User3ToDeviceCoord(XPoint3 const* points, DevPointReel* out, int n) const;
+  void MoveTo(XPoint3 const* p);
+  void LineTo(XPoint3 const* p);
+  void DrawPLine(XPoint3 const* points, int n, unsigned char closed);
+  // A mark at the image of p, unless the first mask of the current clip hides p.
+  using TDessin2D::DrawMarker;
   virtual void DrawMarker(XPoint3 const* p, int kind, uint32_t colour);
+  using TDessin2D::FillArea;
+  void FillArea(XPoint3 const* points, int n);
+  // A segment cut by the current clip (every visible piece), or one OpenGL line; newStroke
+  // (force) 1 starts a new sub-path.
+  virtual void DrawSeg(XPoint3 const& p1, XPoint3 const& p2, unsigned char newStroke);
+  // A segment cut by the clip volume alone, whatever the clip type.
+  virtual void DrawSegTrav(XPoint3 const& a, XPoint3 const& b);
+  // A segment without any mask, in its own path.
+  void DrawSegSansClip(XPoint3 const& a, XPoint3 const& b);
+  // The edges of an eight-corner box (0-3 one face, 4-7 the other, k joined to k + 4), each edge
+  // that projects onto one already kept dropped.
+  virtual void DrawOptBlocTrav(XPoint3 const* corners);
+  void AddBufDrawOptBlocTrav(XPoint2* a2, XPoint2* b2, XPoint3* a3, XPoint3* b3, int32_t& count, XPoint3 const& p,
+                             XPoint3 const& q) const;
+  // The circle through three points: mode 1 whole, mode 0 the arc from p1 to p2 through p3.
+  void DrawArc(XPoint3 const* p1, XPoint3 const* p2, XPoint3 const* p3, int mode);
   // One line of text.
   virtual void DrawText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double spacing,
                         double layoutWidth, char const* text);
+
+  // ---- element drawing
+  // Section by the working plane in the preference colour, then the edges (none in section
+  // clip), each cut by the clip and drawn once on the device.
   virtual short DrawBloc(Bloc& block);
+  // The bottom outline, and in a view that is not a plan the top one and the vertical edges.
+  virtual void DrawFastBloc(Bloc& block);
   virtual short DrawCercle(Cercle& circle);
+  // From its lower end to its higher one, so the dash pattern starts at the same end.
   virtual short DrawSegment3(Segment3& segment);
-  // Unless the multiface mode is 1 or the multiface is a wall's face, its facets; then, unless the
-  // mode is 2, every segment whose two points differ. Recorded with the facets' corners then the
-  // segments' ends, and the mode, facet count and segment count drawn.
+  // Facets, unless the trace draws lines, the multiface mode is 1 or it is a wall's face; then,
+  // unless the trace draws faces or the mode is 2, every segment whose two points differ. Recorded
+  // with the facets' corners then the segments' ends, and the mode, facet count and segment count.
   virtual void DrawMultiFace(MultiFace& mesh);
-  // A point element at its position (recorded with it).
+  // A point element: a square of half side its size joined to it, or a dot when smaller than a
+  // pixel.
   virtual void DrawPntB(PntB& point);
-  // A segment lying in the working plane.
-  virtual void DrawSegTrav(XPoint3 const& a, XPoint3 const& b);
-  virtual void DrawOptBlocTrav(XPoint3 const* corners);
+  virtual void DrawCotationA(CotationA&) {}
+  virtual void DrawCotationL(CotationL&) {}
+  // Marks the target of the view.
+  void VisualiseCible();
+
   // Widens the caller's box (min, max) to hold every line of a text that has characters (the
   // first line always counts): each line's origin and the tips of its height and width vectors.
   // Lines step down the height vector by the spacing (1 when 0); texts are read up to 2047
@@ -106,42 +148,72 @@ class TDessin {
 
   // The context's drawing visitor; null until the drawing subsystem gives it one.
   virtual ProcDessin* GetProcDessin() { return nullptr; }
-  virtual Projection* GetProj() { return nullptr; }
 
-  void GetPlanTravail(XPlan& plane) const { plane = fPlanTravail; }
+  // ---- projection
+  virtual Projection* GetProj() { return fProj; }
+  Projection* GetOldProj() const { return fOldProj; }
+  // Replaces the pointer only: the old projection is neither deleted nor the clip rebuilt.
+  void SetProj(Projection* projection) { fProj = projection; }
+  bool IsProjVerticale() const;
+
+  // ---- working plane
+  void GetPlanTravail(XPlan& plane) const;
+  void GetPlanTravail(PlanProj& plane) const;
   void GetPlanTravail(XPoint3& origin, XVecteur3& normal) const;
   void SetPlanTravail(XPoint3& origin, XVecteur3& normal);
+  // Exchanges the working plane with the stored one (once a second projection exists).
+  void PermuteGreen();
+  // The stored plane becomes the current working plane.
+  void ChangeOldGreen();
+  void ResetPalGreen();
+  void GetOldGreen(PlanProj& plane) const { plane = fOldGreen; }
+  bool IsGreenModifie() const { return fGreenModifie != 0; }
+  void SetGreenModifie(unsigned char on) { fGreenModifie = on; }
 
-  // The clip volume, absent by default (not owned).
-  EqListe* GetClipVolume() const { return fClipVolume; }
-  void SetClipVolume(EqListe* clip) { fClipVolume = clip; }
+  // ---- clip
+  // The current clip list, none until the first build (not owned by the caller).
+  EqListe* GetClipVolume() const { return fClip; }
+  void SetClipVolume(EqListe* clip) { fClip = clip; }
+  EqListe* GetEqClip() const { return fEqClip; }
+  EqListe* GetEqCoupe() const { return fEqCoupe; }
+  EqListe* GetEqSection() const { return fEqSection; }
+  VolClip const& GetVolClip() const { return fVolClip; }
   // Set when the clip volume was rebuilt: the next database trace re-tests every element against it.
   void MakeNewClip() { fNewClip = 1; }
   void SetNewClip(unsigned char on) { fNewClip = on; }
   bool IsNewClip() const { return fNewClip != 0; }
-  // 0 none, 2 clip by the working plane, 3 working-plane sections only.
+  // 0 none, 2 cut by the working plane, 3 working-plane section only; stored, nothing rebuilt.
   short GetTypeClip() const { return fTypeClip; }
   void SetTypeClip(short type) { fTypeClip = type; }
   short GetTypeProj() const { return fTypeProj; }
   void SetTypeProj(short type) { fTypeProj = type; }
-  // The observer used for picking: the current camera's observer.
-  XPoint3 GetObsClic() const { return fPhotos[fIndexPhoto].fObservateur; }
-  // A point of the projection plane (the current camera's target) and its normal, towards the
-  // observer.
+  // The observer used for picking.
+  XPoint3 GetObsClic() const;
+  // The projection plane: its origin (the view's target) and normal.
   void GetPlanProj(XPoint3& origin, XVecteur3& normal) const;
-  // Rebuilds the clip volume for the current projection, scale and clip type.
+  // Rebuilds the clip volume and the three lists for the current projection, scale and clip type.
   virtual void MiseAJourClipVol();
 
-  // Scale centre and scale as numerator and denominator.
+  // ---- scale: also stored in the current camera slot; the clip lists are rebuilt.
+  // Before the view has a visible rectangle, the scale asked for is answered from the slot.
   void GetScale(XPoint2* centre, int32_t* numerator, int32_t* denominator) const;
-  virtual void SetScale(XPoint2* centre, int32_t numerator, int32_t denominator, unsigned char redraw);
+  void GetScale(int32_t* numerator, int32_t* denominator) const { GetScale(nullptr, numerator, denominator); }
+  using TDessin2D::SetScale;
+  short SetScale(XPoint2* centre, int32_t numerator, int32_t denominator, unsigned char save) override;
 
-  // Camera slots 0 to 6, one per view kind.
+  // ---- camera slots 0 to 6, one per view kind
   void InitProjectionPhoto(uint32_t slot, Photo& photo);
   void SelectPhoto(uint32_t slot, Photo photo);
+  void SelectPhoto(uint32_t slot);
   void GetPhoto(uint32_t slot, Photo* photo) const;
+  // Overwrites a slot without selecting it.
+  void SetPhoto(uint32_t slot, Photo photo);
   uint32_t GetIndexPhoto() const { return fIndexPhoto; }
+  void SetIndexPhoto(uint32_t slot) { fIndexPhoto = slot; }
   void GetCurrentPhoto(Photo* photo) const { GetPhoto(fIndexPhoto, photo); }
+  void SetPhotoScale();
+  // Moves the camera of the current slot; nothing in the plan slot.
+  void ResetPhoto(XPoint3 const& target, XPoint3 const& observer);
 
   // Perspective mode: a hidden-line result is on show.
   bool IsPers() const { return fPers; }
@@ -149,8 +221,6 @@ class TDessin {
   // The view's hidden-line run parameters, created by the first call; the call is recorded.
   virtual void InitPrmPers();
   PrmPers* GetPrmPers() const { return fPrmPers.get(); }
-  // Copies the off-screen picture to the screen (when due, or always when forced); recorded.
-  virtual void FlushPixMap(bool force);
   // The pass of the database trace: 2 faces, 1 lines, 0 outside a trace.
   short GetPasseTrace() const { return fDrawingPass; }
   void SetPasseTrace(short pass) { fDrawingPass = pass; }
@@ -183,8 +253,8 @@ class TDessin {
   }
   // Load the current OpenGL matrix (the caller selects it) from the camera of `slot`: its viewing
   // transform, and its volume for a drawing area of width x height holding the box (min, max).
-  // The recording context records them, and loads them when it has an OpenGL context; a camera
-  // that cannot give them leaves the matrix as it was.
+  // They are recorded, and loaded when there is an OpenGL context; a camera that cannot give
+  // them leaves the matrix as it was.
   virtual void GL_MatrixView(uint32_t slot) {
     Record({"GL_MatrixView", {}, {slot}, {}});
     if (fGL != nullptr && slot < kNbPhotos) fPhotos[slot].GL_MatrixView(slot, *fGL);
@@ -194,8 +264,8 @@ class TDessin {
     Record({"GL_MatrixProjection", {min, max}, {slot, width, height}, {}});
     if (fGL != nullptr && slot < kNbPhotos) fPhotos[slot].GL_MatrixProjection(slot, width, height, min, max, *fGL);
   }
-  // The 16-bit red, green and blue of colour-table index `colour`. The recording context has no
-  // colour table: index k is the grey k * 257 (white from 255 up).
+  // The 16-bit red, green and blue of colour-table index `colour`. Without a colour table index k
+  // is the grey k * 257 (white from 255 up).
   virtual void AdaptRgb(uint32_t colour, uint16_t rgb[3]) const {
     uint16_t const grey = colour >= 255 ? 0xFFFF : static_cast<uint16_t>(colour * 257);
     rgb[0] = rgb[1] = rgb[2] = grey;
@@ -205,35 +275,69 @@ class TDessin {
   // Asks for every display list to be rebuilt; the database's rebuild of its lists clears it.
   unsigned char fRebuildAllGL = 0;
 
-  // The device that draws this context's view (not owned); null while the context only records.
+  // The device that shows this context's view (not owned); null while the context only records.
   TDessinDevice* GetDevice() const { return fDevice; }
   void SetDevice(TDessinDevice* device) { fDevice = device; }
 
-  // What was drawn, in order.
+  // What was asked of the context, in order.
   std::vector<zun::DrawCall> const& Calls() const { return fCalls; }
   void ClearCalls() { fCalls.clear(); }
+  // Also record the calls the context makes to itself while drawing.
+  void RecordAll(bool on) { fRecordAll = on; }
+  void SetRecording(bool on) { fRecording = on; }
+  bool IsRecording() const { return fRecording; }
+  // Binding a port turns the log off.
+  short GetDrawPort(zun::platform::Image* port, unsigned char flag) override;
 
  protected:
-  void Record(zun::DrawCall call) { fCalls.push_back(std::move(call)); }
+  void Record(zun::DrawCall call) {
+    if (fRecording && (fDepth == 0 || fRecordAll)) fCalls.push_back(std::move(call));
+  }
+  // Held while an operation runs, so that the calls it makes to the context are not recorded.
+  class Nest {
+   public:
+    explicit Nest(TDessin& d) : fD(d) { ++fD.fDepth; }
+    ~Nest() { --fD.fDepth; }
+    Nest(Nest const&) = delete;
+    Nest& operator=(Nest const&) = delete;
+
+   private:
+    TDessin& fD;
+  };
 
  private:
+  // The visible pieces of a-b cut by the list (all of it without a list), drawn projected; the
+  // first piece starts with `force`, the others always start a new sub-path.
+  void TraceCoupe(EqListe const* clip, XPoint3 const& a, XPoint3 const& b, unsigned char force);
+  // The preference colour of the section of blocs by the working plane: the second colour for a
+  // selected bloc.
+  static uint32_t CouleurSection(bool selected);
+
   std::vector<zun::DrawCall> fCalls;
-  uint32_t fPen[3] = {0, 0, 0};
-  XPlan fPlanTravail;
-  EqListe* fClipVolume = nullptr;
+  int32_t fDepth = 0;
+  bool fRecordAll = false;
+  bool fRecording = true;
+  Projection* fProj = nullptr;
+  Projection* fOldProj = nullptr;
+  PlanProj fOldGreen;
+  std::unique_ptr<PrmPers> fPrmPers;
+  EqListe* fClip = nullptr;
+  EqListe* fEqClip = nullptr;
+  EqListe* fEqCoupe = nullptr;
+  EqListe* fEqSection = nullptr;
+  alignas(8) char fZoneClip[kTailleClip];
+  alignas(8) char fZoneCoupe[kTailleClip];
+  alignas(8) char fZoneSection[kTailleClip];
+  VolClip fVolClip;
   zun::platform::GL* fGL = nullptr;
   TDessinDevice* fDevice = nullptr;
   int32_t fGLWidth = 0;
   int32_t fGLHeight = 0;
   unsigned char fNewClip = 0;
+  unsigned char fGreenModifie = 1;
   bool fPers = false;
-  std::unique_ptr<PrmPers> fPrmPers;
-  short fWrMode = kWriteDraw;
   short fTypeClip = 0;
   short fTypeProj = 0;
-  XPoint2 fScaleCentre;
-  int32_t fNumer = 1;
-  int32_t fDenom = 5000;
   Photo fPhotos[kNbPhotos];
   uint32_t fIndexPhoto = 0;
 };

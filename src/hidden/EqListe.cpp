@@ -1,7 +1,10 @@
 #include "hidden/EqListe.h"
 
 #include "hidden/BilanPers.h"
+#include "hidden/CoupFac.h"
+#include "hidden/CoupSeg.h"
 #include "hidden/Envelope.h"
+#include "hidden/PCercle.h"
 
 namespace {
 
@@ -9,6 +12,15 @@ constexpr char const* kClasseListe = "EqListe";
 constexpr char const* kClasseAlias = "EqAlias";
 
 }  // namespace
+
+void EqPers::InitAuxil(char* zone, uint32_t size) {
+  if (zone == nullptr || size < EqListe::EvalueTaille()) {
+    fAuxil = nullptr;
+    return;
+  }
+  fAuxil = Construit<EqListe>(zone);
+  fAuxil->Init(size, zun::kHidden);
+}
 
 // ---------------------------------------------------------------- EqFixe
 
@@ -27,6 +39,16 @@ void EqFixe::SetVue(CodeVoir answer) {
   fVueCoupe = answer == zun::kPartial ? zun::kVisible : answer;
 }
 
+void EqFixe::Copie(EqPers* dest, uint32_t limit) const {
+  EqFixe* copy = Construit<EqFixe>(dest);
+  copy->SetTaille(limit);
+  copy->Init(fVue, fVueCoupe);
+}
+
+void EqFixe::Couper(XPoint3 const*, CoupSeg& out) const { out.Init(fVueCoupe); }
+void EqFixe::Couper(PCercle const&, CoupSeg& out) const { out.Init(fVueCoupe); }
+void EqFixe::Couper(XPoint3 const*, CoupFac& out) const { out.Init(fVueCoupe); }
+
 // ---------------------------------------------------------------- EqAlias
 
 void EqAlias::Init(EqPers* target) {
@@ -34,20 +56,84 @@ void EqAlias::Init(EqPers* target) {
   fCible = target;
 }
 
-CodeVoir EqAlias::Voir(Envelope const& box) const {
-  if (fCible == nullptr) {
-    ZUN_SET_BUG(37, kClasseAlias);
-    return zun::kHidden;
-  }
-  return fCible->Voir(box);
+void EqAlias::Copie(EqPers* dest, uint32_t limit) const {
+  EqAlias* copy = Construit<EqAlias>(dest);
+  copy->SetTaille(limit);
+  copy->Init(*this);
 }
 
-CodeVoir EqAlias::ExactVoir(Envelope const& box) const {
+template <class Ask>
+CodeVoir EqAlias::Demande(int32_t anomaly, int32_t line, Ask const& ask) const {
   if (fCible == nullptr) {
-    ZUN_SET_BUG(42, kClasseAlias);
+    gBilanPers.SetBug(anomaly, line, zun::SourceName(__FILE__), kClasseAlias);
     return zun::kHidden;
   }
-  return fCible->ExactVoir(box);
+  return ask(*fCible);
+}
+
+CodeVoir EqAlias::Voir(Envelope const& box) const {
+  return Demande(37, __LINE__, [&](EqPers const& m) { return m.Voir(box); });
+}
+CodeVoir EqAlias::VoirP(XPoint3 const& p) const {
+  return Demande(38, __LINE__, [&](EqPers const& m) { return m.VoirP(p); });
+}
+CodeVoir EqAlias::Voir4P(XPoint3 const* p) const {
+  return Demande(39, __LINE__, [&](EqPers const& m) { return m.Voir4P(p); });
+}
+CodeVoir EqAlias::VoirNP(int32_t n, XPoint3 const* p) const {
+  return Demande(521, __LINE__, [&](EqPers const& m) { return m.VoirNP(n, p); });
+}
+CodeVoir EqAlias::VoirB(XPoint3 const* seg) const {
+  return Demande(40, __LINE__, [&](EqPers const& m) { return m.VoirB(seg); });
+}
+CodeVoir EqAlias::VoirC(PCercle const& c) const {
+  return Demande(41, __LINE__, [&](EqPers const& m) { return m.VoirC(c); });
+}
+CodeVoir EqAlias::ExactVoir(Envelope const& box) const {
+  return Demande(42, __LINE__, [&](EqPers const& m) { return m.ExactVoir(box); });
+}
+CodeVoir EqAlias::ExactVoirP(XPoint3 const& p) const {
+  return Demande(43, __LINE__, [&](EqPers const& m) { return m.ExactVoirP(p); });
+}
+CodeVoir EqAlias::ExactVoir4P(XPoint3 const* p) const {
+  return Demande(44, __LINE__, [&](EqPers const& m) { return m.ExactVoir4P(p); });
+}
+CodeVoir EqAlias::ExactVoirNP(int32_t n, XPoint3 const* p) const {
+  return Demande(522, __LINE__, [&](EqPers const& m) { return m.ExactVoirNP(n, p); });
+}
+CodeVoir EqAlias::ExactVoirB(XPoint3 const* seg) const {
+  return Demande(45, __LINE__, [&](EqPers const& m) { return m.ExactVoirB(seg); });
+}
+CodeVoir EqAlias::ExactVoirC(PCercle const& c) const {
+  return Demande(46, __LINE__, [&](EqPers const& m) { return m.ExactVoirC(c); });
+}
+
+CodeVoir EqAlias::Coupe(XPoint3 const* seg, CoupSeg& out) const {
+  return fCible != nullptr ? fCible->Coupe(seg, out) : kNonConcerne;
+}
+
+void EqAlias::Couper(XPoint3 const* seg, CoupSeg& out) const {
+  if (fCible == nullptr) {
+    ZUN_SET_BUG(47, kClasseAlias);
+    return;
+  }
+  fCible->Couper(seg, out);
+}
+
+void EqAlias::Couper(PCercle const& c, CoupSeg& out) const {
+  if (fCible == nullptr) {
+    ZUN_SET_BUG(48, kClasseAlias);
+    return;
+  }
+  fCible->Couper(c, out);
+}
+
+void EqAlias::Couper(XPoint3 const* face, CoupFac& out) const {
+  if (fCible == nullptr) {
+    ZUN_SET_BUG(49, kClasseAlias);
+    return;
+  }
+  fCible->Couper(face, out);
 }
 
 // ---------------------------------------------------------------- Faclip
@@ -66,22 +152,116 @@ void Faclip::InitFaclip(int32_t n, XPlan const* planes, CodeVoir vue) {
   SetPlan(n, planes);
 }
 
+void Faclip::InitFaclip(XPlan const& p0, XPlan const& p1, XPlan const& p2, XPlan const& p3, CodeVoir vue) {
+  InitFaclip(vue);
+  SetPlan(p0, p1, p2, p3);
+}
+
 void Faclip::SetPlan(int32_t n, XPlan const* planes) {
-  fNb = n > 0 ? n : 0;
-  XPlan* room = Plans();
-  for (int32_t i = 0; i < fNb; ++i) new (room + i) XPlan(planes[i]);
+  fNb = 0;
+  AjouteEq(n, planes);
+}
+
+void Faclip::SetPlan(XPlan const& p0, XPlan const& p1, XPlan const& p2, XPlan const& p3) {
+  XPlan const planes[4] = {p0, p1, p2, p3};
+  SetPlan(4, planes);
+}
+
+void Faclip::AjouteEq(int32_t n, XPlan const* planes) {
+  XPlan* room = Plans() + fNb;
+  for (int32_t i = 0; i < n; ++i) new (room + i) XPlan(planes[i]);
+  AjouteEq(n);
+}
+
+void Faclip::AjouteEq(int32_t n) {
+  if (n > 0) fNb += n;
   fTaille = 0;
 }
 
-CodeVoir Faclip::Voir(Envelope const& box) const {
+void Faclip::Copie(EqPers* dest, uint32_t limit) const {
+  Faclip* copy = Construit<Faclip>(dest);
+  copy->SetTaille(limit);
+  copy->InitFaclip(fNb, GetPlans(), fVueDefaut);
+}
+
+template <class Ask>
+CodeVoir Faclip::VoirPlans(Ask const& ask) const {
   CodeVoir r = fVueDefaut;
   XPlan const* planes = GetPlans();
   for (int32_t i = 0; i < fNb; ++i) {
-    CodeVoir const a = box.VisibleGlobal(planes[i]);
+    CodeVoir const a = ask(planes[i]);
     if (a == fVue) return fVue;
     if (a == zun::kPartial) r = zun::kPartial;
   }
   return r;
+}
+
+CodeVoir Faclip::Voir(Envelope const& box) const {
+  return VoirPlans([&](XPlan const& plane) { return box.VisibleGlobal(plane); });
+}
+CodeVoir Faclip::VoirP(XPoint3 const& p) const {
+  return VoirPlans([&](XPlan const& plane) { return plane.Voir(p); });
+}
+CodeVoir Faclip::Voir4P(XPoint3 const* p) const {
+  return VoirPlans([&](XPlan const& plane) { return plane.Voir(4, p); });
+}
+CodeVoir Faclip::VoirNP(int32_t n, XPoint3 const* p) const {
+  return VoirPlans([&](XPlan const& plane) { return plane.Voir(n, p); });
+}
+CodeVoir Faclip::VoirC(PCercle const& c) const {
+  return VoirPlans([&](XPlan const& plane) { return c.Voir(plane); });
+}
+
+CodeVoir Faclip::VoirPresque(XPoint3 const& p) const {
+  CodeVoir r = fVueDefaut;
+  XPlan const* planes = GetPlans();
+  for (int32_t i = 0; i < fNb; ++i) {
+    if (planes[i].ContientPresqueC(p)) {
+      r = zun::kPartial;
+      continue;
+    }
+    CodeVoir const a = planes[i].Voir(p);
+    if (a == fVue) return fVue;
+    if (a == zun::kPartial) r = zun::kPartial;
+  }
+  return r;
+}
+
+CodeVoir Faclip::VoirB(XPoint3 const* seg) const {
+  CodeVoir r = fVueDefaut;
+  XPlan const* planes = GetPlans();
+  for (int32_t i = 0; i < fNb; ++i) {
+    CodeVoir const a = planes[i].Voir(seg[0]);
+    CodeVoir const b = planes[i].Voir(seg[1]);
+    if (a != fVueDefaut && b != fVueDefaut) return fVue;
+    if (a == fVue || b == fVue) r = zun::kPartial;
+  }
+  return r;
+}
+
+template <class Tmp, class Out, class CutOne>
+void Faclip::CouperPlans(Out& out, CutOne const& cutOne) const {
+  out.Init(fVueDefaut);
+  XPlan const* planes = GetPlans();
+  Tmp tmp;
+  for (int32_t i = 0; i < fNb; ++i) {
+    cutOne(planes[i], tmp);
+    if (tmp.VisibleGlobal() == fVueDefaut) continue;
+    out.AjouterPA(tmp, fVue);
+    if (out.VisibleGlobal() == fVue) return;
+  }
+}
+
+void Faclip::Couper(XPoint3 const* seg, CoupSeg& out) const {
+  CouperPlans<CoupSegE>(out, [&](XPlan const& plane, CoupSeg& tmp) { tmp.InitCoup(seg[0], seg[1], plane); });
+}
+
+void Faclip::Couper(PCercle const& c, CoupSeg& out) const {
+  CouperPlans<CoupSegE>(out, [&](XPlan const& plane, CoupSeg& tmp) { c.Coupe(plane, tmp); });
+}
+
+void Faclip::Couper(XPoint3 const* face, CoupFac& out) const {
+  CouperPlans<CoupFac>(out, [&](XPlan const& plane, CoupFac& tmp) { tmp.InitCoup(face, plane); });
 }
 
 // ---------------------------------------------------------------- EqListe
@@ -99,6 +279,21 @@ void EqListe::Init(CodeVoir deciding) {
 void EqListe::Init(uint32_t limit, CodeVoir deciding) {
   Init(deciding);
   SetTaille(limit);
+}
+
+void EqListe::Init(EqListe const& source) {
+  Init(source.fVue);
+  EqPers const* member = source.fNb > 0 ? source.GetGlobal() : nullptr;
+  for (int32_t i = 0; i < source.fNb; ++i) {
+    Ajoute(member);
+    member = GetNext(member);
+  }
+}
+
+void EqListe::Copie(EqPers* dest, uint32_t limit) const {
+  EqListe* copy = Construit<EqListe>(dest);
+  copy->SetTaille(limit);
+  copy->Init(*this);
 }
 
 void EqListe::SetVue(CodeVoir deciding) {
@@ -156,6 +351,55 @@ void EqListe::AjouteClip(int32_t n, XPlan const* planes) {
                        [&](Faclip& m) { m.InitFaclip(n, planes, zun::kVisible); });
 }
 
+void EqListe::AjouteFac(XPlan const& p0, XPlan const& p1, XPlan const& p2, XPlan const& p3) {
+  AjouteMembre<Faclip>(Faclip::EvalueTaille(4), 869, __LINE__,
+                       [&](Faclip& m) { m.InitFaclip(p0, p1, p2, p3, zun::kHidden); });
+}
+
+void EqListe::AjouteClip(XPlan const& p0, XPlan const& p1, XPlan const& p2, XPlan const& p3) {
+  AjouteMembre<Faclip>(Faclip::EvalueTaille(4), 868, __LINE__,
+                       [&](Faclip& m) { m.InitFaclip(p0, p1, p2, p3, zun::kVisible); });
+}
+
+void EqListe::Ajoute(EqPers const* m) {
+  if (m == nullptr || m->EstVide()) {
+    ZUN_SET_BUG(18, kClasseListe);
+    return;
+  }
+  uint32_t const size = m->GetTaille();
+  if (!Tient(size)) {
+    ZUN_SET_BUG(19, kClasseListe);
+    return;
+  }
+  m->Copie(reinterpret_cast<EqPers*>(GetSuivant()), GetTailleDispo());
+  AjouteLeSuivant();
+}
+
+EqListe* EqListe::GetSGroupe(CodeVoir v) {
+  if (!Tient(EvalueTaille())) {
+    ZUN_SET_BUG(11, kClasseListe);
+    return nullptr;
+  }
+  uint32_t const room = GetTailleDispo();
+  EqListe* group = Construit<EqListe>(GetSuivant());
+  group->Init(room, v);
+  return group;
+}
+
+EqListe* EqListe::GetSGroupe(CodeVoir v, CodeVoir fixe) {
+  EqListe* group = GetSGroupe(v);
+  if (group == nullptr) {
+    ZUN_SET_BUG(12, kClasseListe);
+    return nullptr;
+  }
+  group->AjouteFixe(fixe);
+  if (group->GetNb() != 1) {
+    ZUN_SET_BUG(13, kClasseListe);
+    return nullptr;
+  }
+  return group;
+}
+
 void EqListe::AjouteAlias(EqPers* target) {
   AjouteMembre<EqAlias>(EqAlias::EvalueTaille(), 17, __LINE__, [&](EqAlias& m) { m.Init(target); });
 }
@@ -202,27 +446,109 @@ void EqListe::CalculTaille() const {
 
 CodeVoir EqListe::ReponseVide() const { return fVueC == kNonDecide ? zun::kVisible : fVueC; }
 
-CodeVoir EqListe::Voir(Envelope const& box) const {
+template <class Ask>
+CodeVoir EqListe::VoirGrossier(int32_t anomaly, int32_t line, Ask const& ask) const {
   if (EstVide()) {
-    ZUN_SET_BUG(23, kClasseListe);
+    gBilanPers.SetBug(anomaly, line, zun::SourceName(__FILE__), kClasseListe);
     return ReponseVide();
   }
-  return GetGlobal()->Voir(box) == fVueC ? fVueC : zun::kPartial;
+  return ask(*GetGlobal()) == fVueC ? fVueC : zun::kPartial;
 }
 
-CodeVoir EqListe::ExactVoir(Envelope const& box) const {
+template <class Coarse, class Exact>
+CodeVoir EqListe::VoirExact(int32_t anomaly, int32_t line, Coarse const& coarse, Exact const& exact) const {
   if (EstVide()) {
-    ZUN_SET_BUG(28, kClasseListe);
+    gBilanPers.SetBug(anomaly, line, zun::SourceName(__FILE__), kClasseListe);
     return ReponseVide();
   }
   EqPers const* member = GetGlobal();
-  if (member->Voir(box) == fVueC) return fVueC;
+  if (coarse(*member) == fVueC) return fVueC;
   CodeVoir r = fVueC;
   for (int32_t i = 1; i < fNb; ++i) {
     member = GetNext(member);
-    CodeVoir const a = member->ExactVoir(box);
+    CodeVoir const a = exact(*member);
     if (a == fVue) return fVue;
     if (a == zun::kPartial) r = zun::kPartial;
   }
   return r;
+}
+
+CodeVoir EqListe::Voir(Envelope const& box) const {
+  return VoirGrossier(23, __LINE__, [&](EqPers const& m) { return m.Voir(box); });
+}
+CodeVoir EqListe::VoirP(XPoint3 const& p) const {
+  return VoirGrossier(24, __LINE__, [&](EqPers const& m) { return m.VoirP(p); });
+}
+CodeVoir EqListe::Voir4P(XPoint3 const* p) const {
+  return VoirGrossier(25, __LINE__, [&](EqPers const& m) { return m.Voir4P(p); });
+}
+CodeVoir EqListe::VoirNP(int32_t n, XPoint3 const* p) const {
+  return VoirGrossier(519, __LINE__, [&](EqPers const& m) { return m.VoirNP(n, p); });
+}
+CodeVoir EqListe::VoirB(XPoint3 const* seg) const {
+  return VoirGrossier(26, __LINE__, [&](EqPers const& m) { return m.VoirB(seg); });
+}
+CodeVoir EqListe::VoirC(PCercle const& c) const {
+  return VoirGrossier(27, __LINE__, [&](EqPers const& m) { return m.VoirC(c); });
+}
+
+CodeVoir EqListe::ExactVoir(Envelope const& box) const {
+  return VoirExact(
+      28, __LINE__, [&](EqPers const& m) { return m.Voir(box); },
+      [&](EqPers const& m) { return m.ExactVoir(box); });
+}
+CodeVoir EqListe::ExactVoirP(XPoint3 const& p) const {
+  return VoirExact(
+      29, __LINE__, [&](EqPers const& m) { return m.VoirP(p); },
+      [&](EqPers const& m) { return m.ExactVoirP(p); });
+}
+CodeVoir EqListe::ExactVoir4P(XPoint3 const* p) const {
+  return VoirExact(
+      30, __LINE__, [&](EqPers const& m) { return m.Voir4P(p); },
+      [&](EqPers const& m) { return m.ExactVoir4P(p); });
+}
+CodeVoir EqListe::ExactVoirNP(int32_t n, XPoint3 const* p) const {
+  return VoirExact(
+      520, __LINE__, [&](EqPers const& m) { return m.VoirNP(n, p); },
+      [&](EqPers const& m) { return m.ExactVoirNP(n, p); });
+}
+CodeVoir EqListe::ExactVoirB(XPoint3 const* seg) const {
+  return VoirExact(
+      31, __LINE__, [&](EqPers const& m) { return m.VoirB(seg); },
+      [&](EqPers const& m) { return m.ExactVoirB(seg); });
+}
+CodeVoir EqListe::ExactVoirC(PCercle const& c) const {
+  return VoirExact(
+      32, __LINE__, [&](EqPers const& m) { return m.VoirC(c); },
+      [&](EqPers const& m) { return m.ExactVoirC(c); });
+}
+
+template <class Tmp, class Out, class CutOne>
+void EqListe::CouperMembres(Out& out, int32_t anomaly, int32_t line, CutOne const& cutOne) const {
+  out.Init(fVueC);
+  if (EstVide()) {
+    gBilanPers.SetBug(anomaly, line, zun::SourceName(__FILE__), kClasseListe);
+    return;
+  }
+  EqPers const* member = GetGlobal();
+  Tmp tmp;
+  for (int32_t i = 1; i < fNb; ++i) {
+    member = GetNext(member);
+    tmp.Init(fVueC);
+    cutOne(*member, tmp);
+    out.AjouterPA(tmp, fVue);
+    if (out.VisibleGlobal() == fVue) return;
+  }
+}
+
+void EqListe::Couper(XPoint3 const* seg, CoupSeg& out) const {
+  CouperMembres<CoupSegE>(out, 33, __LINE__, [&](EqPers const& m, CoupSeg& tmp) { m.Couper(seg, tmp); });
+}
+
+void EqListe::Couper(PCercle const& c, CoupSeg& out) const {
+  CouperMembres<CoupSegE>(out, 34, __LINE__, [&](EqPers const& m, CoupSeg& tmp) { m.Couper(c, tmp); });
+}
+
+void EqListe::Couper(XPoint3 const* face, CoupFac& out) const {
+  CouperMembres<CoupFac>(out, 35, __LINE__, [&](EqPers const& m, CoupFac& tmp) { m.Couper(face, tmp); });
 }

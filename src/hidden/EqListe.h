@@ -1,6 +1,7 @@
-// Mask equations and mask lists of the hidden-line engine, as far as the drawing of a database
-// and its screen clipping use them: a mask answers whether a box is visible ('__VI'), wholly
-// hidden ('__CA') or partly hidden ('__PA').
+// Mask equations and mask lists of the hidden-line engine: a mask answers whether a thing (a box, a
+// point, four or n points, a segment, a circle) is visible ('__VI'), wholly hidden ('__CA'),
+// partly hidden ('__PA') or not its concern ('__ND'), and cuts segments and circles into their
+// visible and hidden runs.
 //
 // Masks live in a byte zone (a run's arena, a view's clip storage), built in place one right after
 // another: a list's members follow its header, each right after the previous one. Every object
@@ -19,6 +20,11 @@
 #include "hidden/PersElem.h"
 
 class Envelope;
+class EqListe;
+class CoupFac;
+class CoupSeg;
+class PCercle;
+class XPoint3;
 
 class EqPers : public PersElem {
  public:
@@ -38,9 +44,42 @@ class EqPers : public PersElem {
   void SetIdElem(uint32_t id) { fIdElem = id; }
 
   virtual bool EstVide() const { return fNb == 0; }
-  // The coarse and the exact answer for a box.
+  // Builds a copy of this mask in place at dest, with the size limit given; the caller has checked
+  // that the copy fits.
+  virtual void Copie(EqPers* dest, uint32_t limit) const = 0;
+  // The coarse answers: for a box, a point, four points, n points, a segment (two points), a circle.
   virtual CodeVoir Voir(Envelope const& box) const = 0;
+  virtual CodeVoir VoirP(XPoint3 const& p) const = 0;
+  virtual CodeVoir Voir4P(XPoint3 const* p) const = 0;
+  virtual CodeVoir VoirNP(int32_t n, XPoint3 const* p) const = 0;
+  virtual CodeVoir VoirB(XPoint3 const* seg) const = 0;
+  virtual CodeVoir VoirC(PCercle const& c) const = 0;
+  // The exact answers to the same questions.
   virtual CodeVoir ExactVoir(Envelope const& box) const = 0;
+  virtual CodeVoir ExactVoirP(XPoint3 const& p) const = 0;
+  virtual CodeVoir ExactVoir4P(XPoint3 const* p) const = 0;
+  virtual CodeVoir ExactVoirNP(int32_t n, XPoint3 const* p) const = 0;
+  virtual CodeVoir ExactVoirB(XPoint3 const* seg) const = 0;
+  virtual CodeVoir ExactVoirC(PCercle const& c) const = 0;
+  virtual CodeVoir Coupe(XPoint3 const*, CoupSeg&) const { return kNonConcerne; }
+  // The visible and hidden runs of a segment (two points) and of a circle or arc (the whole turn).
+  virtual void Couper(XPoint3 const* seg, CoupSeg& out) const = 0;
+  virtual void Couper(PCercle const& c, CoupSeg& out) const = 0;
+  // The visible and hidden parts of a four-point face (corners (0, 0), (E, 0), (0, E), (E, E)).
+  virtual void Couper(XPoint3 const* face, CoupFac& out) const = 0;
+
+  // The answer of a mask that does not concern the thing.
+  static constexpr CodeVoir kNonConcerne = zun::kUndecided;
+
+  // The auxiliary mask list, built at start-up in a zone that outlives runs: empty, deciding
+  // '__CA', its limit the zone's size. A null zone detaches it.
+  static void InitAuxil(char* zone, uint32_t size);
+  static EqListe* GetAuxil() { return fAuxil; }
+
+ private:
+  static inline EqListe* fAuxil = nullptr;
+
+ public:
 
  protected:
   int32_t fNb = 0;
@@ -66,8 +105,23 @@ class EqFixe : public EqPers {
   void CalculTaille() const override { fTaille = EvalueTaille(); }
   uint32_t GetTailleMini() const override { return EvalueTaille(); }
   bool EstVide() const override { return false; }
+  void Copie(EqPers* dest, uint32_t limit) const override;
   CodeVoir Voir(Envelope const&) const override { return fVue; }
+  CodeVoir VoirP(XPoint3 const&) const override { return fVue; }
+  CodeVoir Voir4P(XPoint3 const*) const override { return fVue; }
+  CodeVoir VoirNP(int32_t, XPoint3 const*) const override { return fVue; }
+  CodeVoir VoirB(XPoint3 const*) const override { return fVue; }
+  CodeVoir VoirC(PCercle const&) const override { return fVue; }
   CodeVoir ExactVoir(Envelope const&) const override { return fVue; }
+  CodeVoir ExactVoirP(XPoint3 const&) const override { return fVue; }
+  CodeVoir ExactVoir4P(XPoint3 const*) const override { return fVue; }
+  CodeVoir ExactVoirNP(int32_t, XPoint3 const*) const override { return fVue; }
+  CodeVoir ExactVoirB(XPoint3 const*) const override { return fVue; }
+  CodeVoir ExactVoirC(PCercle const&) const override { return fVue; }
+  // Wholly the cut answer.
+  void Couper(XPoint3 const* seg, CoupSeg& out) const override;
+  void Couper(PCercle const& c, CoupSeg& out) const override;
+  void Couper(XPoint3 const* face, CoupFac& out) const override;
 
  private:
   CodeVoir fVue = 0;
@@ -86,9 +140,32 @@ class EqAlias : public EqPers {
   void CalculTaille() const override { fTaille = EvalueTaille(); }
   uint32_t GetTailleMini() const override { return EvalueTaille(); }
   bool EstVide() const override { return fCible == nullptr; }
+  void Copie(EqPers* dest, uint32_t limit) const override;
   // Without a target: an anomaly, and hidden.
   CodeVoir Voir(Envelope const& box) const override;
+  CodeVoir VoirP(XPoint3 const& p) const override;
+  CodeVoir Voir4P(XPoint3 const* p) const override;
+  CodeVoir VoirNP(int32_t n, XPoint3 const* p) const override;
+  CodeVoir VoirB(XPoint3 const* seg) const override;
+  CodeVoir VoirC(PCercle const& c) const override;
   CodeVoir ExactVoir(Envelope const& box) const override;
+  CodeVoir ExactVoirP(XPoint3 const& p) const override;
+  CodeVoir ExactVoir4P(XPoint3 const* p) const override;
+  CodeVoir ExactVoirNP(int32_t n, XPoint3 const* p) const override;
+  CodeVoir ExactVoirB(XPoint3 const* seg) const override;
+  CodeVoir ExactVoirC(PCercle const& c) const override;
+  CodeVoir Coupe(XPoint3 const* seg, CoupSeg& out) const override;
+  // Without a target: an anomaly, and the record is left as it is.
+  void Couper(XPoint3 const* seg, CoupSeg& out) const override;
+  void Couper(PCercle const& c, CoupSeg& out) const override;
+  void Couper(XPoint3 const* face, CoupFac& out) const override;
+
+ private:
+  // The target's answer, or hidden with the anomaly given.
+  template <class Ask>
+  CodeVoir Demande(int32_t anomaly, int32_t line, Ask const& ask) const;
+
+ public:
 
  private:
   EqPers* fCible = nullptr;
@@ -107,6 +184,11 @@ class Faclip : public EqPers {
   // answer v gives deciding '__VI' and default v.
   void InitFaclip(CodeVoir vue);
   void InitFaclip(int32_t n, XPlan const* planes, CodeVoir vue);
+  void InitFaclip(XPlan const& p0, XPlan const& p1, XPlan const& p2, XPlan const& p3, CodeVoir vue);
+  void InitFac() { EqPers::Init(); SetFac(); }
+  void InitClip() { EqPers::Init(); SetClip(); }
+  void InitFac(int32_t n, XPlan const* planes) { InitFac(); SetPlan(n, planes); }
+  void InitClip(int32_t n, XPlan const* planes) { InitClip(); SetPlan(n, planes); }
   void SetFac() { SetVue(zun::kVisible, zun::kHidden); }
   void SetClip() { SetVue(zun::kHidden, zun::kVisible); }
   void SetVue(CodeVoir deciding, CodeVoir byDefault) {
@@ -118,14 +200,45 @@ class Faclip : public EqPers {
   // Count = max(n, 0), the planes copied in order; the size is recomputed. The caller has checked
   // that they fit the limit.
   void SetPlan(int32_t n, XPlan const* planes);
+  void SetPlan(XPlan const& p0, XPlan const& p1, XPlan const& p2, XPlan const& p3);
+  // Appends n planes after the existing ones (the caller has checked the room); the second form
+  // only counts n planes already written there.
+  void AjouteEq(int32_t n, XPlan const* planes);
+  void AjouteEq(int32_t n);
+  // The point test, a point within twice a plane's thickness of it counting as in that plane.
+  CodeVoir VoirPresque(XPoint3 const& p) const;
   XPlan const* GetPlans() const { return reinterpret_cast<XPlan const*>(reinterpret_cast<char const*>(this) + sizeof(Faclip)); }
 
   void CalculTaille() const override { fTaille = EvalueTaille(fNb); }
   uint32_t GetTailleMini() const override { return EvalueTaille(4); }
+  void Copie(EqPers* dest, uint32_t limit) const override;
+  // Each plane in order: the deciding answer settles, a partial one is kept, else the default.
   CodeVoir Voir(Envelope const& box) const override;
+  CodeVoir VoirP(XPoint3 const& p) const override;
+  CodeVoir Voir4P(XPoint3 const* p) const override;
+  CodeVoir VoirNP(int32_t n, XPoint3 const* p) const override;
+  CodeVoir VoirC(PCercle const& c) const override;
+  // Decided by a plane that puts neither end on the default side; partial when some plane puts an
+  // end on the deciding side.
+  CodeVoir VoirB(XPoint3 const* seg) const override;
   CodeVoir ExactVoir(Envelope const& box) const override { return Voir(box); }
+  CodeVoir ExactVoirP(XPoint3 const& p) const override { return VoirP(p); }
+  CodeVoir ExactVoir4P(XPoint3 const* p) const override { return Voir4P(p); }
+  CodeVoir ExactVoirNP(int32_t n, XPoint3 const* p) const override { return VoirNP(n, p); }
+  CodeVoir ExactVoirB(XPoint3 const* seg) const override { return VoirB(seg); }
+  CodeVoir ExactVoirC(PCercle const& c) const override { return VoirC(c); }
+  // The default answer, each plane's cut absorbed with the deciding answer winning: face mode keeps
+  // hidden what every plane hides, clip mode hides what any plane hides.
+  void Couper(XPoint3 const* seg, CoupSeg& out) const override;
+  void Couper(PCercle const& c, CoupSeg& out) const override;
+  void Couper(XPoint3 const* face, CoupFac& out) const override;
 
  private:
+  template <class Ask>
+  CodeVoir VoirPlans(Ask const& ask) const;
+  template <class Tmp, class Out, class CutOne>
+  void CouperPlans(Out& out, CutOne const& cutOne) const;
+
   XPlan* Plans() { return reinterpret_cast<XPlan*>(reinterpret_cast<char*>(this) + sizeof(Faclip)); }
 
   CodeVoir fVue = 0;
@@ -145,6 +258,8 @@ class EqListe : public EqPers {
   void Init();
   void Init(CodeVoir deciding);
   void Init(uint32_t limit, CodeVoir deciding);
+  // Empty with the source's deciding answer, then every member of the source copied.
+  void Init(EqListe const& source);
   // Deciding v; complement '__VI' for '__CA', '__CA' for '__VI', '__ND' otherwise.
   void SetVue(CodeVoir deciding);
   void SetVue(CodeVoir deciding, CodeVoir complement) {
@@ -167,8 +282,19 @@ class EqListe : public EqPers {
   void AjouteFaclip(XPlan const* planes, int32_t n, CodeVoir vue);
   // Face mode ('__CA' view) and clip mode ('__VI' view).
   void AjouteFac(int32_t n, XPlan const* planes);
+  void AjouteFac(XPlan const* planes, int32_t n) { AjouteFac(n, planes); }
+  void AjouteFac(XPlan const& p0, XPlan const& p1, XPlan const& p2, XPlan const& p3);
   void AjouteClip(int32_t n, XPlan const* planes);
+  void AjouteClip(XPlan const* planes, int32_t n) { AjouteClip(n, planes); }
+  void AjouteClip(XPlan const& p0, XPlan const& p1, XPlan const& p2, XPlan const& p3);
   void AjouteAlias(EqPers* target);
+  // Copies m after the last member; an anomaly for an empty m or one larger than the room left.
+  void Ajoute(EqPers const* m);
+  // An empty sub-list with deciding answer v built right after the last member, all the room left
+  // as its limit, not accounted yet (AjouteLeSuivant does it); null, with an anomaly, without room.
+  EqListe* GetSGroupe(CodeVoir v);
+  // The same with its global mask, a fixed answer.
+  EqListe* GetSGroupe(CodeVoir v, CodeVoir fixe);
   // Accounts the object built right after the last member, unless it is empty (dropped silently)
   // or larger than the room left (an anomaly).
   void AjouteLeSuivant();
@@ -179,13 +305,36 @@ class EqListe : public EqPers {
   uint32_t GetTailleMini() const override { return EvalueTaille(); }
   // Fewer than two members: the global mask alone decides nothing.
   bool EstVide() const override { return fNb < 2; }
+  void Copie(EqPers* dest, uint32_t limit) const override;
   // The global mask's answer when it is the complement, else '__PA'.
   CodeVoir Voir(Envelope const& box) const override;
+  CodeVoir VoirP(XPoint3 const& p) const override;
+  CodeVoir Voir4P(XPoint3 const* p) const override;
+  CodeVoir VoirNP(int32_t n, XPoint3 const* p) const override;
+  CodeVoir VoirB(XPoint3 const* seg) const override;
+  CodeVoir VoirC(PCercle const& c) const override;
   // The global mask's coarse answer when it is the complement; otherwise the members in order: the
   // deciding answer at once, '__PA' when some member is partial, else the complement.
   CodeVoir ExactVoir(Envelope const& box) const override;
+  CodeVoir ExactVoirP(XPoint3 const& p) const override;
+  CodeVoir ExactVoir4P(XPoint3 const* p) const override;
+  CodeVoir ExactVoirNP(int32_t n, XPoint3 const* p) const override;
+  CodeVoir ExactVoirB(XPoint3 const* seg) const override;
+  CodeVoir ExactVoirC(PCercle const& c) const override;
+  // The complement, each member's cut after the global mask absorbed with the deciding answer
+  // winning, until the whole record is the deciding answer.
+  void Couper(XPoint3 const* seg, CoupSeg& out) const override;
+  void Couper(PCercle const& c, CoupSeg& out) const override;
+  void Couper(XPoint3 const* face, CoupFac& out) const override;
 
  private:
+  template <class Ask>
+  CodeVoir VoirGrossier(int32_t anomaly, int32_t line, Ask const& ask) const;
+  template <class Coarse, class Exact>
+  CodeVoir VoirExact(int32_t anomaly, int32_t line, Coarse const& coarse, Exact const& exact) const;
+  template <class Tmp, class Out, class CutOne>
+  void CouperMembres(Out& out, int32_t anomaly, int32_t line, CutOne const& cutOne) const;
+
   // The complement, or '__VI' when the complement is undecided: the answer of an empty list.
   CodeVoir ReponseVide() const;
   // Room for a member of `size` bytes right after the last one.

@@ -335,8 +335,12 @@ TEST_F(PickTest, ChercherPtMeasuresTheCityBlockDistanceInTheView) {
   // A sight line missing the element's extent never examines it.
   XPoint3 aside(200.0, 0.0, 0.0);
   EXPECT_FALSE(base.ChercherPt(&aside, &drawing, &found, &foundId, &index, 1000.0));
+  // A context without a projection picks nothing.
   TDessin noView;
+  Projection* own = noView.GetProj();
+  noView.SetProj(nullptr);
   EXPECT_FALSE(base.ChercherPt(&click, &noView, &found, &foundId, &index, 1000.0));
+  noView.SetProj(own);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/GeometryTestSupport.h"
+#include "hidden/HiddenTestSupport.h"
 #include "geometry/XPlan.h"
 #include "hidden/BilanPers.h"
 #include "hidden/CoupSeg.h"
@@ -18,14 +19,9 @@
 namespace {
 
 using zun::test::AnomalyCodes;
+using zun::test::Points;
+using zun::test::VisibleA;
 constexpr int32_t E = CoupSeg::kFin;
-
-// The breakpoints of a record, read through its surplus slot when it has one.
-std::vector<int32_t> Points(CoupSeg const& c) {
-  std::vector<int32_t> v;
-  for (int32_t i = 0; i < c.GetNbCoupure(); ++i) v.push_back(c.GetCoupure(i));
-  return v;
-}
 
 // --- arena -------------------------------------------------------------------------------------
 
@@ -124,12 +120,7 @@ TEST_F(ArenaTest, StaleSizeIsRecomputedAndChildrenAreWalked) {
 
 // --- cut records -------------------------------------------------------------------------------
 
-class CoupSegTest : public zun::test::GeometryTest {
- protected:
-  CoupSegTest() { CoupSeg::InitSurplu(reinterpret_cast<char*>(fZone.data()), static_cast<uint32_t>(fZone.size() * sizeof(int64_t))); }
-  ~CoupSegTest() override { CoupSeg::InitSurplu(nullptr, 0); }
-  std::vector<int64_t> fZone = std::vector<int64_t>(CoupSegM::Taille(40) / sizeof(int64_t) + 1);
-};
+using CoupSegTest = zun::test::CutTest;
 
 TEST_F(CoupSegTest, OnePlaneCut) {
   XPlan const plane(XPoint3(0, 0, 0), XVecteur3(1, 0, 0));  // visible for x > 0
@@ -347,15 +338,6 @@ bool Echantillon(XPoint3 const& p, XPoint3 const& q, std::vector<XPlan> const& p
   return visible;
 }
 
-bool VisibleA(CoupSeg const& c, int32_t t) {
-  CodeVoir const g = c.VisibleGlobal();
-  if (g != zun::kPartial) return g == zun::kVisible;
-  for (int32_t i = 0; i < c.GetNbSousSegment(); ++i) {
-    if (c.GetDebutSousSegment(i) <= t && t < c.GetFinSousSegment(i)) return true;
-  }
-  return false;
-}
-
 TEST_F(CoupSegTest, RandomCutsAgreeWithABruteForceSampler) {
   std::mt19937 rng(20);
   std::uniform_real_distribution<double> coord(-1000.0, 1000.0);
@@ -381,8 +363,7 @@ TEST_F(CoupSegTest, RandomCutsAgreeWithABruteForceSampler) {
     std::vector<int32_t> const bps = Points(r);
     for (int s = 0; s < 400; ++s) {
       int32_t const t = std::uniform_int_distribution<int32_t>(0, E - 1)(rng);
-      bool const nearBreak = std::any_of(bps.begin(), bps.end(), [t](int32_t b) { return std::abs(int64_t{b} - t) <= 2; });
-      if (nearBreak) continue;
+      if (zun::test::Pres(bps, t, 2)) continue;
       ASSERT_EQ(VisibleA(r, t), Echantillon(p, q, planes, clips, start, static_cast<double>(t) / E))
           << "trial " << trial << " t " << t;
     }

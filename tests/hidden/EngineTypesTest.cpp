@@ -9,6 +9,9 @@
 #include "hidden/BilanPers.h"
 #include "hidden/BipO.h"
 #include "hidden/Envelope.h"
+#include "hidden/CoupFac.h"
+#include "hidden/CoupSeg.h"
+#include "hidden/EqListe.h"
 #include "hidden/InitPers.h"
 #include "hidden/PVec3.h"
 #include "hidden/Point3.h"
@@ -176,6 +179,76 @@ TEST(InitPersTest, TolerancesBeforeStartUp) {
   // Nothing in this program has started the engine.
   EXPECT_EQ(PVX::GetEpsilon(), 1.0);
   EXPECT_EQ(XPlan::fEcart, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InitPersTest, PermanentZoneSplit) {
+  struct Case {
+    uint32_t freeBytes;
+    uint32_t total;
+    uint32_t sizes[5];
+  } const cases[] = {
+      {10000000, 2000000, {395000, 1382500, 15000, 197500, 10000}},
+      {400000, 100000, {15000, 52500, 15000, 7500, 10000}},
+      {10000003, 2000000, {395000, 1382500, 15000, 197500, 10000}},
+      // Sizes brought down to multiples of 4: 6 bytes are left free at the end.
+      {500150, 100030, {15004, 52520, 15000, 7500, 10000}},
+  };
+  for (Case const& c : cases) {
+    ZonePers const z = DecoupeZonePers(c.freeBytes);
+    EXPECT_EQ(z.total, c.total) << c.freeBytes;
+    uint32_t start = 0;
+    for (int i = 0; i < ZonePers::kNbZones; ++i) {
+      EXPECT_EQ(z.taille[i], c.sizes[i]) << c.freeBytes << " zone " << i;
+      EXPECT_EQ(z.debut[i], start) << c.freeBytes << " zone " << i;
+      start += c.sizes[i];
+    }
+  }
+  EXPECT_EQ(DecoupeZonePers(10000000).debut[4], 1990000u);
+}
+
+TEST(InitPersTest, StartUpBuildsTheSurplusTablesAndTheAuxiliaryListInTheZone) {
+  ASSERT_EQ(InitPers(), 0);
+  char* zone = GetZonePers();
+  ASSERT_NE(zone, nullptr);
+  ZonePers const z = DecoupeZonePers(kMemoireLibrePers);
+  EXPECT_EQ(reinterpret_cast<char*>(CoupSeg::GetSurplu()), zone + z.debut[0]);
+  EXPECT_EQ(reinterpret_cast<char*>(CoupFac::GetSurplu()), zone + z.debut[1]);
+  // Each table stays inside its own sub-zone.
+  EXPECT_LE(CoupSeg::GetSurplu()->GetTailleMax(), z.taille[0]);
+  EXPECT_GT(CoupSeg::GetSurplu()->GetMaxTab(), 0);
+  char* auxil = reinterpret_cast<char*>(EqPers::GetAuxil());
+  EXPECT_GE(auxil, zone + z.debut[2]);
+  EXPECT_LT(auxil, zone + z.debut[2] + 8);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(auxil) % 8, 0u);
+  EXPECT_EQ(EqPers::GetAuxil()->GetVue(), zun::kHidden);
+  EXPECT_EQ(EqPers::GetAuxil()->GetNb(), 0);
+
+  // A record too long for itself takes a slot; the run's reset frees every slot at once.
+  CoupSegE big;
+  int32_t bps[9] = {1, 2, 3, 4, 5, 6, 7, 8, CoupSeg::kFin};
+  big.InitTable(bps, 9);
+  CoupSeg small;
+  small.Init(big);
+  EXPECT_EQ(small.GetEtat(), zun::kInSurplus);
+  EXPECT_EQ(CoupSeg::GetSurplu()->GetHaut(), 1);
+  RAZBufPers();
+  EXPECT_EQ(CoupSeg::GetSurplu()->GetHaut(), 0);
+  small.Init();
+
+  DeleteBufPers();
+  EXPECT_EQ(GetZonePers(), nullptr);
+  EXPECT_EQ(CoupSeg::GetSurplu(), nullptr);
+  EXPECT_EQ(CoupFac::GetSurplu(), nullptr);
+  EXPECT_EQ(EqPers::GetAuxil(), nullptr);
+  EXPECT_EQ(gBilanPers.GetNbEntries(), 0);
+  DeleteBufPers();  // nothing left to release
+  ASSERT_EQ(gBilanPers.GetNbEntries(), 1);
+  EXPECT_EQ(gBilanPers.GetEntry(0).code, 91);
+  gBilanPers.RAZGenerale();
 }
 
 }  // namespace

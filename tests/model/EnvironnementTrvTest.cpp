@@ -22,15 +22,16 @@ std::string NameOf(EnvironnementTrv& env) {
 // A view in a known state: scale 2/750 around (10, 20), a working plane at height 300 facing x,
 // the camera of slot 1 looking from (5000, -5000, 9000) at (1, 2, 3), projection 6 with clip 3.
 void PrepareView(TDessin& view) {
+  // Selecting a camera applies its own scale: the view's scale is set after it.
+  XPoint3 target(1, 2, 3);
+  XPoint3 observer(5000, -5000, 9000);
+  XPoint2 origin;
+  view.SelectPhoto(1, Photo(target, observer, 1, 100, origin));
   XPoint2 centre(10, 20);
   view.SetScale(&centre, 2, 750, 0);
   XPoint3 o(0, 0, 300);
   XVecteur3 n(1000, 0, 0);
   view.SetPlanTravail(o, n);
-  XPoint3 target(1, 2, 3);
-  XPoint3 observer(5000, -5000, 9000);
-  XPoint2 origin;
-  view.SelectPhoto(1, Photo(target, observer, 1, 100, origin));
   view.SetTypeProj(6);
   view.SetTypeClip(3);
 }

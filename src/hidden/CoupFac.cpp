@@ -1,0 +1,998 @@
+#include "hidden/CoupFac.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "base/Utilitaires.h"
+#include "geometry/XPlan.h"
+#include "geometry/XPoint3.h"
+#include "hidden/BilanPers.h"
+
+namespace {
+
+constexpr char kDecoup[] = "DecoupFac";
+constexpr char kClasse[] = "CoupFac";
+constexpr int32_t E = CoupSeg::kFin;
+// Crossing levels listed in one band at most.
+constexpr int32_t kMaxNiveaux = 100;
+
+bool EstEtat(int32_t x) { return x == zun::kVisible || x == zun::kHidden; }
+CodeVoir Autre(CodeVoir s) { return s == zun::kVisible ? zun::kHidden : zun::kVisible; }
+CodeVoir Cote(short side) { return side > 0 ? zun::kVisible : zun::kHidden; }
+
+// The position after a triple at i: the next triple, or past the ribbon's limit.
+int32_t Apres(int32_t const* t, int32_t i) { return t[i + 1] == E && t[i + 2] == E ? i + 4 : i + 3; }
+
+// u at level v on the line from (a, lo) to (b, hi), cut toward zero.
+int64_t UA(int32_t a, int32_t b, int32_t lo, int32_t hi, int32_t v) {
+  if (hi == lo) return a;
+  return a + (int64_t{b} - a) * (int64_t{v} - lo) / (int64_t{hi} - lo);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- DecoupFac
+
+int32_t DecoupFac::CalculNbCoupure() const {
+  fNb = 0;
+  int32_t const* t = Tab();
+  int32_t run = 0;
+  for (int32_t i = 0; i < fMax; ++i) {
+    if (t[i] < 0) {
+      ZUN_SET_BUG(753, kDecoup);
+      return 0;
+    }
+    run = t[i] == E ? run + 1 : 0;
+    if (run == 3) {
+      fNb = i + 1;
+      break;
+    }
+  }
+  return fNb;
+}
+
+int32_t DecoupFac::GetNbCoupure() const { return fNb >= 1 && fNb <= fMax ? fNb : CalculNbCoupure(); }
+
+void DecoupFac::InitVI() {
+  int32_t* t = Tab();
+  t[0] = zun::kVisible;
+  t[1] = t[2] = t[3] = E;
+  fNb = 4;
+}
+
+void DecoupFac::Init(DecoupFac const& s) {
+  if (s.GetNbCoupure() > fMax) ZUN_SET_BUG(761, kDecoup);
+  InitForce(s);
+}
+
+void DecoupFac::InitForce(DecoupFac const& s) {
+  int32_t const n = s.GetNbCoupure();
+  int32_t* t = Tab();
+  if (n <= fMax) {
+    std::copy(s.Tab(), s.Tab() + n, t);
+    fNb = n;
+    return;
+  }
+  ZUN_SET_BUG(929, kDecoup);
+  std::copy(s.Tab(), s.Tab() + fMax, t);
+  int32_t k = fMax - 4;
+  while (k > 0 && !EstEtat(t[k])) --k;
+  for (int32_t i = k + 1; i < fMax; ++i) t[i] = E;
+  fNb = std::min(fMax, k + 4);
+}
+
+CodeVoir DecoupFac::VisibleGlobal() const {
+  int32_t const n = GetNbCoupure();
+  int32_t const* t = Tab();
+  if (n <= 3) {
+    ZUN_SET_BUG(758, kDecoup);
+    return zun::kHidden;
+  }
+  if (n == 4) return t[0];
+  bool hidden = false;
+  bool visible = false;
+  for (int32_t i = 0; i + 2 < n; i = Apres(t, i)) {
+    hidden = hidden || t[i] == zun::kHidden;
+    visible = visible || t[i] == zun::kVisible;
+  }
+  if (hidden && visible) return zun::kPartial;
+  if (hidden) return zun::kHidden;
+  return visible ? zun::kVisible : zun::kPartial;
+}
+
+void DecoupFac::Inverser() {
+  int32_t const n = GetNbCoupure();
+  int32_t* t = Tab();
+  for (int32_t i = 0; i + 2 < n; i = Apres(t, i)) t[i] = t[i] == zun::kHidden ? zun::kVisible : zun::kHidden;
+}
+
+int32_t DecoupFac::GetSurRuban(int32_t v, int32_t* lo, int32_t* hi) const {
+  int32_t const n = GetNbCoupure();
+  int32_t const* t = Tab();
+  int32_t start = 0;
+  int32_t bottom = 0;
+  int32_t i = 0;
+  while (i + 3 < n) {
+    if (t[i + 1] == E && t[i + 2] == E) {
+      if (t[i + 3] >= v) {
+        *lo = bottom;
+        *hi = t[i + 3];
+        return start;
+      }
+      bottom = t[i + 3];
+      i += 4;
+      start = i;
+    } else {
+      i += 3;
+    }
+  }
+  *lo = bottom;
+  *hi = E;
+  return start;
+}
+
+int32_t DecoupFac::GetLimiteRuban(int32_t v) const {
+  int32_t const n = GetNbCoupure();
+  int32_t const* t = Tab();
+  for (int32_t i = 0; i + 3 < n; i = Apres(t, i)) {
+    if (t[i + 1] == E && t[i + 2] == E && t[i + 3] > v) return t[i + 3];
+  }
+  return E;
+}
+
+int32_t DecoupFac::GetSousRuban(int32_t* sub, double lo, double hi) const {
+  int32_t b0 = 0;
+  int32_t b1 = E;
+  int32_t i = GetSurRuban(static_cast<int32_t>(std::ceil(hi)), &b0, &b1);
+  int32_t const n = GetNbCoupure();
+  int32_t const* t = Tab();
+  int32_t k = 0;
+  double const h = static_cast<double>(b1) - b0;
+  for (;; i += 3) {
+    if (i + 2 >= n) {
+      ZUN_SET_BUG(238, kDecoup);
+      sub[k++] = zun::kVisible;
+      sub[k++] = E;
+      sub[k++] = E;
+      return k;
+    }
+    int32_t const a = t[i + 1];
+    int32_t const b = t[i + 2];
+    sub[k] = t[i];
+    if (a == b || h <= 0.0) {
+      sub[k + 1] = a;
+      sub[k + 2] = b;
+    } else {
+      sub[k + 1] = lo == b0 ? a : static_cast<int32_t>(a + std::trunc((double(b) - a) * (lo - b0) / h));
+      sub[k + 2] = hi == b1 ? b : static_cast<int32_t>(a + std::trunc((double(b) - a) * (hi - b0) / h));
+    }
+    k += 3;
+    if (a == E && b == E) return k;
+  }
+}
+
+int32_t DecoupFac::GetListeSousRuban(int32_t const* subA, int32_t const* subB, double lo, double hi,
+                                     double* levels) const {
+  levels[0] = lo;
+  levels[1] = hi;
+  int32_t k = 2;
+  for (int32_t i = 0;; i += 3) {
+    for (int32_t j = 0;; j += 3) {
+      double const da = double(subB[j + 1]) - subA[i + 1];
+      double const db = double(subB[j + 2]) - subA[i + 2];
+      if (da >= 0 && db >= 0) break;
+      if (!(da <= 0 && db <= 0)) {
+        if (k >= kMaxNiveaux) {
+          ZUN_SET_BUG(239, kDecoup);
+          break;
+        }
+        levels[k++] = lo + da * (hi - lo) / (da - db);
+      }
+      if (subB[j + 1] == E && subB[j + 2] == E) break;
+    }
+    if (subA[i + 1] == E && subA[i + 2] == E) break;
+  }
+  if (k > 2) k = TriSansProche(k, levels);
+  return k;
+}
+
+bool DecoupFac::IsFinCoherent() const {
+  int32_t const* t = Tab();
+  return fNb >= 4 && t[fNb - 1] == E && t[fNb - 2] == E && t[fNb - 3] == E;
+}
+
+void DecoupFac::TermineRuban(int32_t n) {
+  int32_t* t = Tab();
+  // Where the ribbon being written starts: after the last limit.
+  int32_t start = 0;
+  for (int32_t i = 0; i + 2 < n;) {
+    if (t[i + 1] == E && t[i + 2] == E) {
+      if (i + 3 >= n) break;
+      i += 4;
+      start = i;
+    } else {
+      i += 3;
+    }
+  }
+  if (n > start) {
+    if (n >= fMax) n -= 3;
+    t[n - 2] = E;
+    t[n - 1] = E;
+    t[n] = E;
+    fNb = n + 1;
+  } else {
+    ZUN_SET_BUG(246, kDecoup);
+    if (n >= 3) t[n - 3] = t[n - 2] = t[n - 1] = E;
+    fNb = n;
+  }
+}
+
+bool DecoupFac::FusionRuban(int32_t const* subA, int32_t const* subB, int32_t hi, CodeVoir d, bool concave) {
+  int32_t* t = Tab();
+  int32_t n = fNb;
+  int32_t const start = n;
+  int32_t const bottom = n > 0 ? t[n - 1] : 0;
+  double const height = static_cast<double>(hi) - bottom;
+  int32_t ia = 0;
+  int32_t ib = 0;
+  for (;;) {
+    if (n >= fMax - 7) {
+      gBilanPers.SetBug(concave ? 0 : 240, __LINE__, zun::SourceName(__FILE__), kDecoup);
+      fNb = n;
+      TermineRuban(n);
+      return false;
+    }
+    CodeVoir const sA = subA[ia];
+    CodeVoir const sB = subB[ib];
+    CodeVoir state;
+    if (concave) {
+      state = sB == zun::kVisible ? (sA == zun::kVisible ? zun::kHidden : zun::kVisible) : sA;
+    } else {
+      state = sA == d ? d : sB;
+    }
+    if (n > start && t[n - 3] == state) n -= 3;
+    int32_t const aA = subA[ia + 1];
+    int32_t const bA = subA[ia + 2];
+    int32_t const aB = subB[ib + 1];
+    int32_t const bB = subB[ib + 2];
+    int64_t const da = int64_t{aA} - aB;
+    int64_t const db = int64_t{bA} - bB;
+    int32_t a;
+    int32_t b;
+    bool done = false;
+    bool const endA = aA == E && bA == E;
+    bool const endB = aB == E && bB == E;
+    if (da == 0 && db == 0) {
+      a = aA;
+      b = bA;
+      done = endA;
+      ia += 3;
+      ib += 3;
+    } else if (da <= 0 && db <= 0) {
+      a = aA;
+      b = bA;
+      ia += 3;
+    } else if (da >= 0 && db >= 0) {
+      a = aB;
+      b = bB;
+      ib += 3;
+    } else {
+      a = std::min(aA, aB);
+      b = std::min(bA, bB);
+      int64_t const m = std::min(std::llabs(da), std::llabs(db));
+      if (m >= 3 && da + db != 0) {
+        double const dist = static_cast<double>(m) / static_cast<double>(std::llabs(da) + std::llabs(db)) * height;
+        if (dist > 2.0) gBilanPers.SetBug(concave ? 0 : 759, __LINE__, zun::SourceName(__FILE__), kDecoup);
+      }
+      if (da + db > 0) {
+        ib += 3;
+      } else if (da + db < 0) {
+        ia += 3;
+      } else if (std::llabs(da) == 1) {
+        ia += 3;
+        ib += 3;
+        // Both ends consumed: nothing is left to the right.
+        if (endA || endB) {
+          a = E;
+          b = E;
+          done = true;
+        }
+      } else {
+        gBilanPers.SetBug(concave ? 0 : 245, __LINE__, zun::SourceName(__FILE__), kDecoup);
+        ia += 3;
+      }
+    }
+    t[n] = state;
+    t[n + 1] = a;
+    t[n + 2] = b;
+    n += 3;
+    if (done) break;
+  }
+  t[n] = hi;
+  fNb = n + 1;
+  return true;
+}
+
+template <bool Concave>
+void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
+  static int32_t subA[8000];
+  static int32_t subB[8000];
+  fNb = 0;
+  int32_t lo = 0;
+  double levels[kMaxNiveaux + 2];
+  while (lo < E) {
+    int32_t const hi = std::min(a.GetLimiteRuban(lo), b.GetLimiteRuban(lo));
+    if (hi == lo + 1) {
+      if (fNb > 0) Tab()[fNb - 1] = hi;
+      lo = hi;
+      continue;
+    }
+    a.GetSousRuban(subA, lo, hi);
+    b.GetSousRuban(subB, lo, hi);
+    int32_t const k = GetListeSousRuban(subA, subB, lo, hi, levels);
+    if (k <= 2) {
+      if (!FusionRuban(subA, subB, hi, d, Concave)) return;
+    } else {
+      for (int32_t i = 0; i + 1 < k; ++i) {
+        int32_t const top = i + 2 == k ? hi : static_cast<int32_t>(levels[i + 1]);
+        int32_t const previous = fNb > 0 ? Tab()[fNb - 1] : 0;
+        // A slice thinner than a unit adds no ribbon of its own.
+        if (top <= previous && top != hi) continue;
+        a.GetSousRuban(subA, levels[i], levels[i + 1]);
+        b.GetSousRuban(subB, levels[i], levels[i + 1]);
+        if (!FusionRuban(subA, subB, top, d, Concave)) return;
+        if (IsFinCoherent()) break;
+      }
+    }
+    if (IsFinCoherent()) break;
+    lo = hi;
+  }
+  if (!IsFinCoherent()) TermineRuban(fNb);
+  SimplifierM();
+  SimplifierR();
+}
+
+void DecoupFac::Fusion(DecoupFac const& a, DecoupFac const& b, CodeVoir d) { Fusionner<false>(a, b, d); }
+void DecoupFac::FusionConcave(DecoupFac const& a, DecoupFac const& b) { Fusionner<true>(a, b, zun::kVisible); }
+
+void DecoupFac::SimplifierM() {
+  int32_t const n = GetNbCoupure();
+  int32_t* t = Tab();
+  int32_t w = 0;
+  int32_t ribbonStart = 0;
+  for (int32_t i = 0; i + 2 < n;) {
+    bool const last = t[i + 1] == E && t[i + 2] == E;
+    if (w > ribbonStart && t[w - 3] == t[i]) w -= 3;
+    t[w] = t[i];
+    t[w + 1] = t[i + 1];
+    t[w + 2] = t[i + 2];
+    w += 3;
+    if (last) {
+      if (i + 3 < n) t[w++] = t[i + 3];
+      ribbonStart = w;
+      i += 4;
+    } else {
+      i += 3;
+    }
+  }
+  if (w > n || w > fMax) {
+    ZUN_SET_BUG(0, kDecoup);
+    InitVI();
+    return;
+  }
+  fNb = w;
+}
+
+void DecoupFac::SimplifierR() {
+  int32_t const n = GetNbCoupure();
+  int32_t* t = Tab();
+  int32_t w = 0;           // where the ribbon being kept starts in the output
+  int32_t wEnd = 0;        // the output's end
+  int32_t keptBottom = 0;  // the kept ribbon's bottom
+  bool haveKept = false;
+  int32_t i = 0;
+  while (i + 3 < n) {
+    // The next input ribbon [i, j), its limit at j - 1.
+    int32_t j = i;
+    while (j + 2 < n && !(t[j + 1] == E && t[j + 2] == E)) j += 3;
+    j += 4;
+    if (j > n) break;
+    int32_t const top = t[j - 1];
+    bool merged = false;
+    if (haveKept && j - i == wEnd - w) {
+      int32_t const lowTop = t[wEnd - 1];
+      int64_t const h1 = int64_t{lowTop} - keptBottom;
+      int64_t const h2 = int64_t{top} - keptBottom;
+      bool ok = h2 > 0;
+      for (int32_t k = 0; ok && k + 1 < j - i; k += 3) {
+        int32_t const* lower = t + w + k;
+        int32_t const* upper = t + i + k;
+        if (lower[0] != upper[0] || lower[2] != upper[1]) {
+          ok = false;
+          break;
+        }
+        int64_t const m = lower[1] + (int64_t{upper[2]} - lower[1]) * h1 / h2;
+        ok = std::llabs(m - lower[2]) <= 2;
+      }
+      if (ok) {
+        for (int32_t k = 0; k + 1 < j - i; k += 3) t[w + k + 2] = t[i + k + 2];
+        t[wEnd - 1] = top;
+        merged = true;
+      }
+    }
+    if (!merged) {
+      if (haveKept) keptBottom = t[wEnd - 1];
+      std::copy(t + i, t + j, t + wEnd);
+      w = wEnd;
+      wEnd += j - i;
+      haveKept = true;
+    }
+    i = j;
+  }
+  if (wEnd > n || wEnd > fMax) {
+    ZUN_SET_BUG(0, kDecoup);
+    InitVI();
+    return;
+  }
+  fNb = wEnd;
+}
+
+// ---------------------------------------------------------------- CoupFac
+
+int32_t CoupFac::GetNbCoupure(uint32_t bytes) {
+  uint32_t const base = EvalueTaille(kMinCoupure);
+  return bytes <= base ? kMinCoupure : static_cast<int32_t>((bytes - base) / sizeof(int32_t)) + kMinCoupure;
+}
+
+void CoupFac::SetND() {
+  if (fEtat == zun::kInSurplus && fSurplu != nullptr) fSurplu->UnSet(fIndice);
+  fEtat = zun::kUndecided;
+  fIndice = 0;
+}
+
+void CoupFac::SetDispo() {
+  SetND();
+  fEtat = zun::kFreeSlot;
+}
+
+void CoupFac::Init(CodeVoir v) {
+  SetND();
+  fEtat = v;
+}
+
+CoupFac const* CoupFac::GetCoup() const {
+  if (fEtat != zun::kInSurplus) return this;
+  CoupFac const* slot = fSurplu != nullptr ? fSurplu->Get(fIndice) : nullptr;
+  if (slot != nullptr) return slot;
+  static CoupFac hidden;
+  hidden.fEtat = zun::kHidden;
+  return &hidden;
+}
+
+CoupFac* CoupFac::GetCoup() {
+  if (fEtat != zun::kInSurplus) return this;
+  CoupFac* slot = fSurplu != nullptr ? fSurplu->Get(fIndice) : nullptr;
+  if (slot != nullptr) return slot;
+  // The slot is lost: hidden rather than a stale table.
+  Init(zun::kHidden);
+  return this;
+}
+
+CodeVoir CoupFac::VisibleGlobal() const {
+  if (fEtat == zun::kInSurplus) return GetCoup()->VisibleGlobal();
+  if (fEtat == zun::kUndecided) return zun::kHidden;
+  if (fEtat == zun::kPartial) return fDecoup.VisibleGlobal();
+  return fEtat;
+}
+
+int32_t CoupFac::GetNbCoupure() const {
+  if (fEtat == zun::kInSurplus) return GetCoup()->GetNbCoupure();
+  return fEtat == zun::kPartial ? fDecoup.GetNbCoupure() : 0;
+}
+
+int32_t CoupFac::GetNbSousFacetteVI() const {
+  if (fEtat == zun::kInSurplus) return GetCoup()->GetNbSousFacetteVI();
+  if (fEtat == zun::kVisible) return 1;
+  if (fEtat != zun::kPartial) return 0;
+  int32_t const n = fDecoup.GetNbCoupure();
+  int32_t const* t = fDecoup.Tab();
+  int32_t count = 0;
+  for (int32_t i = 0; i + 2 < n; i = Apres(t, i)) count += t[i] == zun::kVisible ? 1 : 0;
+  return count;
+}
+
+void CoupFac::Init(CoupFac const& source) {
+  CoupFac const* s = source.GetCoup();
+  if (s == this) return;
+  if (fEtat == zun::kInSurplus && s == GetCoup()) {
+    // Copying from our own slot, which is freed below: read it first.
+    CoupFacE4 copy;
+    copy.Init(*s);
+    Init(copy);
+    return;
+  }
+  SetND();
+  if (s->fEtat != zun::kPartial) {
+    if (s->fEtat == zun::kFreeSlot) ZUN_SET_BUG(766, kClasse);
+    fEtat = s->fEtat;
+    return;
+  }
+  int32_t const n = s->fDecoup.GetNbCoupure();
+  fEtat = zun::kPartial;
+  if (n <= fDecoup.fMax) {
+    fDecoup.InitForce(s->fDecoup);
+    return;
+  }
+  int32_t const slot = fSurplu != nullptr ? fSurplu->Cherche(n) : -1;
+  CoupFac* record = slot >= 0 ? fSurplu->Get(slot) : nullptr;
+  if (record == nullptr) {
+    ZUN_SET_BUG(765, kClasse);
+    fDecoup.InitForce(s->fDecoup);
+    return;
+  }
+  record->fEtat = zun::kPartial;
+  record->fDecoup.Init(s->fDecoup);
+  fEtat = zun::kInSurplus;
+  fIndice = slot;
+}
+
+CodeVoir CoupFac::InitGlo(short const* sides) {
+  bool hidden = false;
+  bool visible = false;
+  for (int k = 0; k < 4; ++k) {
+    hidden = hidden || sides[k] < 0;
+    visible = visible || sides[k] > 0;
+  }
+  if (!hidden) {
+    Init(zun::kVisible);
+    return zun::kVisible;
+  }
+  if (!visible) {
+    Init(zun::kHidden);
+    return zun::kHidden;
+  }
+  return zun::kPartial;
+}
+
+void CoupFac::InitCoup(XPoint3 const* face, XPlan const& plane) {
+  SetND();
+  double d[4];
+  short s[4];
+  for (int k = 0; k < 4; ++k) {
+    d[k] = plane * face[k];
+    s[k] = Signe(d[k]);
+  }
+  if (InitGlo(s) != zun::kPartial) return;
+  // Up to two points where the plane crosses the square's border: corners in the plane first,
+  // then the edges whose ends lie on opposite sides.
+  static constexpr int32_t kCoins[4][2] = {{0, 0}, {E, 0}, {0, E}, {E, E}};
+  int32_t bip[4];
+  int found = 0;
+  for (int k = 0; k < 4 && found < 2; ++k) {
+    if (s[k] != 0) continue;
+    bip[2 * found] = kCoins[k][0];
+    bip[2 * found + 1] = kCoins[k][1];
+    ++found;
+  }
+  auto crosses = [&](int i, int j) { return s[i] != 0 && s[i] + s[j] == 0; };
+  if (found < 2 && crosses(0, 2)) {
+    bip[2 * found] = 0;
+    bip[2 * found + 1] = Coeff(d[0], d[0] - d[2]);
+    ++found;
+  }
+  if (found < 2 && crosses(1, 3)) {
+    bip[2 * found] = E;
+    bip[2 * found + 1] = Coeff(d[1], d[1] - d[3]);
+    ++found;
+  }
+  if (found < 2 && crosses(0, 1)) {
+    bip[2 * found] = Coeff(d[0], d[0] - d[1]);
+    bip[2 * found + 1] = 0;
+    ++found;
+  }
+  if (found < 2 && crosses(2, 3)) {
+    bip[2 * found] = Coeff(d[2], d[2] - d[3]);
+    bip[2 * found + 1] = E;
+    ++found;
+  }
+  if (found < 2) {
+    // A twisted face the plane meets inside only: its corners decide.
+    ZUN_SET_BUG(0, kClasse);
+    Init(s[0] + s[1] + s[2] + s[3] > 0 ? zun::kVisible : zun::kHidden);
+    return;
+  }
+  SetRuban(bip, s);
+}
+
+void CoupFac::SetRuban(int32_t const* bip, short const* s) {
+  int32_t ua = bip[0];
+  int32_t va = bip[1];
+  int32_t ub = bip[2];
+  int32_t vb = bip[3];
+  if (va > vb) {
+    std::swap(ua, ub);
+    std::swap(va, vb);
+  }
+  fEtat = zun::kPartial;
+  int32_t* t = fDecoup.Tab();
+  int32_t n = 0;
+  if (va > 0) {
+    t[n++] = Cote(s[0]);
+    t[n++] = E;
+    t[n++] = E;
+    t[n++] = va;
+  }
+  if (va != vb) {
+    CodeVoir const left = ua != 0 ? Cote(s[0]) : (s[1] != 1 ? zun::kVisible : zun::kHidden);
+    t[n++] = left;
+    t[n++] = ua;
+    t[n++] = ub;
+    if (ua != E || ub != E) {
+      t[n++] = Autre(left);
+      t[n++] = E;
+      t[n++] = E;
+    }
+    t[n++] = vb;
+  }
+  if (vb != E) {
+    t[n++] = s[2] > 0 ? zun::kVisible : zun::kHidden;
+    t[n++] = E;
+    t[n++] = E;
+    t[n++] = E;
+  }
+  fDecoup.fNb = n;
+}
+
+void CoupFac::InitDemi(short kind) {
+  SetND();
+  fEtat = zun::kPartial;
+  bool const diagonal = kind == 0 || kind == 3;
+  CodeVoir const first = kind == 0 || kind == 2 ? zun::kVisible : zun::kHidden;
+  int32_t const v[7] = {first, diagonal ? 0 : E, diagonal ? E : 0, Autre(first), E, E, E};
+  std::copy(v, v + 7, fDecoup.Tab());
+  fDecoup.fNb = 7;
+}
+
+void CoupFac::InitCoin(int32_t a, int32_t b) {
+  SetND();
+  fEtat = zun::kPartial;
+  int32_t* t = fDecoup.Tab();
+  int32_t n = 0;
+  t[n++] = zun::kVisible;
+  t[n++] = E;
+  t[n++] = a;
+  if (a != E) {
+    t[n++] = zun::kHidden;
+    t[n++] = E;
+    t[n++] = E;
+  }
+  t[n++] = b;
+  if (b != E) {
+    int32_t const rest[7] = {zun::kVisible, a, 0, zun::kHidden, E, E, E};
+    std::copy(rest, rest + 7, t + n);
+    n += 7;
+  }
+  fDecoup.fNb = n;
+}
+
+void CoupFac::InitCoupElt(int32_t ua, int32_t vlo, int32_t ub, int32_t vhi) {
+  SetND();
+  fEtat = zun::kPartial;
+  int32_t* t = fDecoup.Tab();
+  int32_t n = 0;
+  if (vlo > 0) {
+    int32_t const first[4] = {zun::kHidden, E, E, vlo};
+    std::copy(first, first + 4, t);
+    n = 4;
+  }
+  t[n++] = zun::kHidden;
+  t[n++] = ua;
+  t[n++] = ub;
+  if (ua != E || ub != E) {
+    t[n++] = zun::kVisible;
+    t[n++] = E;
+    t[n++] = E;
+  }
+  t[n++] = vhi;
+  if (vhi != E) {
+    int32_t const last[4] = {zun::kHidden, E, E, E};
+    std::copy(last, last + 4, t + n);
+    n += 4;
+  }
+  fDecoup.fNb = n;
+}
+
+void CoupFac::SetPA() {
+  if (fEtat != zun::kVisible && fEtat != zun::kHidden) return;
+  int32_t* t = fDecoup.Tab();
+  t[0] = fEtat;
+  t[1] = t[2] = t[3] = E;
+  fDecoup.fNb = 4;
+}
+
+int32_t CoupFac::GetFirstSousFacette(int32_t& lo, int32_t& hi) const {
+  lo = 0;
+  hi = GetDecoup().GetLimiteRuban(0);
+  return 0;
+}
+
+int32_t CoupFac::GetNextSousFacette(int32_t& lo, int32_t& hi, int32_t i) const {
+  DecoupFac const& d = GetDecoup();
+  int32_t const n = d.GetNbCoupure();
+  int32_t const* t = d.Tab();
+  if (i + 2 >= n) return -1;
+  if (t[i + 1] == E && t[i + 2] == E) {
+    if (hi >= E) return -1;
+    if (i + 6 >= n) {
+      ZUN_SET_BUG(756, kDecoup);
+      return -1;
+    }
+    lo = hi;
+    hi = d.GetLimiteRuban(hi);
+    return i + 4;
+  }
+  if (i + 5 >= n) {
+    ZUN_SET_BUG(755, kDecoup);
+    return -1;
+  }
+  return i + 3;
+}
+
+int32_t CoupFac::GetFirstSousFacetteVI(int32_t& lo, int32_t& hi) const {
+  int32_t i = GetFirstSousFacette(lo, hi);
+  while (i >= 0 && GetDecoup().Tab()[i] != zun::kVisible) i = GetNextSousFacette(lo, hi, i);
+  return i;
+}
+
+int32_t CoupFac::GetNextSousFacetteVI(int32_t& lo, int32_t& hi, int32_t i) const {
+  do {
+    i = GetNextSousFacette(lo, hi, i);
+  } while (i >= 0 && GetDecoup().Tab()[i] != zun::kVisible);
+  return i;
+}
+
+void CoupFac::GetLimSousFacette(int32_t* lim, int32_t i) const {
+  int32_t const* t = GetDecoup().Tab();
+  // The left line is the previous triple's, unless this triple opens its ribbon (the values before
+  // it then close the previous ribbon: E, E and its limit).
+  bool const opens = i == 0 || (i >= 4 && t[i - 3] == E && t[i - 2] == E);
+  lim[0] = opens ? 0 : t[i - 2];
+  lim[3] = opens ? 0 : t[i - 1];
+  lim[1] = t[i + 1];
+  lim[2] = t[i + 2];
+}
+
+bool CoupFac::Visible(int32_t u, int32_t v) const {
+  CodeVoir const g = VisibleGlobal();
+  if (g != zun::kPartial || GetCoup()->fEtat != zun::kPartial) return g == zun::kVisible;
+  int32_t lo = 0;
+  int32_t hi = 0;
+  int32_t const* t = GetDecoup().Tab();
+  for (int32_t i = GetFirstSousFacette(lo, hi); i >= 0; i = GetNextSousFacette(lo, hi, i)) {
+    if (v < lo || v > hi) continue;
+    if (u <= UA(t[i + 1], t[i + 2], lo, hi, v)) return t[i] == zun::kVisible;
+  }
+  return false;
+}
+
+void CoupFac::GetSeg(CoupSegE& out, int32_t const* seg) const {
+  CodeVoir const g = VisibleGlobal();
+  if (g == zun::kVisible || g == zun::kHidden) {
+    // A wholly visible face shows the whole segment; a hidden one none of it.
+    out.Init(g);
+    return;
+  }
+  out.Init(zun::kHidden);
+  if (GetCoup()->fEtat != zun::kPartial) return;
+  XPoint3 const p(seg[0], seg[1], 0);
+  XPoint3 const q(seg[2], seg[3], 0);
+  XVecteur3 const up(0, 0, 1);
+  int32_t lo = 0;
+  int32_t hi = 0;
+  CoupSegE inside;
+  CoupSeg one;
+  for (int32_t i = GetFirstSousFacetteVI(lo, hi); i >= 0; i = GetNextSousFacetteVI(lo, hi, i)) {
+    if (hi <= lo) {
+      ZUN_SET_BUG(234, kClasse);
+      continue;
+    }
+    int32_t lim[4];
+    GetLimSousFacette(lim, i);
+    if (lim[0] == lim[1] && lim[3] == lim[2]) {
+      ZUN_SET_BUG(235, kClasse);
+      continue;
+    }
+    XPoint3 const c[4] = {{double(lim[0]), double(lo), 0}, {double(lim[1]), double(lo), 0},
+                          {double(lim[2]), double(hi), 0}, {double(lim[3]), double(hi), 0}};
+    inside.Init(zun::kVisible);
+    for (int k = 0; k < 4; ++k) {
+      XPoint3 const& a = c[k];
+      XPoint3 const& b = c[(k + 1) % 4];
+      if (a == b) continue;  // a side of no length: the neighbouring sides bound it
+      XPlan side;
+      side.Init(a, b, up);
+      // The inside on the visible side: the opposite corners.
+      XPoint3 const& o1 = c[(k + 2) % 4];
+      XPoint3 const& o2 = c[(k + 3) % 4];
+      if (side * o1 + side * o2 < 0.0) side.Inverser();
+      one.InitCoup(p, q, side);
+      inside.AjouterPA(one, zun::kHidden);
+    }
+    out.AjouterPA(inside, zun::kVisible);
+  }
+}
+
+void CoupFac::Inverser() {
+  if (fEtat == zun::kVisible) {
+    fEtat = zun::kHidden;
+  } else if (fEtat == zun::kHidden) {
+    fEtat = zun::kVisible;
+  } else if (fEtat == zun::kInSurplus) {
+    GetCoup()->Inverser();
+  } else if (fEtat == zun::kPartial) {
+    fDecoup.Inverser();
+  }
+}
+
+void CoupFac::Placer(CoupFac const& tmp) { Init(tmp); }
+
+void CoupFac::AjouterPA(CoupFac const& b, CodeVoir d) {
+  CodeVoir const gb = b.VisibleGlobal();
+  CodeVoir const ga = VisibleGlobal();
+  if (gb == d || ga == d) {
+    Init(d);
+    return;
+  }
+  if (gb != zun::kPartial) return;
+  if (ga != zun::kPartial) {
+    Init(b);
+    return;
+  }
+  CoupFacE4 tmp;
+  tmp.fEtat = zun::kPartial;
+  tmp.fDecoup.Fusion(GetCoup()->fDecoup, b.GetCoup()->fDecoup, d);
+  Placer(tmp);
+}
+
+void CoupFac::AjouterConcave(CoupFac const& b) {
+  CodeVoir const gb = b.VisibleGlobal();
+  if (gb == zun::kHidden) return;
+  if (gb == zun::kVisible) {
+    Inverser();
+    return;
+  }
+  CodeVoir const ga = VisibleGlobal();
+  if (ga == zun::kHidden) {
+    Init(b);
+    return;
+  }
+  if (ga == zun::kVisible) {
+    Init(b);
+    Inverser();
+    return;
+  }
+  CoupFacE4 tmp;
+  tmp.fEtat = zun::kPartial;
+  tmp.fDecoup.FusionConcave(GetCoup()->fDecoup, b.GetCoup()->fDecoup);
+  Placer(tmp);
+}
+
+void CoupFac::Simplifier() {
+  if (fEtat == zun::kInSurplus) {
+    GetCoup()->Simplifier();
+    return;
+  }
+  if (fEtat != zun::kPartial) return;
+  for (int k = 0; k < 2; ++k) {
+    fDecoup.SimplifierM();
+    fDecoup.SimplifierR();
+  }
+}
+
+// ---------------------------------------------------------------- surplus tables
+
+void CoupFac::InitSurplu(char* zone, uint32_t bytes) {
+  if (zone == nullptr || bytes < CoupFacM1::Taille(1) + CoupFacM2::Taille(1) + CoupFacM3::Taille(1) + 32) {
+    fSurplu = nullptr;
+    return;
+  }
+  CoupFacM1* first = new (zone) CoupFacM1();
+  first->SetTaille(bytes / 3);
+  first->Init();
+  uint32_t const used1 = first->GetTailleMax();
+  TabFacM* second = first->SetChainageSuivant2(zone + used1, (bytes - used1) / 2);
+  uint32_t const used2 = second->GetTailleMax();
+  first->SetChainageSuivant3(zone + used1 + used2, bytes - used1 - used2 - 32);
+  fSurplu = first;
+}
+
+void CoupFac::RAZSurplu() {
+  if (fSurplu != nullptr) fSurplu->UnSetAll();
+}
+
+void TabFacM::SetChainageSuivant(TabFacM* t) {
+  TableM* last = this;
+  int32_t offset = 0;
+  while (true) {
+    offset += last->GetMaxTab();
+    if (last->GetSuiteChainage() == nullptr) break;
+    last = last->GetSuiteChainage();
+  }
+  static_cast<TabFacM*>(last)->fSuivante = t;
+  t->fDecalage = offset;
+}
+
+TabFacM* TabFacM::SetChainageSuivant2(char* place, uint32_t bytes) {
+  CoupFacM2* t = new (place) CoupFacM2();
+  t->SetTaille(bytes);
+  t->Init();
+  SetChainageSuivant(t);
+  return t;
+}
+
+TabFacM* TabFacM::SetChainageSuivant3(char* place, uint32_t bytes) {
+  CoupFacM3* t = new (place) CoupFacM3();
+  t->SetTaille(bytes);
+  t->Init();
+  SetChainageSuivant(t);
+  return t;
+}
+
+template <class Slot>
+void CoupFacMT<Slot>::InitElement(int32_t i) {
+  Slot* slot = new (Slot_(i)) Slot();
+  slot->SetDispo();
+}
+
+template <class Slot>
+CoupFac* CoupFacMT<Slot>::Get(int32_t i) {
+  if (i < 0) {
+    gBilanPers.SetBug(247, __LINE__, zun::SourceName(__FILE__), Nom());
+    return nullptr;
+  }
+  if (i >= fNbTab) return Suivante() != nullptr ? Suivante()->Get(i - fNbTab) : nullptr;
+  return Slot_(i);
+}
+
+template <class Slot>
+void CoupFacMT<Slot>::Affecte(CoupFac const& f, int32_t i) {
+  if (i < 0) return;
+  if (i >= fNbTab) {
+    if (Suivante() != nullptr) Suivante()->Affecte(f, i - fNbTab);
+    return;
+  }
+  // Straight into the slot: a slot never refers to another one.
+  Slot* slot = Slot_(i);
+  CoupFac const* s = f.GetCoup();
+  slot->fEtat = s->fEtat;
+  slot->fIndice = 0;
+  if (s->fEtat == zun::kPartial) slot->fDecoup.Init(s->fDecoup);
+}
+
+template <class Slot>
+int32_t CoupFacMT<Slot>::Set(CoupFac const& f) {
+  fPlusGrand = std::max(fPlusGrand, f.GetNbCoupure());
+  int32_t const i = Cherche();
+  Affecte(f, i);
+  return i;
+}
+
+template <class Slot>
+void CoupFacMT<Slot>::UnSet(int32_t i) {
+  if (i < 0) return;
+  if (i >= fNbTab) {
+    if (Suivante() != nullptr) {
+      Suivante()->UnSet(i - fNbTab);
+    } else {
+      gBilanPers.SetBug(0, __LINE__, zun::SourceName(__FILE__), Nom());
+    }
+    return;
+  }
+  Slot_(i)->fEtat = zun::kFreeSlot;
+  Libere(i);
+}
+
+template class CoupFacMT<CoupFacE1>;
+template class CoupFacMT<CoupFacE2>;
+template class CoupFacMT<CoupFacE3>;

@@ -1,0 +1,257 @@
+// Face cut records: one-plane cuts, merges with a deciding answer and by parity (checked against
+// the planes directly on random cases), simplification, segments read off a partition, and the
+// face surplus tables.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "geometry/XPlan.h"
+#include "hidden/CoupFac.h"
+#include "hidden/HiddenTestSupport.h"
+
+namespace {
+
+using zun::kHidden;
+using zun::kPartial;
+using zun::kVisible;
+using zun::test::AnomalyCodes;
+constexpr int32_t E = CoupSeg::kFin;
+constexpr int32_t VI = zun::kVisible;
+constexpr int32_t CA = zun::kHidden;
+
+// The square 0..1000 in x and y: u along x, v along y.
+constexpr double S = 1000.0;
+XPoint3 const kCarre[4] = {{0, 0, 0}, {S, 0, 0}, {0, S, 0}, {S, S, 0}};
+
+std::vector<int32_t> Valeurs(CoupFac const& f) {
+  DecoupFac const& d = f.GetDecoup();
+  return std::vector<int32_t>(d.Tab(), d.Tab() + d.GetNbCoupure());
+}
+
+// The vertical plane through (x0, y0) and (x1, y1), visible on the side of (xv, yv).
+XPlan Ligne(double x0, double y0, double x1, double y1, double xv, double yv) {
+  XPlan plane;
+  plane.Init(XPoint3(x0, y0, 0), XPoint3(x1, y1, 0), XVecteur3(0, 0, 1));
+  plane.Orienter(XPoint3(xv, yv, 0), kVisible);
+  return plane;
+}
+
+using CoupFacTest = zun::test::CutTest;
+
+TEST_F(CoupFacTest, OnePlaneCutsOfTheSquare) {
+  int32_t const v3 = 3 * (E / 10);
+  int32_t const v7 = 7 * (E / 10);
+  struct Case {
+    const char* what;
+    XPlan plane;
+    CodeVoir state;
+    std::vector<int32_t> values;
+  } const cases[] = {
+      // Through corners 0 and 3, corner 1 visible: one ribbon split by the diagonal.
+      {"diagonal", Ligne(0, 0, S, S, S, 0), kPartial, {CA, 0, E, VI, E, E, E}},
+      // Across edges 0-2 and 1-3, corners 0 and 1 visible: three ribbons.
+      {"two edges", Ligne(0, 300, S, 700, 0, 0), kPartial, {VI, E, E, v3, CA, 0, E, VI, E, E, v7, CA, E, E, E}},
+      // Across edges 0-1 and 2-3: one ribbon, visible left of the line.
+      {"upright", Ligne(250, 0, 750, S, 0, 0), kPartial, {VI, E / 4, 3 * (E / 4), CA, E, E, E}},
+      {"beside", Ligne(-10, 0, -10, S, S, 0), kVisible, {}},
+      {"beyond", Ligne(-10, 0, -10, S, -S, 0), kHidden, {}},
+      // Along edge 0-1: the square on the visible side, the edge within the plane.
+      {"along an edge", Ligne(0, 0, S, 0, 0, S), kVisible, {}},
+  };
+  for (Case const& c : cases) {
+    CoupFac f;
+    f.InitCoup(kCarre, c.plane);
+    EXPECT_EQ(f.GetEtat(), c.state) << c.what;
+    if (c.state == kPartial) {
+      EXPECT_EQ(Valeurs(f), c.values) << c.what;
+      EXPECT_EQ(f.VisibleGlobal(), kPartial) << c.what;
+    } else {
+      EXPECT_EQ(f.VisibleGlobal(), c.state) << c.what;
+    }
+  }
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+// How one plane's cut joins the record.
+enum class Regle { kCacheGagne, kVisibleGagne, kParite };
+
+// Random vertical planes across the square merged in turn, each by a random rule; the partition
+// sampled on a grid must agree with the same rules applied to the planes directly, away from the
+// planes' lines.
+TEST_F(CoupFacTest, RandomMergesAgreeWithThePlanesSampledOnAGrid) {
+  std::mt19937 rng(115);
+  std::uniform_real_distribution<double> coord(-200.0, S + 200.0);
+  std::uniform_int_distribution<int> rule(0, 2);
+  int partial = 0;
+  for (int trial = 0; trial < 150; ++trial) {
+    int const nPlanes = 1 + trial % 12;
+    std::vector<XPlan> planes;
+    std::vector<Regle> rules;
+    CoupFac f;
+    f.Init(kVisible);
+    for (int k = 0; k < nPlanes; ++k) {
+      XPlan const plane = Ligne(coord(rng), coord(rng), coord(rng), coord(rng), coord(rng), coord(rng));
+      Regle const r = static_cast<Regle>(rule(rng));
+      CoupFac one;
+      one.InitCoup(kCarre, plane);
+      if (r == Regle::kParite) {
+        f.AjouterConcave(one);
+      } else {
+        f.AjouterPA(one, r == Regle::kCacheGagne ? kHidden : kVisible);
+      }
+      planes.push_back(plane);
+      rules.push_back(r);
+    }
+    partial += f.VisibleGlobal() == kPartial ? 1 : 0;
+    // Away from every line by 4 parameter units.
+    double const margin = 4.0 * S / E;
+    for (int i = 0; i < 61; ++i) {
+      for (int j = 0; j < 61; ++j) {
+        double const x = (i + 0.37) * S / 61.0;
+        double const y = (j + 0.61) * S / 61.0;
+        XPoint3 const m(x, y, 0);
+        bool nearLine = false;
+        bool visible = true;
+        for (size_t k = 0; k < planes.size(); ++k) {
+          double const d = planes[k] * m / planes[k].GetNormal().Norme();
+          nearLine = nearLine || std::fabs(d) <= margin;
+          bool const v = d >= 0.0;
+          visible = rules[k] == Regle::kCacheGagne ? visible && v : rules[k] == Regle::kVisibleGagne ? visible || v : visible != v;
+        }
+        if (nearLine) continue;
+        auto const u = static_cast<int32_t>(x / S * E);
+        auto const v = static_cast<int32_t>(y / S * E);
+        ASSERT_EQ(f.Visible(u, v), visible) << "trial " << trial << " at " << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_GT(partial, 50);
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+TEST_F(CoupFacTest, MergeWithAWholeAnswerNeedsNoWalk) {
+  CoupFac a;
+  a.InitCoup(kCarre, Ligne(0, 0, S, S, S, 0));
+  std::vector<int32_t> const before = Valeurs(a);
+  CoupFac visible;
+  visible.Init(kVisible);
+  a.AjouterCA(visible);
+  EXPECT_EQ(Valeurs(a), before);
+  CoupFac hidden;
+  hidden.Init(kHidden);
+  a.AjouterCA(hidden);
+  EXPECT_EQ(a.GetEtat(), kHidden);
+  // A record wholly the complement takes the other's partition.
+  a.Init(kVisible);
+  CoupFac b;
+  b.InitCoup(kCarre, Ligne(0, 0, S, S, S, 0));
+  a.AjouterCA(b);
+  EXPECT_EQ(Valeurs(a), Valeurs(b));
+}
+
+TEST_F(CoupFacTest, SimplificationDropsEqualNeighboursAndJoinsStraightRibbons) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> in, out;
+  } const cases[] = {
+      {"equal neighbours", {VI, 100, 200, VI, E, E, E}, {VI, E, E, E}},
+      // The same line continued straight across the limit at E / 2: one ribbon.
+      {"straight across", {VI, 0, E / 2, CA, E, E, E / 2, VI, E / 2, E, CA, E, E, E}, {VI, 0, E, CA, E, E, E}},
+      // Bent at the limit by 1000 units: kept apart.
+      {"bent", {VI, 0, E / 2 + 1000, CA, E, E, E / 2, VI, E / 2 + 1000, E, CA, E, E, E},
+       {VI, 0, E / 2 + 1000, CA, E, E, E / 2, VI, E / 2 + 1000, E, CA, E, E, E}},
+      // Different states: kept apart.
+      {"states differ", {VI, E, E, E / 2, CA, E, E, E}, {VI, E, E, E / 2, CA, E, E, E}},
+  };
+  for (Case const& c : cases) {
+    CoupFacE1 f;
+    f.Init(kPartial);
+    DecoupFac& d = const_cast<DecoupFac&>(f.GetDecoup());
+    std::copy(c.in.begin(), c.in.end(), d.Tab());
+    d.SetNb(static_cast<int32_t>(c.in.size()));
+    f.Simplifier();
+    EXPECT_EQ(Valeurs(f), c.out) << c.what;
+  }
+}
+
+TEST_F(CoupFacTest, SegmentsReadOffAPartition) {
+  int32_t const across[4] = {0, E / 2, E, E / 2};
+  CoupSegE out;
+  // A wholly visible face shows the whole segment.
+  CoupFac f;
+  f.Init(kVisible);
+  f.GetSeg(out, across);
+  EXPECT_EQ(out.VisibleGlobal(), kVisible);
+  f.Init(kHidden);
+  f.GetSeg(out, across);
+  EXPECT_EQ(out.VisibleGlobal(), kHidden);
+  // Visible right of the diagonal: the right half of the horizontal through the middle.
+  f.InitCoup(kCarre, Ligne(0, 0, S, S, S, 0));
+  f.GetSeg(out, across);
+  ASSERT_EQ(out.GetNbCoupure(), 2);
+  EXPECT_NEAR(out.GetCoupure(0), E / 2, 2);
+  EXPECT_EQ(out.GetCoupure(1), E);
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+TEST_F(CoupFacTest, SurplusChainSlotsAndGlobalIndices) {
+  alignas(8) static char zone[70000];
+  CoupFac::InitSurplu(zone, sizeof zone);
+  TabFacM* first = CoupFac::GetSurplu();
+  ASSERT_NE(first, nullptr);
+  TableM* second = first->GetSuiteChainage();
+  ASSERT_NE(second, nullptr);
+  TableM* third = second->GetSuiteChainage();
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(first->GetMaxTab(), 28);
+  EXPECT_EQ(second->GetMaxTab(), 11);
+  EXPECT_EQ(third->GetMaxTab(), 1);
+  // Global index 30 is slot 2 of the second table.
+  EXPECT_EQ(reinterpret_cast<char*>(first->Get(30)),
+            reinterpret_cast<char*>(second) + CoupFacM2::kEnteteTable + 2 * CoupFacM2::kTailleSlot);
+  EXPECT_EQ(first->Get(-1), nullptr);
+  EXPECT_EQ(AnomalyCodes(), std::vector<int32_t>{247});
+  gBilanPers.RAZGenerale();
+
+  // A long partition: the 300 values of 100 ribbons go to the 500-value table, and come back.
+  CoupFacE2 big;
+  big.Init(kPartial);
+  DecoupFac& d = const_cast<DecoupFac&>(big.GetDecoup());
+  int32_t n = 0;
+  for (int k = 1; k <= 75; ++k) {
+    int32_t const values[4] = {k % 2 == 0 ? VI : CA, E, E, k == 75 ? E : k * (E / 75)};
+    std::copy(values, values + 4, d.Tab() + n);
+    n += 4;
+  }
+  d.SetNb(n);
+  CoupFac small;
+  small.Init(big);  // 300 values do not fit the 200-value table either
+  EXPECT_EQ(small.GetEtat(), zun::kInSurplus);
+  EXPECT_EQ(Valeurs(small).size(), 300u);
+  EXPECT_EQ(first->GetHaut(), 0);
+  EXPECT_EQ(static_cast<TabFacM*>(second)->GetHaut(), 1);
+  small.SetND();
+  EXPECT_EQ(static_cast<TabFacM*>(second)->GetHaut(), 0);
+  EXPECT_TRUE(AnomalyCodes().empty());
+
+  // With the larger tables full, the record lands cut down in a 200-value slot.
+  std::vector<CoupFac> holders(12);
+  for (CoupFac& h : holders) h.Init(big);
+  EXPECT_EQ(first->GetHaut(), 0);
+  CoupFac last;
+  last.Init(big);
+  EXPECT_EQ(last.GetEtat(), zun::kInSurplus);
+  EXPECT_EQ(first->GetHaut(), 1);
+  std::vector<int32_t> const cut = Valeurs(last);
+  ASSERT_LE(cut.size(), 200u);
+  EXPECT_EQ(std::vector<int32_t>(cut.end() - 3, cut.end()), (std::vector<int32_t>{E, E, E}));
+  CoupFac::RAZSurplu();
+  EXPECT_EQ(first->GetHaut(), 0);
+  for (CoupFac& h : holders) h.Init();
+  last.Init();
+}
+
+}  // namespace

@@ -1,0 +1,528 @@
+// Mask equations and lists asked about points, segments and circles, and cutting segments and
+// circles: plane sets in face and clip mode, fixed answers, forwarders, and the list's order of
+// asking, global mask, deciding answer and copies.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "geometry/XPlan.h"
+#include "hidden/CoupFac.h"
+#include "hidden/CoupSeg.h"
+#include "hidden/EqListe.h"
+#include "hidden/HiddenTestSupport.h"
+#include "hidden/PCercle.h"
+
+namespace {
+
+using zun::kHidden;
+using zun::kPartial;
+using zun::kUndecided;
+using zun::kVisible;
+using zun::test::AnomalyCodes;
+using zun::test::Points;
+using zun::test::VisibleA;
+constexpr int32_t E = CoupSeg::kFin;
+
+// x >= 0 and y >= 0 are the visible sides.
+XPlan const kPlanX(XPoint3(0, 0, 0), XVecteur3(1, 0, 0));
+XPlan const kPlanY(XPoint3(0, 0, 0), XVecteur3(0, 1, 0));
+
+PCercle Cercle(XPoint3 const& c, double r) {
+  PCercle circle;
+  circle.Init(c, XVecteur3(0, 0, 1), r);
+  return circle;
+}
+
+// One question a mask answers, asked coarsely and exactly.
+struct Question {
+  const char* what;
+  std::function<CodeVoir(EqPers const&)> coarse;
+  std::function<CodeVoir(EqPers const&)> exact;
+};
+
+// The six questions about things well right of x = 0 and above y = 0.
+std::vector<Question> Questions() {
+  static XPoint3 const p(50, 50, 0);
+  static XPoint3 const four[4] = {{40, 40, 0}, {60, 40, 0}, {60, 60, 0}, {40, 60, 0}};
+  static XPoint3 const seg[2] = {{40, 40, 0}, {60, 60, 0}};
+  static PCercle const circle = Cercle(XPoint3(50, 50, 0), 5);
+  static Envelope const box = [] {
+    Envelope e;
+    e.InitMinMax(XPoint3(40, 40, 0), XPoint3(60, 60, 0));
+    return e;
+  }();
+  return {
+      {"box", [](EqPers const& m) { return m.Voir(box); }, [](EqPers const& m) { return m.ExactVoir(box); }},
+      {"point", [](EqPers const& m) { return m.VoirP(p); }, [](EqPers const& m) { return m.ExactVoirP(p); }},
+      {"four points", [](EqPers const& m) { return m.Voir4P(four); }, [](EqPers const& m) { return m.ExactVoir4P(four); }},
+      {"n points", [](EqPers const& m) { return m.VoirNP(3, four); },
+       [](EqPers const& m) { return m.ExactVoirNP(3, four); }},
+      {"segment", [](EqPers const& m) { return m.VoirB(seg); }, [](EqPers const& m) { return m.ExactVoirB(seg); }},
+      {"circle", [](EqPers const& m) { return m.VoirC(circle); }, [](EqPers const& m) { return m.ExactVoirC(circle); }},
+  };
+}
+
+class MaskTest : public zun::test::CutTest {
+ protected:
+  EqListe* NewList(uint32_t limit, CodeVoir deciding, unsigned char* zone) {
+    EqListe* list = EqPers::Construit<EqListe>(zone);
+    list->Init(limit, deciding);
+    return list;
+  }
+  Faclip* NewFaclip(std::vector<XPlan> const& planes, CodeVoir vue) {
+    Faclip* f = EqPers::Construit<Faclip>(fMask);
+    f->SetTaille(sizeof fMask);
+    f->InitFaclip(static_cast<int32_t>(planes.size()), planes.data(), vue);
+    return f;
+  }
+
+  alignas(16) unsigned char fMask[512] = {};
+  alignas(16) unsigned char fZone[4096] = {};
+  alignas(16) unsigned char fOther[4096] = {};
+};
+
+TEST_F(MaskTest, PlaneSetAnswersInFaceAndClipMode) {
+  XPoint3 const behindBoth[2] = {{-5, -5, 0}, {-6, -9, 0}};
+  XPoint3 const crossingX[2] = {{-5, -5, 0}, {5, -5, 0}};
+  XPoint3 const clear[2] = {{5, 5, 0}, {6, 9, 0}};
+  XPoint3 const leftUp[2] = {{-5, 5, 0}, {-9, 6, 0}};
+  struct Case {
+    const char* what;
+    CodeVoir vue;  // '__CA' face mode, '__VI' clip mode
+    XPoint3 p;
+    CodeVoir point;
+    XPoint3 const* seg;
+    CodeVoir segment;
+  } const cases[] = {
+      // Face mode hides only what every plane hides.
+      {"face: behind both", kHidden, {-5, -5, 0}, kHidden, behindBoth, kHidden},
+      {"face: behind one", kHidden, {5, -5, 0}, kVisible, leftUp, kVisible},
+      {"face: in one plane, behind the other", kHidden, {0, -5, 0}, kPartial, crossingX, kPartial},
+      {"face: clear", kHidden, {5, 5, 0}, kVisible, clear, kVisible},
+      // Clip mode hides what any plane hides; a segment wholly behind one plane is settled there.
+      {"clip: behind one", kVisible, {-5, 5, 0}, kHidden, leftUp, kHidden},
+      {"clip: behind both", kVisible, {-5, -5, 0}, kHidden, behindBoth, kHidden},
+      {"clip: in one plane", kVisible, {0, 5, 0}, kPartial, crossingX, kHidden},
+      {"clip: clear", kVisible, {5, 5, 0}, kVisible, clear, kVisible},
+  };
+  for (Case const& c : cases) {
+    Faclip const* f = NewFaclip({kPlanX, kPlanY}, c.vue);
+    EXPECT_EQ(f->VoirP(c.p), c.point) << c.what;
+    EXPECT_EQ(f->ExactVoirP(c.p), c.point) << c.what;
+    EXPECT_EQ(f->VoirB(c.seg), c.segment) << c.what;
+    EXPECT_EQ(f->ExactVoirB(c.seg), c.segment) << c.what;
+  }
+
+  // One end hidden by a plane that does not hide both: partial in clip mode.
+  Faclip const* clip = NewFaclip({kPlanX, kPlanY}, kVisible);
+  XPoint3 const oneEnd[2] = {{-5, 5, 0}, {5, 5, 0}};
+  EXPECT_EQ(clip->VoirB(oneEnd), kPartial);
+  // Groups of points and circles: across a plane is partial, wholly behind one is hidden.
+  XPoint3 const four[4] = {{-5, 5, 0}, {5, 5, 0}, {5, 9, 0}, {-5, 9, 0}};
+  EXPECT_EQ(clip->Voir4P(four), kPartial);
+  EXPECT_EQ(clip->VoirNP(1, four), kHidden);
+  EXPECT_EQ(clip->VoirNP(2, four + 1), kVisible);
+  EXPECT_EQ(clip->VoirC(Cercle(XPoint3(-50, 50, 0), 10)), kHidden);
+  EXPECT_EQ(clip->VoirC(Cercle(XPoint3(0, 50, 0), 10)), kPartial);
+  EXPECT_EQ(clip->VoirC(Cercle(XPoint3(50, 50, 0), 10)), kVisible);
+
+  // Within twice the thickness of a plane counts as in it for the near test only.
+  XPoint3 const near(0.15, 5, 0);
+  EXPECT_EQ(clip->VoirP(near), kVisible);
+  EXPECT_EQ(clip->VoirPresque(near), kPartial);
+  EXPECT_EQ(clip->VoirPresque(XPoint3(-5, 5, 0)), kHidden);
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+TEST_F(MaskTest, PlaneSetWithoutPlanesAnswersItsDefault) {
+  for (CodeVoir const vue : {kHidden, kVisible}) {
+    Faclip const* f = NewFaclip({}, vue);
+    for (Question const& q : Questions()) {
+      EXPECT_EQ(q.coarse(*f), vue) << q.what;
+      EXPECT_EQ(q.exact(*f), vue) << q.what;
+    }
+    XPoint3 const seg[2] = {{0, 0, 0}, {10, 0, 0}};
+    CoupSeg out;
+    f->Couper(seg, out);
+    EXPECT_EQ(out.GetEtat(), vue);
+    f->Couper(Cercle(XPoint3(), 10), out);
+    EXPECT_EQ(out.GetEtat(), vue);
+  }
+}
+
+// The observer at the origin sees the square |x|, |y| <= 10 at z = 10: the square's face mask is its
+// four edge planes through the eye, their hidden sides inside the pyramid, and its support plane,
+// hidden beyond it.
+std::vector<XPlan> PyramidOfTheSquare() {
+  XPoint3 const eye(0, 0, 0);
+  XPoint3 const c[4] = {{-10, -10, 10}, {10, -10, 10}, {10, 10, 10}, {-10, 10, 10}};
+  std::vector<XPlan> planes;
+  for (int i = 0; i < 4; ++i) {
+    XPlan plane(eye, c[i], c[(i + 1) % 4]);
+    plane.Orienter(XPoint3(0, 0, 10), kHidden);
+    planes.push_back(plane);
+  }
+  planes.emplace_back(XPoint3(0, 0, 10), XVecteur3(0, 0, -1));
+  return planes;
+}
+
+TEST_F(MaskTest, FaceMaskCutsSegmentsBehindItAtTheAnalyticPoints) {
+  Faclip const* f = NewFaclip(PyramidOfTheSquare(), kHidden);
+  struct Case {
+    const char* what;
+    XPoint3 p, q;
+    std::vector<int32_t> points;  // breakpoints, or none for a whole answer
+    CodeVoir whole;
+  } const cases[] = {
+      // At z = 20 the pyramid covers |x| <= 20: hidden from 30% to 70% of the way.
+      {"across behind", {-50, 0, 20}, {50, 0, 20}, {0, 3 * (E / 10), 7 * (E / 10), E}, kPartial},
+      // Through the support plane on the axis: hidden beyond z = 10, a quarter of the way.
+      {"through the face", {0, 0, 5}, {0, 0, 25}, {0, E / 4, E}, kPartial},
+      {"wholly behind", {-5, 0, 30}, {5, 0, 30}, {}, kHidden},
+      {"in front of it", {-50, 0, 5}, {50, 0, 5}, {}, kVisible},
+      {"beside the pyramid", {30, -5, 20}, {30, 5, 20}, {}, kVisible},
+  };
+  for (Case const& c : cases) {
+    XPoint3 const seg[2] = {c.p, c.q};
+    CoupSeg out;
+    f->Couper(seg, out);
+    EXPECT_EQ(out.VisibleGlobal(), c.whole) << c.what;
+    std::vector<int32_t> const got = Points(out);
+    ASSERT_EQ(got.size(), c.points.size()) << c.what;
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.points[i], 2) << c.what << " breakpoint " << i;
+  }
+}
+
+TEST_F(MaskTest, FaceBehindAFaceMaskKeepsVisibleWhatLiesOutsideThePyramid) {
+  // The face 100 x 100 at z = 20: u along x from -50, v along y from -50. The pyramid covers
+  // |x|, |y| <= 20 there.
+  XPoint3 const face[4] = {{-50, -50, 20}, {50, -50, 20}, {-50, 50, 20}, {50, 50, 20}};
+  std::vector<XPlan> const planes = PyramidOfTheSquare();
+  Faclip const* f = NewFaclip(planes, kHidden);
+  EqListe* list = NewList(sizeof fZone, kHidden, fZone);
+  list->AjouteFixe(kPartial);
+  list->AjouteFac(static_cast<int32_t>(planes.size()), planes.data());
+  CoupFac byMask;
+  f->Couper(face, byMask);
+  CoupFac byList;
+  list->Couper(face, byList);
+  ASSERT_EQ(byMask.VisibleGlobal(), kPartial);
+  double const unit = 100.0 / E;
+  int checked = 0;
+  for (int i = 0; i <= 90; ++i) {
+    for (int j = 0; j <= 90; ++j) {
+      auto const u = static_cast<int32_t>(static_cast<int64_t>(E) * i / 90);
+      auto const v = static_cast<int32_t>(static_cast<int64_t>(E) * j / 90);
+      XPoint3 const m(-50 + u * unit, -50 + v * unit, 20);
+      // Within 2 units of the partition's lines the answer may go either way.
+      if (std::fabs(std::fabs(m.x) - 20) <= 2 * unit || std::fabs(std::fabs(m.y) - 20) <= 2 * unit) continue;
+      bool hidden = true;
+      for (XPlan const& plane : planes) hidden = hidden && plane * m < 0.0;
+      ASSERT_EQ(byMask.Visible(u, v), !hidden) << m.x << ", " << m.y;
+      ASSERT_EQ(byList.Visible(u, v), !hidden) << m.x << ", " << m.y;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 7000);
+  EXPECT_TRUE(AnomalyCodes().empty());
+
+  // In front of the face mask nothing is hidden; a fixed answer cuts the whole face.
+  XPoint3 const before[4] = {{-50, -50, 5}, {50, -50, 5}, {-50, 50, 5}, {50, 50, 5}};
+  f->Couper(before, byMask);
+  EXPECT_EQ(byMask.GetEtat(), kVisible);
+  EqFixe* fixe = EqPers::Construit<EqFixe>(fOther);
+  fixe->Init(kPartial);
+  fixe->Couper(face, byMask);
+  EXPECT_EQ(byMask.GetEtat(), kVisible);
+}
+
+// Whether a set of planes hides the point: face mode behind every plane, clip mode behind any.
+bool Cache(std::vector<XPlan> const& planes, bool face, XPoint3 const& m) {
+  bool all = true;
+  bool any = false;
+  for (XPlan const& plane : planes) {
+    bool const hidden = plane * m < 0.0;
+    all = all && hidden;
+    any = any || hidden;
+  }
+  return face ? all && !planes.empty() : any;
+}
+
+TEST_F(MaskTest, RandomListsCutSegmentsAndCirclesAsThePlanesSay) {
+  std::mt19937 rng(21);
+  std::uniform_real_distribution<double> coord(-1000.0, 1000.0);
+  std::bernoulli_distribution coin(0.5);
+  auto randomPoint = [&] { return XPoint3(coord(rng), coord(rng), coord(rng)); };
+  for (int trial = 0; trial < 200; ++trial) {
+    // A list hiding what any of its members hides, each member a face or a clip of 1 to 5 planes.
+    EqListe* list = NewList(sizeof fZone, kHidden, fZone);
+    list->AjouteFixe(kPartial);
+    std::vector<std::vector<XPlan>> members;
+    std::vector<bool> faces;
+    int const nMembers = 1 + trial % 5;
+    for (int k = 0; k < nMembers; ++k) {
+      std::vector<XPlan> planes;
+      for (int i = 0, n = 1 + (trial + k) % 5; i < n; ++i) planes.emplace_back(randomPoint(), XVecteur3(coord(rng), coord(rng), coord(rng)));
+      bool const face = coin(rng);
+      if (face) {
+        list->AjouteFac(static_cast<int32_t>(planes.size()), planes.data());
+      } else {
+        list->AjouteClip(static_cast<int32_t>(planes.size()), planes.data());
+      }
+      members.push_back(planes);
+      faces.push_back(face);
+    }
+    ASSERT_EQ(list->GetNb(), nMembers + 1);
+    auto hidden = [&](XPoint3 const& m) {
+      for (size_t k = 0; k < members.size(); ++k) {
+        if (Cache(members[k], faces[k], m)) return true;
+      }
+      return false;
+    };
+
+    XPoint3 const seg[2] = {randomPoint(), randomPoint()};
+    CoupSeg out;  // four breakpoints of its own: longer answers go to the surplus table
+    list->Couper(seg, out);
+    std::vector<int32_t> const bps = Points(out);
+    PCercle const circle = Cercle(randomPoint(), 50.0 + 500.0 * std::uniform_real_distribution<double>()(rng));
+    CoupSeg turn;
+    list->Couper(circle, turn);
+    std::vector<int32_t> const turnBps = Points(turn);
+    for (int s = 0; s < 200; ++s) {
+      int32_t const t = std::uniform_int_distribution<int32_t>(0, E - 1)(rng);
+      if (!zun::test::Pres(bps, t, 2)) {
+        XPoint3 const m = seg[0] + (seg[1] - seg[0]) * (static_cast<double>(t) / E);
+        ASSERT_EQ(VisibleA(out, t), !hidden(m)) << "trial " << trial << " t " << t;
+      }
+      // Circle breakpoints are angles rounded to units of about 6e-9 radians.
+      if (!zun::test::Pres(turnBps, t, 4)) {
+        XPoint3 const m = circle.GetPointCoeff(t);
+        ASSERT_EQ(VisibleA(turn, t), !hidden(m)) << "trial " << trial << " circle t " << t;
+      }
+      // The exact point test agrees away from the planes' thickness.
+      XPoint3 const p = randomPoint();
+      CodeVoir const exact = list->ExactVoirP(p);
+      if (exact != kPartial) {
+        ASSERT_EQ(exact == kHidden, hidden(p)) << "trial " << trial;
+      }
+    }
+  }
+  EXPECT_TRUE(AnomalyCodes().empty());
+  EXPECT_EQ(CoupSeg::GetSurplu()->GetHaut(), 0);  // every temporary gave its slot back
+}
+
+TEST_F(MaskTest, FixedAnswerAnswersEveryQuestionAndCutsPartialToVisible) {
+  struct Case {
+    CodeVoir answer, cut;
+  } const cases[] = {{kVisible, kVisible}, {kHidden, kHidden}, {kPartial, kVisible}};
+  XPoint3 const seg[2] = {{0, 0, 0}, {10, 0, 0}};
+  for (Case const& c : cases) {
+    EqFixe* fixe = EqPers::Construit<EqFixe>(fMask);
+    fixe->Init(c.answer);
+    EXPECT_FALSE(fixe->EstVide());
+    for (Question const& q : Questions()) {
+      EXPECT_EQ(q.coarse(*fixe), c.answer) << q.what;
+      EXPECT_EQ(q.exact(*fixe), c.answer) << q.what;
+    }
+    CoupSeg out;
+    out.Init(0, E / 2, E);
+    fixe->Couper(seg, out);
+    EXPECT_EQ(out.GetEtat(), c.cut);
+    fixe->Couper(Cercle(XPoint3(), 1), out);
+    EXPECT_EQ(out.GetEtat(), c.cut);
+  }
+}
+
+TEST_F(MaskTest, ForwarderAsksItsTargetAndWithoutOneRecordsEachQuestion) {
+  Faclip* target = NewFaclip({kPlanX}, kVisible);  // hides x < 0
+  alignas(16) unsigned char room[64] = {};
+  EqAlias* alias = EqPers::Construit<EqAlias>(room);
+  alias->Init(target);
+  XPoint3 const left[2] = {{-5, 0, 0}, {-1, 0, 0}};
+  XPoint3 const across[2] = {{-10, 0, 0}, {10, 0, 0}};
+  EXPECT_EQ(alias->VoirP(left[0]), kHidden);
+  EXPECT_EQ(alias->ExactVoirB(left), kHidden);
+  EXPECT_EQ(alias->VoirB(across), kPartial);
+  CoupSeg out;
+  alias->Couper(across, out);
+  EXPECT_EQ(Points(out), (std::vector<int32_t>{E / 2, E}));
+  EXPECT_TRUE(AnomalyCodes().empty());
+
+  alias->Init();
+  for (Question const& q : Questions()) {
+    EXPECT_EQ(q.coarse(*alias), kHidden) << q.what;
+    EXPECT_EQ(q.exact(*alias), kHidden) << q.what;
+  }
+  // A cut without a target leaves the record as it was.
+  alias->Couper(across, out);
+  alias->Couper(Cercle(XPoint3(), 1), out);
+  EXPECT_EQ(Points(out), (std::vector<int32_t>{E / 2, E}));
+  EXPECT_EQ(alias->Coupe(across, out), kUndecided);
+  XPoint3 const face[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+  CoupFac faceOut;
+  faceOut.Init(kVisible);
+  alias->Couper(face, faceOut);
+  EXPECT_EQ(faceOut.GetEtat(), kVisible);
+  EXPECT_EQ(AnomalyCodes(), (std::vector<int32_t>{37, 42, 38, 43, 39, 44, 521, 522, 40, 45, 41, 46, 47, 48, 49}));
+}
+
+TEST_F(MaskTest, ListAsksTheGlobalMaskFirstAndThenItsMembersInOrder) {
+  struct Case {
+    const char* what;
+    CodeVoir global;
+    std::vector<CodeVoir> members;
+    CodeVoir coarse, exact;
+  } const cases[] = {
+      // A hiding member decides even after a partial one.
+      {"partial then hidden", kPartial, {kPartial, kHidden}, kPartial, kHidden},
+      {"partial only", kPartial, {kVisible, kPartial}, kPartial, kPartial},
+      {"nothing hides", kPartial, {kVisible, kVisible}, kPartial, kVisible},
+      // A global mask answering the complement settles every question before any member is asked.
+      {"global visible", kVisible, {kHidden}, kVisible, kVisible},
+      // Any other global answer leaves it to the members.
+      {"global hidden", kHidden, {kVisible}, kPartial, kVisible},
+  };
+  for (Case const& c : cases) {
+    EqListe* list = NewList(sizeof fZone, kHidden, fZone);
+    list->AjouteFixe(c.global);
+    for (CodeVoir m : c.members) list->AjouteFixe(m);
+    for (Question const& q : Questions()) {
+      EXPECT_EQ(q.coarse(*list), c.coarse) << c.what << ", " << q.what;
+      EXPECT_EQ(q.exact(*list), c.exact) << c.what << ", " << q.what;
+    }
+  }
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+TEST_F(MaskTest, EmptyListRecordsEachQuestionAndCutsToItsComplement) {
+  EqListe* list = NewList(sizeof fZone, kHidden, fZone);
+  list->AjouteFixe(kHidden);  // the global mask alone decides nothing
+  for (Question const& q : Questions()) {
+    EXPECT_EQ(q.coarse(*list), kVisible) << q.what;
+    EXPECT_EQ(q.exact(*list), kVisible) << q.what;
+  }
+  XPoint3 const seg[2] = {{0, 0, 0}, {10, 0, 0}};
+  CoupSeg out;
+  list->Couper(seg, out);
+  EXPECT_EQ(out.GetEtat(), kVisible);
+  list->Couper(Cercle(XPoint3(), 1), out);
+  EXPECT_EQ(out.GetEtat(), kVisible);
+  XPoint3 const face[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+  CoupFac faceOut;
+  list->Couper(face, faceOut);
+  EXPECT_EQ(faceOut.GetEtat(), kVisible);
+  EXPECT_EQ(AnomalyCodes(), (std::vector<int32_t>{23, 28, 24, 29, 25, 30, 519, 520, 26, 31, 27, 32, 33, 34, 35}));
+}
+
+TEST_F(MaskTest, CutStopsAtTheFirstMemberThatDecidesTheWholeRecord) {
+  // A forwarder to a forwarder without target records an anomaly when it is asked to cut.
+  alignas(16) unsigned char room[64] = {};
+  EqAlias* nowhere = EqPers::Construit<EqAlias>(room);
+  nowhere->Init();
+  XPoint3 const seg[2] = {{-10, 0, 0}, {10, 0, 0}};
+  struct Case {
+    const char* what;
+    std::vector<XPlan> clip;  // the member asked before the forwarder
+    bool forwarderAsked;
+    std::vector<int32_t> points;
+  } const cases[] = {
+      {"hidden by the first", {XPlan(XPoint3(100, 0, 0), XVecteur3(1, 0, 0))}, false, {}},
+      {"half hidden by the first", {kPlanX}, true, {E / 2, E}},
+  };
+  for (Case const& c : cases) {
+    gBilanPers.RAZGenerale();
+    EqListe* list = NewList(sizeof fZone, kHidden, fZone);
+    list->AjouteFixe(kPartial);
+    list->AjouteClip(static_cast<int32_t>(c.clip.size()), c.clip.data());
+    list->AjouteAlias(nowhere);
+    ASSERT_EQ(list->GetNb(), 3);
+    CoupSeg out;
+    list->Couper(seg, out);
+    EXPECT_EQ(Points(out), c.points) << c.what;
+    EXPECT_EQ(AnomalyCodes(), c.forwarderAsked ? std::vector<int32_t>{47} : std::vector<int32_t>{}) << c.what;
+  }
+}
+
+TEST_F(MaskTest, SubListIsAccountedOnlyWhenItHoldsMoreThanItsGlobalMask) {
+  EqListe* list = NewList(sizeof fZone, kHidden, fZone);
+  list->AjouteFixe(kPartial);
+  uint32_t const size = list->GetTaille();
+
+  EqListe* group = list->GetSGroupe(kHidden, kPartial);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetNb(), 1);
+  list->AjouteLeSuivant();  // only its global mask: dropped
+  EXPECT_EQ(list->GetNb(), 1);
+  EXPECT_EQ(list->GetTaille(), size);
+
+  group = list->GetSGroupe(kHidden, kPartial);
+  ASSERT_NE(group, nullptr);
+  group->AjouteClip(1, &kPlanX);
+  list->AjouteLeSuivant();
+  EXPECT_EQ(list->GetNb(), 2);
+  EXPECT_EQ(list->GetTaille(), size + group->GetTaille());
+  EXPECT_EQ(list->ExactVoirP(XPoint3(-5, 0, 0)), kHidden);
+  EXPECT_EQ(list->ExactVoirP(XPoint3(5, 0, 0)), kVisible);
+
+  // No room for a sub-list's header.
+  EqListe* full = NewList(EqListe::EvalueTaille() + EqFixe::EvalueTaille(), kHidden, fOther);
+  full->AjouteFixe(kPartial);
+  EXPECT_EQ(full->GetSGroupe(kHidden), nullptr);
+  EXPECT_EQ(full->GetSGroupe(kHidden, kPartial), nullptr);
+  EXPECT_EQ(AnomalyCodes(), (std::vector<int32_t>{11, 12}));
+}
+
+TEST_F(MaskTest, CopiedListAnswersAsItsSource) {
+  EqListe* source = NewList(sizeof fZone, kHidden, fZone);
+  source->AjouteFixe(kPartial);
+  source->AjouteClip(1, &kPlanX);
+  XPlan const face[2] = {kPlanX, kPlanY};
+  source->AjouteFac(2, face);
+  EqListe* group = source->GetSGroupe(kHidden, kPartial);
+  group->AjouteClip(1, &kPlanY);
+  source->AjouteLeSuivant();
+  source->AjouteAlias(group);
+  ASSERT_EQ(source->GetNb(), 5);
+
+  // Into a list of its own and as a member of another list.
+  EqListe* copy = NewList(sizeof fOther, kHidden, fOther);
+  source->Copie(copy, sizeof fOther);
+  EXPECT_EQ(copy->GetNb(), source->GetNb());
+  EXPECT_EQ(copy->GetTaille(), source->GetTaille());
+  alignas(16) unsigned char third[4096] = {};
+  EqListe* holder = NewList(sizeof third, kHidden, third);
+  holder->AjouteFixe(kPartial);
+  holder->Ajoute(source);
+  ASSERT_EQ(holder->GetNb(), 2);
+
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> coord(-100.0, 100.0);
+  for (int i = 0; i < 200; ++i) {
+    XPoint3 const seg[2] = {{coord(rng), coord(rng), 0}, {coord(rng), coord(rng), 0}};
+    CoupSeg a;
+    CoupSeg b;
+    CoupSeg c;
+    source->Couper(seg, a);
+    copy->Couper(seg, b);
+    holder->Couper(seg, c);
+    EXPECT_EQ(Points(b), Points(a));
+    EXPECT_EQ(Points(c), Points(a));
+    EXPECT_EQ(copy->ExactVoirB(seg), source->ExactVoirB(seg));
+    EXPECT_EQ(holder->ExactVoirB(seg), source->ExactVoirB(seg));
+  }
+
+  // An empty mask, and a mask larger than the room left, are not copied.
+  holder->Ajoute(copy->GetSGroupe(kHidden));
+  EqListe* tight = NewList(EqListe::EvalueTaille() + EqFixe::EvalueTaille() + 8, kHidden, fMask);
+  tight->AjouteFixe(kPartial);
+  tight->Ajoute(source);
+  EXPECT_EQ(tight->GetNb(), 1);
+  EXPECT_EQ(holder->GetNb(), 2);
+  EXPECT_EQ(AnomalyCodes(), (std::vector<int32_t>{18, 19}));
+}
+
+}  // namespace
