@@ -24,6 +24,8 @@ class PrmPers {
 
   void MakeCacheSansCoupe() { fCacheCoupe = 0; }
   void MakeCacheCoupe(unsigned char on) { fCacheCoupe = on; }
+  // The cut-hiding byte as MakeCacheCoupe set it, cut or no cut.
+  unsigned char GetCacheCoupe() const { return fCacheCoupe; }
   // Whether the run has a section cut: never, until the cut record is given to the set.
   bool ExistePlanCoupe() const { return false; }
   // True only when the cut is on and the cut-hiding flag is exactly 1.

@@ -1,5 +1,7 @@
 #include "app/document/TZunDoc.h"
 
+#include "app/ui/TZuNView.h"
+
 #include <cstdio>
 #include <ctime>
 #include <new>
@@ -152,6 +154,9 @@ std::unique_ptr<TFile> TZunDocLayout::DoMakeFile(short command) {
 short TZunDocLayout::WriteHeader(TZunFile* file) { return gPrefDataHeadLay.Write(file); }
 
 TZunDoc::~TZunDoc() {
+  // A view its window still holds must not reach the document any more.
+  for (TZuNView* view : fVues) view->DetachDocument();
+  fVues.clear();
   LibereMemoirePers();
   DeleteTools();
   if (fBase != nullptr) fBase->SetDocumentParams(nullptr);
@@ -221,8 +226,6 @@ std::unique_ptr<TFile> TZunDoc::DoMakeFile(short command) {
   }
   return std::make_unique<TZunFile>(type, creator, true, kUsesResources, false, false);
 }
-
-void TZunDoc::Tracer(short) {}
 
 // ---------------------------------------------------------------- saving
 

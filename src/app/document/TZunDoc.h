@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 #include "platform/framework/FileDocument.h"
 #include "platform/framework/MessageLine.h"
@@ -21,6 +22,9 @@ class PreferenceDoc;
 class TDessin;
 class TFile;
 class TZunFile;
+class TZuNView;
+struct CLongPoint_AC;
+enum TrackPhase : short;
 
 // Output format of the next save: 1 the native document (also 0 and anything above 10), 2 DWG,
 // 3 DXF, 4 bitmap picture, 5 vector picture, 6 quantity take-off text, 7 HP-GL/2, 8 and 9 3D scenes,
@@ -60,8 +64,8 @@ class TZunDoc : public TFileBasedDocument {
   void SetBackGroundColor(uint32_t colour);
   uint32_t* GetBackGroundColorRef();
   PreferenceDoc* GetPrefDoc() const { return fPrefDoc; }
-  // The drawing context of the document's view (none without a window); not owned.
-  TDessin* GetDessin() const { return fDessin; }
+  // The drawing context of the front drawing view, else the one set by SetDessin; not owned.
+  TDessin* GetDessin() const;
   void SetDessin(TDessin* drawing) { fDessin = drawing; }
   const std::string& GetImportedName() const { return fNomFichierImporte; }
   bool NativeReadSucceeded() const { return fNativeReadOK; }
@@ -135,8 +139,38 @@ class TZunDoc : public TFileBasedDocument {
   // The main window puts its message line in place when it is made (null when it goes).
   void SetMessageLine(zun::framework::MessageLine* line) { fMessageLine = line; }
 
-  // Redraws the document (the drawing subsystem's; nothing is drawn without a view).
-  virtual void Tracer(short mode);
+  // ---- windows, views and redraw (TZunDocViews.cpp)
+  // Builds the document window with its drawing view; false when no window could be made.
+  virtual bool DoMakeViews(bool forPrinting);
+  // Gives the view the database's working plane, scale and camera, then posts the start-up
+  // commands in their order.
+  virtual void DoPostMakeViews(bool forPrinting);
+  // Redraws the drawing views that `level` selects: 0 and 1 all, 2 the front view and those not in
+  // perspective, 3 the front view, 4 the front view unless in perspective, above none.
+  virtual void Tracer(short level);
+  // Whether `level` redraws a view: the front one or not, showing a perspective or not, and for a
+  // perspective whether it hides by its cut with no working environment.
+  static bool TracerSelects(int32_t level, bool front, bool perspective, bool cutHidingNoEnvironment);
+  // Draws the document into `view` now.
+  void Tracer(TZuNView* view);
+  // Redraws the front drawing view at once.
+  void Retracer();
+  // The main window's drawing view, or null.
+  TZuNView* GetZuNView() const;
+  const std::vector<TZuNView*>& GetViews() const { return fVues; }
+  void AddView(TZuNView* view);
+  void RemoveView(TZuNView* view);
+
+  // ---- point input (TZunDocSaisie.cpp)
+  // The point the active tool works with at a pixel of `view`: the working-plane point, snapped to
+  // an element or to the grid, held to 15-degree steps; `moving` is 1 for a pointer move.
+  XPoint3 Saisie(TZuNView* view, CLongPoint_AC const& pixel, unsigned char moving);
+  // The same for a pointer at `pointer` (projection-plane coordinates) of drawing context `d`.
+  XPoint3 Saisie(TDessin* d, CLongPoint_AC const& pixel, XPoint2 pointer, unsigned char moving);
+  // Phase 0 delivers the press, 2 the release; every phase then moves the reticle again.
+  void DoTrackMouse(XPoint3 point, TrackPhase phase);
+  XPoint3 GetPointDepartGlisser() const { return pointDepartGlisser; }
+  void SetPointDepartGlisser(XPoint3 const& point) { pointDepartGlisser = point; }
   virtual bool IsLayout() const { return false; }
 
   // ---- the user's defaults: the document-preference file of the document's kind
@@ -243,6 +277,8 @@ class TZunDoc : public TFileBasedDocument {
   // Message 161 for a number nothing handles, unless the framework takes it.
   void NotHandled(short number, bool throughPrintMessage);
 
+  std::vector<TZuNView*> fVues;
+  XPoint3 pointDepartGlisser;
   Fonction* fonctionActive = nullptr;
   Fonction* fonctionResidente = nullptr;
   Fonction* fonctionPonctuelle = nullptr;

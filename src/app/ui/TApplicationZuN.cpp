@@ -262,8 +262,12 @@ TZunDoc* TApplicationZuN::OpenDocument(const std::string& path) {
 }
 
 void TApplicationZuN::DoMakeWindows(TFileBasedDocument* document) {
-  TWindow* const window = NewDrawingWindow(document);
-  if (window != nullptr) static_cast<TZunDoc*>(document)->SetMessageLine(window);
+  auto* const doc = static_cast<TZunDoc*>(document);
+  if (!doc->DoMakeViews(false)) return;
+  RebuildWindowMenu();
+  std::vector<TWindow*> const windows = WindowsOf(document);
+  if (!windows.empty()) windows.back()->show();
+  doc->DoPostMakeViews(false);
 }
 
 TWindow* TApplicationZuN::NewDrawingWindow(TFileBasedDocument* document) {

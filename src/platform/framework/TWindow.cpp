@@ -6,6 +6,7 @@
 
 #include "platform/framework/FileDocument.h"
 #include "platform/framework/TApplication.h"
+#include "platform/framework/TView.h"
 
 TWindow::TWindow(uint32_t identifier, TFileBasedDocument* document)
     : fIdentifier(identifier), fDocument(document), fMessage(new QLabel) {
@@ -14,6 +15,11 @@ TWindow::TWindow(uint32_t identifier, TFileBasedDocument* document)
 }
 
 TWindow::~TWindow() = default;
+
+void TWindow::SetContentView(std::unique_ptr<TView> view) {
+  fContentView = std::move(view);
+  if (fContentView != nullptr) setCentralWidget(fContentView->GetWidget());
+}
 
 void TWindow::SetTitleForDocument(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
 

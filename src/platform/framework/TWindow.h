@@ -6,12 +6,14 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/framework/MessageLine.h"
 
 class QCloseEvent;
 class QLabel;
 class TFileBasedDocument;
+class TView;
 
 class TWindow : public QMainWindow, public zun::framework::MessageLine {
  public:
@@ -29,6 +31,10 @@ class TWindow : public QMainWindow, public zun::framework::MessageLine {
   // The last text shown on the message line.
   QString MessageText() const;
 
+  // The window's content view (owned), laid out as its central area.
+  void SetContentView(std::unique_ptr<TView> view);
+  TView* GetContentView() const { return fContentView.get(); }
+
   // Closed by the application (the document is going away): the close is not asked again.
   void CloseByApplication();
 
@@ -40,4 +46,5 @@ class TWindow : public QMainWindow, public zun::framework::MessageLine {
   TFileBasedDocument* fDocument;
   QLabel* fMessage;
   bool fClosingByApplication = false;
+  std::unique_ptr<TView> fContentView;
 };

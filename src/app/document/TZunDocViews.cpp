@@ -1,0 +1,169 @@
+// The document's window and drawing views: making them, the start-up commands, and which views a
+// redraw reaches.
+
+#include <algorithm>
+#include <memory>
+
+#include "app/commands/TCommandZuN.h"
+#include "app/document/TZunDoc.h"
+#include "app/ui/TZuNView.h"
+#include "base/FourCC.h"
+#include "database/BaseDD.h"
+#include "drawing/Photo.h"
+#include "drawing/TDessin.h"
+#include "drawing/TDessinDevice.h"
+#include "hidden/PersPrm.h"
+#include "prefs/PersParam.h"
+#include "prefs/PreferenceApp.h"
+#include "prefs/PreferenceDoc.h"
+#include "prefs/Trame.h"
+#include "platform/framework/TApplication.h"
+#include "platform/framework/TWindow.h"
+
+namespace {
+
+constexpr uint32_t kDocumentWindow = zun::FourCC("WIND");
+// The document window's template.
+constexpr short kDocumentWindowTemplate = 1002;
+
+// Start-up commands: the perspective display off or on, the tool palette, the coordinate palette,
+// the parameter palette of drawings, the native file's own settings, the opening message and the
+// view's focus.
+enum : short {
+  kCmdPersOff = 31041,
+  kCmdPersOn = 31042,
+  kCmdPalTool = 31000,
+  kCmdPalCoord = 32235,
+  kCmdPalParam = 32230,
+  kCmdNativeFile = 32243,
+  kCmdViewFocus = 32302,
+};
+constexpr uint32_t kMsgWelcome = 408;
+
+}  // namespace
+
+TDessin* TZunDoc::GetDessin() const {
+  if (TZuNView* view = GetZuNView()) return view->GetDessin();
+  return fDessin;
+}
+
+void TZunDoc::AddView(TZuNView* view) {
+  if (view != nullptr && std::find(fVues.begin(), fVues.end(), view) == fVues.end()) fVues.push_back(view);
+}
+
+void TZunDoc::RemoveView(TZuNView* view) { fVues.erase(std::remove(fVues.begin(), fVues.end(), view), fVues.end()); }
+
+TZuNView* TZunDoc::GetZuNView() const {
+  // The front view is the one of the main window: the document's last drawing window.
+  TApplication* const application = TApplication::Instance();
+  if (application != nullptr) {
+    std::vector<TWindow*> const windows = application->WindowsOf(this);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+      if ((*it)->GetIdentifier() != kDocumentWindow) continue;
+      auto* const view = dynamic_cast<TZuNView*>((*it)->GetContentView());
+      if (view != nullptr && std::find(fVues.begin(), fVues.end(), view) != fVues.end()) return view;
+    }
+  }
+  // Without windows (a view made by hand), the first view made.
+  return fVues.empty() ? nullptr : fVues.front();
+}
+
+bool TZunDoc::DoMakeViews(bool /*forPrinting*/) {
+  TApplication* const application = TApplication::Instance();
+  if (application == nullptr) return false;
+  TWindow* const window = application->NewTemplateWindow(kDocumentWindowTemplate, this);
+  if (window == nullptr) return false;
+  auto owned = std::make_unique<TZuNView>(this, window->width(), window->height());
+  TZuNView* const view = owned.get();
+  window->SetContentView(std::move(owned));
+  SetMessageLine(window);
+  view->GetDevice()->SetBackGroundColorRef(GetBackGroundColorRef());
+  if (IsLayout()) {
+    Photo photo;
+    photo.fCible = XPoint3(0, 0, 100000);
+    photo.fObservateur = XPoint3(1000000, -1000000, 1100000);
+    photo.fNumer = fPrefDoc->fEchelleNum;
+    photo.fDenom = fPrefDoc->fEchelleDen;
+    for (uint32_t slot = 0; slot < TDessin::kNbPhotos; ++slot) view->GetDessin()->SelectPhoto(slot, photo);
+  }
+  view->SetDrawingMode(gPref != nullptr && gPref->prefDess != nullptr ? gPref->prefDess->modeDessin : 1);
+  view->SetDrawArea(1);
+  SetDessin(view->GetDessin());
+  return true;
+}
+
+void TZunDoc::DoPostMakeViews(bool forPrinting) {
+  TZuNView* const view = GetZuNView();
+  if (view == nullptr) return;
+  if (!forPrinting) {
+    view->BecomeTarget();
+  }
+  PersParam* const pers = fPrefDoc != nullptr ? fPrefDoc->fPersParam : nullptr;
+  PostCommand(pers != nullptr && pers->affichePerspective != 0 ? kCmdPersOn : kCmdPersOff);
+  PostCommand(kCmdPalTool);
+  PostCommand(kCmdPalCoord);
+  if (!IsLayout()) PostCommand(kCmdPalParam);
+  if (NativeReadSucceeded()) PostCommand(kCmdNativeFile);
+  TFileBasedDocument::PostCommand(new TCommandMessageZuN(this, kMsgWelcome));
+  PostCommand(kCmdViewFocus);
+}
+
+// ---------------------------------------------------------------- redraw
+
+bool TZunDoc::TracerSelects(int32_t level, bool front, bool perspective, bool cutHidingNoEnvironment) {
+  if (level <= 1) return true;
+  switch (level) {
+    case 2:
+      return front || !perspective;
+    case 3:
+      return front;
+    case 4:
+      if (perspective) return cutHidingNoEnvironment;
+      return front;
+    default:
+      return false;
+  }
+}
+
+void TZunDoc::Tracer(short level) {
+  TZuNView* const front = GetZuNView();
+  PersParam* const pers = fPrefDoc != nullptr ? fPrefDoc->fPersParam : nullptr;
+  bool const noEnvironment = pers == nullptr || pers->environnement.Get() == 0;
+  for (TZuNView* view : std::vector<TZuNView*>(fVues)) {
+    TDessin* const d = view->GetDessin();
+    bool const perspective = d->IsPers();
+    PrmPers* const run = d->GetPrmPers();
+    bool const cutHiding = run != nullptr && run->GetCacheCoupe() == 1 && noEnvironment;
+    if (!TracerSelects(level, view == front, perspective, cutHiding)) continue;
+    view->InvalidateAll(0, 1);
+    view->Update();
+  }
+}
+
+void TZunDoc::Retracer() {
+  TZuNView* const view = GetZuNView();
+  if (view == nullptr) return;
+  view->InvalidateAll(1, 0);
+  view->Update();
+}
+
+void TZunDoc::Tracer(TZuNView* view) {
+  if (view == nullptr || view->GetDessin() == nullptr || fBase == nullptr) return;
+  TDessin* const d = view->GetDessin();
+  if (IsDocumentModified()) d->MakeNewClip();
+  // The perspective run is not part of this build: a perspective view draws as the plan does.
+  d->BeginDrawing(d->UseOpenGL() ? 0 : 1);
+  d->SetWrMode(TDessinDevice::kModeCopy);
+  if (d->IsNewClip()) d->MiseAJourClipVol();
+  view->DrawCadreImpression(nullptr);
+  // The square of the model's limits, in the plane of the drawing.
+  double const lo = TZuNView::kLimiteMin;
+  double const hi = TZuNView::kLimiteMax;
+  XPoint3 const corners[5] = {XPoint3(hi, hi, 0), XPoint3(lo, hi, 0), XPoint3(lo, lo, 0), XPoint3(hi, lo, 0),
+                              XPoint3(hi, hi, 0)};
+  for (int k = 0; k < 4; ++k) d->DrawSeg(corners[k], corners[k + 1], k == 0 ? 1 : 0);
+  if (fPrefDoc != nullptr && fPrefDoc->fTrame != nullptr) fPrefDoc->fTrame->Trace(d);
+  fBase->TraceBoite(d);
+  fBase->Trace(d, nullptr, 1);
+  d->EndDrawing(fBase);
+}
