@@ -1,10 +1,12 @@
 #include "hidden/EqListe.h"
 
+#include "database/KbArret.h"
 #include "hidden/BilanPers.h"
 #include "hidden/CoupFac.h"
 #include "hidden/CoupSeg.h"
 #include "hidden/Envelope.h"
 #include "hidden/PCercle.h"
+#include "hidden/PersObj.h"
 
 namespace {
 
@@ -48,6 +50,10 @@ void EqFixe::Copie(EqPers* dest, uint32_t limit) const {
 void EqFixe::Couper(XPoint3 const*, CoupSeg& out) const { out.Init(fVueCoupe); }
 void EqFixe::Couper(PCercle const&, CoupSeg& out) const { out.Init(fVueCoupe); }
 void EqFixe::Couper(XPoint3 const*, CoupFac& out) const { out.Init(fVueCoupe); }
+
+void EqFixe::PartVisible(PersObj& obj) const {
+  if (fVue != zun::kVisible) obj.CacherTout();
+}
 
 // ---------------------------------------------------------------- EqAlias
 
@@ -126,6 +132,14 @@ void EqAlias::Couper(PCercle const& c, CoupSeg& out) const {
     return;
   }
   fCible->Couper(c, out);
+}
+
+void EqAlias::PartVisible(PersObj& obj) const {
+  if (fCible == nullptr) {
+    ZUN_SET_BUG(50, kClasseAlias);
+    return;
+  }
+  fCible->PartVisible(obj);
 }
 
 void EqAlias::Couper(XPoint3 const* face, CoupFac& out) const {
@@ -259,6 +273,8 @@ void Faclip::Couper(XPoint3 const* seg, CoupSeg& out) const {
 void Faclip::Couper(PCercle const& c, CoupSeg& out) const {
   CouperPlans<CoupSegE>(out, [&](XPlan const& plane, CoupSeg& tmp) { c.Coupe(plane, tmp); });
 }
+
+void Faclip::PartVisible(PersObj& obj) const { obj.PartVisible(*this); }
 
 void Faclip::Couper(XPoint3 const* face, CoupFac& out) const {
   CouperPlans<CoupFac>(out, [&](XPlan const& plane, CoupFac& tmp) { tmp.InitCoup(face, plane); });
@@ -551,4 +567,21 @@ void EqListe::Couper(PCercle const& c, CoupSeg& out) const {
 
 void EqListe::Couper(XPoint3 const* face, CoupFac& out) const {
   CouperMembres<CoupFac>(out, 35, __LINE__, [&](EqPers const& m, CoupFac& tmp) { m.Couper(face, tmp); });
+}
+
+void EqListe::PartVisible(PersObj& obj) const {
+  if (KbArret() != 0) return;
+  if (fVue == zun::kVisible) {
+    obj.PartVisible(*this);
+    return;
+  }
+  if (fNb <= 0) return;
+  EqPers const* member = GetGlobal();
+  // Nothing of the list can hide an object its global mask leaves visible.
+  if (member->Voir(obj.GetVolume()) == zun::kVisible) return;
+  for (int32_t i = 1; i < fNb; ++i) {
+    member = GetNext(member);
+    if (KbArret() != 0) return;
+    member->PartVisible(obj);
+  }
 }

@@ -21,6 +21,7 @@
 
 class Envelope;
 class EqListe;
+class PersObj;
 class CoupFac;
 class CoupSeg;
 class PCercle;
@@ -67,6 +68,8 @@ class EqPers : public PersElem {
   virtual void Couper(PCercle const& c, CoupSeg& out) const = 0;
   // The visible and hidden parts of a four-point face (corners (0, 0), (E, 0), (0, E), (E, E)).
   virtual void Couper(XPoint3 const* face, CoupFac& out) const = 0;
+  // Applies the mask to a result object.
+  virtual void PartVisible(PersObj& obj) const = 0;
 
   // The answer of a mask that does not concern the thing.
   static constexpr CodeVoir kNonConcerne = zun::kUndecided;
@@ -122,6 +125,7 @@ class EqFixe : public EqPers {
   void Couper(XPoint3 const* seg, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
   void Couper(XPoint3 const* face, CoupFac& out) const override;
+  void PartVisible(PersObj& obj) const override;
 
  private:
   CodeVoir fVue = 0;
@@ -159,6 +163,7 @@ class EqAlias : public EqPers {
   void Couper(XPoint3 const* seg, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
   void Couper(XPoint3 const* face, CoupFac& out) const override;
+  void PartVisible(PersObj& obj) const override;
 
  private:
   // The target's answer, or hidden with the anomaly given.
@@ -232,6 +237,7 @@ class Faclip : public EqPers {
   void Couper(XPoint3 const* seg, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
   void Couper(XPoint3 const* face, CoupFac& out) const override;
+  void PartVisible(PersObj& obj) const override;
 
  private:
   template <class Ask>
@@ -326,6 +332,7 @@ class EqListe : public EqPers {
   void Couper(XPoint3 const* seg, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
   void Couper(XPoint3 const* face, CoupFac& out) const override;
+  void PartVisible(PersObj& obj) const override;
 
  private:
   template <class Ask>

@@ -15,6 +15,8 @@
 #include "hidden/EqListe.h"
 #include "hidden/HiddenTestSupport.h"
 #include "hidden/PCercle.h"
+#include "hidden/PersSeg.h"
+#include "database/KbArret.h"
 
 namespace {
 
@@ -523,6 +525,95 @@ TEST_F(MaskTest, CopiedListAnswersAsItsSource) {
   EXPECT_EQ(tight->GetNb(), 1);
   EXPECT_EQ(holder->GetNb(), 2);
   EXPECT_EQ(AnomalyCodes(), (std::vector<int32_t>{18, 19}));
+}
+
+// A result segment that asks the user's stop as soon as one mask has cut it.
+class SegmentArrete : public PersObj {
+ public:
+  explicit SegmentArrete(PersSeg& seg) : fSeg(seg) {}
+  Envelope GetVolume() const override { return fSeg.GetVolume(); }
+  void CacherTout() override { fSeg.CacherTout(); }
+  void PartVisible(EqPers const& mask) override {
+    fSeg.PartVisible(mask);
+    ++fAppels;
+    gKbArretStop = 1;
+  }
+  PersSeg& fSeg;
+  int fAppels = 0;
+};
+
+TEST_F(MaskTest, ListAppliedToAResultObjectMemberByMemberUntilTheUserStops) {
+  // Hidden: x < 0 by the first member, y < 0 by the second.
+  EqListe* list = NewList(sizeof fZone, kHidden, fZone);
+  list->AjouteFixe(kPartial);
+  list->AjouteClip(1, &kPlanX);
+  list->AjouteClip(1, &kPlanY);
+  XPoint3 const a(-10, -5, 0);
+  XPoint3 const b(10, -5, 0);
+  struct Case {
+    const char* what;
+    bool stopAfterFirst;
+    bool stoppedBefore;
+    std::vector<int32_t> points;
+    CodeVoir whole;
+  } const cases[] = {
+      {"both members", false, false, {}, kHidden},
+      {"stopped after the first member", true, false, {E / 2, E}, kPartial},
+      {"stopped before", false, true, {}, kVisible},
+  };
+  for (Case const& c : cases) {
+    gKbArretStop = c.stoppedBefore ? 1 : 0;
+    PersSeg seg;
+    seg.Init(a, b);
+    SegmentArrete stopping(seg);
+    if (c.stopAfterFirst) {
+      list->PartVisible(stopping);
+    } else {
+      list->PartVisible(seg);
+    }
+    EXPECT_EQ(seg.GetCoup().VisibleGlobal(), c.whole) << c.what;
+    EXPECT_EQ(Points(seg.GetCoup()), c.points) << c.what;
+    gKbArretStop = 0;
+  }
+
+  // A global mask leaving the object visible settles it before any member.
+  EqListe* settled = NewList(sizeof fOther, kHidden, fOther);
+  settled->AjouteFixe(kVisible);
+  settled->AjouteFixe(kHidden);
+  PersSeg seg;
+  seg.Init(a, b);
+  settled->PartVisible(seg);
+  EXPECT_EQ(seg.GetCoup().VisibleGlobal(), kVisible);
+  // A list whose deciding answer is visible lets the object ask for its whole cut.
+  settled->Init(sizeof fOther, kVisible);
+  settled->AjouteFixe(kPartial);
+  XPlan const right(XPoint3(5, 0, 0), XVecteur3(1, 0, 0));  // visible for x > 5
+  settled->AjouteFac(1, &right);
+  settled->PartVisible(seg);
+  ASSERT_EQ(Points(seg.GetCoup()).size(), 2u);
+  EXPECT_NEAR(Points(seg.GetCoup())[0], 3 * (E / 4), 2);
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+TEST_F(MaskTest, FixedAnswerHidesAWholeObjectAndAForwarderWithoutTargetNothing) {
+  struct Case {
+    CodeVoir answer, whole;
+  } const cases[] = {{kVisible, kVisible}, {kHidden, kHidden}, {kPartial, kHidden}};
+  for (Case const& c : cases) {
+    EqFixe* fixe = EqPers::Construit<EqFixe>(fMask);
+    fixe->Init(c.answer);
+    PersSeg seg;
+    seg.Init(XPoint3(0, 0, 0), XPoint3(1, 0, 0));
+    fixe->PartVisible(seg);
+    EXPECT_EQ(seg.GetCoup().VisibleGlobal(), c.whole);
+  }
+  EqAlias* alias = EqPers::Construit<EqAlias>(fMask);
+  alias->Init();
+  PersSeg seg;
+  seg.Init(XPoint3(0, 0, 0), XPoint3(1, 0, 0));
+  alias->PartVisible(seg);
+  EXPECT_EQ(seg.GetCoup().VisibleGlobal(), kVisible);
+  EXPECT_EQ(AnomalyCodes(), std::vector<int32_t>{50});
 }
 
 }  // namespace
