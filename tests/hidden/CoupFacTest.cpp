@@ -293,4 +293,36 @@ TEST_F(CoupFacTest, BuiltPartitionsAndTheirSubFacets) {
   EXPECT_TRUE(AnomalyCodes().empty());
 }
 
+TEST_F(CoupFacTest, KeepingTheRegionAroundAPoint) {
+  // Two diagonals' worth of hidden strips: a band of three ribbons, the middle one split.
+  int32_t const t = E / 3;
+  std::vector<int32_t> const values = {CA, E, E, t, VI, t, t, CA, 2 * t, 2 * t, VI, E, E, 2 * t, CA, E, E, E};
+  struct Case {
+    const char* what;
+    int32_t u, v;
+    std::vector<int32_t> states;  // of the sub-facets in order
+  } const cases[] = {
+      // The hidden bottom ribbon, the middle hidden strip and the hidden top ribbon touch: one region.
+      {"in the hidden bottom", E / 2, t / 2, {VI, CA, VI, CA, VI}},
+      {"in the left visible part", t / 2, E / 2, {CA, VI, CA, CA, CA}},
+      {"in the right visible part", E - 1000, E / 2, {CA, CA, CA, VI, CA}},
+  };
+  for (Case const& c : cases) {
+    CoupFacE1 f;
+    f.Init(kPartial);
+    DecoupFac& d = const_cast<DecoupFac&>(f.GetDecoup());
+    std::copy(values.begin(), values.end(), d.Tab());
+    d.SetNb(static_cast<int32_t>(values.size()));
+    f.EnleveAutourDe(c.u, c.v);
+    std::vector<int32_t> states;
+    int32_t lo = 0;
+    int32_t hi = 0;
+    for (int32_t i = f.GetFirstSousFacette(lo, hi); i >= 0; i = f.GetNextSousFacette(lo, hi, i)) {
+      states.push_back(f.GetDecoup().Tab()[i]);
+    }
+    EXPECT_EQ(states, c.states) << c.what;
+  }
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
 }  // namespace
