@@ -1,7 +1,8 @@
 // The hidden-line engine's inner loop: every result segment is cut by every plane of the masks,
 // its cut record merged plane after plane. Segments per second for 10 and 100 planes, with the
 // planes all clipping (one visible interval at most) and mixing clips and faces (many intervals,
-// records spilling into the surplus table); and the surplus table's use on a large random run.
+// records spilling into the surplus table); the surplus table's use on a large random run; and
+// face merges per second, typical (a few planes of a mask) and worst (many crossing planes).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "geometry/CodeVoir.h"
 #include "geometry/XPlan.h"
 #include "geometry/XPoint3.h"
+#include "hidden/CoupFac.h"
 #include "hidden/CoupSeg.h"
 
 namespace {
@@ -140,5 +142,60 @@ void BM_SurplusLargeRandom(benchmark::State& state) {
   for (CoupSeg& r : records) r.Init();  // the table goes away before the records
 }
 BENCHMARK(BM_SurplusLargeRandom)->Unit(benchmark::kMillisecond);
+
+// The face surplus tables in a zone of 2,000,000 bytes, as start-up gives them.
+struct SurplusFaces {
+  SurplusFaces() : zone(2000000 / sizeof(int64_t)) {
+    CoupFac::InitSurplu(reinterpret_cast<char*>(zone.data()), static_cast<uint32_t>(zone.size() * sizeof(int64_t)));
+  }
+  ~SurplusFaces() { CoupFac::InitSurplu(nullptr, 0); }
+  std::vector<int64_t> zone;
+};
+
+// Faces of 1000 x 1000 cut by planes across them; each plane's cut is merged into the face's
+// record, alternately hidden winning, visible winning and by parity. Items are merges.
+void MergeFaces(int planesPerFace, benchmark::State& state) {
+  SurplusFaces surplus;
+  std::mt19937 rng(115);
+  std::uniform_real_distribution<double> coord(-200.0, 1200.0);
+  int constexpr kFaces = 50;
+  std::vector<XPoint3> faces;
+  std::vector<XPlan> planes;
+  for (int f = 0; f < kFaces; ++f) {
+    double const z = coord(rng);
+    faces.insert(faces.end(), {XPoint3(0, 0, z), XPoint3(1000, 0, z), XPoint3(0, 1000, z), XPoint3(1000, 1000, z)});
+    for (int k = 0; k < planesPerFace; ++k) {
+      XPlan plane;
+      plane.Init(XPoint3(coord(rng), coord(rng), z), XPoint3(coord(rng), coord(rng), z), XVecteur3(0, 0, 1));
+      planes.push_back(plane);
+    }
+  }
+  int64_t values = 0;
+  for (auto _ : state) {
+    for (int f = 0; f < kFaces; ++f) {
+      CoupFac r;
+      r.Init(zun::kVisible);
+      for (int k = 0; k < planesPerFace; ++k) {
+        CoupFac one;
+        one.InitCoup(&faces[4 * static_cast<size_t>(f)], planes[static_cast<size_t>(f * planesPerFace + k)]);
+        switch (k % 3) {
+          case 0: r.AjouterPA(one, zun::kHidden); break;
+          case 1: r.AjouterPA(one, zun::kVisible); break;
+          default: r.AjouterConcave(one); break;
+        }
+      }
+      values += r.GetNbCoupure();
+    }
+  }
+  benchmark::DoNotOptimize(values);
+  state.counters["values_per_face"] = static_cast<double>(values) / static_cast<double>(state.iterations() * kFaces);
+  state.SetItemsProcessed(state.iterations() * kFaces * planesPerFace);
+}
+
+void BM_FaceMergesTypical(benchmark::State& state) { MergeFaces(6, state); }
+BENCHMARK(BM_FaceMergesTypical);
+
+void BM_FaceMergesWorst(benchmark::State& state) { MergeFaces(static_cast<int>(state.range(0)), state); }
+BENCHMARK(BM_FaceMergesWorst)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -823,6 +823,74 @@ void CoupFac::GetSeg(CoupSegE& out, int32_t const* seg) const {
   }
 }
 
+bool CoupElem::Contient(int32_t u, int32_t v) const {
+  if (v < vBas || v > vHaut) return false;
+  return u >= UA(gBas, gHaut, vBas, vHaut, v) && u <= UA(dBas, dHaut, vBas, vHaut, v);
+}
+
+bool CoupElem::IsAdjacent(CoupElem const& b) const {
+  if (b.vHaut == vBas && b.vBas != vBas) return b.gHaut < dBas && b.dHaut > gBas;
+  if (b.vBas == vHaut && b.vHaut != vHaut) return b.gBas < dHaut && b.dBas > gHaut;
+  if (b.vBas != vBas || b.vHaut != vHaut) return false;
+  auto same = [](int32_t a0, int32_t a1, int32_t b0, int32_t b1) { return a0 == b0 && a1 == b1; };
+  return same(b.gBas, b.gHaut, gBas, gHaut) || same(b.gBas, b.gHaut, dBas, dHaut) ||
+         same(b.dBas, b.dHaut, gBas, gHaut) || same(b.dBas, b.dHaut, dBas, dHaut);
+}
+
+void CoupFac::EnleveAutourDe(int32_t u, int32_t v) {
+  if (fEtat == zun::kInSurplus) {
+    GetCoup()->EnleveAutourDe(u, v);
+    return;
+  }
+  if (fEtat == zun::kVisible || fEtat == zun::kHidden) return;
+  if (fEtat != zun::kPartial) {
+    ZUN_SET_BUG(0, kClasse);
+    return;
+  }
+  // Every sub-facet with its place in the values; a record holds at most a third of its values
+  // as sub-facets. The engine is single-threaded.
+  static CoupElem elems[8000 / 3 + 1];
+  static int32_t places[8000 / 3 + 1];
+  static bool marked[8000 / 3 + 1];
+  int32_t const* t = fDecoup.Tab();
+  int32_t count = 0;
+  int32_t lo = 0;
+  int32_t hi = 0;
+  for (int32_t i = GetFirstSousFacette(lo, hi); i >= 0 && count < 8000 / 3 + 1; i = GetNextSousFacette(lo, hi, i)) {
+    int32_t lim[4];
+    GetLimSousFacette(lim, i);
+    elems[count] = CoupElem{t[i], lo, hi, lim[0], lim[3], lim[1], lim[2]};
+    places[count] = i;
+    marked[count] = false;
+    ++count;
+  }
+  int32_t start = -1;
+  for (int32_t k = 0; k < count && start < 0; ++k) {
+    if (elems[k].Contient(u, v)) start = k;
+  }
+  if (start < 0) {
+    ZUN_SET_BUG(0, kDecoup);
+    return;
+  }
+  CodeVoir const s = elems[start].etat;
+  marked[start] = true;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int32_t k = 0; k < count; ++k) {
+      if (marked[k] || elems[k].etat != s) continue;
+      for (int32_t m = 0; m < count; ++m) {
+        if (marked[m] && elems[m].IsAdjacent(elems[k])) {
+          marked[k] = true;
+          changed = true;
+          break;
+        }
+      }
+    }
+  }
+  int32_t* w = fDecoup.Tab();
+  for (int32_t k = 0; k < count; ++k) w[places[k]] = marked[k] ? zun::kVisible : zun::kHidden;
+}
+
 void CoupFac::Inverser() {
   if (fEtat == zun::kVisible) {
     fEtat = zun::kHidden;

@@ -96,6 +96,11 @@ struct CoupElem {
   int32_t gHaut = 0;
   int32_t dBas = 0;
   int32_t dHaut = 0;
+
+  // (u, v) inside the band and between the two lines.
+  bool Contient(int32_t u, int32_t v) const;
+  // Sharing a stretch of horizontal edge with b, or a boundary line in the same band.
+  bool IsAdjacent(CoupElem const& b) const;
 };
 
 class CoupFac : public Coupure {
@@ -167,6 +172,8 @@ class CoupFac : public Coupure {
   void GetSeg(CoupSegE& out, int32_t const* seg) const;
 
   void Inverser();
+  // Keeps visible only the region of equal sub-facets connected to the one holding (u, v).
+  void EnleveAutourDe(int32_t u, int32_t v);
   // Merges b into this record, d winning where they differ.
   void AjouterPA(CoupFac const& b, CodeVoir d);
   void AjouterCA(CoupFac const& b) { AjouterPA(b, zun::kHidden); }

@@ -1,15 +1,36 @@
 #include "hidden/EqListe.h"
 
+#include "database/KbArret.h"
 #include "hidden/BilanPers.h"
 #include "hidden/CoupFac.h"
 #include "hidden/CoupSeg.h"
 #include "hidden/Envelope.h"
 #include "hidden/PCercle.h"
+#include "hidden/PersObj.h"
+#include "hidden/PVec3.h"
+#include "geometry/PointFunctions.h"
 
 namespace {
 
 constexpr char const* kClasseListe = "EqListe";
 constexpr char const* kClasseAlias = "EqAlias";
+constexpr char const* kClasseFaceC = "EqFaceC";
+constexpr char const* kClasseConcave = "EqConcave";
+
+// The default answer, each plane's cut absorbed with the deciding answer winning, until the whole
+// record is the deciding answer.
+template <class Tmp, class Out, class CutOne>
+void CouperParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir deciding, Out& out,
+                    CutOne const& cutOne) {
+  out.Init(byDefault);
+  Tmp tmp;
+  for (int32_t i = 0; i < n; ++i) {
+    cutOne(planes[i], tmp);
+    if (tmp.VisibleGlobal() == byDefault) continue;
+    out.AjouterPA(tmp, deciding);
+    if (out.VisibleGlobal() == deciding) return;
+  }
+}
 
 }  // namespace
 
@@ -48,6 +69,10 @@ void EqFixe::Copie(EqPers* dest, uint32_t limit) const {
 void EqFixe::Couper(XPoint3 const*, CoupSeg& out) const { out.Init(fVueCoupe); }
 void EqFixe::Couper(PCercle const&, CoupSeg& out) const { out.Init(fVueCoupe); }
 void EqFixe::Couper(XPoint3 const*, CoupFac& out) const { out.Init(fVueCoupe); }
+
+void EqFixe::PartVisible(PersObj& obj) const {
+  if (fVue != zun::kVisible) obj.CacherTout();
+}
 
 // ---------------------------------------------------------------- EqAlias
 
@@ -126,6 +151,14 @@ void EqAlias::Couper(PCercle const& c, CoupSeg& out) const {
     return;
   }
   fCible->Couper(c, out);
+}
+
+void EqAlias::PartVisible(PersObj& obj) const {
+  if (fCible == nullptr) {
+    ZUN_SET_BUG(50, kClasseAlias);
+    return;
+  }
+  fCible->PartVisible(obj);
 }
 
 void EqAlias::Couper(XPoint3 const* face, CoupFac& out) const {
@@ -241,15 +274,7 @@ CodeVoir Faclip::VoirB(XPoint3 const* seg) const {
 
 template <class Tmp, class Out, class CutOne>
 void Faclip::CouperPlans(Out& out, CutOne const& cutOne) const {
-  out.Init(fVueDefaut);
-  XPlan const* planes = GetPlans();
-  Tmp tmp;
-  for (int32_t i = 0; i < fNb; ++i) {
-    cutOne(planes[i], tmp);
-    if (tmp.VisibleGlobal() == fVueDefaut) continue;
-    out.AjouterPA(tmp, fVue);
-    if (out.VisibleGlobal() == fVue) return;
-  }
+  CouperParPlans<Tmp>(GetPlans(), fNb, fVueDefaut, fVue, out, cutOne);
 }
 
 void Faclip::Couper(XPoint3 const* seg, CoupSeg& out) const {
@@ -260,9 +285,323 @@ void Faclip::Couper(PCercle const& c, CoupSeg& out) const {
   CouperPlans<CoupSegE>(out, [&](XPlan const& plane, CoupSeg& tmp) { c.Coupe(plane, tmp); });
 }
 
+void Faclip::PartVisible(PersObj& obj) const { obj.PartVisible(*this); }
+
 void Faclip::Couper(XPoint3 const* face, CoupFac& out) const {
   CouperPlans<CoupFac>(out, [&](XPlan const& plane, CoupFac& tmp) { tmp.InitCoup(face, plane); });
 }
+
+// ---------------------------------------------------------------- EqFaceC
+
+void EqFaceC::Init(XPoint3 const& ref, int32_t n, XPlan const* planes) {
+  EqPers::Init();
+  fRef = ref;
+  fNb = n > 0 ? n : 0;
+  auto* room = reinterpret_cast<XPlan*>(reinterpret_cast<char*>(this) + sizeof(EqFaceC));
+  for (int32_t i = 0; i < fNb; ++i) new (room + i) XPlan(planes[i]);
+  fTaille = 0;
+}
+
+void EqFaceC::Copie(EqPers* dest, uint32_t limit) const {
+  EqFaceC* copy = Construit<EqFaceC>(dest);
+  copy->SetTaille(limit);
+  copy->Init(fRef, fNb, GetPlans());
+}
+
+template <class Ask>
+CodeVoir EqFaceC::VoirCote(int32_t anomaly, int32_t line, Ask const& ask) const {
+  if (fNb <= 0) {
+    gBilanPers.SetBug(anomaly, line, zun::SourceName(__FILE__), kClasseFaceC);
+    return kNonConcerne;
+  }
+  XPlan const* planes = GetPlans();
+  for (int32_t i = 1; i < fNb; ++i) {
+    if (ask(planes[i]) == zun::kHidden) return kNonConcerne;
+  }
+  return ask(planes[0]);
+}
+
+CodeVoir EqFaceC::VoirP(XPoint3 const& p) const {
+  return VoirCote(86, __LINE__, [&](XPlan const& plane) { return plane.Voir(p); });
+}
+CodeVoir EqFaceC::Voir4P(XPoint3 const* p) const {
+  return VoirCote(87, __LINE__, [&](XPlan const& plane) { return plane.Voir(4, p); });
+}
+CodeVoir EqFaceC::VoirNP(int32_t n, XPoint3 const* p) const {
+  return VoirCote(525, __LINE__, [&](XPlan const& plane) { return plane.Voir(n, p); });
+}
+CodeVoir EqFaceC::VoirC(PCercle const& c) const {
+  return VoirCote(88, __LINE__, [&](XPlan const& plane) { return c.Voir(plane); });
+}
+
+CodeVoir EqFaceC::Voir(Envelope const& box) const {
+  if (fNb <= 0) return kNonConcerne;
+  XPlan const* planes = GetPlans();
+  for (int32_t i = 1; i < fNb; ++i) {
+    CodeVoir const central = box.VisibleCentral(planes[i]);
+    if (central == zun::kPartial) return zun::kPartial;
+    if (central == zun::kHidden) {
+      if (box.VisibleGlobal(planes[i]) == zun::kHidden) return kNonConcerne;
+      CodeVoir const support = box.VisibleGlobal(planes[0]);
+      return support == zun::kPartial || support == zun::kHidden ? zun::kPartial : kNonConcerne;
+    }
+  }
+  return box.VisibleGlobal(planes[0]);
+}
+
+CodeVoir EqFaceC::VoirB(XPoint3 const* seg) const {
+  if (fNb <= 0) return kNonConcerne;
+  XPlan const* planes = GetPlans();
+  XVecteur3 const d = seg[1] - seg[0];
+  double const den = planes[0].GetNormal() * d;
+  if (den == 0.0) return kNonConcerne;
+  double const num = planes[0] * seg[0];
+  double const s = -num / den;
+  XPoint3 const p = seg[0] + d * s;
+  for (int32_t i = 1; i < fNb; ++i) {
+    if (planes[i].Voir(p) == zun::kHidden) return kNonConcerne;
+  }
+  if (s > 0.0 && s < 1.0) return zun::kPartial;
+  return planes[0].Voir(num == 0.0 ? seg[1] : seg[0]);
+}
+
+void EqFaceC::Couper(XPoint3 const* seg, CoupSeg& out) const {
+  CouperParPlans<CoupSegE>(GetPlans(), fNb, zun::kVisible, zun::kHidden, out,
+                           [&](XPlan const& plane, CoupSeg& tmp) { tmp.InitCoup(seg[0], seg[1], plane); });
+}
+
+void EqFaceC::Couper(PCercle const& c, CoupSeg& out) const {
+  CouperParPlans<CoupSegE>(GetPlans(), fNb, zun::kVisible, zun::kHidden, out,
+                           [&](XPlan const& plane, CoupSeg& tmp) { c.Coupe(plane, tmp); });
+}
+
+void EqFaceC::Couper(XPoint3 const* face, CoupFac& out) const {
+  CouperParPlans<CoupFac>(GetPlans(), fNb, zun::kVisible, zun::kHidden, out,
+                          [&](XPlan const& plane, CoupFac& tmp) { tmp.InitCoup(face, plane); });
+}
+
+// ---------------------------------------------------------------- EqConcave
+
+CodeVoir EqConcave::Complement(CodeVoir v) {
+  return v == zun::kHidden ? zun::kVisible : v == zun::kVisible ? zun::kHidden : kNonConcerne;
+}
+
+void EqConcave::Init() {
+  EqPers::Init();
+  SetVue(zun::kHidden, zun::kVisible);
+}
+
+void EqConcave::Init(uint32_t limit) {
+  Init();
+  SetTaille(limit);
+}
+
+void EqConcave::Init(EqConcave const& source) {
+  Init();
+  SetVue(source.fVue);
+  EqPers const* member = source.fNb > 0 ? source.GetFirst() : nullptr;
+  for (int32_t i = 0; i < source.fNb; ++i) {
+    Ajoute(member);
+    member = GetNext(member);
+  }
+}
+
+void EqConcave::Copie(EqPers* dest, uint32_t limit) const {
+  EqConcave* copy = Construit<EqConcave>(dest);
+  copy->SetTaille(limit);
+  copy->Init(*this);
+}
+
+void EqConcave::Init(int32_t n, XPoint3 const* pts, PVec3 const& obs, CodeVoir vueInit) {
+  Init();
+  SetVueInit(vueInit);
+  if (n <= 0 || static_cast<uint64_t>(n) * EqFaceC::EvalueTaille(3) > GetTailleDispo()) {
+    ZUN_SET_BUG(0, kClasseConcave);
+    return;
+  }
+  XVecteur3 const normal = GetNormal(pts, n);
+  if (normal.EstVide()) {
+    ZUN_SET_BUG(0, kClasseConcave);
+    return;
+  }
+  XVecteur3 const up = normal.GetOrtho();
+  for (int32_t i = 0; i < n; ++i) {
+    XPoint3 const& a = pts[i];
+    XPoint3 const& b = pts[(i + 1) % n];
+    if (obs.IsPoint()) {
+      AjouteFaceContour(a, b, obs.GetXPoint(), up);
+    } else if (obs.IsVecteur()) {
+      AjouteFaceContour(a, b, obs.GetXVecteur(), up);
+    } else {
+      AjouteFaceContour(a, b, normal, up);
+    }
+  }
+}
+
+void EqConcave::Init(int32_t n, XPoint3 const* pts, CodeVoir vueInit) { Init(n, pts, PVec3(), vueInit); }
+
+void EqConcave::AjouteFaceContour(XPoint3 const& a, XPoint3 const& b, XPoint3 const& eye, XVecteur3 const& up) {
+  if (a == b) return;
+  XPlan planes[3];
+  planes[0].Init(a, b, eye);
+  if (planes[0].Voir(up) == zun::kPartial) return;
+  planes[0].MakeVisi(up);
+  planes[1].Init(a, eye, up);
+  planes[1].MakeVisi(b);
+  planes[2].Init(b, eye, up);
+  planes[2].MakeVisi(a);
+  AjouteEqFaceC(Milieu(a, b), 3, planes);
+}
+
+void EqConcave::AjouteFaceContour(XPoint3 const& a, XPoint3 const& b, XVecteur3 const& dir, XVecteur3 const& up) {
+  if (a == b) return;
+  XPlan planes[3];
+  planes[0].Init(a, b, dir);
+  if (planes[0].Voir(up) == zun::kPartial) return;
+  planes[0].MakeVisi(up);
+  planes[1].Init(a, up, dir);
+  planes[1].MakeVisi(b);
+  planes[2].Init(b, up, dir);
+  planes[2].MakeVisi(a);
+  AjouteEqFaceC(Milieu(a, b), 3, planes);
+}
+
+void EqConcave::AjouteEqFaceC(XPoint3 const& ref, int32_t n, XPlan const* planes) {
+  if (GetTaille() < EvalueTaille() || EqFaceC::EvalueTaille(n) > GetTailleDispo()) {
+    ZUN_SET_BUG(628, kClasseConcave);
+    return;
+  }
+  uint32_t const room = GetTailleDispo();
+  EqFaceC* piece = Construit<EqFaceC>(GetSuivant());
+  piece->SetTaille(room);
+  piece->Init(ref, n, planes);
+  AjouteLeSuivant();
+}
+
+void EqConcave::Ajoute(EqPers const* m) {
+  if (m == nullptr || m->EstVide()) {
+    ZUN_SET_BUG(53, kClasseConcave);
+    return;
+  }
+  uint32_t const size = m->GetTaille();
+  if (GetTaille() < EvalueTaille() || size > GetTailleDispo()) {
+    ZUN_SET_BUG(52, kClasseConcave);
+    return;
+  }
+  m->Copie(reinterpret_cast<EqPers*>(GetSuivant()), size);
+  AjouteLeSuivant();
+}
+
+void EqConcave::AjouteLeSuivant() {
+  auto const* next = reinterpret_cast<EqPers const*>(GetSuivant());
+  if (next->EstVide()) {
+    ZUN_SET_BUG(55, kClasseConcave);
+    return;
+  }
+  uint32_t const size = next->GetTaille();
+  if (size > GetTailleDispo()) {
+    ZUN_SET_BUG(54, kClasseConcave);
+    return;
+  }
+  fTaille = GetTaille() + size;
+  ++fNb;
+}
+
+EqPers* EqConcave::GetFirst() const {
+  if (fNb <= 0) {
+    ZUN_SET_BUG(51, kClasseConcave);
+    return nullptr;
+  }
+  return reinterpret_cast<EqPers*>(GetSuite(EvalueTaille()));
+}
+
+void EqConcave::CalculTaille() const {
+  uint64_t size = EvalueTaille();
+  EqPers const* member = fNb > 0 ? reinterpret_cast<EqPers const*>(GetSuite(EvalueTaille())) : nullptr;
+  for (int32_t i = 0; i < fNb; ++i) {
+    size += member->GetTaille();
+    if (size > fTailleMax) {
+      ZUN_SET_BUG(870, kClasseConcave);
+      fTaille = 0;
+      return;
+    }
+    member = GetNext(member);
+  }
+  fTaille = static_cast<uint32_t>(size);
+}
+
+template <class Ask>
+CodeVoir EqConcave::VoirParite(Ask const& ask) const {
+  CodeVoir r = fVueInit;
+  EqPers const* member = reinterpret_cast<EqPers const*>(GetSuite(EvalueTaille()));
+  for (int32_t i = 0; i < fNb; ++i, member = GetNext(member)) {
+    CodeVoir const a = ask(*member);
+    if (a == zun::kPartial) return zun::kPartial;
+    if (a == zun::kHidden) r = r == zun::kHidden ? zun::kVisible : zun::kHidden;
+  }
+  return r;
+}
+
+template <class Ask>
+CodeVoir EqConcave::VoirDrapeaux(Ask const& ask) const {
+  bool hidden = false;
+  bool other = false;
+  EqPers const* member = reinterpret_cast<EqPers const*>(GetSuite(EvalueTaille()));
+  for (int32_t i = 0; i < fNb; ++i, member = GetNext(member)) {
+    CodeVoir const a = ask(*member);
+    if (a == zun::kPartial) return zun::kPartial;
+    if (a == kNonConcerne) continue;
+    if (a == zun::kHidden) {
+      hidden = true;
+    } else {
+      other = true;
+    }
+    if (hidden && other) return zun::kPartial;
+  }
+  return hidden ? zun::kHidden : zun::kVisible;
+}
+
+CodeVoir EqConcave::Voir(Envelope const& box) const {
+  return VoirParite([&](EqPers const& m) { return m.Voir(box); });
+}
+CodeVoir EqConcave::VoirP(XPoint3 const& p) const {
+  return VoirParite([&](EqPers const& m) { return m.VoirP(p); });
+}
+CodeVoir EqConcave::Voir4P(XPoint3 const* p) const {
+  return VoirDrapeaux([&](EqPers const& m) { return m.Voir4P(p); });
+}
+CodeVoir EqConcave::VoirNP(int32_t n, XPoint3 const* p) const {
+  return VoirDrapeaux([&](EqPers const& m) { return m.VoirNP(n, p); });
+}
+CodeVoir EqConcave::VoirB(XPoint3 const* seg) const {
+  return VoirDrapeaux([&](EqPers const& m) { return m.VoirB(seg); });
+}
+CodeVoir EqConcave::VoirC(PCercle const& c) const {
+  return VoirDrapeaux([&](EqPers const& m) { return m.VoirC(c); });
+}
+
+template <class Tmp, class Out, class CutOne>
+void EqConcave::CouperPieces(Out& out, CutOne const& cutOne) const {
+  out.Init(fVueInit);
+  Tmp tmp;
+  EqPers const* member = reinterpret_cast<EqPers const*>(GetSuite(EvalueTaille()));
+  for (int32_t i = 0; i < fNb; ++i, member = GetNext(member)) {
+    cutOne(*member, tmp);
+    out.AjouterConcave(tmp);
+  }
+}
+
+void EqConcave::Couper(XPoint3 const* seg, CoupSeg& out) const {
+  CouperPieces<CoupSegE>(out, [&](EqPers const& m, CoupSeg& tmp) { m.Couper(seg, tmp); });
+}
+void EqConcave::Couper(PCercle const& c, CoupSeg& out) const {
+  CouperPieces<CoupSegE>(out, [&](EqPers const& m, CoupSeg& tmp) { m.Couper(c, tmp); });
+}
+void EqConcave::Couper(XPoint3 const* face, CoupFac& out) const {
+  CouperPieces<CoupFac>(out, [&](EqPers const& m, CoupFac& tmp) { m.Couper(face, tmp); });
+}
+
+void EqConcave::PartVisible(PersObj& obj) const { obj.PartVisible(*this); }
 
 // ---------------------------------------------------------------- EqListe
 
@@ -398,6 +737,27 @@ EqListe* EqListe::GetSGroupe(CodeVoir v, CodeVoir fixe) {
     return nullptr;
   }
   return group;
+}
+
+EqConcave* EqListe::GetSEqConcave() {
+  if (!Tient(EqConcave::EvalueTaille())) {
+    ZUN_SET_BUG(867, kClasseListe);
+    return nullptr;
+  }
+  uint32_t const room = GetTailleDispo();
+  EqConcave* outline = Construit<EqConcave>(GetSuivant());
+  outline->Init(room);
+  return outline;
+}
+
+void EqListe::AjouteFaclipConcave(int32_t n, XPoint3 const* pts, CodeVoir vueInit) {
+  EqConcave* outline = GetSEqConcave();
+  if (outline == nullptr) {
+    ZUN_SET_BUG(627, kClasseListe);
+    return;
+  }
+  outline->Init(n, pts, vueInit);
+  AjouteLeSuivant();
 }
 
 void EqListe::AjouteAlias(EqPers* target) {
@@ -551,4 +911,21 @@ void EqListe::Couper(PCercle const& c, CoupSeg& out) const {
 
 void EqListe::Couper(XPoint3 const* face, CoupFac& out) const {
   CouperMembres<CoupFac>(out, 35, __LINE__, [&](EqPers const& m, CoupFac& tmp) { m.Couper(face, tmp); });
+}
+
+void EqListe::PartVisible(PersObj& obj) const {
+  if (KbArret() != 0) return;
+  if (fVue == zun::kVisible) {
+    obj.PartVisible(*this);
+    return;
+  }
+  if (fNb <= 0) return;
+  EqPers const* member = GetGlobal();
+  // Nothing of the list can hide an object its global mask leaves visible.
+  if (member->Voir(obj.GetVolume()) == zun::kVisible) return;
+  for (int32_t i = 1; i < fNb; ++i) {
+    member = GetNext(member);
+    if (KbArret() != 0) return;
+    member->PartVisible(obj);
+  }
 }

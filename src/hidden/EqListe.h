@@ -21,6 +21,9 @@
 
 class Envelope;
 class EqListe;
+class PersObj;
+class PVec3;
+class XVecteur3;
 class CoupFac;
 class CoupSeg;
 class PCercle;
@@ -67,6 +70,8 @@ class EqPers : public PersElem {
   virtual void Couper(PCercle const& c, CoupSeg& out) const = 0;
   // The visible and hidden parts of a four-point face (corners (0, 0), (E, 0), (0, E), (E, E)).
   virtual void Couper(XPoint3 const* face, CoupFac& out) const = 0;
+  // Applies the mask to a result object.
+  virtual void PartVisible(PersObj& obj) const = 0;
 
   // The answer of a mask that does not concern the thing.
   static constexpr CodeVoir kNonConcerne = zun::kUndecided;
@@ -122,6 +127,7 @@ class EqFixe : public EqPers {
   void Couper(XPoint3 const* seg, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
   void Couper(XPoint3 const* face, CoupFac& out) const override;
+  void PartVisible(PersObj& obj) const override;
 
  private:
   CodeVoir fVue = 0;
@@ -159,6 +165,7 @@ class EqAlias : public EqPers {
   void Couper(XPoint3 const* seg, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
   void Couper(XPoint3 const* face, CoupFac& out) const override;
+  void PartVisible(PersObj& obj) const override;
 
  private:
   // The target's answer, or hidden with the anomaly given.
@@ -232,6 +239,7 @@ class Faclip : public EqPers {
   void Couper(XPoint3 const* seg, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
   void Couper(XPoint3 const* face, CoupFac& out) const override;
+  void PartVisible(PersObj& obj) const override;
 
  private:
   template <class Ask>
@@ -243,6 +251,121 @@ class Faclip : public EqPers {
 
   CodeVoir fVue = 0;
   CodeVoir fVueDefaut = 0;
+};
+
+// A convex piece: plane 0 its support plane, planes 1 and up its side planes. It concerns only what
+// lies inside the side planes, and there tells the side of the support plane; a point outside
+// them answers '__ND'. The planes follow the header inside the object's room.
+class EqFaceC : public EqPers {
+ public:
+  static constexpr uint32_t EvalueTaille(int32_t n = 0) {
+    return static_cast<uint32_t>(sizeof(EqFaceC) + static_cast<uint32_t>(n > 0 ? n : 0) * sizeof(XPlan));
+  }
+
+  // The reference point (for a piece of an outline, the middle of its edge) and the planes.
+  void Init(XPoint3 const& ref, int32_t n, XPlan const* planes);
+  XPoint3 const& GetRef() const { return fRef; }
+  XPlan const* GetPlans() const { return reinterpret_cast<XPlan const*>(reinterpret_cast<char const*>(this) + sizeof(EqFaceC)); }
+
+  void CalculTaille() const override { fTaille = EvalueTaille(fNb); }
+  uint32_t GetTailleMini() const override { return EvalueTaille(5); }
+  void Copie(EqPers* dest, uint32_t limit) const override;
+  CodeVoir Voir(Envelope const& box) const override;
+  CodeVoir VoirP(XPoint3 const& p) const override;
+  CodeVoir Voir4P(XPoint3 const* p) const override;
+  CodeVoir VoirNP(int32_t n, XPoint3 const* p) const override;
+  CodeVoir VoirC(PCercle const& c) const override;
+  // From where the segment's line meets the support plane: '__ND' parallel to it or outside the
+  // side planes there, '__PA' when it crosses between the ends, else the side of the ends.
+  CodeVoir VoirB(XPoint3 const* seg) const override;
+  CodeVoir ExactVoir(Envelope const& box) const override { return Voir(box); }
+  CodeVoir ExactVoirP(XPoint3 const& p) const override { return VoirP(p); }
+  CodeVoir ExactVoir4P(XPoint3 const* p) const override { return Voir4P(p); }
+  CodeVoir ExactVoirNP(int32_t n, XPoint3 const* p) const override { return VoirNP(n, p); }
+  CodeVoir ExactVoirB(XPoint3 const* seg) const override { return VoirB(seg); }
+  CodeVoir ExactVoirC(PCercle const& c) const override { return VoirC(c); }
+  CodeVoir Coupe(XPoint3 const*, CoupSeg&) const override { return zun::kHidden; }
+  // Visible what lies on the visible side of every plane.
+  void Couper(XPoint3 const* seg, CoupSeg& out) const override;
+  void Couper(PCercle const& c, CoupSeg& out) const override;
+  void Couper(XPoint3 const* face, CoupFac& out) const override;
+  void PartVisible(PersObj&) const override {}
+
+ private:
+  template <class Ask>
+  CodeVoir VoirCote(int32_t anomaly, int32_t line, Ask const& ask) const;
+
+  XPoint3 fRef;
+};
+
+// A concave outline: convex pieces, one per edge, whose parity decides inside or outside. Starting
+// from the initial answer, each piece that hides a point toggles it. The pieces follow the header.
+class EqConcave : public EqPers {
+ public:
+  static constexpr uint32_t EvalueTaille() { return sizeof(EqConcave); }
+
+  // Deciding '__CA', initial '__VI', empty.
+  void Init();
+  void Init(uint32_t limit);
+  // Empty with the source's deciding answer, then every piece of the source copied.
+  void Init(EqConcave const& source);
+  // The pieces of the closed polygon, seen from the observer (none: along its own normal).
+  void Init(int32_t n, XPoint3 const* pts, PVec3 const& obs, CodeVoir vueInit);
+  void Init(int32_t n, XPoint3 const* pts, CodeVoir vueInit);
+  // The complement of '__CA' is '__VI' and back; of anything else '__ND'.
+  static CodeVoir Complement(CodeVoir v);
+  void SetVue(CodeVoir deciding) { SetVue(deciding, Complement(deciding)); }
+  void SetVueInit(CodeVoir initial) { SetVue(Complement(initial), initial); }
+  void SetVue(CodeVoir deciding, CodeVoir initial) {
+    fVue = deciding;
+    fVueInit = initial;
+  }
+  CodeVoir GetVue() const { return fVue; }
+  CodeVoir GetVueInit() const { return fVueInit; }
+
+  // The piece of one edge a-b, seen from the eye or along a direction; up tells the side that
+  // counts. An edge of no length, or one along up, adds nothing.
+  void AjouteFaceContour(XPoint3 const& a, XPoint3 const& b, XPoint3 const& eye, XVecteur3 const& up);
+  void AjouteFaceContour(XPoint3 const& a, XPoint3 const& b, XVecteur3 const& dir, XVecteur3 const& up);
+  void AjouteEqFaceC(XPoint3 const& ref, int32_t n, XPlan const* planes);
+  void Ajoute(EqPers const* m);
+  void AjouteLeSuivant();
+  EqPers* GetFirst() const;
+  static EqPers* GetNext(EqPers const* member) { return reinterpret_cast<EqPers*>(member->GetSuivant()); }
+
+  void CalculTaille() const override;
+  uint32_t GetTailleMini() const override { return EvalueTaille(); }
+  void Copie(EqPers* dest, uint32_t limit) const override;
+  // Point and box: the initial answer toggled by every piece that hides; partial at once.
+  CodeVoir Voir(Envelope const& box) const override;
+  CodeVoir VoirP(XPoint3 const& p) const override;
+  // The others: '__CA' when some piece hides and none shows, '__VI' when none hides, else partial.
+  CodeVoir Voir4P(XPoint3 const* p) const override;
+  CodeVoir VoirNP(int32_t n, XPoint3 const* p) const override;
+  CodeVoir VoirB(XPoint3 const* seg) const override;
+  CodeVoir VoirC(PCercle const& c) const override;
+  CodeVoir ExactVoir(Envelope const& box) const override { return Voir(box); }
+  CodeVoir ExactVoirP(XPoint3 const& p) const override { return VoirP(p); }
+  CodeVoir ExactVoir4P(XPoint3 const* p) const override { return Voir4P(p); }
+  CodeVoir ExactVoirNP(int32_t n, XPoint3 const* p) const override { return VoirNP(n, p); }
+  CodeVoir ExactVoirB(XPoint3 const* seg) const override { return VoirB(seg); }
+  CodeVoir ExactVoirC(PCercle const& c) const override { return VoirC(c); }
+  // The initial answer, each piece's cut absorbed by parity.
+  void Couper(XPoint3 const* seg, CoupSeg& out) const override;
+  void Couper(PCercle const& c, CoupSeg& out) const override;
+  void Couper(XPoint3 const* face, CoupFac& out) const override;
+  void PartVisible(PersObj& obj) const override;
+
+ private:
+  template <class Ask>
+  CodeVoir VoirParite(Ask const& ask) const;
+  template <class Ask>
+  CodeVoir VoirDrapeaux(Ask const& ask) const;
+  template <class Tmp, class Out, class CutOne>
+  void CouperPieces(Out& out, CutOne const& cutOne) const;
+
+  CodeVoir fVue = zun::kHidden;
+  CodeVoir fVueInit = zun::kVisible;
 };
 
 // A list of masks that answers as one mask. Member 0 is the global mask, a cheap bound asked first;
@@ -298,6 +421,13 @@ class EqListe : public EqPers {
   // Accounts the object built right after the last member, unless it is empty (dropped silently)
   // or larger than the room left (an anomaly).
   void AjouteLeSuivant();
+  // An empty concave outline built right after the last member with all the room left, not
+  // accounted yet; null, with an anomaly, without room.
+  EqConcave* GetSEqConcave();
+  // The concave outline of the polygon seen along its normal: hiding by parity from vueInit;
+  // AjouteClipConcave hides outside the outline.
+  void AjouteFaclipConcave(int32_t n, XPoint3 const* pts, CodeVoir vueInit);
+  void AjouteClipConcave(int32_t n, XPoint3 const* pts) { AjouteFaclipConcave(n, pts, zun::kHidden); }
   // Drops the last member; an anomaly for a list without members.
   void EnleveLeDernier();
 
@@ -326,6 +456,7 @@ class EqListe : public EqPers {
   void Couper(XPoint3 const* seg, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
   void Couper(XPoint3 const* face, CoupFac& out) const override;
+  void PartVisible(PersObj& obj) const override;
 
  private:
   template <class Ask>

@@ -6,13 +6,12 @@
 
 #include "geometry/XPoint3.h"
 #include "hidden/CoupSeg.h"
+#include "hidden/PersObj.h"
 
-class PersSeg {
+class PersSeg : public PersObj {
  public:
   // Both ends at the origin, visibility undecided: an empty segment.
   PersSeg() = default;
-  PersSeg(PersSeg const&) = delete;
-  PersSeg& operator=(PersSeg const&) = delete;
 
   // The ends; the segment becomes wholly visible.
   void Init(XPoint3 const& a, XPoint3 const& b);
@@ -27,6 +26,10 @@ class PersSeg {
   // The ends of visible piece i, from 0; the origin for a piece that does not exist.
   XPoint3 GetDebutSousElement(int32_t i) const;
   XPoint3 GetFinSousElement(int32_t i) const;
+
+  Envelope GetVolume() const override;
+  void CacherTout() override { fCoup.Init(zun::kHidden); }
+  void PartVisible(EqPers const& mask) override;
 
  private:
   XPoint3 fA;

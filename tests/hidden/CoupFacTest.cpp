@@ -3,7 +3,9 @@
 // face surplus tables.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -252,6 +254,75 @@ TEST_F(CoupFacTest, SurplusChainSlotsAndGlobalIndices) {
   EXPECT_EQ(first->GetHaut(), 0);
   for (CoupFac& h : holders) h.Init();
   last.Init();
+}
+
+TEST_F(CoupFacTest, BuiltPartitionsAndTheirSubFacets) {
+  int32_t const h = E / 2;
+  int32_t const q = E / 4;
+  struct Case {
+    const char* what;
+    std::function<void(CoupFac&)> build;
+    std::vector<int32_t> values;
+    int32_t visibleSubFacets;
+    std::vector<std::array<int32_t, 3>> samples;  // u, v, 1 when visible
+  } const cases[] = {
+      {"half 0", [](CoupFac& f) { f.InitDemi(0); }, {VI, 0, E, CA, E, E, E}, 1, {{q, 3 * q, 1}, {3 * q, q, 0}}},
+      {"half 3", [](CoupFac& f) { f.InitDemi(3); }, {CA, 0, E, VI, E, E, E}, 1, {{q, 3 * q, 0}, {3 * q, q, 1}}},
+      {"half 1", [](CoupFac& f) { f.InitDemi(1); }, {CA, E, 0, VI, E, E, E}, 1, {{q, q, 0}, {3 * q, 3 * q, 1}}},
+      {"half 2", [](CoupFac& f) { f.InitDemi(2); }, {VI, E, 0, CA, E, E, E}, 1, {{q, q, 1}, {3 * q, 3 * q, 0}}},
+      // Hidden right of the broken line (E, 0), (h, h), (0, E).
+      {"corner", [&](CoupFac& f) { f.InitCoin(h, h); }, {VI, E, h, CA, E, E, h, VI, h, 0, CA, E, E, E}, 2,
+       {{q, q, 1}, {q, 3 * q, 1}, {3 * q, 3 * q, 0}, {E - 1000, 1000, 1}}},
+      // Visible right of the line from (q, q) to (h, 3q) inside that band only.
+      {"band", [&](CoupFac& f) { f.InitCoupElt(q, q, h, 3 * q); },
+       {CA, E, E, q, CA, q, h, VI, E, E, 3 * q, CA, E, E, E}, 1, {{3 * q, h, 1}, {q / 2, h, 0}, {3 * q, q / 2, 0}}},
+  };
+  for (Case const& c : cases) {
+    CoupFac f;
+    c.build(f);
+    EXPECT_EQ(Valeurs(f), c.values) << c.what;
+    EXPECT_EQ(f.GetNbSousFacetteVI(), c.visibleSubFacets) << c.what;
+    for (auto const& s : c.samples) EXPECT_EQ(f.Visible(s[0], s[1]), s[2] == 1) << c.what << " at " << s[0] << ", " << s[1];
+    // The walk over visible sub-facets meets as many as there are.
+    int32_t lo = 0;
+    int32_t hi = 0;
+    int count = 0;
+    for (int32_t i = f.GetFirstSousFacetteVI(lo, hi); i >= 0; i = f.GetNextSousFacetteVI(lo, hi, i)) ++count;
+    EXPECT_EQ(count, c.visibleSubFacets) << c.what;
+  }
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+TEST_F(CoupFacTest, KeepingTheRegionAroundAPoint) {
+  // Two diagonals' worth of hidden strips: a band of three ribbons, the middle one split.
+  int32_t const t = E / 3;
+  std::vector<int32_t> const values = {CA, E, E, t, VI, t, t, CA, 2 * t, 2 * t, VI, E, E, 2 * t, CA, E, E, E};
+  struct Case {
+    const char* what;
+    int32_t u, v;
+    std::vector<int32_t> states;  // of the sub-facets in order
+  } const cases[] = {
+      // The hidden bottom ribbon, the middle hidden strip and the hidden top ribbon touch: one region.
+      {"in the hidden bottom", E / 2, t / 2, {VI, CA, VI, CA, VI}},
+      {"in the left visible part", t / 2, E / 2, {CA, VI, CA, CA, CA}},
+      {"in the right visible part", E - 1000, E / 2, {CA, CA, CA, VI, CA}},
+  };
+  for (Case const& c : cases) {
+    CoupFacE1 f;
+    f.Init(kPartial);
+    DecoupFac& d = const_cast<DecoupFac&>(f.GetDecoup());
+    std::copy(values.begin(), values.end(), d.Tab());
+    d.SetNb(static_cast<int32_t>(values.size()));
+    f.EnleveAutourDe(c.u, c.v);
+    std::vector<int32_t> states;
+    int32_t lo = 0;
+    int32_t hi = 0;
+    for (int32_t i = f.GetFirstSousFacette(lo, hi); i >= 0; i = f.GetNextSousFacette(lo, hi, i)) {
+      states.push_back(f.GetDecoup().Tab()[i]);
+    }
+    EXPECT_EQ(states, c.states) << c.what;
+  }
+  EXPECT_TRUE(AnomalyCodes().empty());
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "hidden/EqListe.h"
 #include "hidden/HiddenTestSupport.h"
 #include "hidden/PCercle.h"
+#include "hidden/PersSeg.h"
+#include "database/KbArret.h"
 
 namespace {
 
@@ -523,6 +525,214 @@ TEST_F(MaskTest, CopiedListAnswersAsItsSource) {
   EXPECT_EQ(tight->GetNb(), 1);
   EXPECT_EQ(holder->GetNb(), 2);
   EXPECT_EQ(AnomalyCodes(), (std::vector<int32_t>{18, 19}));
+}
+
+// A result segment that asks the user's stop as soon as one mask has cut it.
+class SegmentArrete : public PersObj {
+ public:
+  explicit SegmentArrete(PersSeg& seg) : fSeg(seg) {}
+  Envelope GetVolume() const override { return fSeg.GetVolume(); }
+  void CacherTout() override { fSeg.CacherTout(); }
+  void PartVisible(EqPers const& mask) override {
+    fSeg.PartVisible(mask);
+    ++fAppels;
+    gKbArretStop = 1;
+  }
+  PersSeg& fSeg;
+  int fAppels = 0;
+};
+
+TEST_F(MaskTest, ListAppliedToAResultObjectMemberByMemberUntilTheUserStops) {
+  // Hidden: x < 0 by the first member, y < 0 by the second.
+  EqListe* list = NewList(sizeof fZone, kHidden, fZone);
+  list->AjouteFixe(kPartial);
+  list->AjouteClip(1, &kPlanX);
+  list->AjouteClip(1, &kPlanY);
+  XPoint3 const a(-10, -5, 0);
+  XPoint3 const b(10, -5, 0);
+  struct Case {
+    const char* what;
+    bool stopAfterFirst;
+    bool stoppedBefore;
+    std::vector<int32_t> points;
+    CodeVoir whole;
+  } const cases[] = {
+      {"both members", false, false, {}, kHidden},
+      {"stopped after the first member", true, false, {E / 2, E}, kPartial},
+      {"stopped before", false, true, {}, kVisible},
+  };
+  for (Case const& c : cases) {
+    gKbArretStop = c.stoppedBefore ? 1 : 0;
+    PersSeg seg;
+    seg.Init(a, b);
+    SegmentArrete stopping(seg);
+    if (c.stopAfterFirst) {
+      list->PartVisible(stopping);
+    } else {
+      list->PartVisible(seg);
+    }
+    EXPECT_EQ(seg.GetCoup().VisibleGlobal(), c.whole) << c.what;
+    EXPECT_EQ(Points(seg.GetCoup()), c.points) << c.what;
+    gKbArretStop = 0;
+  }
+
+  // A global mask leaving the object visible settles it before any member.
+  EqListe* settled = NewList(sizeof fOther, kHidden, fOther);
+  settled->AjouteFixe(kVisible);
+  settled->AjouteFixe(kHidden);
+  PersSeg seg;
+  seg.Init(a, b);
+  settled->PartVisible(seg);
+  EXPECT_EQ(seg.GetCoup().VisibleGlobal(), kVisible);
+  // A list whose deciding answer is visible lets the object ask for its whole cut.
+  settled->Init(sizeof fOther, kVisible);
+  settled->AjouteFixe(kPartial);
+  XPlan const right(XPoint3(5, 0, 0), XVecteur3(1, 0, 0));  // visible for x > 5
+  settled->AjouteFac(1, &right);
+  settled->PartVisible(seg);
+  ASSERT_EQ(Points(seg.GetCoup()).size(), 2u);
+  EXPECT_NEAR(Points(seg.GetCoup())[0], 3 * (E / 4), 2);
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+TEST_F(MaskTest, FixedAnswerHidesAWholeObjectAndAForwarderWithoutTargetNothing) {
+  struct Case {
+    CodeVoir answer, whole;
+  } const cases[] = {{kVisible, kVisible}, {kHidden, kHidden}, {kPartial, kHidden}};
+  for (Case const& c : cases) {
+    EqFixe* fixe = EqPers::Construit<EqFixe>(fMask);
+    fixe->Init(c.answer);
+    PersSeg seg;
+    seg.Init(XPoint3(0, 0, 0), XPoint3(1, 0, 0));
+    fixe->PartVisible(seg);
+    EXPECT_EQ(seg.GetCoup().VisibleGlobal(), c.whole);
+  }
+  EqAlias* alias = EqPers::Construit<EqAlias>(fMask);
+  alias->Init();
+  PersSeg seg;
+  seg.Init(XPoint3(0, 0, 0), XPoint3(1, 0, 0));
+  alias->PartVisible(seg);
+  EXPECT_EQ(seg.GetCoup().VisibleGlobal(), kVisible);
+  EXPECT_EQ(AnomalyCodes(), std::vector<int32_t>{50});
+}
+
+TEST_F(MaskTest, ConvexPieceAnswersOnlyInsideItsSidePlanes) {
+  // Support plane z = 0, hidden below; side planes 0 <= x <= 10.
+  XPlan const planes[3] = {XPlan(XPoint3(0, 0, 0), XVecteur3(0, 0, 1)), XPlan(XPoint3(0, 0, 0), XVecteur3(1, 0, 0)),
+                           XPlan(XPoint3(10, 0, 0), XVecteur3(-1, 0, 0))};
+  EqFaceC* piece = EqPers::Construit<EqFaceC>(fMask);
+  piece->SetTaille(sizeof fMask);
+  piece->Init(XPoint3(5, 0, 0), 3, planes);
+  struct Case {
+    const char* what;
+    XPoint3 a, b;
+    CodeVoir expected;
+  } const cases[] = {
+      {"parallel to the support plane", {2, 0, -5}, {8, 0, -5}, kUndecided},
+      {"crossing it inside the sides", {5, 0, -5}, {5, 0, 5}, kPartial},
+      {"crossing it beside the sides", {20, 0, -5}, {20, 0, 5}, kUndecided},
+      {"short of it, above", {5, 0, 5}, {5, 0, 10}, kVisible},
+      {"short of it, below", {5, 0, -10}, {5, 0, -5}, kHidden},
+      {"ending in it", {5, 0, 0}, {5, 0, -5}, kHidden},
+  };
+  for (Case const& c : cases) {
+    XPoint3 const seg[2] = {c.a, c.b};
+    EXPECT_EQ(piece->VoirB(seg), c.expected) << c.what;
+  }
+  EXPECT_EQ(piece->VoirP(XPoint3(5, 0, -3)), kHidden);
+  EXPECT_EQ(piece->VoirP(XPoint3(20, 0, -3)), kUndecided);
+  EXPECT_EQ(piece->VoirP(XPoint3(5, 0, 3)), kVisible);
+  // Its cut shows what lies on the visible side of every plane.
+  XPoint3 const across[2] = {{-10, 0, 5}, {30, 0, 5}};
+  CoupSeg out;
+  piece->Couper(across, out);
+  EXPECT_EQ(Points(out), (std::vector<int32_t>{E / 4, E / 2, E}));  // 0 <= x <= 10 of -10..30
+  EXPECT_TRUE(AnomalyCodes().empty());
+
+  piece->Init(XPoint3(), 0, planes);
+  XPoint3 const four[4] = {};
+  EXPECT_EQ(piece->VoirP(XPoint3()), kUndecided);
+  EXPECT_EQ(piece->Voir4P(four), kUndecided);
+  EXPECT_EQ(piece->VoirNP(4, four), kUndecided);
+  EXPECT_EQ(piece->VoirC(Cercle(XPoint3(), 1)), kUndecided);
+  EXPECT_EQ(AnomalyCodes(), (std::vector<int32_t>{86, 87, 525, 88}));
+}
+
+// Even-odd inside test of a polygon in the plane z = 0.
+bool Dedans(std::vector<XPoint3> const& poly, double x, double y) {
+  bool inside = false;
+  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    if ((poly[i].y > y) != (poly[j].y > y) &&
+        x < (poly[j].x - poly[i].x) * (y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x) {
+      inside = !inside;
+    }
+  }
+  return inside;
+}
+
+TEST_F(MaskTest, ConcaveOutlineDecidesInsideByParity) {
+  std::vector<XPoint3> const square = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}};
+  alignas(16) unsigned char room[2048] = {};
+  EqConcave* outline = EqPers::Construit<EqConcave>(room);
+  for (CodeVoir const initial : {kHidden, kVisible}) {
+    outline->Init(sizeof room);
+    outline->Init(4, square.data(), initial);
+    EXPECT_EQ(outline->VoirP(XPoint3(50, 50, 0)), initial == kHidden ? kVisible : kHidden);
+    EXPECT_EQ(outline->VoirP(XPoint3(150, 50, 0)), initial);
+    EXPECT_EQ(outline->VoirP(XPoint3(50, -50, 0)), initial);
+  }
+  // Two equal successive points: that edge is skipped, the others still built.
+  std::vector<XPoint3> const doubled = {{0, 0, 0}, {100, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}};
+  outline->Init(sizeof room);
+  outline->Init(5, doubled.data(), kHidden);
+  EXPECT_EQ(outline->VoirP(XPoint3(50, 50, 0)), kVisible);
+  EXPECT_EQ(outline->VoirP(XPoint3(150, 50, 0)), kHidden);
+  EXPECT_TRUE(AnomalyCodes().empty());
+
+  // An L-shaped clip in a list: visible inside the outline only, for points, segments and faces.
+  std::vector<XPoint3> const ell = {{0, 0, 0}, {100, 0, 0}, {100, 40, 0}, {40, 40, 0}, {40, 100, 0}, {0, 100, 0}};
+  EqListe* list = NewList(sizeof fZone, kHidden, fZone);
+  list->AjouteFixe(kPartial);
+  list->AjouteClipConcave(static_cast<int32_t>(ell.size()), ell.data());
+  ASSERT_EQ(list->GetNb(), 2);
+  std::mt19937 rng(8);
+  std::uniform_real_distribution<double> coord(-30.0, 130.0);
+  for (int i = 0; i < 300; ++i) {
+    XPoint3 const p(coord(rng), coord(rng), 0);
+    CodeVoir const a = list->ExactVoirP(p);
+    if (a != kPartial) {
+      EXPECT_EQ(a == kVisible, Dedans(ell, p.x, p.y)) << p.x << ", " << p.y;
+    }
+    XPoint3 const seg[2] = {p, XPoint3(coord(rng), coord(rng), 0)};
+    CoupSeg out;
+    list->Couper(seg, out);
+    std::vector<int32_t> const bps = Points(out);
+    for (int k = 1; k < 50; ++k) {
+      int32_t const t = static_cast<int32_t>(int64_t{E} * k / 50);
+      if (zun::test::Pres(bps, t, 2)) continue;
+      XPoint3 const m = seg[0] + (seg[1] - seg[0]) * (static_cast<double>(t) / E);
+      ASSERT_EQ(VisibleA(out, t), Dedans(ell, m.x, m.y)) << "segment " << i << " t " << t;
+    }
+  }
+  XPoint3 const face[4] = {{-50, -50, 0}, {150, -50, 0}, {-50, 150, 0}, {150, 150, 0}};
+  CoupFac cut;
+  list->Couper(face, cut);
+  double const unit = 200.0 / E;
+  for (int i = 0; i <= 80; ++i) {
+    for (int j = 0; j <= 80; ++j) {
+      auto const u = static_cast<int32_t>(static_cast<int64_t>(E) * i / 80);
+      auto const v = static_cast<int32_t>(static_cast<int64_t>(E) * j / 80);
+      double const x = -50 + u * unit;
+      double const y = -50 + v * unit;
+      bool nearEdge = false;
+      for (double const edge : {0.0, 40.0, 100.0}) {
+        nearEdge = nearEdge || std::fabs(x - edge) <= 2 * unit || std::fabs(y - edge) <= 2 * unit;
+      }
+      if (nearEdge) continue;
+      ASSERT_EQ(cut.Visible(u, v), Dedans(ell, x, y)) << x << ", " << y;
+    }
+  }
+  EXPECT_TRUE(AnomalyCodes().empty());
 }
 
 }  // namespace

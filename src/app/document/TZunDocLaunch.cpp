@@ -64,6 +64,7 @@ short TZunDoc_AtExit() {
   BaseDD::AtExit();
   PreferenceApp::ReleaseGlobalsPrefsZun();
   ReleaseGlobals();
+  DeleteBufPers();
   delete gBMPTable;
   gBMPTable = nullptr;
   TZunDoc::WriteJournalES(nullptr, "Quit ZUN");
