@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/BaseDD.h"
+#include "database/ExtentIndex.h"
 #include "drawing/TDessin.h"
 #include "base/TMemo.h"
 #include "geometry/XDroite.h"
@@ -100,6 +101,11 @@ ElemBase& ElemBase::operator=(ElemBase const& other) {
 
 // Elements go when their list is emptied, usually with no OpenGL context current: the OpenGL layer
 // then keeps the names until a context is.
+void ElemBase::Modified() {
+  FlagON(kElemExtentStale | kElemDisplayListStale | kElemGreenListStale);
+  if (ExtentIndex::AnyAlive()) ExtentIndex::NoteChanged(fBase, GetID());
+}
+
 ElemBase::~ElemBase() {
   zun::platform::ReleaseDisplayList(fIndexGL);
   zun::platform::ReleaseDisplayList(fIndexGreenGL);

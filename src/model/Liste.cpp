@@ -222,6 +222,7 @@ short Liste::AgrandirElement(uint32_t id, int32_t delta, uint32_t tail) {
 
 void Liste::SupprimeLastElement(uint32_t id) {
   if (id == 0 || id != GetNbElem()) return;
+  ++fStorageStamp;
   fTailleData = OffsetOf(id);
   fIndex.SetNbElem(id - 1);
 }
@@ -319,6 +320,7 @@ uint32_t Liste::DoToAll(void (*action)(ElemListe*, void*), void* argument) {
 void Liste::MAJNbUsed() { DoToAll(CompterNbUsed, fProprietaire); }
 
 void Liste::Vider() {
+  ++fStorageStamp;
   if (GetNbElem() > 0) DoToAll(ActionDel, nullptr);
   // Every record is gone: no address into the list can still be in use.
   Unlock();
@@ -328,6 +330,7 @@ void Liste::Vider() {
 }
 
 int32_t Liste::Compacter() {
+  ++fStorageStamp;
   unsigned char* base = LockData();
   if (base == nullptr) return 0;
   const uint32_t count = GetNbElem();
@@ -428,6 +431,7 @@ short Liste::WriteListe(TZunFile* file, uint32_t tag) {
 }
 
 void Liste::DropDeletedTail() {
+  ++fStorageStamp;
   uint32_t count = GetNbElem();
   while (count > 0) {
     ElemListe* record = GetElement(count);
