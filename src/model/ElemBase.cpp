@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstring>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -797,7 +798,8 @@ short ElemBase::EClone(Liste* destination) {
   if (destination == nullptr) return 0;
   bool const wasLocked = destination->IsLocked();
   if (auto* copy = static_cast<ElemBase*>(destination->GetElement(GetID()))) {
-    copy->SetBase(dynamic_cast<BaseDD*>(destination));
+    // An undo copy goes to a plain list: its type answers at once, without a cast's search.
+    copy->SetBase(typeid(*destination) == typeid(Liste) ? nullptr : dynamic_cast<BaseDD*>(destination));
     copy->SetIndexGL(0);
     copy->SetIndexGreenGL(0);
   }
