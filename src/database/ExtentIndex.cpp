@@ -71,6 +71,26 @@ bool LineMeets(double const lo[3], double const hi[3], double const p[3], double
   return true;
 }
 
+// Visits the leaves of the tree whose nodes `meets` accepts, giving `leaf` each position of
+// the leaf's range of ids.
+template <class Nodes, class Meets, class Leaf>
+void WalkTree(Nodes const& nodes, std::vector<uint32_t>& stack, Meets&& meets, Leaf&& leaf) {
+  if (nodes.empty()) return;
+  stack.clear();
+  stack.push_back(0);
+  while (!stack.empty()) {
+    auto const& node = nodes[stack.back()];
+    stack.pop_back();
+    if (!meets(node.lo, node.hi)) continue;
+    if (node.count == 0) {
+      stack.push_back(node.left);
+      stack.push_back(node.right);
+      continue;
+    }
+    for (uint32_t i = node.first; i < node.first + node.count; ++i) leaf(i);
+  }
+}
+
 // Kinds whose extent follows records outside their own database (the placed library objects):
 // a change there says nothing to this index, so they are measured at every search.
 bool ExtentFollowsElsewhere(uint32_t type) {
@@ -290,25 +310,13 @@ void ExtentIndex::NearPoint(XPoint3 const& p, double reach, std::vector<uint32_t
     return;
   }
   double const slack = Slack(p, reach);
-  if (!fNodes.empty()) {
-    fStack.clear();
-    fStack.push_back(0);
-    while (!fStack.empty()) {
-      Node const& node = fNodes[fStack.back()];
-      fStack.pop_back();
-      if (!Holds(node.lo, node.hi, at, slack)) continue;
-      if (node.count == 0) {
-        fStack.push_back(node.left);
-        fStack.push_back(node.right);
-        continue;
-      }
-      for (uint32_t i = node.first; i < node.first + node.count; ++i) {
+  WalkTree(
+      fNodes, fStack, [&](double const* lo, double const* hi) { return Holds(lo, hi, at, slack); },
+      [&](uint32_t i) {
         uint32_t const id = fOrder[i];
         Entry const& e = fEntries[id];
         if (fOut[id] == 0 && e.hasBox && Holds(e.boxLo, e.boxHi, at, slack)) ids.push_back(id);
-      }
-    }
-  }
+      });
   Finish(ids);
 }
 
@@ -332,27 +340,15 @@ void ExtentIndex::NearLine(XPoint3 const& p, XVecteur3 const& direction, double 
   }
   double const u[3] = {direction.x / n, direction.y / n, direction.z / n};
   double const slack = Slack(p, reach);
-  if (!fNodes.empty()) {
-    fStack.clear();
-    fStack.push_back(0);
-    while (!fStack.empty()) {
-      Node const& node = fNodes[fStack.back()];
-      fStack.pop_back();
-      if (!LineMeets(node.lo, node.hi, at, u, slack)) continue;
-      if (node.count == 0) {
-        fStack.push_back(node.left);
-        fStack.push_back(node.right);
-        continue;
-      }
-      for (uint32_t i = node.first; i < node.first + node.count; ++i) {
+  WalkTree(
+      fNodes, fStack, [&](double const* lo, double const* hi) { return LineMeets(lo, hi, at, u, slack); },
+      [&](uint32_t i) {
         uint32_t const id = fOrder[i];
         Entry const& e = fEntries[id];
-        if (fOut[id] != 0 || !e.hasBall) continue;
+        if (fOut[id] != 0 || !e.hasBall) return;
         double const lo[3] = {e.centre[0] - e.size, e.centre[1] - e.size, e.centre[2] - e.size};
         double const hi[3] = {e.centre[0] + e.size, e.centre[1] + e.size, e.centre[2] + e.size};
         if (LineMeets(lo, hi, at, u, slack)) ids.push_back(id);
-      }
-    }
-  }
+      });
   Finish(ids);
 }
