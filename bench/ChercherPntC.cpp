@@ -1,15 +1,22 @@
 // Every click and every pointer move of a tool snaps through ChercherPntC, so its cost per call is
-// the latency the user feels. The database holds 50,000 elements (segments and walls on a grid);
+// the latency the user feels. The database holds segments, walls and openings in the walls on a
+// grid (5·10^4, 10^5 and 10^6 elements: the time per click must grow far less than the count);
 // the clicks cycle over points near segment ends, wall corners, segment middles and empty space.
+// Times are per click in thread CPU time, which a loaded machine does not stretch.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <new>
 
 #include "database/BaseDD.h"
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
 #include "elements/blocks/Bloc.h"
+#include "elements/blocks/Ouv.h"
 #include "elements/curves/Segment3.h"
 #include "model/ElemBase.h"
 #include "model/Historique.h"
@@ -29,64 +36,115 @@ class TopView : public TDessin {
 };
 
 template <class Kind, class Init>
-void AddElement(BaseDD& base, Init&& init) {
+uint32_t AddElement(BaseDD& base, Init&& init) {
   void* room = base.GetNouveau(sizeof(Kind));
   auto* element = new (room) Kind;
   init(*element);
   base.AjouterElement(element, 0, 0);
+  uint32_t const id = element->GetID();
   base.Unlock();
+  return id;
 }
 
-// n elements, half segments and half walls, one of each per grid cell.
+// n elements on a grid: per cell one segment and one wall, and one opening in every other wall.
 void Fill(BaseDD& base, int n) {
-  int const cells = n / 2;
   int const columns = 250;
-  for (int i = 0; i < cells; ++i) {
+  int added = 0;
+  for (int i = 0; added < n; ++i) {
     double const x = (i % columns) * kCell;
     double const y = (i / columns) * kCell;
     XPoint3 a(x, y, 0.0), b(x + 800.0, y, 0.0);
     AddElement<Segment3>(base, [&](Segment3& s) { s.ISegment3(&a, &b, &base, nullptr); });
+    if (++added == n) break;
     XPoint3 bottom[4] = {{x, y + 300, 0}, {x + 800, y + 300, 0}, {x + 800, y + 500, 0}, {x, y + 500, 0}};
     XPoint3 top[4] = {{x, y + 300, 250}, {x + 800, y + 300, 250}, {x + 800, y + 500, 250}, {x, y + 500, 250}};
-    AddElement<Bloc>(base, [&](Bloc& w) { w.IBloc(bottom, top, &base, nullptr, 0); });
+    uint32_t const wall = AddElement<Bloc>(base, [&](Bloc& w) { w.IBloc(bottom, top, &base, nullptr, 0); });
+    if (++added == n || i % 2 != 0) continue;
+    XPoint3 low[4] = {{x + 300, y + 300, 50}, {x + 500, y + 300, 50}, {x + 500, y + 500, 50}, {x + 300, y + 500, 50}};
+    XPoint3 high[4] = {{x + 300, y + 300, 200}, {x + 500, y + 300, 200}, {x + 500, y + 500, 200}, {x + 300, y + 500, 200}};
+    uint32_t const opening =
+        AddElement<Ouv>(base, [&](Ouv& o) { o.IOuv(low, high, &base, nullptr, 0, wall); });
+    // Linked by hand: relinking the family walks the whole list at every wall.
+    static_cast<ElemBase*>(base.GetElement(wall))->SetIDFils(opening);
+    base.Unlock();
+    ++added;
   }
 }
 
-void Snap(benchmark::State& state, PrefSnap snap) {
-  BaseDD base;
-  base.IBaseDD(nullptr, 0, 1);
-  Fill(base, static_cast<int>(state.range(0)));
+// The scene of n elements, kept from one benchmark to the next: filling 10^6 elements takes far
+// longer than the clicks measured on it.
+BaseDD& Scene(int n) {
+  static std::map<int, std::unique_ptr<BaseDD>> scenes;
+  std::unique_ptr<BaseDD>& scene = scenes[n];
+  if (scene == nullptr) {
+    scene = std::make_unique<BaseDD>();
+    scene->IBaseDD(nullptr, 0, 1);
+    Fill(*scene, n);
+  }
+  return *scene;
+}
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+void Snap(benchmark::State& state, unsigned long mask) {
+  PrefSnap snap;
+  snap.IPrefSnap(mask);
+  BaseDD& base = Scene(static_cast<int>(state.range(0)));
   TopView view;
   // Near a segment end, near a wall corner, on a segment's middle, and in empty space.
   XPoint3 const clicks[] = {{50 * kCell + 803, 40 * kCell + 4, 0},
                             {120 * kCell + 2, 70 * kCell + 298, 0},
                             {200 * kCell + 400, 10 * kCell + 6, 0},
                             {30 * kCell + 500, 60 * kCell + 700, 0}};
+  // The first click after filling computes every element's extent (and the index): not timed.
+  {
+    XPoint3 click = clicks[0];
+    PntC result;
+    base.ChercherPntC(&view, &click, &result, &snap, kRadius, kElemDrawnOnScreen, 0, nullptr);
+  }
   int found = 0;
   size_t k = 0;
+  double const start = ThreadSeconds();
   for (auto _ : state) {
     XPoint3 click = clicks[k++ % 4];
     PntC result;
     found += base.ChercherPntC(&view, &click, &result, &snap, kRadius, kElemDrawnOnScreen, 0, nullptr);
     benchmark::DoNotOptimize(result);
   }
+  double const cpu = ThreadSeconds() - start;
   state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
+  state.counters["cpu_us_per_click"] = 1e6 * cpu / double(state.iterations());
 }
 
-// The document's default switches (extremity only), with snapping on.
-void BM_ChercherPntC_Default(benchmark::State& state) {
-  PrefSnap snap;
-  snap.Snap = 1;
-  Snap(state, snap);
-}
-BENCHMARK(BM_ChercherPntC_Default)->Arg(50000)->Unit(benchmark::kMicrosecond);
+constexpr unsigned long kOn = PrefSnap::kSnap;
 
+// The document's default switches: extremity only.
+void BM_ChercherPntC_Default(benchmark::State& state) { Snap(state, kOn | PrefSnap::kExtremitySnap); }
+// Every switch a document can turn on at once (the opening switches come only with a tool's mask).
+void BM_ChercherPntC_AllDocumentSwitches(benchmark::State& state) {
+  Snap(state, kOn | PrefSnap::kXSnap | PrefSnap::kOSnap | PrefSnap::kExtremitySnap | PrefSnap::kLSnap |
+                  PrefSnap::kPSnap | PrefSnap::kZSnap | PrefSnap::kGreen1Snap | PrefSnap::kGreen2Snap);
+}
 void BM_ChercherPntC_XOExtremityP(benchmark::State& state) {
-  PrefSnap snap;
-  snap.IPrefSnap(PrefSnap::kSnap | PrefSnap::kXSnap | PrefSnap::kOSnap | PrefSnap::kExtremitySnap |
-                 PrefSnap::kPSnap);
-  Snap(state, snap);
+  Snap(state, kOn | PrefSnap::kXSnap | PrefSnap::kOSnap | PrefSnap::kExtremitySnap | PrefSnap::kPSnap);
 }
-BENCHMARK(BM_ChercherPntC_XOExtremityP)->Arg(50000)->Unit(benchmark::kMicrosecond);
+// The tools' own masks.
+void BM_ChercherPntC_ToolL(benchmark::State& state) { Snap(state, kOn | PrefSnap::kLSnap); }
+void BM_ChercherPntC_ToolP(benchmark::State& state) { Snap(state, kOn | PrefSnap::kPSnap); }
+void BM_ChercherPntC_ToolOpeningPoints(benchmark::State& state) { Snap(state, kOn | PrefSnap::kOpeningPointSnap); }
+void BM_ChercherPntC_ToolOnOpenings(benchmark::State& state) { Snap(state, kOn | PrefSnap::kOnOpeningSnap); }
+
+#define ZUN_SNAP_SIZES ->Arg(50000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_ChercherPntC_Default) ZUN_SNAP_SIZES;
+BENCHMARK(BM_ChercherPntC_AllDocumentSwitches) ZUN_SNAP_SIZES;
+BENCHMARK(BM_ChercherPntC_XOExtremityP) ZUN_SNAP_SIZES;
+BENCHMARK(BM_ChercherPntC_ToolL) ZUN_SNAP_SIZES;
+BENCHMARK(BM_ChercherPntC_ToolP) ZUN_SNAP_SIZES;
+BENCHMARK(BM_ChercherPntC_ToolOpeningPoints) ZUN_SNAP_SIZES;
+BENCHMARK(BM_ChercherPntC_ToolOnOpenings) ZUN_SNAP_SIZES;
 
 }  // namespace

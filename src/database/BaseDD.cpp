@@ -6,6 +6,7 @@
 
 #include "app/system/SystemUtils.h"
 #include "database/BddListe.h"
+#include "database/ExtentIndex.h"
 #include "base/FileEntete.h"
 #include "base/TZunFile.h"
 #include "elements/actions/Action.h"
@@ -43,6 +44,7 @@ BaseDD* BaseDD::gPressePapier = nullptr;
 BaseDD::BaseDD() { I_BaseDD(); }
 
 BaseDD::~BaseDD() {
+  fExtentIndex.reset();
   for (Liste*& slot : fUndo) {
     delete slot;
     slot = nullptr;
@@ -361,6 +363,14 @@ ElemBase* BaseDD::ElementAt(uint32_t id) {
   if (id == 0 || id > GetNbElem()) return nullptr;
   return static_cast<ElemBase*>(GetElement(id));
 }
+
+ExtentIndex* BaseDD::GetExtentIndex() {
+  if (!fExtentIndexUsed) return nullptr;
+  if (fExtentIndex == nullptr) fExtentIndex = std::make_unique<ExtentIndex>(this);
+  return fExtentIndex.get();
+}
+
+void BaseDD::SetExtentIndexUsed(bool used) { fExtentIndexUsed = used; }
 
 void BaseDD::DropDanglingLinks() {
   bool const wasLocked = IsLocked();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "drawing/Photo.h"
 #include "model/ELBDD.h"
@@ -18,6 +19,7 @@
 class CoupeListe;
 class DListe;
 class ElemBase;
+class ExtentIndex;
 class ElemParam;
 class ElemListe;
 class EqListe;
@@ -212,6 +214,11 @@ class BaseDD : public Liste {
 
   // Element `id` (locked), or null for 0, a missing id or one beyond the list.
   ElemBase* ElementAt(uint32_t id);
+  // The index of element extents the searches near a point or a line of sight consult (made on
+  // first use), or null when they walk every element (SetExtentIndexUsed(false), for comparing;
+  // an index already made is kept up to date all the same).
+  ExtentIndex* GetExtentIndex();
+  void SetExtentIndexUsed(bool used);
   // Damaged files: family ids that name no element of the list become 0.
   void DropDanglingLinks();
 
@@ -472,6 +479,8 @@ class BaseDD : public Liste {
   uint32_t CountLibraryUses(int kind, uint32_t libraryId);
 
   uint32_t fNOFonc = 1;
+  std::unique_ptr<ExtentIndex> fExtentIndex;
+  bool fExtentIndexUsed = true;
   BddListe* fAcc3 = nullptr;
   BddListe* fHui = nullptr;
   BddListe* fAcc2 = nullptr;

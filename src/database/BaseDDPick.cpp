@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "database/BaseDD.h"
+#include "database/ExtentIndex.h"
 #include "drawing/Projection.h"
 #include "elements/curves/Segment3.h"
 #include "drawing/TDessin.h"
@@ -121,9 +122,10 @@ ElemBase* BaseDD::ChercherUn(XPoint3* point, double radius, uint32_t flags,
   bool const wasLocked = IsLocked();
   double best = radius;
   ElemBase* result = nullptr;
-  uint32_t const count = GetNbElem();
-  for (uint32_t i = 1; i <= count; ++i) {
-    ElemBase* element = ElementAt(i);
+  SearchIds ids(GetNbElem());
+  if (ExtentIndex* index = GetExtentIndex()) index->NearPoint(*point, radius, ids.FromIndex());
+  for (uint32_t k = 0; k < ids.Size(); ++k) {
+    ElemBase* element = ElementAt(ids[k]);
     if (element == nullptr) continue;
     if (filter != nullptr && filter(element) != 0) continue;
     if (!element->Is(flags)) continue;
@@ -150,9 +152,10 @@ void BaseDD::ChercherDeuxSegCer(XPoint3* point, ElemBase** first, ElemBase** sec
   double d1 = radius, d2 = radius;
   ElemBase* nearest = nullptr;
   ElemBase* next = nullptr;
-  uint32_t const count = GetNbElem();
-  for (uint32_t i = 1; i <= count; ++i) {
-    ElemBase* element = ElementAt(i);
+  SearchIds ids(GetNbElem());
+  if (ExtentIndex* index = GetExtentIndex()) index->NearPointSegCer(*point, radius, ids.FromIndex());
+  for (uint32_t k = 0; k < ids.Size(); ++k) {
+    ElemBase* element = ElementAt(ids[k]);
     if (element == nullptr || !IsOneOf(element, {kTypeSegment3, kTypeCercle})) continue;
     if (!element->Is(flags)) continue;
     // A segment whose box lies beyond the farther of the two distances kept cannot take a place
@@ -233,13 +236,15 @@ unsigned char BaseDD::ChercherPt(XPoint3* point, TDessin* drawing, XPoint3* foun
   } else {
     sight.Init(observer.GetPoint(), *point);
   }
-  SightLine const quick(*point, axo ? observer.GetVecteur() : *point - observer.GetPoint());
+  XVecteur3 const along = axo ? observer.GetVecteur() : *point - observer.GetPoint();
+  SightLine const quick(*point, along);
   XPoint2 point2D = projection->Projette(*point);
   double best = radius;
   unsigned char any = 0;
-  uint32_t const count = GetNbElem();
-  for (uint32_t i = 1; i <= count; ++i) {
-    ElemBase* element = ElementAt(i);
+  SearchIds ids(GetNbElem());
+  if (ExtentIndex* index = GetExtentIndex()) index->NearLine(*point, along, 0.0, ids.FromIndex());
+  for (uint32_t k = 0; k < ids.Size(); ++k) {
+    ElemBase* element = ElementAt(ids[k]);
     if (element == nullptr || !element->Is(kElemDrawnOnScreen) || IsFamilyMember(element)) continue;
     XPoint3 centre;
     double size = 0.0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "database/BaseDD.h"
+#include "database/ExtentIndex.h"
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
 #include "drawing/Viseur.h"
@@ -123,9 +124,11 @@ unsigned char BaseDD::GetPtOnOuv(XPoint3* click, TDessin* drawing, XPoint3* foun
   unsigned char any = 0;
   bool settled = false;
   double t[kMaxInter];
-  uint32_t const count = GetNbElem();
-  for (uint32_t i = 1; i <= count && !settled; ++i) {
-    ElemBase* element = ElementAt(i);
+  // An opening the line misses gives no crossing: only those whose extent it may meet are tried.
+  SearchIds ids(GetNbElem());
+  if (ExtentIndex* index = GetExtentIndex()) index->NearLine(a, unit, 0.0, ids.FromIndex());
+  for (uint32_t k = 0; k < ids.Size() && !settled; ++k) {
+    ElemBase* element = ElementAt(ids[k]);
     if (element == nullptr || element->GetType() != kTypeOuv) continue;
     if (!element->Is(kElemDrawnOnScreen) || !element->Is(kElemSelectable)) continue;
     ElemBase* wall = element->GetPere();

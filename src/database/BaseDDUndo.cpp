@@ -18,14 +18,17 @@
 short BaseDD::ReserveData() {
   if (fHold == 1) return 0;
   if (!fUndoEnabled) return -1;
-  delete fUndo[kUndoSlots - 1];
+  // The oldest copy leaves the ring; its list and block take the new copy.
+  Liste* snapshot = fUndo[kUndoSlots - 1];
   for (int k = kUndoSlots - 1; k > 0; --k) fUndo[k] = fUndo[k - 1];
   fUndo[0] = nullptr;
-  auto* snapshot = new (std::nothrow) Liste;
-  if (snapshot == nullptr) return -1;
-  if (snapshot->IListe(zun::FourCC("UNRE"), nullptr, 10) != 0) {
-    delete snapshot;
-    return -1;
+  if (snapshot == nullptr) {
+    snapshot = new (std::nothrow) Liste;
+    if (snapshot == nullptr) return -1;
+    if (snapshot->IListe(zun::FourCC("UNRE"), nullptr, 10) != 0) {
+      delete snapshot;
+      return -1;
+    }
   }
   fUndo[0] = snapshot;
   // The plain list copy: the elements only, never the document lists.

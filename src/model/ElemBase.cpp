@@ -2,10 +2,12 @@
 
 #include <cinttypes>
 #include <cstring>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "database/BaseDD.h"
+#include "database/ExtentIndex.h"
 #include "drawing/TDessin.h"
 #include "base/TMemo.h"
 #include "geometry/XDroite.h"
@@ -100,6 +102,11 @@ ElemBase& ElemBase::operator=(ElemBase const& other) {
 
 // Elements go when their list is emptied, usually with no OpenGL context current: the OpenGL layer
 // then keeps the names until a context is.
+void ElemBase::Modified() {
+  FlagON(kElemExtentStale | kElemDisplayListStale | kElemGreenListStale);
+  if (ExtentIndex::AnyAlive()) ExtentIndex::NoteChanged(fBase, GetID());
+}
+
 ElemBase::~ElemBase() {
   zun::platform::ReleaseDisplayList(fIndexGL);
   zun::platform::ReleaseDisplayList(fIndexGreenGL);
@@ -791,7 +798,8 @@ short ElemBase::EClone(Liste* destination) {
   if (destination == nullptr) return 0;
   bool const wasLocked = destination->IsLocked();
   if (auto* copy = static_cast<ElemBase*>(destination->GetElement(GetID()))) {
-    copy->SetBase(dynamic_cast<BaseDD*>(destination));
+    // An undo copy goes to a plain list: its type answers at once, without a cast's search.
+    copy->SetBase(typeid(*destination) == typeid(Liste) ? nullptr : dynamic_cast<BaseDD*>(destination));
     copy->SetIndexGL(0);
     copy->SetIndexGreenGL(0);
   }

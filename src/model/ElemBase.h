@@ -178,7 +178,8 @@ class ElemBase : public ElemListe {
   void SetFlag(uint32_t mask, bool on) { on ? FlagON(mask) : FlagOFF(mask); }
   void SetFlags(uint32_t flags) { fFlags = flags; }
   // The extent and both display lists must be rebuilt.
-  void Modified() { FlagON(kElemExtentStale | kElemDisplayListStale | kElemGreenListStale); }
+  // The database's extent index hears of it too.
+  void Modified();
   bool HasHistorique() const { return Is(kElemHasHistorique); }
 
   // ---- family (the database's list is locked by these and left locked)

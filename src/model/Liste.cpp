@@ -16,6 +16,25 @@ void ActionDel(ElemListe* record, void*) {
   if (record != nullptr) delete record;
 }
 
+// `to` becomes a copy of `from`, reusing the block it has.
+static short CopyBlock(TMemo& to, TMemo& from) {
+  uint32_t size = 0;
+  if (short err = from.GetSize(&size)) return err;
+  short err = to.HasBlock() ? to.Resize(size) : to.Init(size);
+  if (err != 0) return err;
+  void* mine = nullptr;
+  void* theirs = nullptr;
+  if ((err = to.Lock(&mine)) != 0) return err;
+  if ((err = from.Lock(&theirs)) != 0) {
+    to.Unlock();
+    return err;
+  }
+  BlockMove(theirs, mine, static_cast<int32_t>(size));
+  from.Unlock();
+  to.Unlock();
+  return 0;
+}
+
 void ActionClone(ElemListe* record, void* destination) {
   record->EClone(static_cast<Liste*>(destination));
 }
@@ -222,6 +241,7 @@ short Liste::AgrandirElement(uint32_t id, int32_t delta, uint32_t tail) {
 
 void Liste::SupprimeLastElement(uint32_t id) {
   if (id == 0 || id != GetNbElem()) return;
+  ++fStorageStamp;
   fTailleData = OffsetOf(id);
   fIndex.SetNbElem(id - 1);
 }
@@ -319,6 +339,7 @@ uint32_t Liste::DoToAll(void (*action)(ElemListe*, void*), void* argument) {
 void Liste::MAJNbUsed() { DoToAll(CompterNbUsed, fProprietaire); }
 
 void Liste::Vider() {
+  ++fStorageStamp;
   if (GetNbElem() > 0) DoToAll(ActionDel, nullptr);
   // Every record is gone: no address into the list can still be in use.
   Unlock();
@@ -328,6 +349,7 @@ void Liste::Vider() {
 }
 
 int32_t Liste::Compacter() {
+  ++fStorageStamp;
   unsigned char* base = LockData();
   if (base == nullptr) return 0;
   const uint32_t count = GetNbElem();
@@ -373,10 +395,15 @@ int32_t Liste::Compacter() {
 
 short Liste::LClone(Liste* destination) {
   if (destination == nullptr || destination == this) return -1;
-  destination->Vider();
+  // The destination's records go, but its block stays: copying into memory already in use costs
+  // no fresh pages, which for a large list (an undo copy) cost as much again as the copy.
+  if (destination->GetNbElem() > 0) destination->DoToAll(ActionDel, nullptr);
+  destination->Unlock();
+  destination->fIndex.Vider();
+  destination->fTailleData = 0;
+  ++destination->fStorageStamp;
   short err = fIndex.TClone(&destination->fIndex);
-  if (err == 0) err = destination->fData.Free();
-  if (err == 0) err = destination->fData.Init(&fData);
+  if (err == 0) err = CopyBlock(destination->fData, fData);
   if (err != 0) {
     destination->fData.Free();
     destination->fData.Init(uint32_t{0});
@@ -428,6 +455,7 @@ short Liste::WriteListe(TZunFile* file, uint32_t tag) {
 }
 
 void Liste::DropDeletedTail() {
+  ++fStorageStamp;
   uint32_t count = GetNbElem();
   while (count > 0) {
     ElemListe* record = GetElement(count);

@@ -43,6 +43,10 @@ class Liste {
   bool IsLocked() const { return fNbLock != 0; }
   bool IsModified() const { return fModified != 0; }
   uint32_t ModifiedCount() const { return fModifiedCount; }
+  // Moves on whenever ids may name other records than before: the list emptied, compacted,
+  // shortened or exchanged with another list's storage. What is kept by id beside the list (an
+  // index of the records) must then be built again.
+  uint32_t StorageStamp() const { return fStorageStamp; }
 
   // Record `id`, or null (without a lock) for 0 or an id beyond the count.
   ElemListe* GetElement(uint32_t id);
@@ -86,6 +90,8 @@ class Liste {
     fData.Swap(other.fData);
     std::swap(fNbLock, other.fNbLock);
     std::swap(fTailleData, other.fTailleData);
+    ++fStorageStamp;
+    ++other.fStorageStamp;
   }
 
   // Removes the deleted records and renumbers the others; the number of bytes removed.
@@ -141,6 +147,7 @@ class Liste {
   void* fProprietaire = nullptr;
   unsigned char fModified = 0;
   uint32_t fModifiedCount = 0;
+  uint32_t fStorageStamp = 0;
 };
 
 // Actions of DoToAll.

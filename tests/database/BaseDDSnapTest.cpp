@@ -55,6 +55,7 @@ struct Expected {
 
 class SnapTest : public zun::test::ElementBase {
  protected:
+  explicit SnapTest(unsigned char withUndo = 0) : ElementBase(withUndo) {}
   uint32_t AddSegment(XPoint3 a, XPoint3 b) {
     return Add<Segment3>([&](Segment3& s) { s.ISegment3(&a, &b, &base, nullptr); });
   }
@@ -570,3 +571,154 @@ TEST_F(SnapTest, PrefilteredSearchesFindWhatMeasuringEveryElementFinds) {
 }
 
 }  // namespace
+
+// The searches of a database with its extent index must answer exactly what walking every element
+// answers: on a random scene seen through three projections, under every producer, and again after
+// each way the scene can change under the index (moves, kills, additions, undo, redo, compaction).
+class IndexedSnapTest : public SnapTest {
+ protected:
+  IndexedSnapTest() : SnapTest(1) {}
+
+  std::mt19937 random{20261218};
+  std::uniform_real_distribution<double> coordinate{0.0, 3000.0};
+
+  void AddRandomElements(int n) {
+    for (int i = 0; i < n; ++i) {
+      XPoint3 const a(coordinate(random), coordinate(random), i % 3 == 0 ? coordinate(random) / 10 : 0.0);
+      XPoint3 const b(a.x + coordinate(random) / 15 - 100, a.y + coordinate(random) / 15 - 100, a.z);
+      switch (i % 5) {
+        case 0:
+        case 1:
+          AddSegment(a, b);
+          break;
+        case 2: {
+          // A vertical segment: seen end-on from the top.
+          AddSegment(a, XPoint3(a.x, a.y, a.z + 250.0));
+          break;
+        }
+        case 3: {
+          double const r = 20.0 + coordinate(random) / 30;
+          XPoint3 start(a.x + r, a.y, a.z), middle(a.x, a.y + r, a.z), end(a.x - r, a.y, a.z);
+          Add<Cercle>([&](Cercle& e) { e.ICercle(&start, &end, &middle, &base, nullptr); });
+          break;
+        }
+        default: {
+          uint32_t const wall = AddWall(a, XPoint3(a.x + 400.0, a.y + 60.0, a.z + 250.0));
+          AddOpening(wall, XPoint3(a.x + 100.0, a.y, a.z + 50.0), XPoint3(a.x + 250.0, a.y + 60.0, a.z + 200.0));
+          break;
+        }
+      }
+    }
+  }
+
+  // Clicks on element ends and corners, a radius away from them, and anywhere.
+  std::vector<XPoint3> Clicks() {
+    std::vector<XPoint3> clicks;
+    uint32_t const count = base.GetNbElem();
+    for (uint32_t id = 1; id <= count; id += 11) {
+      XPoint3 p;
+      if (Get(id)->GetPt(&p, 0) == 0) {
+        clicks.push_back(p);
+        clicks.push_back(XPoint3(p.x + kRadius, p.y, 0.0));
+        clicks.push_back(XPoint3(p.x, p.y - kRadius * 0.999, 0.0));
+      }
+    }
+    base.Unlock();
+    for (int i = 0; i < 25; ++i) clicks.push_back(XPoint3(coordinate(random), coordinate(random), 0.0));
+    return clicks;
+  }
+
+  struct Answer {
+    bool found;
+    PntC point;
+    uint32_t nearest;
+  };
+
+  Answer Ask(TDessin& view, uint32_t mask, XPoint3 click, bool indexed) {
+    base.SetExtentIndexUsed(indexed);
+    PrefSnap snap = Switches(mask);
+    Answer answer{};
+    answer.found = base.ChercherPntC(&view, &click, &answer.point, &snap, kRadius, kShown, 0, nullptr) != 0;
+    EXPECT_FALSE(base.IsLocked());
+    ElemBase* nearest = base.ChercherUn(&click, kRadius, kShown, nullptr);
+    answer.nearest = nearest != nullptr ? nearest->GetID() : 0;
+    base.Unlock();
+    return answer;
+  }
+
+  // Compares every answer; the number of clicks that found something with the index.
+  int CompareAll(char const* round) {
+    SCOPED_TRACE(round);
+    ProjectionAxo top;
+    top.Init(XVecteur3(0.0, 0.0, 1.0), XPoint3());
+    ProjectionAxo tilted;
+    tilted.Init(XVecteur3(1.0, -2.0, 3.0), XPoint3());
+    ProjectionConique eye;
+    eye.Init(XPoint3(1500.0, -2500.0, 4000.0), XPoint3(1500.0, 1500.0, 0.0));
+    Projection* projections[] = {&top, &tilted, &eye};
+    uint32_t const masks[] = {
+        kOn | kK,
+        kOn | kX | kO | kK | kP,
+        kOn | kL,
+        kOn | kOuvPt,
+        kOn | kOnOuv,
+        kOn | kX | kO | kK | kL | kP | kZ | PrefSnap::kGreen1Snap | PrefSnap::kGreen2Snap,
+        kOn | kP | kL | kZ | kV,
+    };
+    std::vector<XPoint3> const clicks = Clicks();
+    int found = 0;
+    for (Projection* projection : projections) {
+      AnyView view(projection);
+      XPoint3 origin;
+      XVecteur3 normal(0.0, 0.0, 1.0);
+      view.SetPlanTravail(origin, normal);
+      for (uint32_t mask : masks) {
+        for (XPoint3 const& click : clicks) {
+          Answer const with = Ask(view, mask, click, true);
+          Answer const without = Ask(view, mask, click, false);
+          SCOPED_TRACE(testing::Message() << "mask " << mask << " click " << click.x << ", " << click.y);
+          EXPECT_EQ(with.found, without.found);
+          EXPECT_EQ(with.nearest, without.nearest);
+          EXPECT_EQ(with.point.GetType(), without.point.GetType());
+          EXPECT_EQ(with.point.GetId1(), without.point.GetId1());
+          EXPECT_EQ(with.point.GetMod1(), without.point.GetMod1());
+          EXPECT_EQ(with.point.GetId2(), without.point.GetId2());
+          EXPECT_EQ(with.point.GetMod2(), without.point.GetMod2());
+          EXPECT_EQ(with.point.GetStoredPoint(), without.point.GetStoredPoint());
+          found += with.found ? 1 : 0;
+        }
+      }
+    }
+    base.SetExtentIndexUsed(true);
+    return found;
+  }
+};
+
+TEST_F(IndexedSnapTest, IndexedSearchesAnswerAsWalkingEveryElementThroughEveryChange) {
+  AddRandomElements(300);
+  int const atStart = CompareAll("new scene");
+  EXPECT_GT(atStart, 500);
+
+  // Moves: each moved element must be found where it went, not where it was.
+  ASSERT_EQ(base.ReserveData(), 0);
+  for (uint32_t id = 1; id <= base.GetNbElem(); id += 3) Move(id, XVecteur3(coordinate(random) / 4, -300.0, 0.0));
+  CompareAll("moved");
+
+  // Kills and additions after the index was built.
+  for (uint32_t id = 2; id <= base.GetNbElem(); id += 9) {
+    Get(id)->Tuer(1);
+    base.Unlock();
+  }
+  AddRandomElements(60);
+  CompareAll("killed and added");
+
+  // Undo brings back the elements where they were before the moves; redo takes them away again.
+  base.Undo(nullptr);
+  CompareAll("undone");
+  base.Redo(nullptr);
+  CompareAll("redone");
+
+  // Compaction renumbers every element after the first dropped one.
+  base.Compacter();
+  CompareAll("compacted");
+}
