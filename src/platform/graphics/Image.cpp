@@ -82,7 +82,12 @@ std::string Image::EncodeJpeg(int quality) const {
 
 Image Image::Decode(const std::string& bytes) {
   Image out;
-  out.fImpl->image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+  QImage decoded = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+  // Rows are read as 32-bit words: a grey or paletted picture is widened first.
+  if (!decoded.isNull() && decoded.format() != QImage::Format_RGB32 && decoded.format() != QImage::Format_ARGB32) {
+    decoded = decoded.convertToFormat(decoded.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  }
+  out.fImpl->image = std::move(decoded);
   return out;
 }
 
