@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include "app/document/TZunDoc.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
+#include "drawing/TDessin.h"
+#include "elements/contours/Contour.h"
 #include "base/TZunFile.h"
 #include "model/ElemBase.h"
 #include "model/Liste.h"
@@ -65,6 +68,84 @@ void DocumentPath(const std::string& path) {
 }
 
 void Document(const uint8_t* data, std::size_t size) { DocumentPath(InputFile(data, size)); }
+
+// ---------------------------------------------------------------- contour and room records
+
+// The input: one element record (the 12-byte header, then the body) whose type code is taken as
+// one of the five contour and room codes. A record that reads must write back to bytes that read
+// and write the same, and must measure, label and draw in bounded time.
+void ContourRecordPath(const std::string& path) {
+  static constexpr uint32_t kCodes[] = {11, 0x1000000b, 0x2000000b, 267, 0x1000010b};
+  BaseDD base;
+  if (base.IBaseDD(nullptr, 0, 1) != 0) return;
+  auto readOne = [&](const std::string& from, ElemBase** read) -> short {
+    TZunFile file(FourCC("TEST"), FourCC("ZUN1"));
+    file.Specify(from);
+    if (file.OpenDataFork(kReadPermission) != 0) return -1;
+    uint32_t header[3] = {0, 0, 0};
+    short code = 0;
+    for (uint32_t& field : header) code |= file.Read(&field);
+    if (code != 0) {
+      file.CloseDataFork();
+      return code;
+    }
+    uint32_t type = kCodes[header[0] % 5];
+    for (uint32_t known : kCodes) {
+      if (header[0] == known) type = known;
+    }
+    // As the chunk reader gives it: twice the stored memory size, bounded.
+    uint32_t const room = std::max<uint32_t>(zun::ElementRoom(type), std::min<uint32_t>(header[2], 1u << 20) * 2);
+    void* place = base.GetNouveau(room);
+    if (place == nullptr) {
+      file.CloseDataFork();
+      return -1;
+    }
+    code = base.InitElem(place, type, &file, room);
+    file.CloseDataFork();
+    *read = static_cast<ElemBase*>(place);
+    return code;
+  };
+  ElemBase* element = nullptr;
+  if (readOne(path, &element) != 0) return;
+  auto* contour = static_cast<Contour*>(element);
+  auto writeOne = [&](ElemBase* e, const std::string& to) {
+    TZunFile file(FourCC("TEST"), FourCC("ZUN1"));
+    file.Specify(to);
+    file.DeleteFile();
+    file.CreateFile();
+    if (file.OpenDataFork(kReadWritePermission) != 0) std::abort();
+    short const code = e->Write(&file);
+    e->WriteHistoriques(&file);
+    file.CloseDataFork();
+    Require(code == 0, "a contour that read does not write");
+    return ReadBytes(to);
+  };
+  std::string const first = gScratch + "/contour-1.bin";
+  std::string const written = writeOne(contour, first);
+  base.Unlock();
+  ElemBase* again = nullptr;
+  Require(readOne(first, &again) == 0, "a written contour does not read");
+  Require(writeOne(again, gScratch + "/contour-2.bin") == written, "a contour changed through a round trip");
+  contour = static_cast<Contour*>(again);
+  contour->GetSurface();
+  contour->GetPerimetrePiece();
+  XPoint3 p(1, 2, 3);
+  contour->DistPtElem(&p);
+  if (contour->GetType() == kTypeContourPiece) {
+    char label[256] = "";
+    static_cast<ContourPiece*>(contour)->GenererTexte(label);
+    Require(std::strlen(label) < 256, "a room label overran its text");
+  }
+  // Drawn filled with the first built-in style, whatever the record's own.
+  contour->SetBrosse(1);
+  contour->FlagON(kElemDrawnOnScreen | Contour::kRempli);
+  contour->CalculEncombrement();
+  TDessin d;
+  contour->Trace(&d);
+  base.Unlock();
+}
+
+void ContourRecord(const uint8_t* data, std::size_t size) { ContourRecordPath(InputFile(data, size)); }
 
 // ---------------------------------------------------------------- library list (after its tag)
 
@@ -333,6 +414,7 @@ const std::vector<Target> kTargets = {
     {"grid-points", GridPoints, GridPointsPath},
     {"typed-file", TypedFile, nullptr},
     {"element-record", ElementRecord, ElementRecordPath},
+    {"contour-record", ContourRecord, ContourRecordPath},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "database/BddListe.h"
 #include "base/FileHead.h"
 #include "base/TZunFile.h"
+#include "elements/contours/Contour.h"
 #include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
 #include "elements/dimensions/Cotation.h"
@@ -112,6 +113,35 @@ std::vector<std::string> DocumentSeeds() {
       doc.GetBase()->WriteZuNFile(&file);
     }));
   }
+  return seeds;
+}
+
+// One record of each kind the contour reader makes: a closed square contour with a start symbol
+// and a room with a label, each after its 12-byte header.
+std::vector<std::string> ContourRecordSeeds() {
+  std::vector<std::string> seeds;
+  BaseDD base;
+  if (base.IBaseDD(nullptr, 0, 1) != 0) return seeds;
+  auto record = [&](Contour& c) {
+    XPoint3 const square[4] = {{0, 0, 0}, {400000, 0, 0}, {400000, 400000, 0}, {0, 400000, 0}};
+    c.SetTailleMax(sizeof(ContourPiece) + 400);
+    c.IElemBase(&base, nullptr);
+    c.AddNewType(Contour::kPolyligne, 4);
+    for (XPoint3 const& p : square) c.AddPt(&p);
+    c.FlagON(Contour::kFerme | Contour::kTrace | Contour::kRempli);
+    c.SetExt0Type(1);
+    c.SetExtVal(100);
+    return Written([&](TZunFile& file) { c.Write(&file); });
+  };
+  alignas(8) unsigned char room[sizeof(ContourPiece) + 400];
+  auto* contour = new (room) Contour;
+  seeds.push_back(record(*contour));
+  contour->~Contour();
+  auto* piece = new (room) ContourPiece;
+  piece->SetTexteBase("Room ^S ^V ^L");
+  piece->SetHauteurMoyenne(250000);
+  seeds.push_back(record(*piece));
+  piece->~ContourPiece();
   return seeds;
 }
 
@@ -235,6 +265,7 @@ std::vector<std::string> Seeds(const std::string& target) {
   if (target == "text-file" || target == "grid-points") return TextSeeds();
   if (target == "typed-file") return TypedFileSeeds();
   if (target == "element-record") return ElementRecordSeeds();
+  if (target == "contour-record") return ContourRecordSeeds();
   return {};
 }
 

@@ -548,6 +548,12 @@ short BaseDD::InitElem(void* place, uint32_t type, TZunFile* file, uint32_t room
     code = static_cast<Texte*>(element)->Read240905(file);
   } else if (type == kTypeCotationA260199) {
     code = static_cast<CotationA*>(element)->Read260199(file);
+  } else if (type == kTypeContour170200) {
+    code = static_cast<Contour*>(element)->Read170200(file);
+  } else if (type == kTypeContour190606) {
+    code = static_cast<Contour*>(element)->Read190606(file);
+  } else if (type == kTypeContourPiece190606) {
+    code = static_cast<ContourPiece*>(element)->Read190606(file);
   } else if (!IsOlderFormat(type)) {
     // The other dated formats of older versions are read only by their kinds' own readers.
     code = element->Read(file);
