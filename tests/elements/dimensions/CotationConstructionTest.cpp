@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "elements/blocks/Bloc.h"
+#include "elements/blocks/BlockTestSupport.h"
+#include "elements/curves/Cercle.h"
 #include "elements/dimensions/Cotation.h"
 #include "model/ElementTestSupport.h"
 #include "model/Historique.h"
@@ -20,6 +23,7 @@ using zun::test::ExpectNear;
 struct RecordPoint {
   XPoint3 p;
   bool vector = false;
+  uint32_t element = 0;  // a point on that element when not 0
 };
 
 RecordPoint Vec(double x, double y, double z) { return {XPoint3(x, y, z), true}; }
@@ -29,7 +33,9 @@ void Fill(Historique& h, std::vector<RecordPoint> const& points) {
   for (uint32_t k = 0; k < points.size(); ++k) {
     PntC point;
     XPoint3 p = points[k].p;
-    if (points[k].vector) {
+    if (points[k].element != 0) {
+      point.Init(ePntCOnElement, &p, points[k].element, 0, 0, 0, nullptr, 0, 0);
+    } else if (points[k].vector) {
       XVecteur3 v(p.x, p.y, p.z);
       point.Init(&v);
     } else {
@@ -42,9 +48,10 @@ void Fill(Historique& h, std::vector<RecordPoint> const& points) {
 class CotationConstructionTest : public ElementBase {
  protected:
   // A linear dimension of n sub-dimensions carrying a record of `tool` with `points`.
-  uint32_t AddLinear(uint32_t n, uint32_t tool, std::vector<RecordPoint> const& points) {
+  // With `spare`, room for that many more sub-dimensions.
+  uint32_t AddLinear(uint32_t n, uint32_t tool, std::vector<RecordPoint> const& points, uint32_t spare = 0) {
     uint32_t const m = static_cast<uint32_t>(points.size());
-    uint32_t const room = static_cast<uint32_t>(CotationL::TailleFixe(n)) + Historique::Taille(m, 0);
+    uint32_t const room = static_cast<uint32_t>(CotationL::TailleFixe(n + spare)) + Historique::Taille(m, 0);
     auto* dimension = new (base.GetNouveau(room)) CotationL;
     dimension->SetTailleMax(room);
     dimension->ICotationL(&base, nullptr, n);
@@ -144,6 +151,84 @@ TEST_F(CotationConstructionTest, SingleDimensionTable) {
     XPoint3 origin;
     dimension->GetOrigine(&origin);
     ExpectNear(origin, c.origin);
+    base.Unlock();
+  }
+}
+
+TEST_F(CotationConstructionTest, AutomaticDimensionAcrossWalls) {
+  zun::test::EngineTolerances tolerances;
+  for (double x : {0.0, 100000.0}) {
+    zun::BlockCorners c = zun::test::WallCorners(XPoint3(x, -100000, 0), XPoint3(x, 100000, 0), 20000, 250000);
+    Add<Bloc>([&](Bloc& b) { b.IBloc(c.bas, c.haut, &base, nullptr, 0); });
+  }
+  struct Case {
+    uint32_t tool;
+    std::vector<double> lengths;
+  };
+  std::vector<Case> const cases = {
+      {1501, {20000, 80000, 20000}},
+      // The overall dimension keeps the first and the last crossing.
+      {1513, {120000}},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.tool);
+    uint32_t const id = AddLinear(
+        1, c.tool, {Vec(0, 0, 1), Pt(-50000, 0, 1000), Pt(250000, 0, 1000), Pt(0, 30000, 1000)}, 8);
+    ASSERT_EQ(Replay(id), 0);
+    EXPECT_EQ(Lengths(id), c.lengths);
+    auto* dimension = Get<CotationL>(id);
+    // The default text on every sub-dimension, and the record kept behind them.
+    EXPECT_STRNE(dimension->GetSousCotL(1)->texte, "");
+    Historique* record = nullptr;
+    ASSERT_EQ(dimension->GetHistorique(&record), 0);
+    EXPECT_EQ(record->GetNumFonction(), c.tool);
+    EXPECT_EQ(record->GetNbPntC(), 4u);
+    base.Unlock();
+  }
+  // A line that crosses nothing.
+  uint32_t const none = AddLinear(1, 1501, {Vec(0, 0, 1), Pt(-50000, 500000), Pt(250000, 500000), Pt(0, 0)}, 8);
+  EXPECT_EQ(Replay(none), -1);
+}
+
+TEST_F(CotationConstructionTest, RadiusAndDiameterTable) {
+  uint32_t const circle = Add<Cercle>([&](Cercle& c) {
+    XPoint3 a(100, 0, 0), b(-100, 0, 0), m(0, 100, 0);
+    c.ICercle(&a, &b, &m, &base, nullptr);
+    c.FlagON(Cercle::kCercleEntier);
+  });
+  uint32_t const notCircle = Add<CotationA>([&](CotationA& a) { a.ICotationA(&base, nullptr); });
+  struct Case {
+    uint32_t tool;
+    uint32_t reference;
+    XPoint3 a, b;
+    short code;
+    XPoint3 origin;
+    double length;
+    double offset;
+  };
+  std::vector<Case> const cases = {
+      {1505, circle, {100, 0, 0}, {300, 0, 0}, 0, {0, 0, 0}, 100, 250},
+      {1504, circle, {0, 100, 0}, {300, 0, 0}, 0, {0, 0, 0}, 100, 0},
+      {1507, circle, {100, 0, 0}, {300, 0, 0}, 0, {-100, 0, 0}, 200, 300},
+      {1506, circle, {0, 100, 0}, {0, 300, 0}, 0, {0, -100, 0}, 200, 0},
+      {1505, 0, {100, 0, 0}, {300, 0, 0}, -1, {}, 0, 0},
+      {1505, 999, {100, 0, 0}, {300, 0, 0}, -1, {}, 0, 0},
+      {1505, notCircle, {100, 0, 0}, {300, 0, 0}, -1, {}, 0, 0},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tool << " ref " << c.reference);
+    RecordPoint a = Pt(c.a.x, c.a.y);
+    a.element = c.reference;
+    uint32_t const id = AddLinear(1, c.tool, {Vec(0, 0, 1), a, Pt(c.b.x, c.b.y)});
+    EXPECT_EQ(Replay(id), c.code);
+    if (c.code != 0) continue;
+    auto* dimension = Get<CotationL>(id);
+    XPoint3 origin;
+    dimension->GetOrigine(&origin);
+    ExpectNear(origin, c.origin, 1e-6);
+    EXPECT_NEAR(dimension->GetSousCotL(1)->longueur, c.length, 1e-6);
+    EXPECT_NEAR(dimension->GetSousCotL(1)->position.x, c.offset, 1e-6);
+    EXPECT_EQ(dimension->GetLRap1F(), 1.0);
     base.Unlock();
   }
 }
