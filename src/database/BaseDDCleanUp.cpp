@@ -17,6 +17,7 @@
 #include "elements/blocks/Bloc.h"
 #include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
+#include "elements/dimensions/Cotation.h"
 #include "elements/multifaces/MultiFace.h"
 #include "geometry/XPlan.h"
 #include "model/ElemBase.h"
@@ -95,6 +96,20 @@ bool EstCoplanaire(XPoint3 const& p0, XPoint3 const& p1, XPoint3 const& p2, XPoi
   XPlan const support(centre, normal);
   if (support.EstVide()) return true;
   return support.Contient(p0) && support.Contient(p1) && support.Contient(p2) && support.Contient(p3);
+}
+
+// A linear dimension whose origin is its extremity measures nothing and has no direction.
+void KillNullDimensions(BaseDD& base, uint32_t n, Report& report) {
+  ForEachLiving(base, n, [&](ElemBase& element) {
+    if (element.GetType() != kTypeCotationL) return;
+    auto const& dimension = static_cast<CotationL const&>(element);
+    XPoint3 origin, extremity;
+    dimension.GetOrigine(&origin);
+    dimension.GetExtremite(&extremity);
+    if (origin != extremity) return;
+    report.Line("Null dimension (%ld)\n", Id(element.GetID()));
+    element.Tuer(base.GetNOFonc());
+  });
 }
 
 // Frames belong to openings: one whose father is a wall has lost its opening.
@@ -346,8 +361,8 @@ void BaseDD::CleanUp() {
 
   KillFramesOnWalls(*this, n, report);
   FlattenWallFaces(*this, n, report);
-  // Openings outside their wall and null dimensions are left to the engine and kinds that know
-  // their volumes and ends.
+  // Openings outside their wall are left to the engine, which knows their volumes.
+  KillNullDimensions(*this, n, report);
   KillExtraFaceMultiFaces(*this, n, report);
 
   NouvelleOperation();

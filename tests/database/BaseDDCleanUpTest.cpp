@@ -16,6 +16,7 @@
 #include "elements/blocks/BlockTestSupport.h"
 #include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
+#include "elements/dimensions/Cotation.h"
 #include "elements/multifaces/MultiFace.h"
 #include "elements/objects/Accessoire.h"
 #include "geometry/XPlan.h"
@@ -163,6 +164,32 @@ TEST_F(CleanUpTest, ACleanDatabaseReportsOnlyTheEnd) {
   // The report is written anew on every run.
   base.CleanUp();
   EXPECT_EQ(zun::test::ReadWholeFile(ReportPath()), "\nFIN\n");
+}
+
+TEST_F(CleanUpTest, NullLinearDimensionsAreRemoved) {
+  auto addLinear = [&](XPoint3 const& origin, XPoint3 const& extremity) {
+    uint32_t const room = static_cast<uint32_t>(CotationL::TailleFixe(1));
+    auto* dimension = new (base.GetNouveau(room)) CotationL;
+    dimension->SetTailleMax(room);
+    dimension->ICotationL(&base, nullptr, 1);
+    dimension->SetCotation(origin, extremity, XVecteur3(0, 0, 1), 1);
+    dimension->Init1(0, 100, 0, nullptr);
+    dimension->SetTaille(room);
+    EXPECT_EQ(base.AjouterElement(dimension, 0, 0), 0);
+    uint32_t const id = dimension->GetID();
+    base.Unlock();
+    return id;
+  };
+  uint32_t const kept = addLinear({0, 0, 0}, {100, 0, 0});
+  uint32_t const null = addLinear({50, 50, 0}, {50, 50, 0});
+  // Nearly equal ends still give a direction: kept.
+  addLinear({0, 0, 0}, {1e-9, 0, 0});
+
+  base.CleanUp();
+  EXPECT_EQ(zun::test::ReadWholeFile(ReportPath()), Line("Null dimension (%ld)\n", null) + "\nFIN\n");
+  EXPECT_EQ(base.GetNbElem(), 2u);
+  EXPECT_EQ(base.ElementAt(kept)->GetType(), uint32_t{kTypeCotationL});
+  base.Unlock();
 }
 
 // One database carrying a fault of every kind the elements that exist here can have, and the

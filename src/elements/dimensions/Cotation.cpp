@@ -8,6 +8,7 @@
 #include "base/Utilitaires.h"
 #include "database/BaseDD.h"
 #include "drawing/TDessin.h"
+#include "elements/texts/Texte.h"
 #include "geometry/PointFunctions.h"
 #include "geometry/TMatrice4.h"
 #include "geometry/XDroite.h"
@@ -106,6 +107,21 @@ void Cotation::GetPlan(XVecteur3& u, XVecteur3& v, XVecteur3& w) const {
   u.Normer(1.0);
   v.Normer(1.0);
   w.Normer(1.0);
+}
+
+double Cotation::Transformed(double length) const {
+  if (GetBase() != nullptr) GetBase()->TransformeLongueur(&length);
+  return length;
+}
+
+void Cotation::EmitTexte(ProcAction& pa, StyleTexte& style, StyleCotation const&, XPoint3 const& at,
+                         XVecteur3 const& height, XVecteur3 width, std::string const& text) const {
+  // An empty template writes nothing: no text primitive for it.
+  if (text.empty()) return;
+  width.Normer(height.Norme());
+  SetElementPen(pa);
+  pa.ActionStyleTxt(style);
+  pa.ActionTxt(at, height, width, Transformed(style.GetInterligne()), 0.0, text.c_str());
 }
 
 void Cotation::SetElementPen(ProcAction& pa) const {
@@ -356,26 +372,106 @@ bool CotationL::IsCoherent() const {
   return !(extremity - origin).EstPresqueParallele(GetNormal(0));
 }
 
+short CotationL::GetLigneRappel(StyleCotation const* s, XPoint3* p1, XPoint3* p2, uint32_t k,
+                                unsigned char force) const {
+  if (k > fNbSousCot) return 0;
+  double const g = force ? 0.0 : Transformed(s->GetExtVal());
+  if (!s->Is(StyleCotation::kExtl) && !force) return 0;
+  double const length = Transformed(k == 0 ? fRappel1 : GetSousCotL(k)->rappel);
+  double const side = -Signe(length);
+  double const inner = length + side * g;
+  double const outer = side * g;
+  if (inner == outer) return 0;
+  XPoint3 q, origin, extremity;
+  GetPt(&q, k);
+  GetOrigine(&origin);
+  GetExtremite(&extremity);
+  XVecteur3 e = GetNormal(0) ^ (extremity - origin);
+  XVecteur3 f = e;
+  *p1 = q + e.Normer(outer);
+  *p2 = q + f.Normer(inner);
+  return 1;
+}
+
 short CotationL::DoExplosion(ProcAction& pa) const {
-  // The extension lines and the dimension line; end marks and value texts are drawn by the
-  // dimension drawing of the dimension styles.
   SetElementPen(pa);
+  StyleCotation style;
+  GetStyleCotation(&style);
   XPoint3 origin, extremity;
   GetOrigine(&origin);
   GetExtremite(&extremity);
-  XVecteur3 side = GetNormal(0) ^ (extremity - origin);
-  side.Normer(1.0);
+  XVecteur3 const along = extremity - origin;
   for (uint32_t k = 0; k <= fNbSousCot; ++k) {
-    double const length = k == 0 ? fRappel1 : GetSousCotL(k)->rappel;
-    if (length == 0.0) continue;
-    XPoint3 boundary;
-    GetPt(&boundary, k);
-    pa.ActionSeg(boundary, boundary + side * length);
+    XPoint3 p1, p2;
+    if (GetLigneRappel(&style, &p1, &p2, k, 0) == 1) pa.ActionSeg(p1, p2);
   }
-  XPoint3 first, last;
-  GetPt(&first, 0);
-  GetPt(&last, fNbSousCot);
-  pa.ActionSeg(first, last);
+  XPoint3 start;
+  GetPt(&start, 0);
+  if (style.Is(StyleCotation::kExli)) {
+    XPoint3 from = start;
+    if (style.Is(StyleCotation::kNord)) GetPt(&from, 1);
+    pa.ActionSeg(from, start + along);
+  } else {
+    XPoint3 last;
+    GetPt(&last, fNbSousCot);
+    pa.ActionSeg(start, last);
+  }
+  if (Is(kElemSimplified)) return 0;
+
+  double const g = Transformed(style.GetExtVal());
+  StyleTexte textStyle;
+  GetStyleTexteCotation(textStyle);
+  double const h = Transformed(textStyle.GetHauteurTexte());
+  bool const across = style.Is(StyleCotation::kPerpendicular);
+  bool const cumulative = style.Is(StyleCotation::kCumulative);
+  XVecteur2 const h2 = across ? XVecteur2(h, 0.0) : XVecteur2(0.0, h);
+  XVecteur2 const d2 = style.GetDirTexte();
+  XVecteur3 const normal = GetNormal(0);
+  XVecteur3 mark = along;
+  mark.Normer(g);
+  XPoint3 p = start;
+  ElementPlat::DoExtremite(p, mark, normal, style.GetExt1Type(), pa);
+  XVecteur3 u, v, w, uP, vP, wP;
+  GetPlanTexte(u, v, w);
+  GetPlan(uP, vP, wP);
+  XVecteur3 const height = u * h2.x + v * h2.y;
+  XVecteur3 const width = u * d2.x + v * d2.y;
+  double sum = 0.0;
+  for (uint32_t i = 1; i <= fNbSousCot; ++i) {
+    SousCotL const* const sub = GetSousCotL(i);
+    XPoint3 q;
+    GetPt(&q, i);
+    if (!cumulative) ElementPlat::DoExtremite(p, mark, normal, style.GetExt2Type(), pa);
+    XVecteur3 const offset = uP * Transformed(sub->position.x) + vP * Transformed(sub->position.y);
+    XPoint3 const anchor = across ? q + offset : p + (q - p) * 0.5 + offset;
+    sum += sub->longueur;
+    std::string const text = TraiterTexte(&style, sub->texte, cumulative ? sum : sub->longueur);
+
+    // The text frame's attach point lies on the anchor: a laid-out text tells where it starts.
+    Texte frame;
+    frame.IElemBase(GetBase(), nullptr);
+    frame.SetOrigine(&anchor);
+    frame.SetVecHauteur(&height);
+    frame.SetVecLargeur(&width);
+    frame.SetAttachPt(style.GetAttachPt());
+    frame.SetEncadrement(Texte::kEncadre);
+    frame.SetStyleIndex(style.GetStyleTexteIndex());
+    frame.FlagON(Texte::kHauteurPropre);
+    frame.SetTexte(CUniString_AC::FromMacRoman(text.substr(0, Texte::kTailleTexte - 1)));
+    XPoint3 at = anchor;
+    if (BaseDD* const base = GetBase()) {
+      unsigned char const used = base->UseMatrice();
+      base->SetUseMatrice(0);
+      at = frame.GetOrigineTrace();
+      base->SetUseMatrice(used);
+    } else {
+      at = frame.GetOrigineTrace();
+    }
+    EmitTexte(pa, textStyle, style, at, height, width, text);
+    XVecteur3 back = mark * -1.0;
+    ElementPlat::DoExtremite(q, back, normal, style.GetExt2Type(), pa);
+    p = q;
+  }
   return 0;
 }
 
@@ -503,27 +599,73 @@ bool CotationA::IsCoherent() const {
   return !cross.EstVide() && !cross.EstPresqueOrtho(GetNormal(0));
 }
 
-short CotationA::DoExplosion(ProcAction& pa) const {
-  // The extension lines along both legs and the dimension arc; end marks and value text are drawn
-  // by the dimension drawing of the dimension styles.
-  SetElementPen(pa);
-  XPoint3 origin, extremity, centre;
-  GetOrigine(&origin);
-  GetExtremite(&extremity);
+short CotationA::GetLigneRappel(StyleCotation const* s, XPoint3* p1, XPoint3* p2, uint32_t k,
+                                unsigned char force) const {
+  double const g = force ? 0.0 : Transformed(s->GetExtVal());
+  if (!s->Is(StyleCotation::kExtl) && !force) return 0;
+  double const length = Transformed(k == 0 ? fRappel1 : fRappel2);
+  double const turn = k == 0 ? 0.0 : fAngle.GetAngleRadian();
+  double const outer = -Signe(length) * g;
+  if (length == outer) return 0;
+  XPoint3 centre, origin;
   GetCentre(&centre);
-  for (auto const& [at, length] : {std::pair{origin, fRappel1}, std::pair{extremity, fRappel2}}) {
-    if (length == 0.0) continue;
-    XVecteur3 leg = at - centre;
-    leg.Normer(length);
-    pa.ActionSeg(at, at + leg);
+  GetOrigine(&origin);
+  XVecteur3 const r = origin - centre;
+  XVecteur3 const across = GetNormal(0) ^ r;
+  XVecteur3 const d = r * std::cos(turn) + across * std::sin(turn);
+  XPoint3 const q = centre + d;
+  XVecteur3 inner = d, outside = d;
+  *p1 = outer == 0.0 ? q : q + outside.Normer(outer);
+  *p2 = q + inner.Normer(length);
+  return 1;
+}
+
+short CotationA::DoExplosion(ProcAction& pa) const {
+  SetElementPen(pa);
+  StyleCotation style;
+  GetStyleCotation(&style);
+  for (uint32_t k = 0; k <= 1; ++k) {
+    XPoint3 p1, p2;
+    if (GetLigneRappel(&style, &p1, &p2, k, 0) == 1) pa.ActionSeg(p1, p2);
   }
-  // The arc through the point at half the angle.
-  XVecteur3 const n = GetNormal(0);
+  double const g = Transformed(style.GetExtVal());
+  StyleTexte textStyle;
+  GetStyleTexteCotation(textStyle);
+  double const h = Transformed(textStyle.GetHauteurTexte());
+  XVecteur2 const h2 = style.Is(StyleCotation::kPerpendicular) ? XVecteur2(h, 0.0) : XVecteur2(0.0, h);
+  XVecteur2 const d2 = style.GetDirTexte();
+  XVecteur3 const normal = GetNormal(0);
+  XPoint3 origin, centre;
+  GetOrigine(&origin);
+  GetCentre(&centre);
   XVecteur3 r = origin - centre;
-  double const half = fAngle.GetAngleRadian() / 2.0;
-  XVecteur3 const across = n ^ r;
-  XPoint3 const middle = centre + r * std::cos(half) + across * std::sin(half);
-  pa.ActionArc(origin, extremity, middle);
+  XVecteur3 t = normal ^ r;
+  double const a = fAngle.GetAngleRadian();
+  XPoint3 const middle = centre + r * std::cos(a / 2.0) + t * std::sin(a / 2.0);
+  XPoint3 const end = centre + r * std::cos(a) + t * std::sin(a);
+  pa.ActionArc(origin, end, middle);
+  if (Is(kElemSimplified)) return 0;
+
+  r.Normer(1.0);
+  t.Normer(1.0);
+  XVecteur3 mark = normal ^ (origin - centre);
+  ElementPlat::DoExtremite(origin, mark.Normer(g), normal, style.GetExt1Type(), pa);
+  XVecteur3 height = r * h2.x + t * h2.y;
+  XVecteur3 width = r * d2.x + t * d2.y;
+  XPoint3 const at = centre + r * Transformed(fPosition.x) + t * Transformed(fPosition.y);
+  std::string const text = TraiterTexte(&style, fTexte, fAngle.GetAngleDegres());
+  TMatrice4 turn;
+  TAngle rotation;
+  rotation.SetAngleDegres(fRotation);
+  turn.SetRot(XPoint3(0.0, 0.0, 0.0), normal, rotation);
+  XPoint3 tips[2] = {XPoint3(height.x, height.y, height.z), XPoint3(width.x, width.y, width.z)};
+  turn.Transforme(tips, 2);
+  height = XVecteur3(tips[0].x, tips[0].y, tips[0].z);
+  width = XVecteur3(tips[1].x, tips[1].y, tips[1].z);
+  EmitTexte(pa, textStyle, style, at, height, width, text);
+  XVecteur3 back = normal ^ (end - centre);
+  back.Normer(g);
+  ElementPlat::DoExtremite(end, back * -1.0, normal, style.GetExt2Type(), pa);
   return 0;
 }
 

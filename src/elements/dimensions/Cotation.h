@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/TAngle.h"
 #include "elements/texts/ElementTx.h"
@@ -13,6 +14,11 @@
 
 class StyleCotation;
 class StyleTexte;
+class Historique;
+
+// Sorted insertion into an ascending table of n entries, refusing a value within 1.0 of an entry
+// up to the first greater one; the caller leaves room for one more entry.
+void InserTab(double v, double* tab, int32_t& n);
 
 class Cotation : public ElementTx {
  public:
@@ -59,12 +65,22 @@ class Cotation : public ElementTx {
   void MajListeAnnexe(BaseDD* source) override;
   double DistPtElem(XPoint3* p) override;
 
+  // The template with every "^0" replaced by the value in the style's display unit (the
+  // document's own unit when the style names no unit of the application's list). The template is
+  // read up to its 31st character; the answer grows with the values written.
+  virtual std::string TraiterTexte(StyleCotation const* s, char const* tpl, double value) const;
+
   virtual XVecteur3* GetTangenteDep(XVecteur3* v) const { return v; }
   virtual void GetPlanTexte(XVecteur3&, XVecteur3&, XVecteur3&) const {}
   virtual void ResetTextePosition(uint32_t) {}
 
  protected:
   XPoint3 Placed(XPoint3 const& stored) const;
+  // A length read for drawing, through the database's length transform.
+  double Transformed(double length) const;
+  // Emits the pen, the text style and one line of text.
+  void EmitTexte(ProcAction& pa, StyleTexte& style, StyleCotation const& dimStyle, XPoint3 const& at,
+                 XVecteur3 const& height, XVecteur3 width, std::string const& text) const;
   // The element's pen on a visitor.
   void SetElementPen(ProcAction& pa) const;
   // Copies `s` into a dimension text field: at most 31 characters, zero-padded.
@@ -118,7 +134,11 @@ class CotationL : public Cotation {
   short Write(TZunFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
   Historique* GetHistoriquePos() override;
+  // Extension lines, the dimension line, end marks and one value text per sub-dimension; an
+  // element with kElemSimplified stops after the lines.
   short DoExplosion(ProcAction& pa) const override;
+  // The extension line at boundary k: 1 and its ends, or 0 for none.
+  short GetLigneRappel(StyleCotation const* s, XPoint3* p1, XPoint3* p2, uint32_t k, unsigned char force) const;
   short ModifierElem(TMatrice4* m, unsigned char mode) override;
   // 0 the origin, 1 to n the boundary points; -1 and p untouched beyond n.
   short GetPt(XPoint3* p, uint32_t k) const override;
@@ -130,7 +150,24 @@ class CotationL : public Cotation {
   double DistPtElem(XPoint3* p) override;
   bool IsCoherent() const;
 
+  // ---- construction from records
+  short ExecuteHisto(Historique* h) override;
+  short FCrCotationL(Historique* h);
+  short FCrCotationLChaine(Historique* h);
+  short FCrCotationLAuto(Historique* h);
+  short FCrCotationLRadial(Historique* h);
+  short FCrCotationLRadialInt(Historique* h);
+  // Removes boundary k (0 to n): 1 done, 0 refused (a single sub-dimension or k beyond n).
+  short SuppressionSousCot(uint32_t k);
+  // 1-based index of the sub-dimension whose text (mode 1) or middle (mode 2) is nearest to p.
+  uint32_t ChercherSousCotLIndex(XPoint3 const& p, short mode) const;
+  // Reference position of sub-dimension i's text: boundary i - 1 plus its text offset along the
+  // text axes.
+  XPoint3 GetTextePos(uint32_t i) const;
+  void GetPlanTexte(XVecteur3& u, XVecteur3& v, XVecteur3& w) const override;
+
  private:
+  short FCrRadial(Historique* h, bool onCircle);
   SousCotL* SousCot() const;
   // Boundary point k from the stored origin and extremity, not placed.
   XPoint3 Borne(uint32_t k) const;
@@ -168,6 +205,8 @@ class CotationA : public Cotation {
   void DoNeedDiskSpace(int32_t& size) override;
   Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(CotationA)); }
   short DoExplosion(ProcAction& pa) const override;
+  // The extension line at the origin (k = 0) or the extremity: 1 and its ends, or 0 for none.
+  short GetLigneRappel(StyleCotation const* s, XPoint3* p1, XPoint3* p2, uint32_t k, unsigned char force) const;
   short ModifierElem(TMatrice4* m, unsigned char mode) override;
   // 0 the origin, 1 the extremity; -1 otherwise.
   short GetPt(XPoint3* p, uint32_t k) const override;
@@ -175,6 +214,12 @@ class CotationA : public Cotation {
   // Onto the dimension circle.
   XPoint3* PointProche(XPoint3* p) override;
   bool IsCoherent() const;
+
+  short ExecuteHisto(Historique* h) override;
+  short FCrCotationA(Historique* h);
+  // The angle in degrees with two decimals and no unit.
+  std::string TraiterTexte(StyleCotation const* s, char const* tpl, double value) const override;
+  void GetPlanTexte(XVecteur3& u, XVecteur3& v, XVecteur3& w) const override;
 
  private:
   XPoint3 fCentre;

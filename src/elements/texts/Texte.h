@@ -16,6 +16,7 @@
 #include "platform/UniString.h"
 
 class StyleTexte;
+class Historique;
 class Table;
 class TAngle;
 
@@ -96,6 +97,14 @@ class Texte : public ElementTx {
   // Inside test of the frame, by the angles the frame's edges make at p.
   bool Contient(XPoint3 const* p) const;
 
+  // ---- construction from records
+  short ExecuteHisto(Historique* h) override;
+  short FCreaTxt1Pt(Historique* h);
+  short FCreaTxtLTexte(Historique* h);
+  short FCreaTxt2Pt(Historique* h);
+  // The label of the room the record's third point names, which follows the room on each replay.
+  short FCreaTxtPiece(Historique* h);
+
   // ---- element interface
   uint32_t GetType() const override { return kTypeTexte; }
   char* GetName(char* name) override { return zun::CopyName(name, "Texte"); }
@@ -124,6 +133,13 @@ class Texte : public ElementTx {
   double DistPtElem(XPoint3* p) override;
 
  private:
+  // The style's character height, or parameter 1 of the record for a free-height text.
+  double HauteurHisto(Historique const* h) const;
+  // Width and height vectors along the plane's own axes at height h.
+  void SetVecteursDroits(XPoint3 const& origin, XVecteur3 const& normal, double h);
+  // Marks the element modified and lays it out again; -1 for an incoherent text, else `code`.
+  short Terminer(short code);
+
   struct Lines;
   // The lines of the text as the layout breaks them.
   Lines Layout(StyleTexte const& style) const;

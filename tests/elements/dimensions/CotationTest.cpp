@@ -220,8 +220,13 @@ TEST_F(CotationTest, LinearGeometryPickingAndTransform) {
   EXPECT_EQ(dimension->GetSousCotL(3)->position.x, 3.0);
   EXPECT_EQ(dimension->GetLRap1F(), -40.0);
 
-  // The extension lines stand on the boundaries, on the side normal ^ direction for a positive
-  // length; the dimension line runs from the first to the last boundary.
+  // The extension lines stand on the boundaries: from the extension value beyond the dimension
+  // line, away from the measured point, to that value short of it; the dimension line runs from
+  // the first to the last boundary. A simplified dimension stops after its lines.
+  auto* style = static_cast<StyleCotation*>(base.GetListeStyleCot()->GetElement(2));
+  style->SetExtVal(10.0);
+  base.GetListeStyleCot()->Unlock();
+  dimension->FlagON(kElemSimplified);
   zun::test::RecordingVisitor visitor;
   dimension->DoExplosion(visitor);
   std::vector<zun::test::Primitive> segments;
@@ -229,14 +234,18 @@ TEST_F(CotationTest, LinearGeometryPickingAndTransform) {
     if (call.what == "seg") segments.push_back(call);
   }
   ASSERT_EQ(segments.size(), 5u);
-  ExpectNear(segments[0].points[1], {0, -40, 0});
-  ExpectNear(segments[1].points[1], {200, 50, 0});
+  ExpectNear(segments[0].points[0], {0, 10, 0});
+  ExpectNear(segments[0].points[1], {0, -30, 0});
+  ExpectNear(segments[1].points[0], {200, -10, 0});
+  ExpectNear(segments[1].points[1], {200, 40, 0});
   ExpectNear(segments[4].points[0], {0, 0, 0});
   ExpectNear(segments[4].points[1], {1200, 0, 0});
+  dimension->CalculEncombrement();
   XPoint3 min, max;
   dimension->GetEncombrement(&min, &max);
-  ExpectNear(min, {0, -40, 0});
-  ExpectNear(max, {1200, 50, 0});
+  ExpectNear(min, {0, -30, 0});
+  ExpectNear(max, {1200, 40, 0});
+  dimension->FlagOFF(kElemSimplified);
 
   // Along the normal the direction gives no plane.
   dimension->SetCotation(XPoint3(0, 0, 0), XPoint3(0, 0, 10), XVecteur3(0, 0, 0), -1);

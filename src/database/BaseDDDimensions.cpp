@@ -1,0 +1,62 @@
+// Splitting a chain dimension into separate linear dimensions.
+#include "database/BaseDDDimensions.h"
+
+#include "database/BaseDD.h"
+#include "elements/dimensions/Cotation.h"
+#include "prefs/ElemParam.h"
+
+void zun::ExploseCotationL(BaseDD& base, uint32_t id) {
+  auto chainAt = [&]() -> CotationL* {
+    ElemBase* const element = base.ElementAt(id);
+    if (element == nullptr || element->GetType() != kTypeCotationL) return nullptr;
+    return static_cast<CotationL*>(element);
+  };
+  CotationL* chain = chainAt();
+  uint32_t const n = chain != nullptr ? static_cast<uint32_t>(chain->GetNbSousCotL()) : 0;
+  base.Unlock();
+  if (n <= 1) return;
+  // Index room for all of them at once where the index can grow now; each room request below
+  // still checks its own.
+  base.AjouterPossible(n);
+
+  chain = chainAt();
+  short const style = chain->GetStyleIndex();
+  ElemParam param;
+  chain->GetElemParam(&param);
+  XVecteur3 const normal = chain->GetNormal(0);
+  double extension = chain->GetLRap1F();
+  uint32_t const room = static_cast<uint32_t>(CotationL::TailleFixe(1));
+  for (uint32_t k = 1; k <= n; ++k) {
+    // The list grows only unlocked.
+    base.Unlock();
+    void* const place = base.GetNouveau(room);
+    // The new room may have moved every record.
+    chain = chainAt();
+    if (place == nullptr || chain == nullptr) {
+      // The dimensions already made stay; the chain stays too.
+      base.Unlock();
+      return;
+    }
+    auto* single = new (place) CotationL;
+    single->SetTailleMax(room);
+    single->SetTaille(room);
+    single->SetStyleIndex(static_cast<uint16_t>(style));
+    single->ICotationL(&base, &param, 1);
+    single->SetTexture(static_cast<uint32_t>(chain->GetTexture()));
+    single->SetEpaisseur(static_cast<uint32_t>(chain->GetEpaisseur()));
+    single->SetCouleur(chain->GetCouleur(1));
+    single->FlagOFF(kElemHasHistorique);
+    single->FlagON(kElemSelected);
+    single->Init2(extension);
+    SousCotL const sub = *chain->GetSousCotL(k);
+    *single->GetSousCotL(1) = sub;
+    XPoint3 from, to;
+    chain->GetPt(&from, k - 1);
+    chain->GetPt(&to, k);
+    single->SetCotation(from, to, normal, style);
+    base.AjouterElement(single, 0, 0);
+    extension = sub.rappel;
+  }
+  if ((chain = chainAt()) != nullptr) chain->Tuer(base.GetNOFonc());
+  base.Unlock();
+}
