@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing/Preview.h"
+#include "prefs/StandardColours.h"
 #include "platform/Resources.h"
 
 unsigned char gUseQuartz = 1;
@@ -133,12 +134,20 @@ using namespace zun::drawing;
 
 short InitDessinSystem() {
   InitFromEtToClut();
+  // Default colours of preferences and elements (the 16 base colours) name colour-table entries
+  // through the same map the pens use.
+  uint32_t standard[256];
+  for (int i = 0; i < 256; ++i) standard[i] = gToClut[i];
+  zun::SetStandardColourTable(standard, 256);
   AllouerBuffersFillArea(kFillBufferPoints);
   InstallPreviewMaker();
   return 0;
 }
 
-void ReleaseDessinSystem() { Buffers().Free(); }
+void ReleaseDessinSystem() {
+  Buffers().Free();
+  zun::SetStandardColourTable(nullptr, 0);
+}
 
 short AllouerBuffersFillArea(int32_t n) {
   FillBuffers& buffers = Buffers();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -432,6 +433,28 @@ TEST_F(WindowTest, NewDocumentShowsItsWindowWithTheDrawingViewAndPostsItsStartup
   EXPECT_EQ(PostedFor(opened), (std::vector<int32_t>{31041, 31000, 32235, 32230, 32243, 0, 32302}));
 }
 
+TEST_F(WindowTest, TheViewShowsTheDatabaseWhereThePlanPutsIt) {
+  TZunDoc* const doc = application->NewDocument(fw::kCmdNew);
+  ASSERT_NE(doc, nullptr);
+  fw::RunPendingCommands(nullptr);
+  // A horizontal segment through the centre, 200000 units (40 pixels at 5000 units a pixel) long.
+  AddSegment(*doc->GetBase(), XPoint3(-100000, 0, 0), XPoint3(100000, 0, 0), false);
+  TZuNView* const view = doc->GetZuNView();
+  doc->Tracer(short{3});
+  QImage const shot = view->GetWidget()->grab().toImage();
+  ASSERT_FALSE(shot.isNull());
+  int const cx = shot.width() / 2;
+  int const cy = shot.height() / 2;
+  auto dark = [&](int x, int y) { return qGray(shot.pixel(x, y)) < 128; };
+  auto darkNearRow = [&](int x) { return dark(x, cy - 1) || dark(x, cy) || dark(x, cy + 1); };
+  // Inked along the segment, on the centre row, and not beyond its ends or away from its row.
+  for (int x : {cx - 15, cx - 5, cx, cx + 5, cx + 15}) EXPECT_TRUE(darkNearRow(x)) << x;
+  for (int x : {cx - 30, cx + 30}) EXPECT_FALSE(darkNearRow(x)) << x;
+  for (int y : {cy - 20, cy + 20}) EXPECT_FALSE(dark(cx, y)) << y;
+  // The paper is the document's background colour: white by default.
+  EXPECT_EQ(shot.pixel(cx, cy - 20) & 0xFFFFFF, 0xFFFFFFu);
+}
+
 TEST_F(WindowTest, AMouseMoveCapturesAGridPointAndShowsTheReticle) {
   InputTool* tool = nullptr;
   TZunDoc* const doc = Ready(&tool);
@@ -510,6 +533,9 @@ TEST_F(WindowTest, LevelTracesReachTheFrontViewAndClearBothFlags) {
   TZuNView* const front = doc->GetZuNView();
   TZuNView second(doc, 200, 100);
   second.GetDessin()->SetPers(true);
+  // A view's context stops logging once it draws into the view's picture: log again to see the traces.
+  front->GetDessin()->SetRecording(true);
+  second.GetDessin()->SetRecording(true);
   front->GetDessin()->ClearCalls();
   second.GetDessin()->ClearCalls();
   auto traced = [](TZuNView* v) {

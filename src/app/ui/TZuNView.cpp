@@ -50,13 +50,9 @@ std::map<const TZuNView*, std::unique_ptr<zun::platform::Image>>& Ports() {
 
 TZuNView::TZuNView(TZunDoc* document, int32_t width, int32_t height)
     : TView(kIdentifier, width, height), fDoc(document), fDessin(std::make_unique<TDessin>()) {
-  // While the context has no device of its own, the view gives it an off-screen one to show.
-  if (fDessin->GetDevice() == nullptr) {
-    auto device = std::make_unique<TDessin2D>();
-    device->ITDessinDevice(this, 1, 1);
-    fDessin->SetDevice(device.get());
-    fOwnDevice = std::move(device);
-  }
+  // The context is its own device: what the database traces through it lands in the view's picture.
+  fDessin->ITDessinDevice(this, 1, 1);
+  fDessin->SetDevice(fDessin.get());
   GetDevice()->SetRepaintRequest([this](DevRectReel const&) { RepaintPictures(); });
   if (fDoc != nullptr) fDoc->AddView(this);
 }
@@ -87,7 +83,7 @@ void TZuNView::SetDrawArea(unsigned char initial) {
     port = std::make_unique<zun::platform::Image>(width, height);
   }
   device->GetDrawPort(port.get(), 0);
-  if (auto* area = dynamic_cast<TDessin2D*>(device)) area->SetDrawArea(width, height);
+  fDessin->SetDrawArea(width, height);
   XPoint2 centre;
   int32_t numerator = 1;
   int32_t denominator = 5000;

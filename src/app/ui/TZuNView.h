@@ -145,7 +145,6 @@ class TZuNView : public TView {
   unsigned char fRetShown = 0;
   std::unique_ptr<TDessin> fDessin;
   // The off-screen device the view shows while its context has none of its own.
-  std::unique_ptr<TDessinDevice> fOwnDevice;
   unsigned char fRefresh = 1;
   unsigned char fRetrace = 1;
   std::unique_ptr<TTrackerZuN> fTracker;
