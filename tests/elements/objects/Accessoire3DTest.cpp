@@ -17,6 +17,7 @@
 #include "model/ElementTestSupport.h"
 #include "model/Historique.h"
 #include "model/ProcAction.h"
+#include "model/RecordFile.h"
 #include "support/TempFolder.h"
 
 namespace zun::test {
@@ -352,6 +353,50 @@ TEST_F(Accessoire3DTest, VerticalOption) {
   a.SetAxes(XVecteur3(1000, 0, 0), XVecteur3(0, 1000, 0), XVecteur3(0, 300, 400));
   EXPECT_EQ(a.OptionVerticale(), 1);
   ExpectNear(XPoint3(0, 0, 0) + a.GetVecH(), XPoint3(0, 0, 500));
+}
+
+// The record after the element part: entry, origin, then the 166 bytes of the object; counts that
+// no builder gives are refused, so that they never drive a loop.
+TEST_F(Accessoire3DTest, RecordRoundTripsAndRefusesDamagedCounts) {
+  uint32_t const id = AddObject(XPoint3(1, 2, 3), 21, 45.5, Accessoire3D::kHuisserie | Accessoire3D::kAutoY);
+  Accessoire3D* a = Get<Accessoire3D>(id);
+  a->SetAxes(XVecteur3(10, 0, 0), XVecteur3(0, 20, 0), XVecteur3(0, 0, 30));
+  a->SetRepetitions(XVecteur3(500, 0, 0), 3, XVecteur3(0, 700, 0), 2);
+  RecordFile file;
+  std::string const bytes = file.Write([&](TZunFile& f) { return a->Write(&f); });
+  int32_t size = 0;
+  a->DoNeedDiskSpace(size);
+  base.Unlock();
+  EXPECT_EQ(static_cast<std::size_t>(size), bytes.size());
+  constexpr std::size_t kPart = ElemBase::kDiskSize + Element3D::kDiskSize;
+  ASSERT_EQ(bytes.size(), kPart + 28 + 166);
+
+  BaseDD other;
+  other.IBaseDD(nullptr, 0, 1);
+  ElemBase* read = nullptr;
+  ASSERT_EQ(ReadElementRecord(file, other, bytes, 0, &read), 0);
+  auto* back = static_cast<Accessoire3D*>(read);
+  EXPECT_EQ(back->GetBibID(), 1u);
+  ExpectNear(back->GetStoredOrigine(), XPoint3(1, 2, 3));
+  EXPECT_EQ(back->GetOrientation(), 45.5);
+  EXPECT_EQ(back->GetInsertPtType(), 21);
+  EXPECT_EQ(back->GetNbRepX(), 3u);
+  EXPECT_EQ(back->GetNbRepY(), 2u);
+  EXPECT_TRUE(back->Is(Accessoire3D::kHuisserie | Accessoire3D::kAutoY));
+  EXPECT_EQ(file.Write([&](TZunFile& f) { return back->Write(&f); }), bytes);
+  other.Unlock();
+
+  // Column, row and third counts at 12 + 152, 156 and 160 bytes behind the element part.
+  for (std::size_t at : {kPart + 28 + 152, kPart + 28 + 156, kPart + 28 + 160}) {
+    for (uint32_t count : {0u, 101u, 0xFFFFFFFFu}) {
+      std::string damaged = bytes;
+      for (int k = 0; k < 4; ++k) damaged[at + k] = static_cast<char>(count >> (8 * k));
+      BaseDD into;
+      into.IBaseDD(nullptr, 0, 1);
+      EXPECT_NE(ReadElementRecord(file, into, damaged, 0, &read), 0) << at << " " << count;
+      into.Unlock();
+    }
+  }
 }
 
 }  // namespace
