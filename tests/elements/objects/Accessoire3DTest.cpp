@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <string>
@@ -396,6 +397,35 @@ TEST_F(Accessoire3DTest, RecordRoundTripsAndRefusesDamagedCounts) {
       EXPECT_NE(ReadElementRecord(file, into, damaged, 0, &read), 0) << at << " " << count;
       into.Unlock();
     }
+  }
+}
+
+// Each repetition draws the library's block at its placement; a plain object draws the library box
+// between a path start and end instead.
+TEST_F(Accessoire3DTest, TraceDrawsEveryRepetitionPlaced) {
+  for (bool plain : {false, true}) {
+    uint32_t const id = AddObject(XPoint3(0, 0, 0), -1, 0, plain ? uint32_t{kElemSimplified} : 0u);
+    Get<Accessoire3D>(id)->SetRepetitions(XVecteur3(10000, 0, 0), 3, XVecteur3(0, 10000, 0), 2);
+    base.Unlock();
+    TDessin drawing;
+    Get<Accessoire3D>(id)->Trace(&drawing);
+    base.Unlock();
+    std::vector<XPoint3> firstCorners;
+    int blocks = 0, paths = 0;
+    for (zun::DrawCall const& call : drawing.Calls()) {
+      if (call.op == "DrawBloc") {
+        if (blocks == 0) firstCorners = call.points;
+        ++blocks;
+      }
+      if (call.op == "StartPath") ++paths;
+    }
+    EXPECT_EQ(blocks, 6) << plain;
+    EXPECT_EQ(paths, plain ? 6 : 0);
+    ASSERT_FALSE(firstCorners.empty());
+    double minX = 1e30;
+    for (XPoint3 const& p : firstCorners) minX = std::min(minX, p.x);
+    EXPECT_NEAR(minX, kLibMin.x, 1e-6) << plain;
+    EXPECT_FALSE(base.UseMatrice());
   }
 }
 
