@@ -134,6 +134,9 @@ class Accessoire3D : public Accessoire {
 
  private:
   void CommonTail();
+  // The array and line builders' axes: the length along origin to p2, the width square to it and
+  // w, each keeping the size it was read with; false (sizes untouched) when p2 is the origin.
+  bool AxesAlong(XPoint3 const& p2, XVecteur3 const& w, bool vertical);
   // Length (Lx) and width (Ly) of the library box.
   void LibrarySize(double& lx, double& ly) const;
 

@@ -128,6 +128,18 @@ short Accessoire3D::FCreaAcces3Pt(Historique* h, unsigned char proportional) {
   return r.Code();
 }
 
+bool Accessoire3D::AxesAlong(XPoint3 const& p2, XVecteur3 const& w, bool vertical) {
+  double const sx = fVecL.Norme(), sy = fVecW.Norme(), sz = fVecH.Norme();
+  fVecL = p2 - fOrigine;
+  fVecW = w ^ fVecL;
+  if (fVecL.EstPresqueVide()) return false;
+  if (vertical) OptionVerticale();
+  fVecL.Normer(sx);
+  fVecW.Normer(sy);
+  fVecH.Normer(sz);
+  return true;
+}
+
 short Accessoire3D::FCreaAccesPlan(Historique* h) {
   RecordReader r(h, GetBase());
   fOrigine = r.Pt(1);
@@ -142,14 +154,7 @@ short Accessoire3D::FCreaAccesPlan(Historique* h) {
   double const dx = r.Param(4), dy = r.Param(5);
   // No count follows from a spacing of 0.
   if (dx == 0.0 || dy == 0.0) return -1;
-  double const sx = fVecL.Norme(), sy = fVecW.Norme(), sz = fVecH.Norme();
-  fVecL = p2 - fOrigine;
-  fVecW = w ^ fVecL;
-  if (fVecL.EstPresqueVide()) return static_cast<short>(r.Code() | 1);
-  if (vertical) OptionVerticale();
-  fVecL.Normer(sx);
-  fVecW.Normer(sy);
-  fVecH.Normer(sz);
+  if (!AxesAlong(p2, w, vertical)) return static_cast<short>(r.Code() | 1);
   fPasX = p2 - fOrigine;
   fPasY = p3 - p2;
   double libX = 0.0, libY = 0.0;
@@ -178,15 +183,8 @@ short Accessoire3D::FCreaAccesLigne(Historique* h) {
   bool const vertical = VerticalAsked(r.Param(3));
   double d = r.Param(4);
   if (d == 0.0) return -1;
-  double const sx = fVecL.Norme(), sy = fVecW.Norme(), sz = fVecH.Norme();
-  fVecL = p2 - fOrigine;
-  fVecW = w ^ fVecL;
-  double len = fVecL.Norme();
-  if (fVecL.EstPresqueVide()) return static_cast<short>(r.Code() | 1);
-  if (vertical) OptionVerticale();
-  fVecL.Normer(sx);
-  fVecW.Normer(sy);
-  fVecH.Normer(sz);
+  double len = (p2 - fOrigine).Norme();
+  if (!AxesAlong(p2, w, vertical)) return static_cast<short>(r.Code() | 1);
   fPasX = p2 - fOrigine;
   fPasY = w ^ fPasX;
   fPasY.Normer(d);
