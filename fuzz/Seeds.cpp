@@ -14,6 +14,7 @@
 #include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
 #include "elements/dimensions/Cotation.h"
+#include "elements/objects/Accessoire.h"
 #include "elements/texts/Texte.h"
 #include "elements/objects/Accessoire.h"
 #include "base/FourCC.h"
@@ -215,7 +216,7 @@ std::vector<std::string> TypedFileSeeds() {
   return {seed + script + content};
 }
 
-// Texts and dimensions as their writers leave them, and the same records under the codes of
+// Texts, dimensions and 3D objects as their writers leave them, and the same records under the codes of
 // the older layouts, so that the fuzzer starts inside the dated readers too.
 std::vector<std::string> ElementRecordSeeds() {
   BaseDD base;
@@ -249,6 +250,15 @@ std::vector<std::string> ElementRecordSeeds() {
   angular.SetCotation(XPoint3(100, 0, 0), XPoint3(0, 100, 0), XVecteur3(0, 0, 1), 1);
   angular.SetTexte("^0");
   write(angular, kTypeCotationA260199);
+  Accessoire3D object;
+  object.IAccessoire(&base, nullptr, 1);
+  XPoint3 origin(100, 200, 0);
+  object.SetOrigine(&origin);
+  object.SetRepetitions(XVecteur3(1000, 0, 0), 3, XVecteur3(0, 1000, 0), 2);
+  write(object, 0);
+  object.FlagON(Accessoire3D::kHuisserie | Accessoire3D::kAutoX);
+  object.SetInsertPtType(26);
+  write(object, 0);
   base.Unlock();
   return seeds;
 }
