@@ -115,6 +115,67 @@ void Silhouette(int32_t n, XPoint3 const* p, unsigned char* bord, VolPers const&
 
 }  // namespace
 
+// ---- shared by both kinds ----
+
+template <int32_t N>
+void VolFacN<N>::SetBordExt() const {
+  for (unsigned char& b : fBord) b = 1;
+}
+
+template <int32_t N>
+void VolFacN<N>::SetBordInt() const {
+  for (unsigned char& b : fBord) b = 0;
+}
+
+template <int32_t N>
+void VolFacN<N>::BordsPour(PVec3 const& obs) const {
+  if (obs.IsNul()) {
+    SetBordInt();
+  } else {
+    SetBordExt();
+  }
+}
+
+template <int32_t N>
+void VolFacN<N>::SetBord(VolPers const& vol, PVec3 const& obs) const {
+  Silhouette(N, fPoints, fBord, vol, obs);
+}
+
+template <int32_t N>
+CodeVoir VolFacN<N>::Voir(XPlan const& plane) const {
+  return VoirCoins(N, fPoints, plane);
+}
+
+template <int32_t N>
+Envelope VolFacN<N>::GetVolume() const {
+  Envelope box;
+  box.Init(N, fPoints);
+  return box;
+}
+
+template <int32_t N>
+void VolFacN<N>::MAJ(Envelope& box) const {
+  box.Ajoute(N, fPoints);
+}
+
+template <int32_t N>
+uint32_t VolFacN<N>::GetTailleMasque() const {
+  return Faclip::EvalueTaille(N + 1);
+}
+
+template <int32_t N>
+int32_t VolFacN<N>::GetBip(XPoint3* out, XPlan const& plane) const {
+  return Bip(N, fPoints, out, plane);
+}
+
+template <int32_t N>
+int32_t VolFacN<N>::Plans(XPlan* planes, PVec3 const& obs, bool anti) const {
+  return PlansEquation(N, fPoints, fBord, planes, obs, anti);
+}
+
+template class VolFacN<3>;
+template class VolFacN<4>;
+
 // ---- triangle ----
 
 VolFac3::VolFac3() {
@@ -129,16 +190,6 @@ void VolFac3::Init(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c) {
   SetBordInt();
 }
 
-void VolFac3::SetBordExt() const {
-  for (unsigned char& b : fBord) b = 1;
-}
-
-void VolFac3::SetBordInt() const {
-  for (unsigned char& b : fBord) b = 0;
-}
-
-void VolFac3::SetBord(VolPers const& vol, PVec3 const& obs) const { Silhouette(kNbCoins, fPoints, fBord, vol, obs); }
-
 bool VolFac3::EstVide() const {
   for (int32_t i = 0; i < kNbCoins; ++i) {
     if (fPoints[i] == fPoints[(i + 1) % kNbCoins]) {
@@ -149,39 +200,21 @@ bool VolFac3::EstVide() const {
   return false;
 }
 
-CodeVoir VolFac3::Voir(XPlan const& plane) const { return VoirCoins(kNbCoins, fPoints, plane); }
-
-Envelope VolFac3::GetVolume() const {
-  Envelope box;
-  box.Init(kNbCoins, fPoints);
-  return box;
-}
-
-void VolFac3::MAJ(Envelope& box) const { box.Ajoute(kNbCoins, fPoints); }
-
-uint32_t VolFac3::GetTailleMasque() const { return Faclip::EvalueTaille(4); }
-
-int32_t VolFac3::GetBip(XPoint3* out, XPlan const& plane) const { return Bip(kNbCoins, fPoints, out, plane); }
-
 int32_t VolFac3::CalculVEq(XPlan* planes, PVec3 const& obs) const {
-  int32_t const n = PlansEquation(kNbCoins, fPoints, fBord, planes, obs, false);
+  int32_t const n = Plans(planes, obs, false);
   if (n == 0) ZUN_SET_BUG(338, kFac3);
   return n;
 }
 
 int32_t VolFac3::CalculAntiEqS(XPlan* planes, PVec3 const& obs) const {
-  int32_t const n = PlansEquation(kNbCoins, fPoints, fBord, planes, obs, true);
+  int32_t const n = Plans(planes, obs, true);
   if (n == 0) ZUN_SET_BUG(339, kFac3);
   return n;
 }
 
 void VolFac3::CalculEqV(EqListe& list, PVec3 const& obs) const {
   if (EstVide()) return;
-  if (obs.IsNul()) {
-    SetBordInt();
-  } else {
-    SetBordExt();
-  }
+  BordsPour(obs);
   XPlan planes[kNbCoins + 1];
   int32_t const n = CalculVEq(planes, obs);
   if (n > 0) list.AjouteFac(n, planes);
@@ -189,11 +222,7 @@ void VolFac3::CalculEqV(EqListe& list, PVec3 const& obs) const {
 
 void VolFac3::CalculAntiEq(EqListe& list, PVec3 const& obs) const {
   if (EstVide()) return;
-  if (obs.IsNul()) {
-    SetBordInt();
-  } else {
-    SetBordExt();
-  }
+  BordsPour(obs);
   XPlan planes[kNbCoins + 1];
   int32_t const n = CalculAntiEqS(planes, obs);
   if (n > 0) list.AjouteClip(n, planes);
@@ -221,16 +250,6 @@ void VolFac4::Init(XPoint3 const* corners) {
 }
 
 void VolFac4::Init(PFace4 const& face) { Init(face.GetPoints()); }
-
-void VolFac4::SetBordExt() const {
-  for (unsigned char& b : fBord) b = 1;
-}
-
-void VolFac4::SetBordInt() const {
-  for (unsigned char& b : fBord) b = 0;
-}
-
-void VolFac4::SetBord(VolPers const& vol, PVec3 const& obs) const { Silhouette(kNbCoins, fPoints, fBord, vol, obs); }
 
 bool VolFac4::IsFac3(VolFac3& t) const {
   for (int32_t i = 0; i < kNbCoins; ++i) {
@@ -275,26 +294,12 @@ bool VolFac4::EstVide() const {
   return true;
 }
 
-CodeVoir VolFac4::Voir(XPlan const& plane) const { return VoirCoins(kNbCoins, fPoints, plane); }
-
-Envelope VolFac4::GetVolume() const {
-  Envelope box;
-  box.Init(kNbCoins, fPoints);
-  return box;
-}
-
-void VolFac4::MAJ(Envelope& box) const { box.Ajoute(kNbCoins, fPoints); }
-
-uint32_t VolFac4::GetTailleMasque() const { return Faclip::EvalueTaille(5); }
-
-int32_t VolFac4::GetBip(XPoint3* out, XPlan const& plane) const { return Bip(kNbCoins, fPoints, out, plane); }
-
 int32_t VolFac4::CalculVEq(XPlan* planes, PVec3 const& obs) const {
-  return PlansEquation(kNbCoins, fPoints, fBord, planes, obs, false);
+  return Plans(planes, obs, false);
 }
 
 int32_t VolFac4::CalculAntiEqS(XPlan* planes, PVec3 const& obs) const {
-  int32_t const n = PlansEquation(kNbCoins, fPoints, fBord, planes, obs, true);
+  int32_t const n = Plans(planes, obs, true);
   if (n == 0) ZUN_SET_BUG(347, kFac4);
   return n;
 }
@@ -305,11 +310,7 @@ void VolFac4::CalculEqV(EqListe& list, PVec3 const& obs) const {
     ZUN_SET_BUG(835, kFac4);
     return;
   }
-  if (obs.IsNul()) {
-    SetBordInt();
-  } else {
-    SetBordExt();
-  }
+  BordsPour(obs);
   XPlan planes[kNbCoins + 1];
   int32_t const n = CalculVEq(planes, obs);
   if (n > 0) list.AjouteFac(n, planes);
@@ -321,11 +322,7 @@ void VolFac4::CalculAntiEq(EqListe& list, PVec3 const& obs) const {
     ZUN_SET_BUG(841, kFac4);
     return;
   }
-  if (obs.IsNul()) {
-    SetBordInt();
-  } else {
-    SetBordExt();
-  }
+  BordsPour(obs);
   XPlan planes[kNbCoins + 1];
   int32_t const n = CalculAntiEqS(planes, obs);
   if (n > 0) list.AjouteClip(n, planes);
