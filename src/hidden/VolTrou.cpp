@@ -1,0 +1,217 @@
+#include "hidden/VolTrou.h"
+
+#include <algorithm>
+
+#include "hidden/BilanPers.h"
+#include "hidden/EqListe.h"
+
+namespace {
+constexpr char const* kClass = "VolTrou";
+}
+
+uint32_t VolTrou::EvalueTaille(int32_t n) {
+  return EvalueTaille() + static_cast<uint32_t>(std::max(n - kNbBip, 0)) * PersElem::Aligne(sizeof(BipO));
+}
+
+int32_t VolTrou::GetNbMax(uint32_t room) {
+  if (room < EvalueTaille()) return 0;
+  return kNbBip + static_cast<int32_t>((room - EvalueTaille()) / PersElem::Aligne(sizeof(BipO)));
+}
+
+VolTrou::VolTrou() {
+  SetTailleMini();
+  fTaille = 0;
+}
+
+void VolTrou::Init(BipO const* contour, int32_t n) {
+  // The record and every plane set hold four bipoints: a longer contour would run past them.
+  if (n > kNbBip) ZUN_SET_BUG(420, kClass);
+  fNb = std::clamp(std::min(n, GetNbMax()), 0, kNbBip);
+  for (int32_t i = 0; i < fNb; ++i) fBip[i].Init(contour[i]);
+  fTaille = 0;
+}
+
+void VolTrou::Init(int32_t k, BipO const* contour, int32_t n) {
+  Init(contour, n);
+  Entoure(k);
+}
+
+void VolTrou::GetContourTrou(XPoint3* out, int32_t i) const {
+  if (i < fNb) {
+    out[0] = GetBip(i).GetDeb();
+    out[1] = GetBip(i + 1).GetDeb();
+    out[2] = GetBip(i + 1).GetFin();
+    out[3] = GetBip(i).GetFin();
+    return;
+  }
+  for (int32_t j = 0; j < kNbBip; ++j) out[j] = i == fNb ? GetBip(j).GetDeb() : GetBip(j).GetFin();
+}
+
+void VolTrou::PlanTableau(int32_t i, CodeVoir code, XPlan& plane) const {
+  plane.Init(GetBip(i), GetBip(i + 1));
+  for (int32_t j = i + 2; j < i + fNb; ++j) plane.Orienter(GetBip(j), code);
+  plane.AjusterVI(GetBip(i));
+  plane.AjusterVI(GetBip(i + 1));
+}
+
+void VolTrou::GetDirTrou(XVecteur3* dirs) const {
+  for (int32_t i = 0; i < fNb; ++i) {
+    XPlan plane;
+    PlanTableau(i, zun::kVisible, plane);
+    dirs[i] = plane.GetNormal();
+  }
+}
+
+int32_t VolTrou::GetTableaux(XPlan* planes, CodeVoir code) const {
+  int32_t count = 0;
+  for (int32_t i = 0; i < fNb; ++i) {
+    if (!EstTableau(i)) continue;
+    XPoint3 const q[4] = {GetBip(i).GetDeb(), GetBip(i).GetFin(), GetBip(i + 1).GetFin(), GetBip(i + 1).GetDeb()};
+    planes[count++].Init(q, GetBip(i + 2).GetDeb(), code);
+  }
+  return count;
+}
+
+CodeVoir VolTrou::IsIn(XPoint3 const& p) const {
+  XPlan planes[kNbBip];
+  int32_t const n = GetTableaux(planes, zun::kHidden);
+  CodeVoir answer = zun::kHidden;
+  for (int32_t i = 0; i < n; ++i) {
+    short const s = planes[i].Sens(p);
+    if (s > 0) return zun::kVisible;
+    if (s == 0) answer = zun::kPartial;
+  }
+  return answer;
+}
+
+int32_t VolTrou::GetEqTrouBase2(XPlan* planes, CodeVoir code) const {
+  int32_t count = 0;
+  for (int32_t i = 0; i < fNb; ++i) {
+    if (GetBip(i).EstUtile()) PlanTableau(i, code, planes[count++]);
+  }
+  return count;
+}
+
+int32_t VolTrou::GetEqTrouBase(XPlan* planes, CodeVoir code) const {
+  int32_t count = GetEqTrouBase2(planes, code);
+  for (bool const start : {true, false}) {
+    XPlan& face = planes[count++];
+    auto end = [&](int32_t j, bool first) -> XPoint3 const& {
+      return first ? GetBip(j).GetDeb() : GetBip(j).GetFin();
+    };
+    face.Init(end(0, start), end(1, start), end(2, start));
+    for (int32_t j = 0; j < fNb; ++j) face.Orienter(end(j, !start), code);
+    for (int32_t j = 0; j < fNb; ++j) face.AjusterVI(end(j, start));
+  }
+  return count;
+}
+
+void VolTrou::Ajoute(EqListe& list, XPlan* planes, int32_t n, double d, bool face) {
+  if (d != 0.0) {
+    for (int32_t i = 0; i < n; ++i) planes[i].Ecarter(d);
+  }
+  if (face) {
+    list.AjouteFac(n, planes);
+  } else {
+    list.AjouteClip(n, planes);
+  }
+}
+
+void VolTrou::GetEqTrou(EqListe& list) const {
+  XPlan planes[kNbPlans];
+  Ajoute(list, planes, GetEqTrouBase(planes, zun::kVisible), 0.0, false);
+}
+
+void VolTrou::GetEqTrouLarge(EqListe& list) const {
+  XPlan planes[kNbPlans];
+  Ajoute(list, planes, GetEqTrouBase(planes, zun::kVisible), -XPlan::fEcart, false);
+}
+
+void VolTrou::GetEqTrou2(EqListe& list) const {
+  XPlan planes[kNbPlans];
+  Ajoute(list, planes, GetEqTrouBase2(planes, zun::kVisible), 0.0, false);
+}
+
+void VolTrou::GetAntiEqTrou(EqListe& list) const {
+  XPlan planes[kNbPlans];
+  Ajoute(list, planes, GetEqTrouBase(planes, zun::kHidden), 0.0, true);
+}
+
+void VolTrou::GetAntiEqTrouEtroite(EqListe& list) const {
+  XPlan planes[kNbPlans];
+  Ajoute(list, planes, GetEqTrouBase(planes, zun::kHidden), XPlan::fEcart, true);
+}
+
+void VolTrou::GetAntiEqTrouLarge(EqListe& list) const {
+  XPlan planes[kNbPlans];
+  Ajoute(list, planes, GetEqTrouBase(planes, zun::kHidden), -XPlan::fEcart, true);
+}
+
+void VolTrou::CalculEqT(EqListe& list) const {
+  if (EstVide()) return;
+  XPlan planes[kNbPlans];
+  int32_t const n = GetEqTrouBase(planes, zun::kHidden);
+  if (n == kNbPlans) {
+    planes[4].EcarterP();
+    planes[5].EcarterP();
+  }
+  list.AjouteFac(n, planes);
+}
+
+void VolTrou::CalculCacheExt(EqListe& list) const {
+  XPlan planes[kNbBip];
+  int32_t count = 0;
+  for (int32_t i = 0; i < fNb; ++i) {
+    if (!GetBip(i).EstUtile() || !EstTableau(i)) continue;
+    XPlan& plane = planes[count++];
+    PlanTableau(i, zun::kHidden, plane);
+    plane.EcarterM();
+  }
+  list.AjouteFac(count, planes);
+}
+
+void VolTrou::CalculEqCS(EqListe& list) const {
+  XPlan planes[kNbBip];
+  int32_t count = 0;
+  for (int32_t i = 0; i < fNb; ++i) {
+    if (!EstTableau(i)) continue;
+    XPlan& plane = planes[count++];
+    plane.Init(GetBip(i), GetBip(i + 1));
+    for (int32_t j = i + 2; j < i + fNb; ++j) plane.MakeCach(GetBip(j));
+    plane.AjusterCA(GetBip(i));
+    plane.AjusterCA(GetBip(i + 1));
+  }
+  list.AjouteFac(count, planes);
+}
+
+bool VolTrou::EstVide() const {
+  if (fNb < 3) return true;
+  for (int32_t i = 0; i < fNb; ++i) {
+    if (fBip[i].EstUtile() && fBip[i].EstTableau()) return false;
+  }
+  return true;
+}
+
+CodeVoir VolTrou::Voir(XPlan const& plane) const {
+  bool visible = false;
+  bool hidden = false;
+  for (int32_t i = 0; i < fNb; ++i) {
+    for (XPoint3 const* p : {&fBip[i].GetDeb(), &fBip[i].GetFin()}) {
+      short const s = plane.Sens(*p);
+      visible = visible || s > 0;
+      hidden = hidden || s < 0;
+    }
+  }
+  if (visible && hidden) return zun::kPartial;
+  return hidden ? zun::kHidden : zun::kVisible;
+}
+
+Envelope VolTrou::GetVolume() const {
+  Envelope box;
+  box.InitVide();
+  for (int32_t i = 0; i < fNb; ++i) {
+    box.Ajoute(fBip[i].GetDeb());
+    box.Ajoute(fBip[i].GetFin());
+  }
+  return box;
+}

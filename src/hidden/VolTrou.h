@@ -1,0 +1,81 @@
+// The opening volume: the tunnel through a wall's thickness bounded by an opening's reveals. It
+// hides nothing itself; it gives the planes with which a wall's masks leave visible what is seen
+// through the opening, and tells whether a point lies in the opening. Bipoint i joins start point
+// Di on one face of the wall to end point Fi on the other; reveal i lies between bipoints i and i+1.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/XPlan.h"
+#include "hidden/BipO.h"
+#include "hidden/VolPers.h"
+
+class VolTrou : public VolPers {
+ public:
+  // The plane sets are built for four bipoints; a longer contour keeps its first four.
+  static constexpr int32_t kNbBip = 4;
+  static constexpr int32_t kNbPlans = kNbBip + 2;
+
+  static constexpr uint32_t EvalueTaille();
+  static uint32_t EvalueTaille(int32_t n);
+  static int32_t GetNbMax(uint32_t room);
+  int32_t GetNbMax() const { return GetNbMax(GetTailleMax()); }
+
+  // Size limit at the four-bipoint record, so that Init finds its room.
+  VolTrou();
+
+  // Keeps min(n, room, 4) bipoints with their flags; a longer contour records anomaly 420.
+  void Init(BipO const* contour, int32_t n);
+  // The same, open on side k: bipoint k takes no part in the opening's planes.
+  void Init(int32_t k, BipO const* contour, int32_t n);
+  void Entoure(int32_t k) { fBip[Mod(k)].UnSet(); }
+
+  BipO const& GetBip(int32_t i) const { return fBip[Mod(i)]; }
+  bool EstTableau(int32_t i) const { return fBip[Mod(i)].EstTableau(); }
+
+  // Reveal i as (Di, D(i+1), F(i+1), Fi); i = n the start contour, i > n the end contour.
+  void GetContourTrou(XPoint3* out, int32_t i) const;
+  // The normals of the reveal planes, pointing into the opening.
+  void GetDirTrou(XVecteur3* dirs) const;
+  // The planes of the reveals flagged as such, D(i+2) answering `code`; their count.
+  int32_t GetTableaux(XPlan* planes, CodeVoir code) const;
+  // '__CA' inside the opening, '__PA' on its boundary, '__VI' outside.
+  CodeVoir IsIn(XPoint3 const& p) const;
+
+  // The useful reveals' planes, then the start and end face planes, the inside answering `code`;
+  // the second form gives the reveals alone. Their count.
+  int32_t GetEqTrouBase(XPlan* planes, CodeVoir code) const;
+  int32_t GetEqTrouBase2(XPlan* planes, CodeVoir code) const;
+  void GetEqTrou(EqListe& list) const;
+  void GetEqTrouLarge(EqListe& list) const;
+  void GetEqTrou2(EqListe& list) const;
+  void GetAntiEqTrou(EqListe& list) const;
+  void GetAntiEqTrouEtroite(EqListe& list) const;
+  void GetAntiEqTrouLarge(EqListe& list) const;
+  // Hidden inside the opening, the face planes pushed outwards when all four reveals take part.
+  void CalculEqT(EqListe& list) const;
+  void CalculCacheExt(EqListe& list) const;
+  void CalculEqCS(EqListe& list) const;
+
+  void CalculTaille() const override { fTaille = EvalueTaille(fNb); }
+  uint32_t GetTailleMini() const override { return EvalueTaille(); }
+  Envelope GetVolume() const override;
+  void MAJ(Envelope&) const override {}
+  // Fewer than three bipoints, or none both useful and a reveal.
+  bool EstVide() const override;
+  uint32_t GetTailleMasque() const override { return 0; }
+  void CalculEqV(EqListe&, PVec3 const&) const override {}
+  void CalculAntiEq(EqListe&, PVec3 const&) const override {}
+  CodeVoir Voir(XPlan const& plane) const override;
+
+ private:
+  int32_t Mod(int32_t i) const { return fNb > 0 ? ((i % fNb) + fNb) % fNb : 0; }
+  // The plane of reveal i, every other bipoint answering `code`, neither end of i and i+1 hidden.
+  void PlanTableau(int32_t i, CodeVoir code, XPlan& plane) const;
+  // The planes moved by d along their normals (0: not moved), appended as a face or clip mask.
+  static void Ajoute(EqListe& list, XPlan* planes, int32_t n, double d, bool face);
+
+  BipO fBip[kNbBip];
+};
+
+constexpr uint32_t VolTrou::EvalueTaille() { return PersElem::Aligne(sizeof(VolTrou)); }
