@@ -202,26 +202,34 @@ void TDessinDevice::ApplyVectorPen() {
   fContext->SetFill(fVectorPen.red, fVectorPen.green, fVectorPen.blue, 1.0);
 }
 
-void TDessinDevice::ResetTextAttributs() {
+bool TDessinDevice::TextSizeToApply() {
   if (fFont != fFontSet || fFace != fFaceSet) {
     fFontSet = fFont;
     fFaceSet = fFace;
     fSizeSet = -1.0;
   }
-  if (fSize != fSizeSet) {
-    fSizeSet = fSize;
-    fScaledSize = fSize;
-    std::string name;
-    if (gFontes != nullptr) {
-      EShort index;
-      gFontes->RefToInd(fFont, index);
-      gFontes->IndToName(index.Get(), name);
-    }
-    double ascent = 0;
-    double descent = 0;
-    if (zun::platform::FontMetrics(name, std::round(fSize), &ascent, &descent) && ascent > 0) {
-      fScaledSize = (ascent + descent) * fSize / ascent;
-    }
+  if (fSize == fSizeSet) return false;
+  fSizeSet = fSize;
+  return true;
+}
+
+std::string TDessinDevice::WantedFontName() const {
+  std::string name;
+  if (gFontes != nullptr) {
+    EShort index;
+    gFontes->RefToInd(fFont, index);
+    gFontes->IndToName(index.Get(), name);
+  }
+  return name;
+}
+
+void TDessinDevice::ResetTextAttributs() {
+  if (!TextSizeToApply()) return;
+  fScaledSize = fSize;
+  double ascent = 0;
+  double descent = 0;
+  if (zun::platform::FontMetrics(WantedFontName(), std::round(fSize), &ascent, &descent) && ascent > 0) {
+    fScaledSize = (ascent + descent) * fSize / ascent;
   }
 }
 

@@ -138,6 +138,11 @@ class TDessinDevice {
   void SetUpdateRect(const DevRectReel& rect) { fUpdateRect = rect; }
 
  protected:
+  // Forgets the applied size when the font or face changed, and answers whether the wanted size
+  // still has to be applied (it then counts as applied).
+  bool TextSizeToApply();
+  // The installed name of the wanted font; empty while the font list is not loaded.
+  std::string WantedFontName() const;
   // The vector road's current path: a new point, or a line from its current point.
   void PathMoveTo(double x, double y);
   void PathLineTo(double x, double y);

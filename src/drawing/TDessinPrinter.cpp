@@ -236,24 +236,12 @@ void TDessinPrinter::DrawTextRc(DevPointReel* p0, DevPointReel* p1, DevPointReel
 }
 
 void TDessinPrinter::ResetTextAttributs() {
-  if (fFont != fFontSet || fFace != fFaceSet) {
-    fFontSet = fFont;
-    fFaceSet = fFace;
-    fSizeSet = -1.0;
-  }
-  if (fSize == fSizeSet) return;
-  fSizeSet = fSize;
+  if (!TextSizeToApply()) return;
   fScaledSize = std::round(fSize);
-  std::string name;
-  if (gFontes != nullptr) {
-    EShort index;
-    gFontes->RefToInd(fFont, index);
-    gFontes->IndToName(index.Get(), name);
-  }
   double ascent = 0;
   double descent = 0;
   // The printer asks the font at the truncated size, and sets a whole size.
-  if (zun::platform::FontMetrics(name, std::trunc(fSize), &ascent, &descent) && ascent > 0) {
+  if (zun::platform::FontMetrics(WantedFontName(), std::trunc(fSize), &ascent, &descent) && ascent > 0) {
     fScaledSize = std::round((ascent + descent) * fSize / ascent);
   }
 }

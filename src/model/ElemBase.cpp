@@ -39,6 +39,10 @@ uint32_t zun::SelectionColour() {
   return gPref != nullptr ? static_cast<uint32_t>(gPref->couleurSelection) : zun::StandardColourIndex(4);
 }
 
+uint32_t zun::CutColour() {
+  return gPref != nullptr ? static_cast<uint32_t>(gPref->couleurPlanTravail) : zun::StandardColourIndex(2);
+}
+
 zun::FamilyDepth::FamilyDepth(BaseDD const* base) {
   auto& depths = WalkDepths();
   uint32_t* depth = nullptr;

@@ -474,6 +474,9 @@ inline char* CopyName(char* buffer, char const* name) {
 // The pen colour of selected elements: the application preferences' selection colour, standard
 // colour 4 before the preferences exist.
 uint32_t SelectionColour();
+// The pen colour of sections by the working plane: the preferences' working-plane colour, standard
+// colour 2 before the preferences exist.
+uint32_t CutColour();
 
 
 }  // namespace zun

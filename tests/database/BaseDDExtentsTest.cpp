@@ -11,6 +11,7 @@
 #include "model/ElementTestSupport.h"
 #include "model/LCalque.h"
 #include "support/TempFolder.h"
+#include "support/NativeFile.h"
 
 namespace {
 
@@ -221,13 +222,7 @@ class LibraryEntryTest : public ElementBase {
         library.AjouterElement(segment, 0, 0);
         library.Unlock();
       }
-      TZunFile file(FourCC("ZF01"), FourCC("ZUN1"));
-      file.Specify(path);
-      file.CreateFile();
-      ASSERT_EQ(file.OpenDataFork(kReadWritePermission), 0);
-      ASSERT_EQ(gPrefDataHead.Write(&file), 0);
-      ASSERT_EQ(library.WriteZuNFile(&file), 0);
-      file.CloseDataFork();
+      ASSERT_TRUE(zun::test::WriteNativeFile(library, path));
     }
     // The stored full name in the colon form.
     std::string stored = path.substr(1);

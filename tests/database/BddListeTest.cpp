@@ -17,6 +17,7 @@
 #include "elements/objects/Accessoire.h"
 #include "model/Groupe.h"
 #include "support/TempFolder.h"
+#include "support/NativeFile.h"
 
 namespace {
 
@@ -152,13 +153,7 @@ class LibraryChainTest : public ::testing::Test {
       base.GetAcc3Liste()->AjouterNouveau();
       base.GetAcc3Liste()->Unlock();
     }
-    TZunFile file(FourCC("ZF01"), FourCC("ZUN1"));
-    file.Specify(path);
-    file.CreateFile();
-    ASSERT_EQ(file.OpenDataFork(kReadWritePermission), 0);
-    EXPECT_EQ(gPrefDataHead.Write(&file), 0);
-    EXPECT_EQ(base.WriteZuNFile(&file), 0);
-    file.CloseDataFork();
+    ASSERT_TRUE(zun::test::WriteNativeFile(base, path));
   }
 
   // Reads document `path` into `base` as an open does (the counts of missing libraries reset

@@ -37,9 +37,6 @@ constexpr double kPieceMin = 1e-3;
 // computed in the wall's face planes and may miss them by rounding).
 constexpr double kMargeTrou = 1e-3;
 
-uint32_t CutColour() {
-  return gPref != nullptr ? static_cast<uint32_t>(gPref->couleurPlanTravail) : zun::StandardColourIndex(2);
-}
 
 bool PlanView(TDessin* d) {
   Projection* projection = d != nullptr ? d->GetProj() : nullptr;
@@ -147,7 +144,7 @@ int32_t BlocGeo::CutByPlane(XPlan const& plane, ElemSec* out) const {
 short BlocGeo::DoExplosionGreen(ProcDessin& pd) const {
   TDessin* d = pd.GetDessin();
   if (d == nullptr) return 0;
-  pd.ActionPlume(0, 0, CutColour(), GetPattern());
+  pd.ActionPlume(0, 0, zun::CutColour(), GetPattern());
   ElemSec cuts[Section::kBlockFaces];
   int32_t const n = CutByPlane(WorkingPlane(d), cuts);
   for (int32_t i = 0; i < n; ++i) pd.ActionSeg(cuts[i].first, cuts[i].second);
@@ -322,7 +319,7 @@ short Bloc::DoExplosion(ProcAction& pa) const {
 short Bloc::DoExplosionGreen(ProcDessin& pd) const {
   TDessin* d = pd.GetDessin();
   if (d == nullptr) return 0;
-  pd.ActionPlume(0, 2, CutColour(), GetPattern());
+  pd.ActionPlume(0, 2, zun::CutColour(), GetPattern());
   XPlan plane = WorkingPlane(d);
   DoGreenSegFac34(pd, plane);
   return 0;

@@ -21,9 +21,6 @@ namespace {
 // At most this many section segments are drawn on the working plane: a large mesh costs little there.
 constexpr int32_t kMaxSections = 5;
 
-uint32_t CutColour() {
-  return gPref != nullptr ? static_cast<uint32_t>(gPref->couleurPlanTravail) : zun::StandardColourIndex(2);
-}
 
 }  // namespace
 
@@ -77,11 +74,11 @@ void MultiFace::TraceGreen(TDessin* d) {
   d->GetPenSelected(&saved[0], &saved[1], &saved[2]);
   bool const selected = Is(kElemSelected);
   if (!Is(kElemJunctionFace)) {
-    d->SelectPen(0, 0, CutColour());
+    d->SelectPen(0, 0, zun::CutColour());
   } else {
     // A selected wall has already chosen its own pen.
     ElemBase const* wall = GetPere();
-    if (wall != nullptr && !wall->Is(kElemSelected)) d->SelectPen(0, 0, CutColour());
+    if (wall != nullptr && !wall->Is(kElemSelected)) d->SelectPen(0, 0, zun::CutColour());
   }
   d->StartPath();
   for (int32_t k = 0; k < n; ++k) d->DrawSegTrav(cuts[k][0], cuts[k][1]);
@@ -132,7 +129,7 @@ short MultiFace::DoExplosionGreen(ProcDessin& pd) const {
   pd.GetDessin()->GetPlanTravail(plane);
   XPoint3 cuts[kMaxSections][2];
   int32_t const n = Sections(plane.GetOrigine(), plane.GetNormal(), cuts);
-  pd.ActionPlume(0, 0, CutColour(), GetPattern());
+  pd.ActionPlume(0, 0, zun::CutColour(), GetPattern());
   for (int32_t k = 0; k < n; ++k) pd.ActionSeg(cuts[k][0], cuts[k][1]);
   for (uint32_t i = 0; i < fNbSegment; ++i) {
     XPoint3 a, b;

@@ -20,6 +20,7 @@
 #include "model/ProcAction.h"
 #include "model/RecordFile.h"
 #include "support/TempFolder.h"
+#include "support/NativeFile.h"
 
 namespace zun::test {
 namespace {
@@ -36,13 +37,7 @@ void WriteLibrary(std::string const& path) {
   block->IBloc(c.bas, c.haut, &lib, nullptr, 0);
   lib.AjouterElement(block, 0, 0);
   lib.Unlock();
-  TZunFile file(FourCC("ZF01"), FourCC("ZUN1"));
-  file.Specify(path);
-  file.CreateFile();
-  ASSERT_EQ(file.OpenDataFork(kReadWritePermission), 0);
-  EXPECT_EQ(gPrefDataHead.Write(&file), 0);
-  EXPECT_EQ(lib.WriteZuNFile(&file), 0);
-  file.CloseDataFork();
+  ASSERT_TRUE(zun::test::WriteNativeFile(lib, path));
 }
 
 void AddEntry(BddListe* list, std::string const& path) {

@@ -17,6 +17,7 @@
 #include "model/ElementTestSupport.h"
 #include "model/Historique.h"
 #include "support/TempFolder.h"
+#include "support/NativeFile.h"
 
 namespace zun::test {
 namespace {
@@ -183,13 +184,7 @@ void WriteFrameDocument(std::string const& path) {
   block->IBloc(c.bas, c.haut, &frame, nullptr, 0);
   frame.AjouterElement(block, 0, 0);
   frame.Unlock();
-  TZunFile file(FourCC("ZF01"), FourCC("ZUN1"));
-  file.Specify(path);
-  file.CreateFile();
-  ASSERT_EQ(file.OpenDataFork(kReadWritePermission), 0);
-  EXPECT_EQ(gPrefDataHead.Write(&file), 0);
-  EXPECT_EQ(frame.WriteZuNFile(&file), 0);
-  file.CloseDataFork();
+  ASSERT_TRUE(zun::test::WriteNativeFile(frame, path));
 }
 
 // The opening of a library frame takes the frame document's width and height.
