@@ -577,7 +577,9 @@ short TDessin::DrawCercle(Cercle& circle) {
   support.Init(centre, circle.GetNormal(0), circle.GetRayon());
   if (support.EstVide()) return 0;
   // The covered part: the whole turn, or the arc from the start through the middle to the end.
-  CoupSeg cut;
+  // Records with room of their own: a circle clipped into several arcs must not depend on the
+  // engine's surplus table being set up.
+  CoupSegE cut;
   if (whole) {
     cut.Init(zun::kVisible);
   } else {
@@ -599,7 +601,7 @@ short TDessin::DrawCercle(Cercle& circle) {
     }
   }
   if (fClip != nullptr) {
-    CoupSeg clipCut;
+    CoupSegE clipCut;
     CouperCercle(*fClip, support, clipCut);
     if (clipCut.VisibleGlobal() != zun::kVisible) cut.AjouterPA(clipCut, zun::kHidden);
   }

@@ -552,10 +552,8 @@ TEST_F(DessinTest, WholeAndSplitCircles) {
   d.DrawCercle(*Get<Cercle>(across));
   base.Unlock();
   d.SetClipVolume(nullptr);
-  // Cut: drawn as arcs, never as the whole circle.
-  std::vector<int64_t> const cut = arcs(d);
-  ASSERT_FALSE(cut.empty());
-  EXPECT_TRUE(std::all_of(cut.begin(), cut.end(), [](int64_t mode) { return mode == 0; }));
+  // Cut: the two arcs on either side of the band, never the whole circle.
+  EXPECT_EQ(arcs(d), (std::vector<int64_t>{0, 0}));
 }
 
 }  // namespace
