@@ -53,6 +53,11 @@ SegParam* FoncCrSeg::Param() const {
   return prefs != nullptr ? prefs->fSegParam : nullptr;
 }
 
+int32_t FoncCrSeg::NbCopies() const {
+  SegParam* const param = Param();
+  return param != nullptr ? static_cast<int32_t>(param->Nombre.Get()) : 1;
+}
+
 void FoncCrSeg::CopyRange(int32_t count, int32_t& first, int32_t& end) const {
   first = 0;
   end = count;
@@ -68,7 +73,7 @@ void FoncCrSeg::SegmentParallele(XPoint3* p1, XPoint3* p2, XPoint3* q1, XPoint3*
   if (TDessin* const drawing = GetDessin()) drawing->GetPlanTravail(origin, normal);
   XVecteur3 const w = (*p2 - *p1) ^ normal;
   SegParam* const param = Param();
-  int32_t const n = param != nullptr ? static_cast<int32_t>(param->Nombre.Get()) : 1;
+  int32_t const n = NbCopies();
   double const e = param != nullptr ? param->Pas.Get() : 10000.0;
   int32_t const side = param != nullptr ? param->Justification : 3;
   XVecteur3 offset;
@@ -150,8 +155,7 @@ short FoncCrSeg::Do() {
   PntC c1 = GetPntC(1);
   PntC c2 = GetPntC(2);
   drawing->BeginDrawing(0);
-  SegParam* const param = Param();
-  int32_t count = param != nullptr ? static_cast<int32_t>(param->Nombre.Get()) : 1;
+  int32_t count = NbCopies();
   int32_t first = 0;
   CopyRange(count, first, count);
   uint32_t last = 0;
@@ -180,7 +184,7 @@ void FoncCrSeg::Reticule(XPoint3& current) {
   XPoint3 p1 = Resolve(GetPntC(1), fBase);
   XPoint3 p2 = Resolve(GetLastPntC(), fBase);
   SegParam* const param = Param();
-  int32_t count = param != nullptr ? static_cast<int32_t>(param->Nombre.Get()) : 1;
+  int32_t count = NbCopies();
   int32_t first = 0;
   CopyRange(count, first, count);
   double const length = param != nullptr ? param->Longueur.Get() : 0.0;
@@ -262,8 +266,7 @@ void FoncCrSegCh::ConstruireChaine() {
   TDessin* const drawing = GetDessin();
   if (n < 2 || drawing == nullptr || fBase == nullptr) return;
   drawing->BeginDrawing(0);
-  SegParam* const param = Param();
-  int32_t count = param != nullptr ? static_cast<int32_t>(param->Nombre.Get()) : 1;
+  int32_t count = NbCopies();
   int32_t first = 0;
   if (count == 0) {
     first = 1;
@@ -348,8 +351,7 @@ void FoncCrSegCh::Reticule(XPoint3& current) {
   if (fNbClicRequis != 2 || tableChaine == nullptr || drawing == nullptr) return;
   uint32_t const n = tableChaine->GetNbElem();
   if (n == 0) return;
-  SegParam* const param = Param();
-  int32_t count = param != nullptr ? static_cast<int32_t>(param->Nombre.Get()) : 1;
+  int32_t count = NbCopies();
   bool const single = count == 0;
   int32_t first = 0;
   if (single) {

@@ -36,6 +36,8 @@ class FoncCrSeg : public FonctionT {
  protected:
   FoncCrSeg();
   SegParam* Param() const;
+  // The number of parallel copies the parameters ask for.
+  int32_t NbCopies() const;
   // The first copy index and the end of the copy range for a count of copies.
   void CopyRange(int32_t count, int32_t& first, int32_t& end) const;
 };

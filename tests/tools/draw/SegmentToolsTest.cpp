@@ -141,6 +141,35 @@ TEST_F(SegmentToolsTest, ParallelCopiesLieOnTheChosenSideAndShareOneUndoStep) {
   }
 }
 
+TEST_F(SegmentToolsTest, FixedLengthRunsFromTheFirstClickOrIsCentredOnTheMiddle) {
+  struct Case {
+    short command;
+    XPoint3 a, b;
+  };
+  Case const cases[] = {
+      {1205, {0, 0, 0}, {10000, 0, 0}},
+      {1206, {10000, 0, 0}, {20000, 0, 0}},
+  };
+  prefs()->fSegParam->Longueur.Set(10000.0);
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.command);
+    base()->Unlock();
+    base()->Vider();
+    ASSERT_TRUE(d.doc.DoMenuCommand(c.command));
+    Click(0, 0);
+    Click(30000, 0);
+    Found f = Elements();
+    ASSERT_EQ(f.segments.size(), 1u);
+    ExpectEnds(f.segments[0], c.a, c.b);
+    Historique* record = nullptr;
+    ASSERT_EQ(f.segments[0]->GetHistorique(&record), 0);
+    EXPECT_EQ(record->GetNumFonction(), static_cast<uint32_t>(c.command));
+    double length = 0;
+    EXPECT_EQ(record->GetParam(&length, 1), 0);
+    EXPECT_DOUBLE_EQ(length, 10000.0);
+  }
+}
+
 TEST_F(SegmentToolsTest, EqualClicksMakeNothingAndReportTheFailure) {
   ASSERT_TRUE(d.doc.DoMenuCommand(FoncCrSeg::kCmdSegment));
   auto* tool = static_cast<FoncCrSeg*>(d.doc.FonctionActive());
