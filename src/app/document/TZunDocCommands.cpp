@@ -13,6 +13,7 @@
 #include "prefs/Messages.h"
 #include "prefs/PreferenceApp.h"
 #include "tools/base/Fonction.h"
+#include "tools/draw/FoncCrSeg.h"
 
 namespace {
 
@@ -203,9 +204,38 @@ short TZunDoc::DoCmdPers(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdPlan(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdFile(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdAcc(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdEdit(short) { return kBlockNotMine; }
+short TZunDoc::DoCmdEdit(short number) {
+  if (number != kCmdUndo && number != kCmdRedo) return kBlockNotMine;
+  if (fBase == nullptr) return kBlockHandled;
+  // The menu items are disabled without a step to take; a shortcut still arrives here.
+  if (number == kCmdUndo) {
+    if (!fBase->IsUndoable()) return kBlockHandled;
+    fBase->Undo(this);
+  } else {
+    if (!fBase->IsRedoable()) return kBlockHandled;
+    fBase->Redo(this);
+  }
+  Tracer(2);
+  return kBlockHandled;
+}
 short TZunDoc::DoCmdManip(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdSegment(short) { return kBlockNotMine; }
+short TZunDoc::DoCmdSegment(short number) {
+  Fonction* tool = nullptr;
+  switch (number) {
+    case FoncCrSeg::kCmdSegment:
+    case FoncCrSeg::kCmdLongueur:
+    case FoncCrSeg::kCmdCentre:
+    case FoncCrSeg::kCmdDecale:
+      tool = new FoncCrSeg(number);
+      break;
+    case FoncCrSeg::kCmdChaine:
+      tool = new FoncCrSegCh(number);
+      break;
+    default:
+      return kBlockNotMine;
+  }
+  return BindAndInstall(tool);
+}
 short TZunDoc::DoCmdCercle(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdBloc(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdTexte(short) { return kBlockNotMine; }
