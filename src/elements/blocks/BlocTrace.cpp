@@ -18,7 +18,6 @@
 #include "geometry/XPlan.h"
 #include "hidden/BilanPers.h"
 #include "hidden/EqListe.h"
-#include "hidden/Envelope.h"
 #include "model/PAInGreen.h"
 #include "model/ProcDessin.h"
 #include "prefs/PreferenceApp.h"
@@ -387,9 +386,7 @@ bool Bloc::IsIn(EqListe* masks) {
   int outside = 0;
   for (uint32_t i = 0; i < 4; ++i) {
     for (XPoint3 const& corner : {GetPtBas(i), GetPtHaut(i)}) {
-      Envelope point;
-      point.Init(corner);
-      if (mask->ExactVoir(point) == zun::kVisible) ++outside;
+      if (mask->ExactVoirP(corner) == zun::kVisible) ++outside;
     }
   }
   return outside <= 4;
