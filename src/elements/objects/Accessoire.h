@@ -108,7 +108,11 @@ class Accessoire3D : public Accessoire {
   short Read(TZunFile* file) override;
   short Write(TZunFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
+  // Fills an Acc3Param.
+  void GetVElemParam(ElemParam* param) override;
   short DoExplosion(ProcAction& pa) const override;
+  short DoExplosionGreen(ProcDessin& pd) const override;
+  unsigned char CoupeGreen(TDessin* d) override;
   unsigned char Trace(TDessin* d) override;
   short CalculEncombrement() const override;
   short GetCentreRayonEncombrement(XPoint3* centre, double* radius) override;
