@@ -324,19 +324,24 @@ void Accessoire3D::Rot2Hui(uint32_t) {
 
 // ---- explosion, drawing, extent and picking
 
-short Accessoire3D::DoExplosion(ProcAction& pa) const {
+template <class Visit>
+void Accessoire3D::ForEachRepetition(Visit visit) const {
   BaseDD* lib = nullptr;
   unsigned char use = 0;
   TMatrice4 saved;
   BeforeLoop(lib, use, saved);
-  if (lib == nullptr) return 0;
+  if (lib == nullptr) return;
   for (uint32_t col = 0; col < fNbX; ++col) {
     for (uint32_t row = 0; row < fNbY; ++row) {
       InLoop(lib, col, row);
-      lib->Do(pa);
+      visit(lib);
     }
   }
   AfterLoop(lib, use, saved);
+}
+
+short Accessoire3D::DoExplosion(ProcAction& pa) const {
+  ForEachRepetition([&pa](BaseDD* lib) { lib->Do(pa); });
   return 0;
 }
 
@@ -367,18 +372,8 @@ void TraceLibrary(BaseDD* lib, TDessin* d) {
 
 short Accessoire3D::DoExplosionGreen(ProcDessin& pd) const {
   if (!Is(kElemDrawnOnScreen)) return 0;
-  BaseDD* lib = nullptr;
-  unsigned char use = 0;
-  TMatrice4 saved;
-  BeforeLoop(lib, use, saved);
-  if (lib == nullptr) return 0;
-  for (uint32_t col = 0; col < fNbX; ++col) {
-    for (uint32_t row = 0; row < fNbY; ++row) {
-      InLoop(lib, col, row);
-      ForEachLibraryRoot(lib, [&pd](ElemBase* e) { e->DoExplosionGreenFamille(pd); });
-    }
-  }
-  AfterLoop(lib, use, saved);
+  ForEachRepetition(
+      [&pd](BaseDD* lib) { ForEachLibraryRoot(lib, [&pd](ElemBase* e) { e->DoExplosionGreenFamille(pd); }); });
   return 0;
 }
 
@@ -412,19 +407,7 @@ unsigned char Accessoire3D::Trace(TDessin* d) {
     bool const wasForced = own->HasColourOverride();
     uint32_t const forcedColour = own->GetOverrideColour();
     if (selected) own->SetColourOverride(true, zun::SelectionColour());
-    BaseDD* lib = nullptr;
-    unsigned char use = 0;
-    TMatrice4 saved;
-    BeforeLoop(lib, use, saved);
-    if (lib != nullptr) {
-      for (uint32_t col = 0; col < fNbX; ++col) {
-        for (uint32_t row = 0; row < fNbY; ++row) {
-          InLoop(lib, col, row);
-          TraceLibrary(lib, d);
-        }
-      }
-    }
-    AfterLoop(lib, use, saved);
+    ForEachRepetition([d](BaseDD* lib) { TraceLibrary(lib, d); });
     if (selected) own->SetColourOverride(wasForced, forcedColour);
     return 1;
   }

@@ -137,6 +137,10 @@ class Accessoire3D : public Accessoire {
   short FCreaHuisserie(Historique* h);
 
  private:
+  // Runs visit on the library database once per repetition, placed for it, and gives the database
+  // its state back; nothing when there is no library.
+  template <class Visit>
+  void ForEachRepetition(Visit visit) const;
   void CommonTail();
   // The array and line builders' axes: the length along origin to p2, the width square to it and
   // w, each keeping the size it was read with; false (sizes untouched) when p2 is the origin.
