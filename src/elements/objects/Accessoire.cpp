@@ -10,7 +10,9 @@
 #include "drawing/TDessin.h"
 #include "elements/blocks/Bloc.h"
 #include "model/Historique.h"
+#include "model/PAInGreen.h"
 #include "model/ProcAction.h"
+#include "prefs/Acc3Param.h"
 
 // ---- Accessoire
 
@@ -322,37 +324,79 @@ void Accessoire3D::Rot2Hui(uint32_t) {
 
 // ---- explosion, drawing, extent and picking
 
-short Accessoire3D::DoExplosion(ProcAction& pa) const {
+template <class Visit>
+void Accessoire3D::ForEachRepetition(Visit visit) const {
   BaseDD* lib = nullptr;
   unsigned char use = 0;
   TMatrice4 saved;
   BeforeLoop(lib, use, saved);
-  if (lib == nullptr) return 0;
+  if (lib == nullptr) return;
   for (uint32_t col = 0; col < fNbX; ++col) {
     for (uint32_t row = 0; row < fNbY; ++row) {
       InLoop(lib, col, row);
-      lib->Do(pa);
+      visit(lib);
     }
   }
   AfterLoop(lib, use, saved);
+}
+
+short Accessoire3D::DoExplosion(ProcAction& pa) const {
+  ForEachRepetition([&pa](BaseDD* lib) { lib->Do(pa); });
   return 0;
 }
 
 namespace {
 
-// Draws the top-level elements of a library database, each with its family.
-void TraceLibrary(BaseDD* lib, TDessin* d) {
+// Runs action on each displayable top-level element of a library database (its family is the
+// action's concern).
+template <class Action>
+void ForEachLibraryRoot(BaseDD* lib, Action action) {
   uint32_t const n = lib->GetNbElem();
   for (uint32_t id = 1; id <= n; ++id) {
     auto* e = static_cast<ElemBase*>(lib->GetElement(id));
     if (e == nullptr || e->GetIDPere() != 0 || !e->Is(kElemDisplayable)) continue;
-    e->FlagON(kElemOnScreen);
-    e->TraceFamille(d);
+    action(e);
   }
   lib->Unlock();
 }
 
+// Draws the top-level elements of a library database, each with its family.
+void TraceLibrary(BaseDD* lib, TDessin* d) {
+  ForEachLibraryRoot(lib, [d](ElemBase* e) {
+    e->FlagON(kElemOnScreen);
+    e->TraceFamille(d);
+  });
+}
+
 }  // namespace
+
+short Accessoire3D::DoExplosionGreen(ProcDessin& pd) const {
+  if (!Is(kElemDrawnOnScreen)) return 0;
+  ForEachRepetition(
+      [&pd](BaseDD* lib) { ForEachLibraryRoot(lib, [&pd](ElemBase* e) { e->DoExplosionGreenFamille(pd); }); });
+  return 0;
+}
+
+unsigned char Accessoire3D::CoupeGreen(TDessin* d) {
+  unsigned char answer = 0;
+  PAInGreen visitor(d, &answer);
+  DoExplosionGreen(visitor);
+  return answer;
+}
+
+void Accessoire3D::GetVElemParam(ElemParam* param) {
+  if (param == nullptr) return;
+  auto* object = static_cast<Acc3Param*>(param);
+  object->DilatationX.Set(fVecL.Norme() / 1000.0);
+  object->DilatationY.Set(fVecW.Norme() / 1000.0);
+  object->DilatationZ.Set(fVecH.Norme() / 1000.0);
+  object->PasX.Set(fPasX.Norme());
+  object->PasY.Set(fPasY.Norme());
+  object->Angle.Set(fOrientation);
+  object->PtInsertion.Set(fInsertType);
+  object->BibID.Set(GetBibID());
+  GetElemParam(param);
+}
 
 unsigned char Accessoire3D::Trace(TDessin* d) {
   if (!Is(kElemDrawnOnScreen)) return 1;
@@ -363,19 +407,7 @@ unsigned char Accessoire3D::Trace(TDessin* d) {
     bool const wasForced = own->HasColourOverride();
     uint32_t const forcedColour = own->GetOverrideColour();
     if (selected) own->SetColourOverride(true, zun::SelectionColour());
-    BaseDD* lib = nullptr;
-    unsigned char use = 0;
-    TMatrice4 saved;
-    BeforeLoop(lib, use, saved);
-    if (lib != nullptr) {
-      for (uint32_t col = 0; col < fNbX; ++col) {
-        for (uint32_t row = 0; row < fNbY; ++row) {
-          InLoop(lib, col, row);
-          TraceLibrary(lib, d);
-        }
-      }
-    }
-    AfterLoop(lib, use, saved);
+    ForEachRepetition([d](BaseDD* lib) { TraceLibrary(lib, d); });
     if (selected) own->SetColourOverride(wasForced, forcedColour);
     return 1;
   }

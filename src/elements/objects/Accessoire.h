@@ -108,7 +108,11 @@ class Accessoire3D : public Accessoire {
   short Read(TZunFile* file) override;
   short Write(TZunFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
+  // Fills an Acc3Param.
+  void GetVElemParam(ElemParam* param) override;
   short DoExplosion(ProcAction& pa) const override;
+  short DoExplosionGreen(ProcDessin& pd) const override;
+  unsigned char CoupeGreen(TDessin* d) override;
   unsigned char Trace(TDessin* d) override;
   short CalculEncombrement() const override;
   short GetCentreRayonEncombrement(XPoint3* centre, double* radius) override;
@@ -133,6 +137,10 @@ class Accessoire3D : public Accessoire {
   short FCreaHuisserie(Historique* h);
 
  private:
+  // Runs visit on the library database once per repetition, placed for it, and gives the database
+  // its state back; nothing when there is no library.
+  template <class Visit>
+  void ForEachRepetition(Visit visit) const;
   void CommonTail();
   // The array and line builders' axes: the length along origin to p2, the width square to it and
   // w, each keeping the size it was read with; false (sizes untouched) when p2 is the origin.

@@ -17,8 +17,10 @@
 #include "elements/objects/Accessoire.h"
 #include "model/ElementTestSupport.h"
 #include "model/Historique.h"
+#include "model/ProcDessin.h"
 #include "model/ProcAction.h"
 #include "model/RecordFile.h"
+#include "prefs/Acc3Param.h"
 #include "support/TempFolder.h"
 #include "support/NativeFile.h"
 
@@ -422,6 +424,133 @@ TEST_F(Accessoire3DTest, TraceDrawsEveryRepetitionPlaced) {
     EXPECT_NEAR(minX, kLibMin.x, 1e-6) << plain;
     EXPECT_FALSE(base.UseMatrice());
   }
+}
+
+// Records the working-plane drawing's segments.
+struct GreenRecorder : ProcDessin {
+  explicit GreenRecorder(TDessin* d) : ProcDessin(d, kFaces) {}
+  short ActionSeg(XPoint3 const& a, XPoint3 const& b) override {
+    segs.push_back({a, b});
+    return 0;
+  }
+  std::vector<std::pair<XPoint3, XPoint3>> segs;
+};
+
+// Every repetition's library block is cut where it is placed; a plane that misses the object, an
+// object that is not displayable, and an object without its library all draw nothing.
+TEST_F(Accessoire3DTest, WorkingPlaneCutsEveryRepetitionWherePlaced) {
+  uint32_t const id = AddObject(XPoint3(10000, 0, 0), -1);
+  Get<Accessoire3D>(id)->SetRepetitions(XVecteur3(10000, 0, 0), 2, XVecteur3(0, 10000, 0), 1);
+  base.Unlock();
+  uint32_t const missing = Add<Accessoire3D>([&](Accessoire3D& a) {
+    a.IAccessoire(&base, nullptr, 7);
+    a.FlagON(kElemDrawnOnScreen);
+  });
+  struct Case {
+    double planeZ;
+    bool displayable;
+    uint32_t object;
+    size_t segments;
+  } const cases[] = {
+      {500, true, id, 8},
+      {2000, true, id, 0},
+      {500, false, id, 0},
+      {500, true, missing, 0},
+  };
+  for (Case const& c : cases) {
+    TDessin d;
+    XPoint3 o(0, 0, c.planeZ);
+    XVecteur3 n(0, 0, 1);
+    d.SetPlanTravail(o, n);
+    Accessoire3D* a = Get<Accessoire3D>(c.object);
+    if (!c.displayable) a->FlagOFF(kElemOnScreen);
+    GreenRecorder rec(&d);
+    a->DoExplosionGreen(rec);
+    EXPECT_EQ(rec.segs.size(), c.segments) << c.planeZ << " " << c.displayable << " " << c.object;
+    EXPECT_EQ(a->CoupeGreen(&d), c.segments > 0 ? 1 : 0) << c.planeZ << " " << c.displayable;
+    a->FlagON(kElemOnScreen);
+    base.Unlock();
+    for (auto const& [p, q] : rec.segs) {
+      for (XPoint3 const& pt : {p, q}) {
+        EXPECT_NEAR(pt.z, c.planeZ, 1e-6);
+        bool const first = pt.x > 11000 - 1e-6 && pt.x < 13000 + 1e-6;
+        bool const second = pt.x > 21000 - 1e-6 && pt.x < 23000 + 1e-6;
+        EXPECT_TRUE(first || second) << pt.x;
+        EXPECT_GE(pt.y, 2000 - 1e-6);
+        EXPECT_LE(pt.y, 2500 + 1e-6);
+      }
+    }
+    if (c.segments > 0) {
+      auto const minX = std::min_element(rec.segs.begin(), rec.segs.end(),
+                                         [](auto const& l, auto const& r) { return l.first.x < r.first.x; });
+      auto const maxX = std::max_element(rec.segs.begin(), rec.segs.end(),
+                                         [](auto const& l, auto const& r) { return l.first.x < r.first.x; });
+      EXPECT_NEAR(minX->first.x, 11000, 1e-6);
+      EXPECT_NEAR(maxX->first.x, 23000, 1e-6);
+    }
+  }
+}
+
+TEST_F(Accessoire3DTest, ParameterRecordReadsBackThePlacement) {
+  uint32_t const id = AddObject(XPoint3(0, 0, 0), 5, 30);
+  Accessoire3D* a = Get<Accessoire3D>(id);
+  a->SetAxes(XVecteur3(0, 2000, 0), XVecteur3(-500, 0, 0), XVecteur3(0, 0, 3000));
+  a->SetRepetitions(XVecteur3(3000, 4000, 0), 2, XVecteur3(0, 0, 700), 3);
+  Acc3Param param;
+  a->GetVElemParam(&param);
+  base.Unlock();
+  EXPECT_DOUBLE_EQ(param.DilatationX.Get(), 2.0);
+  EXPECT_DOUBLE_EQ(param.DilatationY.Get(), 0.5);
+  EXPECT_DOUBLE_EQ(param.DilatationZ.Get(), 3.0);
+  EXPECT_DOUBLE_EQ(param.PasX.Get(), 5000.0);
+  EXPECT_DOUBLE_EQ(param.PasY.Get(), 700.0);
+  EXPECT_DOUBLE_EQ(param.Angle.Get(), 30.0);
+  EXPECT_EQ(param.PtInsertion.Get(), 5);
+  EXPECT_EQ(param.BibID.Get(), 1u);
+}
+
+// Copied into another document, an object names the same library there: the entry is added to
+// the list of its kind (or found, when already there) and a number the source list lacks gives 1.
+TEST_F(Accessoire3DTest, CopyIntoAnotherDocumentReAddsItsLibraryEntry) {
+  BaseDD other;
+  other.IBaseDD(nullptr, 0, 1);
+  WriteLibrary(folder.File("Other"));
+  AddEntry(other.GetAcc3Liste(), folder.File("Other"));
+  auto entryName = [](BddListe* list, uint32_t n) {
+    char name[ElemBddListe::kNameSize + 16] = {};
+    static_cast<ElemBddListe*>(list->GetElement(n))->GetRelatifName(name);
+    list->Unlock();
+    return std::string(name);
+  };
+  std::string const objectName = entryName(base.GetAcc3Liste(), 1);
+
+  uint32_t const id = AddObject(XPoint3(0, 0, 0), 0);
+  uint32_t const frameId = AddObject(XPoint3(0, 0, 0), 0, 0, Accessoire3D::kHuisserie);
+  Accessoire3D copy(*Get<Accessoire3D>(id));
+  Accessoire3D second(copy);
+  base.Unlock();
+  Accessoire3D frame(*Get<Accessoire3D>(frameId));
+  base.Unlock();
+  for (Accessoire3D* a : {&copy, &second, &frame}) a->SetBase(&other);
+
+  copy.MajListeAnnexe(&base);
+  EXPECT_EQ(copy.GetBibID(), 2u);
+  second.MajListeAnnexe(&base);  // a second copy finds the entry instead of adding it again
+  EXPECT_EQ(second.GetBibID(), 2u);
+  EXPECT_EQ(other.GetAcc3Liste()->GetNbElem(), 2u);
+  EXPECT_EQ(entryName(other.GetAcc3Liste(), 2), objectName);
+
+  frame.MajListeAnnexe(&base);
+  EXPECT_EQ(frame.GetBibID(), 1u);
+  EXPECT_EQ(other.GetHuiListe()->GetNbElem(), 1u);
+  EXPECT_EQ(other.GetAcc3Liste()->GetNbElem(), 2u);
+  EXPECT_EQ(entryName(other.GetHuiListe(), 1), objectName);
+
+  copy.SetBibID(9);
+  copy.MajListeAnnexe(&base);
+  EXPECT_EQ(copy.GetBibID(), 1u);
+  EXPECT_EQ(other.GetAcc3Liste()->GetNbElem(), 2u);
+  other.Unlock();
 }
 
 }  // namespace
