@@ -132,6 +132,70 @@ int32_t DecoupFac::GetSurRuban(int32_t v, int32_t* lo, int32_t* hi) const {
   return start;
 }
 
+void DecoupFac::GetLimSousFacette(CoupElem& e, int32_t i, int32_t lo, int32_t hi) const {
+  int32_t const* t = Tab();
+  // The left line is the previous triple's, unless this triple opens its ribbon (the values before
+  // it then close the previous ribbon: E, E and its limit).
+  bool const opens = i == 0 || (i >= 4 && t[i - 3] == E && t[i - 2] == E);
+  e = CoupElem{t[i], lo, hi, opens ? 0 : t[i - 2], opens ? 0 : t[i - 1], t[i + 1], t[i + 2]};
+}
+
+int32_t DecoupFac::SegH(int32_t lower, int32_t upper, int32_t (*out)[2], int32_t max) const {
+  int32_t const* t = Tab();
+  // The outside of the square: one hidden sub-facet across.
+  static constexpr int32_t kDehors[3] = {zun::kHidden, E, E};
+  int32_t const* bas = lower < 0 ? kDehors : t + lower;
+  int32_t const* haut = upper < 0 ? kDehors : t + upper;
+  int32_t count = 0;
+  int32_t u = 0;
+  for (;;) {
+    // The lower ribbon's lines meet the border at their top, the upper ribbon's at their bottom.
+    int32_t const rb = bas[2];
+    int32_t const rh = haut[1];
+    int32_t const step = std::min(rb, rh);
+    if (step > u && bas[0] != haut[0]) {
+      if (count > 0 && out[count - 1][1] == u) {
+        out[count - 1][1] = step;
+      } else if (count < max) {
+        out[count][0] = u;
+        out[count][1] = step;
+        ++count;
+      }
+    }
+    u = std::max(u, step);
+    if (u >= E) return count;
+    if (rb == step && !(bas[1] == E && bas[2] == E)) bas += 3;
+    if (rh == step && !(haut[1] == E && haut[2] == E)) haut += 3;
+  }
+}
+
+int32_t DecoupFac::GetFirstSegH(int32_t* pos, int32_t* v, int32_t (*out)[2], int32_t max) const {
+  *pos = 0;
+  *v = 0;
+  return SegH(-1, 0, out, max);
+}
+
+int32_t DecoupFac::GetNextSegH(int32_t* pos, int32_t* v, int32_t (*out)[2], int32_t max) const {
+  int32_t const n = GetNbCoupure();
+  int32_t const* t = Tab();
+  int32_t i = *pos;
+  if (i < 0 || i + 3 >= n) {
+    *pos = -1;
+    return -1;
+  }
+  // Past the lower ribbon's last triple to its limit.
+  while (i + 3 < n && !(t[i + 1] == E && t[i + 2] == E)) i += 3;
+  if (i + 3 >= n) {
+    *pos = -1;
+    return -1;
+  }
+  int32_t const lower = *pos;
+  *v = t[i + 3];
+  int32_t const upper = i + 4 < n && *v < E ? i + 4 : -1;
+  *pos = upper < 0 ? n : upper;
+  return SegH(lower, upper, out, max);
+}
+
 int32_t DecoupFac::GetLimiteRuban(int32_t v) const {
   int32_t const n = GetNbCoupure();
   int32_t const* t = Tab();
@@ -753,14 +817,12 @@ int32_t CoupFac::GetNextSousFacetteVI(int32_t& lo, int32_t& hi, int32_t i) const
 }
 
 void CoupFac::GetLimSousFacette(int32_t* lim, int32_t i) const {
-  int32_t const* t = GetDecoup().Tab();
-  // The left line is the previous triple's, unless this triple opens its ribbon (the values before
-  // it then close the previous ribbon: E, E and its limit).
-  bool const opens = i == 0 || (i >= 4 && t[i - 3] == E && t[i - 2] == E);
-  lim[0] = opens ? 0 : t[i - 2];
-  lim[3] = opens ? 0 : t[i - 1];
-  lim[1] = t[i + 1];
-  lim[2] = t[i + 2];
+  CoupElem e;
+  GetDecoup().GetLimSousFacette(e, i, 0, 0);
+  lim[0] = e.gBas;
+  lim[1] = e.dBas;
+  lim[2] = e.dHaut;
+  lim[3] = e.gHaut;
 }
 
 bool CoupFac::Visible(int32_t u, int32_t v) const {
@@ -852,14 +914,11 @@ void CoupFac::EnleveAutourDe(int32_t u, int32_t v) {
   static CoupElem elems[8000 / 3 + 1];
   static int32_t places[8000 / 3 + 1];
   static bool marked[8000 / 3 + 1];
-  int32_t const* t = fDecoup.Tab();
   int32_t count = 0;
   int32_t lo = 0;
   int32_t hi = 0;
   for (int32_t i = GetFirstSousFacette(lo, hi); i >= 0 && count < 8000 / 3 + 1; i = GetNextSousFacette(lo, hi, i)) {
-    int32_t lim[4];
-    GetLimSousFacette(lim, i);
-    elems[count] = CoupElem{t[i], lo, hi, lim[0], lim[3], lim[1], lim[2]};
+    fDecoup.GetLimSousFacette(elems[count], i, lo, hi);
     places[count] = i;
     marked[count] = false;
     ++count;
@@ -917,10 +976,19 @@ void CoupFac::AjouterPA(CoupFac const& b, CodeVoir d) {
     Init(b);
     return;
   }
+  GereFusion(*this, b, d);
+}
+
+void CoupFac::GereFusion(CoupFac const& a, CoupFac const& b, CodeVoir d) {
   CoupFacE4 tmp;
-  tmp.fEtat = zun::kPartial;
-  tmp.fDecoup.Fusion(GetCoup()->fDecoup, b.GetCoup()->fDecoup, d);
+  tmp.Fusion(a, b, d);
   Placer(tmp);
+}
+
+void CoupFac::Fusion(CoupFac const& a, CoupFac const& b, CodeVoir d) {
+  SetND();
+  fEtat = zun::kPartial;
+  fDecoup.Fusion(a.GetCoup()->fDecoup, b.GetCoup()->fDecoup, d);
 }
 
 void CoupFac::AjouterConcave(CoupFac const& b) {
@@ -988,7 +1056,7 @@ void TabFacM::SetChainageSuivant(TabFacM* t) {
     last = last->GetSuiteChainage();
   }
   static_cast<TabFacM*>(last)->fSuivante = t;
-  t->fDecalage = offset;
+  t->SetChainagePrecedent(offset);
 }
 
 TabFacM* TabFacM::SetChainageSuivant2(char* place, uint32_t bytes) {

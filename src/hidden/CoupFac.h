@@ -20,6 +20,7 @@
 class XPoint3;
 class XPlan;
 class TabFacM;
+struct CoupElem;
 
 // The partition: capacity, count, then the values.
 class DecoupFac {
@@ -60,6 +61,14 @@ class DecoupFac {
 
   // The ribbon whose limit is the first at or above v: its position, bottom and limit.
   int32_t GetSurRuban(int32_t v, int32_t* lo, int32_t* hi) const;
+  // The sub-facet at position i of the band [lo, hi]: its state, band and lines.
+  void GetLimSousFacette(CoupElem& e, int32_t i, int32_t lo, int32_t hi) const;
+  // The horizontal borders of the visible region, bottom to top: the stretches (u from, u to)
+  // where the states on either side differ, the outside of the square counting as hidden. The
+  // first gives the border at v = 0; each next one the border above, up to v = kFin. pos keeps the
+  // walk; the answers are the stretch counts (at most max), -1 past the top border.
+  int32_t GetFirstSegH(int32_t* pos, int32_t* v, int32_t (*out)[2], int32_t max) const;
+  int32_t GetNextSegH(int32_t* pos, int32_t* v, int32_t (*out)[2], int32_t max) const;
   // The first ribbon limit above v, kFin when none.
   int32_t GetLimiteRuban(int32_t v) const;
   // That ribbon's triples re-cut to the band [lo, hi]; the values written.
@@ -79,6 +88,8 @@ class DecoupFac {
   static constexpr uint32_t kEntete = 2 * sizeof(int32_t);
 
   int32_t CalculNbCoupure() const;
+  // The stretches of the border between the ribbons starting at lower and upper (-1: outside).
+  int32_t SegH(int32_t lower, int32_t upper, int32_t (*out)[2], int32_t max) const;
   template <bool Concave>
   void Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d);
 
@@ -176,6 +187,11 @@ class CoupFac : public Coupure {
   void EnleveAutourDe(int32_t u, int32_t v);
   // Merges b into this record, d winning where they differ.
   void AjouterPA(CoupFac const& b, CodeVoir d);
+  // This record becomes the merge of a's and b's partitions (either may be this record).
+  void GereFusion(CoupFac const& a, CoupFac const& b, CodeVoir d);
+  // This record, which must be neither a nor b, becomes the merge of their partitions, within its
+  // own capacity.
+  void Fusion(CoupFac const& a, CoupFac const& b, CodeVoir d);
   void AjouterCA(CoupFac const& b) { AjouterPA(b, zun::kHidden); }
   // Visible where exactly one of this record and b is.
   void AjouterConcave(CoupFac const& b);
@@ -235,6 +251,8 @@ class TabFacM : public TableM {
 
   // Appends t at the end of the chain, its global indices after the last table's.
   void SetChainageSuivant(TabFacM* t);
+  // The global index of this table's first slot.
+  void SetChainagePrecedent(int32_t offset) { fDecalage = offset; }
   // Builds the 500- or 4000-value table at place, sized from bytes, and appends it.
   TabFacM* SetChainageSuivant2(char* place, uint32_t bytes);
   TabFacM* SetChainageSuivant3(char* place, uint32_t bytes);

@@ -452,6 +452,18 @@ void TableM::Init() {
   RAZStatistique();
 }
 
+bool TableM::SuprimeChainageSuivant(void const* t) {
+  for (TableM* p = this; p->fSuivante != nullptr; p = p->fSuivante) {
+    if (p->fSuivante != t) continue;
+    TableM* gone = p->fSuivante;
+    p->fSuivante = gone->fSuivante;
+    gone->RAZChainage();
+    for (TableM* q = p; q->fSuivante != nullptr; q = q->fSuivante) q->fSuivante->fDecalage = q->fDecalage + q->fNbTab;
+    return true;
+  }
+  return false;
+}
+
 void TableM::UnSetAll() {
   for (TableM* t = this; t != nullptr; t = t->fSuivante) {
     t->fHaut = 0;

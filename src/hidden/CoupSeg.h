@@ -190,10 +190,17 @@ class TableM : public Decoupage {
   int32_t Cherche(int32_t n);
 
   void RAZChainage() {
-    fDecalage = 0;
-    fSuivante = nullptr;
+    RAZChainagePrecedent();
+    RAZChainageSuivant();
   }
+  void RAZChainagePrecedent() { fDecalage = 0; }
+  void RAZChainageSuivant() { fSuivante = nullptr; }
   TableM* GetSuiteChainage() const { return fSuivante; }
+  // The global index of this table's first slot.
+  int32_t GetDecalage() const { return fDecalage; }
+  // Unlinks t from the table of this chain that points to it; the tables after t follow on, their
+  // global indices moved down by t's slot count. False when t is not in the chain after this table.
+  bool SuprimeChainageSuivant(void const* t);
 
   int32_t GetHaut() const { return fHaut; }
   int32_t GetIndice() const { return fIndice; }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "geometry/XPlan.h"
@@ -322,6 +323,131 @@ TEST_F(CoupFacTest, KeepingTheRegionAroundAPoint) {
     }
     EXPECT_EQ(states, c.states) << c.what;
   }
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+// Every horizontal border of a partition, bottom to top: its level and its stretches.
+using Bords = std::vector<std::pair<int32_t, std::vector<std::array<int32_t, 2>>>>;
+Bords BordsH(DecoupFac const& d, int32_t max = 10) {
+  Bords out;
+  int32_t pos = 0;
+  int32_t v = 0;
+  int32_t seg[10][2];
+  for (int32_t n = d.GetFirstSegH(&pos, &v, seg, max); n >= 0; n = d.GetNextSegH(&pos, &v, seg, max)) {
+    std::vector<std::array<int32_t, 2>> stretches;
+    for (int32_t k = 0; k < n; ++k) stretches.push_back({seg[k][0], seg[k][1]});
+    out.emplace_back(v, stretches);
+    if (out.size() > 20) break;  // a walk that never ends
+  }
+  return out;
+}
+
+TEST_F(CoupFacTest, HorizontalBordersOfTheVisibleRegion) {
+  int32_t const h = E / 2;
+  int32_t const q = E / 4;
+  struct Case {
+    const char* what;
+    std::vector<int32_t> values;
+    int32_t max;
+    Bords borders;
+  } const cases[] = {
+      {"wholly visible", {VI, E, E, E}, 10, {{0, {{0, E}}}, {E, {{0, E}}}}},
+      // The visible part touches the bottom edge only at its corner: nothing there.
+      {"half", {VI, 0, E, CA, E, E, E}, 10, {{0, {}}, {E, {{0, E}}}}},
+      {"band", {CA, E, E, q, CA, q, h, VI, E, E, 3 * q, CA, E, E, E}, 10,
+       {{0, {}}, {q, {{q, E}}}, {3 * q, {{h, E}}}, {E, {}}}},
+      // Both ribbons agree along their shared limit.
+      {"corner", {VI, E, h, CA, E, E, h, VI, h, 0, CA, E, E, E}, 10, {{0, {{0, E}}}, {h, {}}, {E, {}}}},
+      // Two visible stretches; equal neighbours along the border make one stretch.
+      {"two stretches", {VI, q, q, VI, q, q, CA, h, h, VI, E, E, h, CA, E, E, E}, 10,
+       {{0, {{0, q}, {h, E}}}, {h, {{0, q}, {h, E}}}, {E, {}}}},
+      {"room for one", {VI, q, q, CA, h, h, VI, E, E, E}, 1, {{0, {{0, q}}}, {E, {{0, q}}}}},
+  };
+  for (Case const& c : cases) {
+    CoupFacE1 f;
+    f.Init(kPartial);
+    DecoupFac& d = const_cast<DecoupFac&>(f.GetDecoup());
+    std::copy(c.values.begin(), c.values.end(), d.Tab());
+    d.SetNb(static_cast<int32_t>(c.values.size()));
+    EXPECT_EQ(BordsH(f.GetDecoup(), c.max), c.borders) << c.what;
+  }
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+TEST_F(CoupFacTest, SubFacetGeometryOfAPartition) {
+  int32_t const h = E / 2;
+  CoupFac f;
+  f.InitCoin(h, h);
+  std::vector<std::array<int32_t, 7>> elems;
+  int32_t lo = 0;
+  int32_t hi = 0;
+  for (int32_t i = f.GetFirstSousFacette(lo, hi); i >= 0; i = f.GetNextSousFacette(lo, hi, i)) {
+    CoupElem e;
+    f.GetDecoup().GetLimSousFacette(e, i, lo, hi);
+    elems.push_back({e.etat, e.vBas, e.vHaut, e.gBas, e.gHaut, e.dBas, e.dHaut});
+  }
+  // State, band, left line (bottom, top), right line (bottom, top); the second ribbon's first
+  // sub-facet starts again at u = 0.
+  std::vector<std::array<int32_t, 7>> const expected = {
+      {VI, 0, h, 0, 0, E, h}, {CA, 0, h, E, h, E, E}, {VI, h, E, 0, 0, h, 0}, {CA, h, E, h, 0, E, E}};
+  EXPECT_EQ(elems, expected);
+}
+
+TEST_F(CoupFacTest, MergeEntryPointsAgreeWithAdding) {
+  for (CodeVoir d : {kHidden, kVisible}) {
+    CoupFac a;
+    a.InitDemi(0);
+    CoupFac b;
+    b.InitDemi(2);
+    CoupFac added;
+    added.Init(a);
+    added.AjouterPA(b, d);
+    ASSERT_EQ(added.GetEtat(), kPartial);
+
+    CoupFac r;
+    r.GereFusion(a, b, d);
+    EXPECT_EQ(Valeurs(r), Valeurs(added)) << d;
+    CoupFacE1 direct;
+    direct.Fusion(a, b, d);
+    EXPECT_EQ(Valeurs(direct), Valeurs(added)) << d;
+    // The operands are left as they were, and a record may be merged into itself.
+    EXPECT_EQ(Valeurs(a), (std::vector<int32_t>{VI, 0, E, CA, E, E, E}));
+    EXPECT_EQ(Valeurs(b), (std::vector<int32_t>{VI, E, 0, CA, E, E, E}));
+    a.GereFusion(a, b, d);
+    EXPECT_EQ(Valeurs(a), Valeurs(added)) << d;
+  }
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+TEST_F(CoupFacTest, UnlinkingATableFromTheSurplusChain) {
+  alignas(8) static char zone[70000];
+  CoupFac::InitSurplu(zone, sizeof zone);
+  TabFacM* first = CoupFac::GetSurplu();
+  TableM* second = first->GetSuiteChainage();
+  TableM* third = second->GetSuiteChainage();
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(second->GetDecalage(), 28);
+  EXPECT_EQ(third->GetDecalage(), 39);
+
+  CoupFacM3 stranger;
+  EXPECT_FALSE(first->SuprimeChainageSuivant(&stranger));
+  EXPECT_FALSE(first->SuprimeChainageSuivant(first));
+  ASSERT_TRUE(first->SuprimeChainageSuivant(second));
+  EXPECT_EQ(first->GetSuiteChainage(), third);
+  EXPECT_EQ(second->GetSuiteChainage(), nullptr);
+  EXPECT_EQ(second->GetDecalage(), 0);
+  // The tables after the unlinked one take over its global indices.
+  EXPECT_EQ(third->GetDecalage(), 28);
+  EXPECT_EQ(reinterpret_cast<char*>(first->Get(28)), reinterpret_cast<char*>(third) + CoupFacM3::kEnteteTable);
+  EXPECT_EQ(first->Get(29), nullptr);
+
+  static_cast<TabFacM*>(third)->SetChainagePrecedent(5);
+  EXPECT_EQ(third->GetDecalage(), 5);
+  third->RAZChainagePrecedent();
+  EXPECT_EQ(third->GetDecalage(), 0);
+  first->RAZChainageSuivant();
+  EXPECT_EQ(first->GetSuiteChainage(), nullptr);
+  EXPECT_EQ(first->Get(28), nullptr);
   EXPECT_TRUE(AnomalyCodes().empty());
 }
 
