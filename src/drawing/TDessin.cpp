@@ -471,10 +471,7 @@ void TDessin::DrawText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3
 
 // ---- element drawing
 
-uint32_t TDessin::CouleurSection(bool selected) {
-  if (gPref == nullptr) return gToClut[selected ? 4 : 2];
-  return selected ? gPref->couleurSelection.Get() : gPref->couleurPlanTravail.Get();
-}
+uint32_t TDessin::CouleurSection(bool selected) { return selected ? zun::SelectionColour() : zun::CutColour(); }
 
 short TDessin::DrawBloc(Bloc& block) {
   XPoint3 corners[8];

@@ -11,7 +11,6 @@
 #include "database/BaseDD.h"
 #include "drawing/DessinSystem.h"
 #include "drawing/TDessin.h"
-#include "drawing/TDessin2D.h"
 #include "platform/graphics/Image.h"
 #include "prefs/PreferenceApp.h"
 #include "prefs/PreferenceDoc.h"
