@@ -17,6 +17,8 @@
 #include "model/Liste.h"
 
 class CoupeListe;
+class CotationA;
+class CotationL;
 class DListe;
 class ElemBase;
 class ExtentIndex;
@@ -38,6 +40,8 @@ class TDessin;
 class PreferenceDoc;
 class PntC;
 class PrefSnap;
+class Projection;
+class Texte;
 class Unite;
 class SCotListe;
 class SHachureListe;
@@ -136,6 +140,13 @@ class BaseDD : public Liste {
   // Moves the selection by `matrix`; with count n above 1, n - 1 copies, each one step further
   // than the one before, the last of them selected. 0, or -1 when a copy failed.
   short Transformer(TMatrice4& matrix, uint32_t count);
+  // ---- projected copies of another database's texts and dimensions (BaseDDDimensions.cpp)
+  // The text as seen through the projection, as texts of this database; 0.
+  short CreerTexte(Texte* text, Projection* projection);
+  // A dimension seen face on in an axonometric view stays a dimension, measured as in the model;
+  // any other becomes its lines, arcs and texts. 0, or -1 without room.
+  short CreerCotaL(CotationL* dimension, Projection* projection);
+  short CreerCotaA(CotationA* dimension, Projection* projection);
   // The copy-and-paste base takes a copy of the selection (emptied first, left empty on failure).
   void Copier();
   void Couper();

@@ -1,8 +1,14 @@
-// Splitting a chain dimension into separate linear dimensions.
+// Splitting a chain dimension into separate linear dimensions, and the copies of another
+// database's texts and dimensions seen through a projection.
 #include "database/BaseDDDimensions.h"
 
+#include <new>
+
 #include "database/BaseDD.h"
+#include "drawing/Projection.h"
 #include "elements/dimensions/Cotation.h"
+#include "elements/texts/Texte.h"
+#include "model/ProcExplose.h"
 #include "prefs/ElemParam.h"
 
 void zun::ExploseCotationL(BaseDD& base, uint32_t id) {
@@ -59,4 +65,55 @@ void zun::ExploseCotationL(BaseDD& base, uint32_t id) {
   }
   if ((chain = chainAt()) != nullptr) chain->Tuer(base.GetNOFonc());
   base.Unlock();
+}
+
+// ---- projected copies
+
+short BaseDD::CreerTexte(Texte* text, Projection* projection) {
+  ProcExploseElem copy(text, this, projection, nullptr);
+  text->DoExplosion(copy);
+  return 0;
+}
+
+namespace {
+
+// A dimension seen face on in an axonometric view keeps its measures as a dimension of the
+// target; any other is drawn into it as lines, arcs and texts.
+template <class Kind, class Init>
+short CreerCota(BaseDD& base, Kind* dimension, Projection* projection, uint32_t room, Init init) {
+  XPoint3 planeOrigin;
+  XVecteur3 planeNormal;
+  projection->GetPlanProj(planeOrigin, planeNormal);
+  XVecteur3 const normal = dimension->GetNormal(0);
+  if (projection->EstDeTypeAxo() && (planeNormal ^ normal).Norme() <= 1e-9 * planeNormal.Norme()) {
+    void* const place = base.GetNouveau(room);
+    if (place == nullptr) {
+      base.Unlock();
+      return -1;
+    }
+    auto* copy = new (place) Kind;
+    copy->SetTailleMax(room);
+    copy->SetTaille(room);
+    init(copy);
+    base.AjouterElement(copy, 0, 0);
+    base.Unlock();
+    return 0;
+  }
+  ProcExploseElem lines(dimension, &base, projection, nullptr);
+  dimension->DoExplosion(lines);
+  return 0;
+}
+
+}  // namespace
+
+short BaseDD::CreerCotaL(CotationL* dimension, Projection* projection) {
+  uint32_t const room =
+      static_cast<uint32_t>(CotationL::TailleFixe(static_cast<uint64_t>(dimension->GetNbSousCotL())));
+  return CreerCota(*this, dimension, projection, room,
+                   [&](CotationL* copy) { copy->ICotationL(this, dimension, projection); });
+}
+
+short BaseDD::CreerCotaA(CotationA* dimension, Projection* projection) {
+  return CreerCota(*this, dimension, projection, static_cast<uint32_t>(sizeof(CotationA)),
+                   [&](CotationA* copy) { copy->ICotationA(this, dimension, projection); });
 }

@@ -1,13 +1,20 @@
 #include "model/ProcExplose.h"
 
 #include <new>
+#include <string_view>
 
 #include "database/BaseDD.h"
+#include "drawing/Projection.h"
 #include "elements/curves/Cercle.h"
+#include "elements/dimensions/Cotation.h"
 #include "elements/curves/Segment3.h"
 #include "elements/texts/Texte.h"
+#include "hidden/EqListe.h"
+#include "hidden/PersSeg.h"
 #include "model/ElemListe.h"
+#include "model/StyleCotation.h"
 #include "model/StyleTexte.h"
+#include "platform/UniString.h"
 #include "prefs/ElemParam.h"
 #include "prefs/StandardColours.h"
 
@@ -37,20 +44,45 @@ void ProcExplose::ActionPlume(uint32_t style, uint32_t width, uint32_t colour, u
   fPattern = pattern;
 }
 
+namespace {
+
+// One emitted line as the characters of a text element of its own: the line break that ended it
+// in its paragraph would give the copy a second, empty line.
+CUniString_AC LigneSeule(char const* text) {
+  std::string_view line = text != nullptr ? std::string_view(text) : std::string_view();
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  return CUniString_AC::FromMacRoman(line);
+}
+
+}  // namespace
+
 template <class Kind>
-Kind* ProcExplose::Nouveau() {
-  fListeVerrouillee = fBase->IsLocked();
-  void* room = fBase->GetNouveau(sizeof(Kind));
+Kind* zun::NouvelElementExplose(BaseDD* base, ElemParam* param, bool& wasLocked) {
+  wasLocked = base->IsLocked();
+  void* room = base->GetNouveau(sizeof(Kind));
   if (room == nullptr) {
-    if (!fListeVerrouillee) fBase->Unlock();
-    ++fNbEchecs;
+    if (!wasLocked) base->Unlock();
     return nullptr;
   }
   auto* element = new (room) Kind;
   element->SetTailleMax(sizeof(Kind));
   element->SetTaille(sizeof(Kind));
+  element->IElement3D(base, param);
+  return element;
+}
+
+template Segment3* zun::NouvelElementExplose<Segment3>(BaseDD*, ElemParam*, bool&);
+template Cercle* zun::NouvelElementExplose<Cercle>(BaseDD*, ElemParam*, bool&);
+template Texte* zun::NouvelElementExplose<Texte>(BaseDD*, ElemParam*, bool&);
+
+template <class Kind>
+Kind* ProcExplose::Nouveau() {
   ElemParam param;
-  element->IElement3D(fBase, GetElemParam(&param));
+  Kind* element = zun::NouvelElementExplose<Kind>(fBase, GetElemParam(&param), fListeVerrouillee);
+  if (element == nullptr) {
+    ++fNbEchecs;
+    return nullptr;
+  }
   element->FlagON(kElemSelected);
   return element;
 }
@@ -104,12 +136,125 @@ short ProcExplose::ActionStyleTxt(StyleTexte& style) {
   return 0;
 }
 
-short ProcExplose::ActionTxt(XPoint3 const&, XVecteur3 const&, XVecteur3 const&, double, double,
-                             char const*) {
+short ProcExplose::ActionTxt(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double,
+                             double, char const* text) {
   if (fBase == nullptr) return -1;
-  // The text kind does not keep characters of its own yet, so it refuses every text: nothing is
-  // committed, and the failure is counted so that the exploded element is not killed with its
-  // text lost.
-  ++fNbEchecs;
-  return -1;
+  auto* element = Nouveau<Texte>();
+  if (element == nullptr) return -1;
+  // The exploded text keeps the size it was drawn at, whatever its style says.
+  element->FlagON(Texte::kHauteurPropre);
+  if (element->SetTexte(LigneSeule(text)) != 0) {
+    // The room is left uncommitted.
+    if (!fListeVerrouillee) fBase->Unlock();
+    ++fNbEchecs;
+    return -1;
+  }
+  element->SetOrigine(&origin);
+  element->SetVecHauteur(&height);
+  element->SetVecLargeur(&width);
+  element->SetAttachPt(0);
+  element->SetStyleIndex(fStyleTexte);
+  return Ajouter(element);
+}
+
+// ---- copies through a projection
+
+ProcExploseElem::ProcExploseElem(ElemBase* source, BaseDD* base, Projection* projection, EqListe* masks)
+    : ProcAction(kLines), fSource(source), fBase(base), fProjection(projection), fMasques(masks) {
+  SetForEdit(false);
+  if (source == nullptr) return;
+  uint32_t const type = source->GetType();
+  if ((type & 0xFF) == 12) {
+    StyleCotation style;
+    static_cast<Cotation const*>(source)->GetStyleCotation(&style);
+    fStyleTexte = style.GetStyleTexteIndex();
+  } else if (type == kTypeTexte) {
+    fStyleTexte = static_cast<Texte const*>(source)->GetStyleIndex();
+  }
+}
+
+XPoint3 ProcExploseElem::P(XPoint3 const& p) const {
+  return fProjection != nullptr ? fProjection->BDDToProj2Z0(p) : p;
+}
+
+template <class Kind>
+Kind* ProcExploseElem::Nouveau(bool& wasLocked) {
+  if (fBase == nullptr) return nullptr;
+  ElemParam param;
+  if (fSource != nullptr) fSource->GetElemParam(&param);
+  return zun::NouvelElementExplose<Kind>(fBase, &param, wasLocked);
+}
+
+void ProcExploseElem::Ajouter(ElemBase* element, bool wasLocked) {
+  if (fSource != nullptr) {
+    element->SetTexture(static_cast<uint32_t>(fSource->GetTexture()));
+    element->SetEpaisseur(static_cast<uint32_t>(fSource->GetEpaisseur()));
+    element->SetCouleur(fSource->GetCouleur(0));
+  }
+  fBase->AjouterElement(element, 0, 0);
+  if (!wasLocked) fBase->Unlock();
+}
+
+short ProcExploseElem::ActionSeg(XPoint3 const& p1, XPoint3 const& p2) {
+  PersSeg seg;
+  seg.Init(p1, p2);
+  if (fMasques != nullptr) fMasques->PartVisible(seg);
+  int32_t const pieces = seg.GetNbSousElement();
+  for (int32_t i = 0; i < pieces; ++i) {
+    XPoint3 const a = P(seg.GetDebutSousElement(i));
+    XPoint3 const b = P(seg.GetFinSousElement(i));
+    bool wasLocked = false;
+    auto* segment = Nouveau<Segment3>(wasLocked);
+    if (segment == nullptr) break;
+    segment->SetPt1(&a);
+    segment->SetPt2(&b);
+    Ajouter(segment, wasLocked);
+  }
+  return 0;
+}
+
+void ProcExploseElem::FaireCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, unsigned char full) {
+  XPoint3 const a = P(p1);
+  XPoint3 const b = P(p2);
+  XPoint3 const c = P(p3);
+  bool wasLocked = false;
+  auto* circle = Nouveau<Cercle>(wasLocked);
+  if (circle == nullptr) return;
+  circle->SetPDep(&a);
+  circle->SetPFin(&b);
+  circle->SetPInter(&c);
+  circle->SetFlag(Cercle::kCercleEntier, full != 0);
+  Ajouter(circle, wasLocked);
+}
+
+short ProcExploseElem::ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3) {
+  FaireCer(p1, p2, p3, 1);
+  return 0;
+}
+
+short ProcExploseElem::ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle) {
+  FaireCer(start, end, middle, 0);
+  return 0;
+}
+
+short ProcExploseElem::ActionTxt(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double,
+                                 double, char const* text) {
+  if (height.Norme() == 0.0 || width.Norme() == 0.0) return 0;
+  XPoint3 const o = P(origin);
+  XVecteur3 const h = P(origin + height) - o;
+  XVecteur3 const w = P(origin + width) - o;
+  bool wasLocked = false;
+  auto* element = Nouveau<Texte>(wasLocked);
+  if (element == nullptr) return 0;
+  element->SetOrigine(&o);
+  element->SetVecHauteur(&h);
+  element->SetVecLargeur(&w);
+  element->SetStyleIndex(fStyleTexte);
+  element->FlagON(Texte::kHauteurPropre);
+  if (element->SetTexte(LigneSeule(text)) == 0) {
+    Ajouter(element, wasLocked);
+  } else if (!wasLocked) {
+    fBase->Unlock();
+  }
+  return 0;
 }

@@ -2,6 +2,9 @@
 // element of the database, carrying the parameters of the element being exploded and the pen it
 // emitted. Facets and points create nothing. Built without a database it creates nothing and
 // only records the pen (the counting and exporting visitors start from that).
+//
+// ProcExploseElem copies one text or dimension into a database through a projection instead,
+// keeping only what a mask list leaves visible of its lines.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +13,19 @@
 
 class BaseDD;
 class ElemParam;
+class EqListe;
+class Projection;
+
+namespace zun {
+
+// Room at the end of the base's element list holding a new element of kind Kind (a segment, a
+// circle or a text), both sizes its own, initialised with `param`. Null when there is no room;
+// the list is then unlocked unless `wasLocked` says it was locked before (a walk holds element
+// addresses and the list must stay locked under it).
+template <class Kind>
+Kind* NouvelElementExplose(BaseDD* base, ElemParam* param, bool& wasLocked);
+
+}  // namespace zun
 
 class ProcExplose : public ProcAction {
  public:
@@ -49,7 +65,7 @@ class ProcExplose : public ProcAction {
 
  private:
   // Builds an element of kind Kind in new room at the end of the list, initialised with the
-  // origin's parameters and selected; null when there is no room.
+  // origin's parameters and selected; null (counted as a failure) when there is no room.
   template <class Kind>
   Kind* Nouveau();
   // Gives the element the recorded pen and commits it.
@@ -67,4 +83,34 @@ class ProcExplose : public ProcAction {
   // Set while the list was locked before this visitor's creation began: a walk holds element
   // addresses then, and the list must stay locked under it.
   bool fListeVerrouillee = false;
+};
+
+class ProcExploseElem : public ProcAction {
+ public:
+  // The text style of the created texts is the dimension style's text style for a dimension, the
+  // text's own for a text, 0 otherwise. `masks` may be null.
+  ProcExploseElem(ElemBase* source, BaseDD* base, Projection* projection, EqListe* masks);
+
+  // One circle (full) or arc from three model points, projected; nothing without room.
+  void FaireCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, unsigned char full);
+  uint32_t GetStyleTexteIndex() const { return fStyleTexte; }
+
+  short ActionSeg(XPoint3 const& p1, XPoint3 const& p2) override;
+  short ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3) override;
+  short ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle) override;
+  short ActionTxt(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double spacing,
+                  double layoutWidth, char const* text) override;
+
+ private:
+  template <class Kind>
+  Kind* Nouveau(bool& wasLocked);
+  // Gives the element the source's pen and commits it.
+  void Ajouter(ElemBase* element, bool wasLocked);
+  XPoint3 P(XPoint3 const& p) const;
+
+  ElemBase* fSource;
+  BaseDD* fBase;
+  Projection* fProjection;
+  EqListe* fMasques;
+  uint32_t fStyleTexte = 0;
 };

@@ -7,6 +7,7 @@
 #include "base/TZunFile.h"
 #include "base/Utilitaires.h"
 #include "database/BaseDD.h"
+#include "drawing/Projection.h"
 #include "drawing/TDessin.h"
 #include "elements/texts/Texte.h"
 #include "geometry/PointFunctions.h"
@@ -19,7 +20,9 @@
 #include "model/ProcEncombrement.h"
 #include "model/StyleCotation.h"
 #include "model/StyleTexte.h"
+#include "platform/UniString.h"
 #include "prefs/CotaParam.h"
+#include "prefs/ElemParam.h"
 
 namespace {
 
@@ -735,4 +738,70 @@ short CotationA::Write(TZunFile* file) {
 void CotationA::DoNeedDiskSpace(int32_t& size) {
   Cotation::DoNeedDiskSpace(size);
   size += kDiskSize;
+}
+
+// ---- text length and projected copies
+
+double Cotation::LongueurTexte(StyleCotation* s, char const* tpl, double value) const {
+  StyleCotation own;
+  if (s == nullptr) {
+    GetStyleCotation(&own);
+    s = &own;
+  }
+  std::string const text = TraiterTexte(s, tpl, value);
+  StyleTexte textStyle;
+  GetStyleTexteCotation(textStyle);
+  double const h = textStyle.GetHauteurTexte();
+  // Laid out by a text of the dimension's database, so that the same style and fonts decide.
+  Texte layout;
+  ElemParam param;
+  layout.IElement3D(GetBase(), &param);
+  layout.SetStyleIndex(s->GetStyleTexteIndex());
+  XVecteur3 const height(0.0, h, 0.0);
+  layout.SetVecHauteur(&height);
+  if (text.empty() || layout.SetTexte(CUniString_AC::FromMacRoman(text)) != 0) return h;
+  double width = 0.0;
+  uint32_t lines = 0;
+  layout.LargeurTexteNBLigne(&width, &lines, nullptr, 0);
+  return width != 0.0 ? width : h;
+}
+
+void Cotation::ICopieProjetee(BaseDD* base, Cotation const* source, Projection const* p) {
+  ElemParam param;
+  source->GetElemParam(&param);
+  IElement3D(base, &param);
+  SetTexture(static_cast<uint32_t>(source->GetTexture()));
+  SetEpaisseur(static_cast<uint32_t>(source->GetEpaisseur()));
+  SetCouleur(source->GetCouleur(0));
+  uint32_t const style =
+      base != nullptr && source->fStyle > 0
+          ? base->CopyStyleCotationFromBase(source->GetBase(), static_cast<uint32_t>(source->fStyle))
+          : 0;
+  SetStyleIndex(style);
+  XPoint3 origin, extremity;
+  source->GetOrigine(&origin);
+  source->GetExtremite(&extremity);
+  fOrigine = p->BDDToProj2Z0(origin);
+  fExtremite = p->BDDToProj2Z0(extremity);
+  fNormal = XVecteur3(0.0, 0.0, 1.0);
+}
+
+void CotationL::ICotationL(BaseDD* base, CotationL const* source, Projection const* p) {
+  ICopieProjetee(base, source, p);
+  fNbSousCot = source->fNbSousCot;
+  for (uint32_t i = 0; i < fNbSousCot; ++i) new (SousCot() + i) SousCotL(source->SousCot()[i]);
+  fRappel1 = source->fRappel1;
+}
+
+void CotationA::ICotationA(BaseDD* base, CotationA const* source, Projection const* p) {
+  ICopieProjetee(base, source, p);
+  XPoint3 centre;
+  source->GetCentre(&centre);
+  fCentre = p->BDDToProj2Z0(centre);
+  fAngle = source->fAngle;
+  fRappel1 = source->fRappel1;
+  fRappel2 = source->fRappel2;
+  fPosition = source->fPosition;
+  fRotation = source->fRotation;
+  std::memcpy(fTexte, source->fTexte, sizeof fTexte);
 }

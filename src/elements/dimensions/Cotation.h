@@ -15,6 +15,7 @@
 class StyleCotation;
 class StyleTexte;
 class Historique;
+class Projection;
 
 // Sorted insertion into an ascending table of n entries, refusing a value within 1.0 of an entry
 // up to the first greater one; the caller leaves room for one more entry.
@@ -70,6 +71,10 @@ class Cotation : public ElementTx {
   // read up to its 31st character; the answer grows with the values written.
   virtual std::string TraiterTexte(StyleCotation const* s, char const* tpl, double value) const;
 
+  // The width in model units of the value's text laid out at the dimension's text height; that
+  // height for a text of no width.
+  double LongueurTexte(StyleCotation* s, char const* tpl, double value) const;
+
   virtual XVecteur3* GetTangenteDep(XVecteur3* v) const { return v; }
   virtual void GetPlanTexte(XVecteur3&, XVecteur3&, XVecteur3&) const {}
   virtual void ResetTextePosition(uint32_t) {}
@@ -78,6 +83,9 @@ class Cotation : public ElementTx {
   XPoint3 Placed(XPoint3 const& stored) const;
   // A length read for drawing, through the database's length transform.
   double Transformed(double length) const;
+  // The parts of a projected copy shared by both kinds: parameters, pen, the style copied into
+  // `base`, the placed origin and extremity in the projection's drawing plane, normal (0, 0, 1).
+  void ICopieProjetee(BaseDD* base, Cotation const* source, Projection const* p);
   // Emits the pen, the text style and one line of text.
   void EmitTexte(ProcAction& pa, StyleTexte& style, StyleCotation const& dimStyle, XPoint3 const& at,
                  XVecteur3 const& height, XVecteur3 width, std::string const& text) const;
@@ -114,6 +122,9 @@ class CotationL : public Cotation {
   // Initialises the element part and `n` sub-dimensions with empty texts; the caller reserved
   // the room for them.
   void ICotationL(BaseDD* base, ElemParam* param, uint32_t n);
+  // The projected copy of `source`, with its sub-dimensions as measured in the model; the caller
+  // reserved room for as many sub-dimensions as the source has.
+  void ICotationL(BaseDD* base, CotationL const* source, Projection const* p);
   int32_t GetNbSousCotL() const { return static_cast<int32_t>(fNbSousCot); }
   // Sub-dimension i, 1 to n; null for any other i.
   SousCotL* GetSousCotL(uint32_t i) const;
@@ -185,6 +196,8 @@ class CotationA : public Cotation {
   CotationA(CotationA const& other);
 
   void ICotationA(BaseDD* base, ElemParam* param) { IElement3D(base, param); }
+  // The projected copy of `source`: its centre mapped too, its angle, extensions and text kept.
+  void ICotationA(BaseDD* base, CotationA const* source, Projection const* p);
   void Init(double ext1, TAngle angle, double ext2, XPoint3 centre, XVecteur2 textOffset, double rotation);
   void GetCentre(XPoint3* p) const;
   TAngle GetAngle() const { return fAngle; }

@@ -6,13 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "database/BaseDD.h"
 #include "database/BaseDDDimensions.h"
+#include "drawing/Projection.h"
+#include "elements/curves/Segment3.h"
+#include "elements/texts/Texte.h"
 #include "elements/dimensions/Cotation.h"
 #include "model/Element3D.h"
 #include "model/ElementTestSupport.h"
 #include "model/Historique.h"
 #include "model/RecordingVisitor.h"
 #include "model/StyleCotation.h"
+#include "model/StyleTexte.h"
+#include "platform/UniString.h"
 #include "support/FixedTextLayout.h"
 
 namespace {
@@ -78,6 +84,30 @@ class CotationExplosionTest : public ElementBase {
     EXPECT_EQ(base.AjouterElement(dimension, 0, 0), 0);
     uint32_t const id = dimension->GetID();
     EXPECT_EQ(dimension->ExecuteHistos(), 0);
+    base.Unlock();
+    return id;
+  }
+
+  // A quarter-turn angular dimension about the origin, from the x axis to the y axis, its text
+  // at (80, 80).
+  uint32_t AddQuarterTurn() {
+    uint32_t const id = Add<CotationA>([&](CotationA& a) { a.ICotationA(&base, nullptr); }, 1508, 5, 0,
+                                       [](Historique& h) {
+                                         PntC point;
+                                         XVecteur3 normal(0, 0, 1);
+                                         point.Init(&normal);
+                                         h.SetPntC(point, 1);
+                                         std::vector<XPoint3> const points = {
+                                             {0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {80, 80, 0}};
+                                         for (uint32_t k = 0; k < points.size(); ++k) {
+                                           XPoint3 p = points[k];
+                                           point.Init(&p);
+                                           h.SetPntC(point, k + 2);
+                                         }
+                                       });
+    EXPECT_EQ(Get(id)->ExecuteHistos(), 0);
+    base.Unlock();
+    Get<CotationA>(id)->SetTexte("^0");
     base.Unlock();
     return id;
   }
@@ -168,24 +198,8 @@ TEST_F(CotationExplosionTest, CumulativeTextsDifferFromPlainOnes) {
 }
 
 TEST_F(CotationExplosionTest, QuarterTurnAngularWritesItsDegrees) {
-  uint32_t const id = Add<CotationA>([&](CotationA& a) { a.ICotationA(&base, nullptr); }, 1508, 5, 0,
-                                     [](Historique& h) {
-                                       PntC point;
-                                       XVecteur3 normal(0, 0, 1);
-                                       point.Init(&normal);
-                                       h.SetPntC(point, 1);
-                                       std::vector<XPoint3> const points = {
-                                           {0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {80, 80, 0}};
-                                       for (uint32_t k = 0; k < points.size(); ++k) {
-                                         XPoint3 p = points[k];
-                                         point.Init(&p);
-                                         h.SetPntC(point, k + 2);
-                                       }
-                                     });
-  ASSERT_EQ(Get(id)->ExecuteHistos(), 0);
-  base.Unlock();
+  uint32_t const id = AddQuarterTurn();
   auto* dimension = Get<CotationA>(id);
-  dimension->SetTexte("^0");
   TextVisitor v;
   EXPECT_EQ(dimension->DoExplosion(v), 0);
   ASSERT_EQ(v.lines.size(), 1u);
@@ -237,6 +251,173 @@ TEST_F(CotationExplosionTest, SplittingAChainGivesOneDimensionPerSubDimension) {
   zun::ExploseCotationL(base, 9999);
   EXPECT_EQ(base.GetNbElem(), count);
   EXPECT_FALSE(Get(before + 1)->Is(kElemDead));
+  base.Unlock();
+}
+
+// A second document that receives the copies, as a perspective's results become one.
+class ProjectedCopyTest : public CotationExplosionTest {
+ protected:
+  ProjectedCopyTest() { target.IBaseDD(nullptr, 0, 1); }
+  ~ProjectedCopyTest() override { target.Unlock(); }
+
+  std::vector<uint32_t> TargetTypes() {
+    std::vector<uint32_t> types;
+    for (uint32_t id = 1; id <= target.GetNbElem(); ++id) types.push_back(target.ElementAt(id)->GetType());
+    target.Unlock();
+    return types;
+  }
+  template <class Kind>
+  Kind* TargetGet(uint32_t id) {
+    return static_cast<Kind*>(target.ElementAt(id));
+  }
+
+  BaseDD target;
+};
+
+TEST_F(ProjectedCopyTest, DimensionSeenFaceOnStaysADimensionMeasuredInTheModel) {
+  uint32_t const chainId = AddChain(2);
+  uint32_t const angleId = AddQuarterTurn();
+  Get<CotationL>(chainId)->SetCouleur(6);
+  base.Unlock();
+  ProjZ plan;
+
+  ASSERT_EQ(target.CreerCotaL(Get<CotationL>(chainId), &plan), 0);
+  base.Unlock();
+  ASSERT_EQ(target.CreerCotaA(Get<CotationA>(angleId), &plan), 0);
+  base.Unlock();
+  EXPECT_FALSE(target.IsLocked());
+  ASSERT_EQ(TargetTypes(), (std::vector<uint32_t>{kTypeCotationL, kTypeCotationA}));
+
+  CotationL const* source = Get<CotationL>(chainId);
+  auto* copy = TargetGet<CotationL>(1);
+  ASSERT_EQ(copy->GetNbSousCotL(), source->GetNbSousCotL());
+  for (uint32_t i = 1; i <= 2; ++i) {
+    EXPECT_EQ(copy->GetSousCotL(i)->longueur, source->GetSousCotL(i)->longueur);
+    EXPECT_EQ(copy->GetSousCotL(i)->rappel, source->GetSousCotL(i)->rappel);
+    EXPECT_STREQ(copy->GetSousCotL(i)->texte, source->GetSousCotL(i)->texte);
+  }
+  EXPECT_EQ(copy->GetLRap1F(), source->GetLRap1F());
+  EXPECT_EQ(copy->GetCouleur(0), source->GetCouleur(0));
+  XPoint3 a, b, sourceEnd;
+  copy->GetOrigine(&a);
+  copy->GetExtremite(&b);
+  source->GetExtremite(&sourceEnd);
+  ExpectNear(a, XPoint3(0, 0, 0));
+  ExpectNear(b, XPoint3(sourceEnd.x, sourceEnd.y, 0));
+  EXPECT_EQ(copy->GetNormal(0), XVecteur3(0, 0, 1));
+  // Its style is the same style, in the target's own list.
+  StyleCotation copied, original;
+  copy->GetStyleCotation(&copied);
+  source->GetStyleCotation(&original);
+  EXPECT_GT(copy->GetStyleIndex(), 0);
+  char copiedName[StyleCotation::kNameSize] = {}, originalName[StyleCotation::kNameSize] = {};
+  EXPECT_STREQ(copied.GetName(copiedName), original.GetName(originalName));
+  base.Unlock();
+
+  CotationA const* angle = Get<CotationA>(angleId);
+  auto* angleCopy = TargetGet<CotationA>(2);
+  EXPECT_EQ(angleCopy->GetAngle().GetAngleRadian(), angle->GetAngle().GetAngleRadian());
+  EXPECT_STREQ(angleCopy->GetTexte(), "^0");
+  EXPECT_EQ(angleCopy->GetRappel1(), angle->GetRappel1());
+  EXPECT_EQ(angleCopy->GetTextePos().x, angle->GetTextePos().x);
+  XPoint3 centre;
+  angleCopy->GetCentre(&centre);
+  ExpectNear(centre, XPoint3(0, 0, 0));
+  target.Unlock();
+  base.Unlock();
+}
+
+TEST_F(ProjectedCopyTest, DimensionSeenAtAnAngleBecomesItsLinesAndTexts) {
+  uint32_t const chainId = AddChain(2);
+  auto* chain = Get<CotationL>(chainId);
+  chain->SetCouleur(6);
+  TextVisitor v;
+  chain->DoExplosion(v);
+  base.Unlock();
+  ProjectionAxo view;
+  view.Init(XVecteur3(1, -1, 1), XPoint3(0, 0, 0));
+
+  ASSERT_EQ(target.CreerCotaL(Get<CotationL>(chainId), &view), 0);
+  base.Unlock();
+  EXPECT_FALSE(target.IsLocked());
+  std::vector<uint32_t> const types = TargetTypes();
+  std::size_t segments = 0, texts = 0, others = 0;
+  for (uint32_t type : types) {
+    segments += type == kTypeSegment3 ? 1 : 0;
+    texts += type == kTypeTexte ? 1 : 0;
+    others += type != kTypeSegment3 && type != kTypeTexte && type != kTypeCercle ? 1 : 0;
+  }
+  EXPECT_EQ(segments, v.Count("seg"));
+  EXPECT_EQ(texts, v.lines.size());
+  EXPECT_EQ(others, 0u);
+
+  // Every piece lies in the drawing plane, in the source's colour, not selected; the texts in
+  // the dimension style's text style, at the size they were drawn.
+  StyleCotation style;
+  Get<CotationL>(chainId)->GetStyleCotation(&style);
+  base.Unlock();
+  for (uint32_t id = 1; id <= types.size(); ++id) {
+    ElemBase* piece = target.ElementAt(id);
+    EXPECT_FALSE(piece->Is(kElemSelected));
+    EXPECT_EQ(piece->GetCouleur(0), 6u);
+    if (piece->GetType() == kTypeSegment3) {
+      auto* s = static_cast<Segment3*>(piece);
+      EXPECT_EQ(s->GetPt1().z, 0.0);
+      EXPECT_EQ(s->GetPt2().z, 0.0);
+    } else if (piece->GetType() == kTypeTexte) {
+      auto* t = static_cast<Texte*>(piece);
+      EXPECT_TRUE(t->Is(Texte::kHauteurPropre));
+      EXPECT_EQ(t->GetStyleIndex(), style.GetStyleTexteIndex());
+    }
+  }
+  target.Unlock();
+}
+
+TEST_F(ProjectedCopyTest, TextIsCopiedLineByLineThroughTheProjection) {
+  uint32_t const id = Add<Texte>([&](Texte& t) {
+    t.IElemBase(&base, nullptr);
+    XPoint3 const origin(10, 20, 30);
+    XVecteur3 const up(0, 100, 0), along(100, 0, 0);
+    t.SetOrigine(&origin);
+    t.SetVecHauteur(&up);
+    t.SetVecLargeur(&along);
+    t.SetStyleIndex(1);
+    t.FlagON(Texte::kHauteurPropre);
+    EXPECT_EQ(t.SetTexte(CUniString_AC::FromMacRoman("one\rtwo")), 0);
+  });
+  ProjZ plan;
+  ASSERT_EQ(target.CreerTexte(Get<Texte>(id), &plan), 0);
+  base.Unlock();
+  ASSERT_EQ(TargetTypes(), (std::vector<uint32_t>{kTypeTexte, kTypeTexte}));
+  std::vector<std::string> lines;
+  for (uint32_t k = 1; k <= 2; ++k) {
+    auto* line = TargetGet<Texte>(k);
+    lines.emplace_back(line->GetChars());
+    XPoint3 o;
+    XVecteur3 h;
+    line->GetOrigine(&o);
+    line->GetVecHauteur(&h);
+    EXPECT_EQ(o.z, 0.0);
+    EXPECT_NEAR((h - XVecteur3(0, 100, 0)).Norme(), 0.0, 1e-9);
+    EXPECT_EQ(line->GetStyleIndex(), 1u);
+  }
+  target.Unlock();
+  // Each line is a text of its own, without the break that ended it.
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
+}
+
+TEST_F(CotationExplosionTest, TextLengthIsTheLaidOutWidthAtTheDimensionsTextHeight) {
+  uint32_t const id = AddChain(2);
+  auto* dimension = Get<CotationL>(id);
+  StyleCotation style = Style(2);
+  StyleTexte textStyle;
+  dimension->GetStyleTexteCotation(textStyle);
+  double const h = textStyle.GetHauteurTexte();
+  ASSERT_GT(h, 0.0);
+  std::string const text = dimension->TraiterTexte(&style, "^0", 100);
+  // Ten points a character at the nominal twenty.
+  EXPECT_DOUBLE_EQ(dimension->LongueurTexte(&style, "^0", 100), text.size() * 10.0 / 20.0 * h);
+  EXPECT_DOUBLE_EQ(dimension->LongueurTexte(&style, "", 100), h);
   base.Unlock();
 }
 
