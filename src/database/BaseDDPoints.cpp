@@ -1,6 +1,8 @@
 // Points found along the line of sight of a view: on whatever element the user points at, where
 // the sight enters an opening, and the characteristic points of openings seen near the click.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "database/BaseDD.h"
 #include "database/ExtentIndex.h"
@@ -53,9 +55,14 @@ unsigned char BaseDD::GetPtOnObj(XPoint3* click, TDessin* drawing, XPoint3* foun
   double bestRatio = 1.0;
   unsigned char any = 0;
   double t[kMaxInter];
-  uint32_t const count = GetNbElem();
-  for (uint32_t i = 1; i <= count; ++i) {
-    ElemBase* element = ElementAt(i);
+  // Along a line of sight, a wall answers only where the line meets it and a line-like element
+  // only within the radius of the line: elements whose extent stays farther are not measured.
+  SearchIds ids(GetNbElem());
+  if (sight.IsReady() && sight.IsDroiteVisee() && !(c - o).EstVide()) {
+    if (ExtentIndex* index = GetExtentIndex()) index->NearLine(o, unit, radius, ids.FromIndex());
+  }
+  for (uint32_t k = 0; k < ids.Size(); ++k) {
+    ElemBase* element = ElementAt(ids[k]);
     if (element == nullptr) continue;
     if (filter != nullptr && filter(element) != 0) continue;
     if (!element->Is(kElemDrawnOnScreen)) continue;
@@ -163,12 +170,37 @@ unsigned char BaseDD::GetPtOuv(XPoint3* click, TDessin* drawing, XPoint3* found,
   double best = radius;
   unsigned char any = 0;
   XPoint2 c = projection->Projette(*click);
-  uint32_t const count = GetNbElem();
-  for (uint32_t i = 1; i <= count; ++i) {
-    ElemBase* wall = ElementAt(i);
+  // In a parallel view every point seen within the radius of the click lies within the radius of
+  // the line through the click along the view: only the openings whose extent comes that near
+  // are measured. Walls are still taken in id order and their openings in family order, so that
+  // ties go where they go without the index.
+  std::vector<uint32_t> openings;
+  bool indexed = false;
+  XVecteur3 const along = projection->GetObs().GetVecteur();
+  if (projection->EstDeTypeAxo() && !along.EstVide()) {
+    if (ExtentIndex* extents = GetExtentIndex()) {
+      extents->NearLine(*click, along, radius, openings);
+      indexed = true;
+    }
+  }
+  std::vector<uint32_t> walls;
+  if (indexed) {
+    for (uint32_t k : openings) {
+      ElemBase* opening = ElementAt(k);
+      ElemBase* wall = opening != nullptr && opening->GetType() == kTypeOuv ? opening->GetPere() : nullptr;
+      if (wall != nullptr) walls.push_back(wall->GetID());
+    }
+    std::sort(walls.begin(), walls.end());
+    walls.erase(std::unique(walls.begin(), walls.end()), walls.end());
+  }
+  SearchIds all(GetNbElem());
+  uint32_t const count = indexed ? static_cast<uint32_t>(walls.size()) : all.Size();
+  for (uint32_t i = 0; i < count; ++i) {
+    ElemBase* wall = ElementAt(indexed ? walls[i] : all[i]);
     if (wall == nullptr || wall->GetType() != kTypeBloc || !wall->Is(kElemOnScreen)) continue;
     wall->ForEachEnfant([&](ElemBase* opening) {
       if (opening->GetType() == kTypeOuv && opening->Is(kElemSelectable) &&
+          (!indexed || std::binary_search(openings.begin(), openings.end(), opening->GetID())) &&
           TrouvePt(opening, &c, drawing, &best, found, id, index)) {
         any = 1;
       }
