@@ -90,7 +90,10 @@ class DeviceRecorder : public Base {
   }
   void DrawTextRc(DevPointReel* p0, DevPointReel* p1, DevPointReel* p2, double size, double ratio, double angle,
                   double slant, unsigned char mirror, const char* text, uint32_t start, uint32_t length) override {
-    Log("DrawTextRc", {p0->x, p0->y, size, static_cast<double>(length)});
+    // Then the line's start, the stretch, base-line and slant angles, the mirror flag and the
+    // width the line is justified to (0 when it is not).
+    Log("DrawTextRc", {p0->x, p0->y, size, static_cast<double>(length), static_cast<double>(start), ratio, angle, slant,
+                       static_cast<double>(mirror), this->GetTextJustification()});
     Base::DrawTextRc(p0, p1, p2, size, ratio, angle, slant, mirror, text, start, length);
   }
   // Logged with the state it leaves applied: style, width, colour.

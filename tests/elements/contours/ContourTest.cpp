@@ -799,6 +799,7 @@ TEST_F(ContourTest, TiledPatternKeepsInsideCellsWholeAndCutsTheBorderOnes) {
 TEST_F(ContourTest, TraceDrawsThroughTheContextWhenDisplayed) {
   uint32_t const id = AddPolygon(Square(0, 0, 10), kOutline);
   TDessin d;
+  d.RecordAll(true);
   EXPECT_EQ(C(id)->Trace(&d), 0);
   int segs = 0;
   for (zun::DrawCall const& call : d.Calls()) segs += call.op == "DrawSeg" ? 1 : 0;
