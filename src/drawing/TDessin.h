@@ -38,9 +38,11 @@ class Contour;
 class MultiFace;
 class PntB;
 class EqListe;
+class ProcAction;
 class ProcDessin;
 class Projection;
 class Segment3;
+class StyleHachure;
 class Texte;
 struct SousElContour;
 
@@ -319,6 +321,10 @@ class TDessin : public TDessin2D {
   void DrawContourHachure(Contour& contour);
   void DrawContourPatVec1(Contour& contour);
   void DrawContourPatBit(Contour& contour, SousElContour const* first);
+  // The lines of a fill emitted by the contour's explosion, in the style's pen, unless the style
+  // says nothing is drawn; without a style, in the pen in place.
+  void DrawContourLignes(Contour& contour, bool (*drawn)(StyleHachure const&),
+                         short (Contour::*explosion)(ProcAction&) const);
 
   // ---- library objects and placed drawings (TDessinAccessoire.cpp)
   // The object's base traced through this context (with the extra clip list), a placed PDF page

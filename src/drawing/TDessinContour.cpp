@@ -17,27 +17,6 @@ namespace {
 constexpr int32_t kVisiteRemplissage = 1;
 constexpr int32_t kVisiteContour = 3;
 
-// The contour's fill style, locked in its base's list while this lives; none without a base or
-// when the brush names no style.
-class StyleOf {
- public:
-  explicit StyleOf(Contour const& c) {
-    BaseDD* base = c.GetBase();
-    fListe = base != nullptr ? base->GetListeHachure() : nullptr;
-    if (fListe != nullptr) fStyle = static_cast<StyleHachure*>(fListe->GetElement(c.GetBrosse()));
-  }
-  ~StyleOf() {
-    if (fListe != nullptr) fListe->Unlock();
-  }
-  StyleOf(StyleOf const&) = delete;
-  StyleOf& operator=(StyleOf const&) = delete;
-  StyleHachure const* Get() const { return fStyle; }
-
- private:
-  SHachureListe* fListe = nullptr;
-  StyleHachure* fStyle = nullptr;
-};
-
 int16_t KindOf(SousElContour const* piece) {
   SousElContour header;
   std::memcpy(&header, piece, sizeof header);
@@ -62,7 +41,7 @@ void TDessin::DrawContour(Contour& contour) {
     if (ownColour) {
       type = StyleHachure::kPattern;
     } else {
-      StyleOf const style(contour);
+      ContourStyle const style(contour);
       if (style.Get() != nullptr) type = style.Get()->GetTypeRemplissage();
     }
     uint32_t style = 0, width = 0, colour = 0;
@@ -88,37 +67,34 @@ void TDessin::DrawContour(Contour& contour) {
 
 void TDessin::DrawContourHachure(Contour& contour) {
   Record({"DrawContourHachure", {}, {}, {}});
-  if (contour.GetBase() == nullptr) return;
-  {
-    StyleOf const style(contour);
-    if (StyleHachure const* s = style.Get()) {
-      if (s->GetPas() <= 0.0) return;
-      SelectPen(s->GetTexture(), s->GetEpaisseur(), s->GetCouleur(contour.GetBase(), 0));
-    }
-  }
-  ProcDessin fill(this, kVisiteRemplissage);
-  contour.DoExplosionHachure(fill);
+  DrawContourLignes(contour, [](StyleHachure const& s) { return s.GetPas() > 0.0; }, &Contour::DoExplosionHachure);
 }
 
 void TDessin::DrawContourPatVec1(Contour& contour) {
   Record({"DrawContourPatVec1", {}, {}, {}});
+  DrawContourLignes(contour, [](StyleHachure const& s) { return s.GetPasX() > 0.0 && s.GetPasY() > 0.0; },
+                    &Contour::DoExplosionPatVec);
+}
+
+void TDessin::DrawContourLignes(Contour& contour, bool (*drawn)(StyleHachure const&),
+                                short (Contour::*explosion)(ProcAction&) const) {
   if (contour.GetBase() == nullptr) return;
   {
-    StyleOf const style(contour);
+    ContourStyle const style(contour);
     if (StyleHachure const* s = style.Get()) {
-      if (s->GetPasX() <= 0.0 || s->GetPasY() <= 0.0) return;
+      if (!drawn(*s)) return;
       SelectPen(s->GetTexture(), s->GetEpaisseur(), s->GetCouleur(contour.GetBase(), 0));
     }
   }
   ProcDessin fill(this, kVisiteRemplissage);
-  contour.DoExplosionPatVec(fill);
+  (contour.*explosion)(fill);
 }
 
 void TDessin::DrawContourPatBit(Contour& contour, SousElContour const* first) {
   Record({"DrawContourPatBit", {}, {}, {}});
   if (first == nullptr) return;
   {
-    StyleOf const style(contour);
+    ContourStyle const style(contour);
     if (contour.Is(Contour::kUni)) {
       SelectBrush(0, contour.GetCouleurInt());
     } else if (StyleHachure const* s = style.Get()) {

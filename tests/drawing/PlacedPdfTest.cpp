@@ -81,7 +81,7 @@ class PlacedPdfTest : public ElementBase {
     XPoint2 centre(0, 0);
     EXPECT_EQ(d.SetScale(&centre, 1, 1, 0), 0);
     d.BeginDrawing(0);
-    placed.path = path;
+    if (placed.path.empty()) placed.path = path;
     placed.factor = 2.54 / 72.0;
     d.DrawPagePdf(placed);
     d.EndDrawing(nullptr);
@@ -144,17 +144,9 @@ TEST_F(PlacedPdfTest, ClipQuadrilateralAndMultiply) {
 }
 
 TEST_F(PlacedPdfTest, MissingFileDrawsNothing) {
-  Image port(200, 100);
-  port.Fill(0xFFFF0000u);
-  RecordingContext d;
-  BindToPort(d, port, true);
-  XPoint2 centre(0, 0);
-  ASSERT_EQ(d.SetScale(&centre, 1, 1, 0), 0);
-  d.BeginDrawing(0);
   TDessin::PagePdfPlacee placed;
   placed.path = folder.File("missing.pdf");
-  d.DrawPagePdf(placed);
-  d.EndDrawing(nullptr);
+  Image const port = Draw(placed);
   EXPECT_EQ(FindBox(port, 0, 0, 200, 100, IsRed).count, 200 * 100);
 }
 

@@ -13,18 +13,11 @@
 #include "elements/blocks/BlockTestSupport.h"
 #include "geometry/PointFunctions.h"
 #include "model/ElementTestSupport.h"
+#include "support/RecordingDevice.h"
 #include "model/ProcDessin.h"
 
 namespace zun::test {
 namespace {
-
-std::vector<zun::DrawCall> CallsOf(TDessin const& d, std::string const& op) {
-  std::vector<zun::DrawCall> out;
-  for (auto const& call : d.Calls()) {
-    if (call.op == op) out.push_back(call);
-  }
-  return out;
-}
 
 // A context that notes the moves and lines it is asked in drawing coordinates.
 class CrossContext : public TDessin {

@@ -5,6 +5,14 @@
 
 namespace zun::test {
 
+std::vector<zun::DrawCall> CallsOf(TDessin const& d, std::string const& op) {
+  std::vector<zun::DrawCall> out;
+  for (auto const& call : d.Calls()) {
+    if (call.op == op) out.push_back(call);
+  }
+  return out;
+}
+
 void BindToPort(TDessin2D& device, zun::platform::Image& port, bool vector, int32_t drawingMode) {
   gUseQuartz = vector ? 1 : 0;
   device.ITDessinDevice(nullptr, 0, 0);

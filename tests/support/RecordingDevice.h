@@ -112,6 +112,9 @@ using RecordingDevice = DeviceRecorder<TDessin2D>;
 // The device calls of a drawing context, besides its own call log.
 using RecordingContext = DeviceRecorder<TDessin>;
 
+// The calls of one operation in a context's call log, in order.
+std::vector<zun::DrawCall> CallsOf(TDessin const& d, std::string const& op);
+
 // Puts the device on the vector or raster road, binds it to the port, gives it the drawing mode
 // (0: no off-screen buffer) and makes the port's size its drawing area.
 void BindToPort(TDessin2D& device, zun::platform::Image& port, bool vector, int32_t drawingMode = 0);
