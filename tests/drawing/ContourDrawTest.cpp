@@ -180,10 +180,7 @@ TEST_F(ContourDrawTest, HatchedAndPlainFilledContoursInPixels) {
     Image port(200, 100);
     port.Fill(0xFFFFFFFFu);
     RecordingContext d;
-    BindToPort(d, port, vector);
-    XPoint2 centre(0, 0);
-    ASSERT_EQ(d.SetScale(&centre, 1, 20, 0), 0);
-    d.BeginDrawing(0);
+    ASSERT_EQ(BeginOnPort(d, port, vector, XPoint2(0, 0), 1, 20), 0);
     d.DrawContour(*Get<Contour>(hatched));
     d.DrawContour(*Get<Contour>(plain));
     base.Unlock();

@@ -45,6 +45,14 @@ TEST(PagePdf, ScaleOfAPagePoint) {
   EXPECT_EQ(TDessin::EchellePagePdf(1, 1, 2.54 / 72.0), static_cast<float>(2.54 / 72.0 * (72.0f / 2.54)));
 }
 
+// The box lies at (left, top)-(right, bottom), give or take a pixel.
+void ExpectBox(Box const& box, int left, int top, int right, int bottom) {
+  EXPECT_NEAR(box.left, left, 1);
+  EXPECT_NEAR(box.top, top, 1);
+  EXPECT_NEAR(box.right, right, 1);
+  EXPECT_NEAR(box.bottom, bottom, 1);
+}
+
 bool IsBlack(uint32_t argb) { return (argb & 0x00FFFFFFu) == 0; }
 bool IsRed(uint32_t argb) { return (argb & 0x00FFFFFFu) == 0x00FF0000u; }
 
@@ -77,10 +85,7 @@ class PlacedPdfTest : public ElementBase {
     Image port(200, 100);
     port.Fill(0xFFFF0000u);
     RecordingContext d;
-    BindToPort(d, port, true);
-    XPoint2 centre(0, 0);
-    EXPECT_EQ(d.SetScale(&centre, 1, 1, 0), 0);
-    d.BeginDrawing(0);
+    EXPECT_EQ(BeginOnPort(d, port, true, XPoint2(0, 0), 1, 1), 0);
     if (placed.path.empty()) placed.path = path;
     placed.factor = 2.54 / 72.0;
     d.DrawPagePdf(placed);
@@ -97,10 +102,7 @@ TEST_F(PlacedPdfTest, PageIsCentredOnTheOrigin) {
   Image const port = Draw({});
   // The black half lies right of the origin, the white half left of it.
   Box const black = FindBox(port, 0, 0, 200, 100, IsBlack);
-  EXPECT_NEAR(black.left, 100, 1);
-  EXPECT_NEAR(black.right, 149, 1);
-  EXPECT_NEAR(black.top, 25, 1);
-  EXPECT_NEAR(black.bottom, 74, 1);
+  ExpectBox(black, 100, 25, 149, 74);
   Box const white = FindBox(port, 0, 0, 200, 100, [](uint32_t c) { return (c & 0x00FFFFFFu) == 0x00FFFFFFu; });
   EXPECT_NEAR(white.left, 50, 1);
   EXPECT_NEAR(white.right, 99, 1);
@@ -112,10 +114,7 @@ TEST_F(PlacedPdfTest, PageTurnsAboutTheOrigin) {
   Image const port = Draw(placed);
   // A quarter turn counter-clockwise: the black half is now above the origin.
   Box const black = FindBox(port, 0, 0, 200, 100, IsBlack);
-  EXPECT_NEAR(black.left, 75, 1);
-  EXPECT_NEAR(black.right, 124, 1);
-  EXPECT_NEAR(black.top, 0, 1);
-  EXPECT_NEAR(black.bottom, 49, 1);
+  ExpectBox(black, 75, 0, 124, 49);
 }
 
 TEST_F(PlacedPdfTest, ClipQuadrilateralAndMultiply) {
@@ -128,10 +127,7 @@ TEST_F(PlacedPdfTest, ClipQuadrilateralAndMultiply) {
   placed.clip[3] = XPoint3(10, 0, 0);
   Image const port = Draw(placed);
   Box const black = FindBox(port, 0, 0, 200, 100, IsBlack);
-  EXPECT_NEAR(black.left, 110, 1);
-  EXPECT_NEAR(black.right, 139, 1);
-  EXPECT_NEAR(black.top, 50, 1);
-  EXPECT_NEAR(black.bottom, 69, 1);
+  ExpectBox(black, 110, 50, 139, 69);
   EXPECT_EQ(FindBox(port, 0, 0, 200, 100, IsBlack).count, black.Width() * black.Height());
 
   // Multiplied, the white half lets the red through; the black half stays black.

@@ -21,4 +21,12 @@ void BindToPort(TDessin2D& device, zun::platform::Image& port, bool vector, int3
   device.SetDrawArea(port.Width(), port.Height());
 }
 
+short BeginOnPort(TDessin2D& device, zun::platform::Image& port, bool vector, XPoint2 centre, int32_t num,
+                  int32_t den) {
+  BindToPort(device, port, vector);
+  short const answer = device.SetScale(&centre, num, den, 0);
+  device.BeginDrawing(0);
+  return answer;
+}
+
 }  // namespace zun::test

@@ -118,5 +118,9 @@ std::vector<zun::DrawCall> CallsOf(TDessin const& d, std::string const& op);
 // Puts the device on the vector or raster road, binds it to the port, gives it the drawing mode
 // (0: no off-screen buffer) and makes the port's size its drawing area.
 void BindToPort(TDessin2D& device, zun::platform::Image& port, bool vector, int32_t drawingMode = 0);
+// Binds the device to the port as above, sets the scale num / den around the centre and begins a
+// drawing; the scale's answer.
+short BeginOnPort(TDessin2D& device, zun::platform::Image& port, bool vector, XPoint2 centre, int32_t num,
+                  int32_t den);
 
 }  // namespace zun::test
