@@ -461,14 +461,6 @@ void TDessin::DrawArc(XPoint3 const* p1, XPoint3 const* p2, XPoint3 const* p3, i
   EndPath();
 }
 
-void TDessin::DrawText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double, double,
-                       char const* text) {
-  XPoint3 h, w;
-  h.Init(height);
-  w.Init(width);
-  Record({"DrawText", {origin, h, w}, {}, text == nullptr ? std::string() : std::string(text)});
-}
-
 // ---- element drawing
 
 uint32_t TDessin::CouleurSection(bool selected) { return selected ? zun::SelectionColour() : zun::CutColour(); }

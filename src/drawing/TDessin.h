@@ -27,18 +27,24 @@
 #include "hidden/VolClip.h"
 #include "platform/gl/GL.h"
 
+class Accessoire;
 class BaseDD;
 class Bloc;
 class Cercle;
 class CoupSeg;
 class CotationA;
 class CotationL;
+class Contour;
 class MultiFace;
 class PntB;
 class EqListe;
+class ProcAction;
 class ProcDessin;
 class Projection;
 class Segment3;
+class StyleHachure;
+class Texte;
+struct SousElContour;
 
 namespace zun {
 
@@ -288,6 +294,65 @@ class TDessin : public TDessin2D {
   bool IsRecording() const { return fRecording; }
   // Binding a port turns the log off.
   short GetDrawPort(zun::platform::Image* port, unsigned char flag) override;
+
+  // ---- zoom to fit (TDessinScale.cpp)
+  // Fits the view to the projected boxes of the base's displayable root elements, with a margin
+  // of 5 % of the width and of the height on each side; the previous scale is remembered and the
+  // result stored in the current camera slot.
+  void SetAutoScale(BaseDD* base);
+
+  // ---- arrows and cursor cross (TDessinVecteur.cpp)
+  // An arrow from the point along the vector, 30 device units long at the current scale (the
+  // caller's vector comes back with that length); seen from behind its head gets an octagon.
+  void DrawVecteur(XPoint3* origin, XVecteur3* vector);
+  // The same segments, in the same order, to the visitor's ActionSeg.
+  void DoExplosionVecteur(ProcDessin& visitor, XPoint3& origin, XVecteur3& vector);
+  // The cursor cross through the point along the working plane's axes turned by `angle`
+  // (radians), across the whole clip rectangle; a marker when the plane is seen edge-on in
+  // axonometry. The label is not drawn.
+  void LineVH(XPoint3* point, double angle, char* label);
+
+  // ---- texts (TDessinTexte.cpp)
+  // A text element in its own style.
+  virtual void DrawTexte(Texte& text);
+
+  // ---- contours (TDessinContour.cpp): the fill first, then the outline.
+  virtual void DrawContour(Contour& contour);
+  void DrawContourHachure(Contour& contour);
+  void DrawContourPatVec1(Contour& contour);
+  void DrawContourPatBit(Contour& contour, SousElContour const* first);
+  // The lines of a fill emitted by the contour's explosion, in the style's pen, unless the style
+  // says nothing is drawn; without a style, in the pen in place.
+  void DrawContourLignes(Contour& contour, bool (*drawn)(StyleHachure const&),
+                         short (Contour::*explosion)(ProcAction&) const);
+
+  // ---- library objects and placed drawings (TDessinAccessoire.cpp)
+  // The object's base traced through this context (with the extra clip list), a placed PDF page
+  // drawn centred, turned and scaled at the object's origin, or, for an empty base, a marker and
+  // a label.
+  virtual void DrawAccessoire(Accessoire& object, EqListe* clip);
+  // A page of a PDF file placed in the drawing: the chosen box (the whole page or its crop box)
+  // centred on the origin, turned by the orientation and scaled, clipped to the quadrilateral when
+  // there is one. Drawn on the device's vector road only.
+  struct PagePdfPlacee {
+    std::string path;
+    int16_t page = 1;
+    XPoint3 origin;
+    double orientation = 0.0;
+    double factor = 1.0;
+    uint32_t flags = 0;
+    bool clipped = false;
+    XPoint3 clip[4];
+  };
+  static constexpr uint32_t kPagePdfEntiere = 0x40000000u;
+  static constexpr uint32_t kPagePdfMultiplie = 0x20000000u;
+  void DrawPagePdf(PagePdfPlacee const& page);
+  // The page shown for a stored page number in a document of `count` pages: the number itself
+  // from 1 to below the count, the last page from the count up and for a negative number, the
+  // first for 0.
+  static int32_t PagePdfChoisie(int32_t stored, int32_t count);
+  // Device units per page point at the scale num / den for the drawing's scale factor.
+  static double EchellePagePdf(int32_t num, int32_t den, double factor);
 
  protected:
   void Record(zun::DrawCall call) {

@@ -508,6 +508,16 @@ void TDessinDevice::EraseRectRc(DevRectReel* rect) {
   fRaster.EraseRect(Round(rect->left), Round(rect->top), Round(rect->right + 1), Round(rect->bottom + 1));
 }
 
+double TDessinDevice::JustifySpacing(std::string const& family, double size, double ratio,
+                                     std::string const& line) const {
+  if (fJustifyWidth <= 0 || ratio == 0) return 0.0;
+  auto const spaces = static_cast<double>(std::count(line.begin(), line.end(), ' '));
+  if (spaces == 0) return 0.0;
+  double const natural = zun::platform::TextAdvance(family, std::max(1.0, std::round(size)), line);
+  double const extra = fJustifyWidth / std::fabs(ratio) - natural;
+  return extra > 0 ? extra / spaces : 0.0;
+}
+
 void TDessinDevice::DrawTextRc(DevPointReel* p0, DevPointReel* p1, DevPointReel* p2, double size, double ratio,
                                double angle, double, unsigned char, const char* text, uint32_t start,
                                uint32_t length) {
@@ -542,7 +552,7 @@ void TDessinDevice::DrawTextRc(DevPointReel* p0, DevPointReel* p1, DevPointReel*
     double const r21 = s * a11 + c * a21;
     double const r22 = s * a12 + c * a22;
     // Device (x, y) = (r11 u + r12 v, -(r21 u + r22 v)).
-    fContext->DrawText(family, size, r11, -r21, r12, -r22, p0->x, p0->y, line);
+    fContext->DrawText(family, size, r11, -r21, r12, -r22, p0->x, p0->y, line, JustifySpacing(family, size, ratio, line));
     return;
   }
   if (size < 5 || ratio == 0 || angle != 0) {

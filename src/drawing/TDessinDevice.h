@@ -110,6 +110,15 @@ class TDessinDevice {
   virtual void FillAreaRc(unsigned short n, double* coords);
   virtual void FillRectRc(DevRectReel* rect);
   virtual void EraseRectRc(DevRectReel* rect);
+  // The device width along the base line to which the vector road spreads the next texts' spaces
+  // (a justified paragraph line); 0 draws them at their own width.
+  void SetTextJustification(double width) { fJustifyWidth = width; }
+  double GetTextJustification() const { return fJustifyWidth; }
+  // The font and size are applied again before the next text.
+  void ForgetTextAttributs() {
+    fFontSet = 0xFFFF;
+    fSizeSet = -1.0;
+  }
   // `length` Mac Roman characters of text from `start`, origin p0, base-line end p1, height tip p2.
   virtual void DrawTextRc(DevPointReel* p0, DevPointReel* p1, DevPointReel* p2, double size, double ratio,
                           double angle, double slant, unsigned char mirror, const char* text, uint32_t start,
@@ -150,6 +159,8 @@ class TDessinDevice {
   static short PenModeOf(short mode);
   void ApplyVectorPen();
   void ResetPenState();
+  // The widening of each space (font units) that brings the line to the justification width.
+  double JustifySpacing(std::string const& family, double size, double ratio, std::string const& line) const;
   // Rounds a device coordinate half away from zero and clamps it to the int range.
   static int32_t Round(double v);
 
@@ -188,6 +199,7 @@ class TDessinDevice {
   double fScaledSize = 0.0;
   uint16_t fFace = 0;
   uint16_t fFaceSet = 0xFFFF;
+  double fJustifyWidth = 0.0;
   uint16_t fTextA = 0;
   uint16_t fTextB = 0;
   uint32_t* fBackGroundColorRef = nullptr;

@@ -2,10 +2,16 @@
 
 #include <poppler-qt6.h>
 
+#include <QPainter>
+#include <QPicture>
+#include <QPolygonF>
 #include <QString>
+#include <QTransform>
 #include <QVariant>
 #include <limits>
 #include <memory>
+
+#include "platform/graphics/CanvasImpl.h"
 
 namespace zun::platform {
 
@@ -15,16 +21,80 @@ namespace {
 // page count or -1.
 void Quiet(const QString&, const QVariant&) {}
 
-}  // namespace
-
-int32_t PdfPageCount(const std::string& path) {
+std::unique_ptr<Poppler::Document> Load(const std::string& path) {
   static bool const silenced = (Poppler::setDebugErrorFunction(Quiet, QVariant()), true);
   (void)silenced;
   std::unique_ptr<Poppler::Document> document = Poppler::Document::load(QString::fromStdString(path));
+  if (document == nullptr) return nullptr;
+  // Pages drawn as vectors on the painter, not as a picture.
+  document->setRenderBackend(Poppler::Document::QPainterBackend);
+  return document;
+}
+
+}  // namespace
+
+int32_t PdfPageCount(const std::string& path) {
+  std::unique_ptr<Poppler::Document> document = Load(path);
   if (document == nullptr) return -1;
   int const pages = document->numPages();
   if (pages < 0) return -1;
   return pages > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : pages;
+}
+
+struct PdfDocument::Impl {
+  std::unique_ptr<Poppler::Document> document;
+};
+
+PdfDocument::PdfDocument(std::unique_ptr<Impl> impl) : fImpl(std::move(impl)) {}
+PdfDocument::~PdfDocument() = default;
+
+std::unique_ptr<PdfDocument> PdfDocument::Open(const std::string& path) {
+  auto impl = std::make_unique<Impl>();
+  impl->document = Load(path);
+  // A document that needs a password shows nothing.
+  if (impl->document == nullptr || impl->document->isLocked()) return nullptr;
+  return std::unique_ptr<PdfDocument>(new PdfDocument(std::move(impl)));
+}
+
+int32_t PdfDocument::PageCount() const { return std::max(0, fImpl->document->numPages()); }
+
+bool PdfDocument::PageSize(int32_t page, double* width, double* height) const {
+  if (page < 1 || page > PageCount()) return false;
+  std::unique_ptr<Poppler::Page> p = fImpl->document->page(page - 1);
+  if (p == nullptr) return false;
+  QSizeF const size = p->pageSizeF();
+  *width = size.width();
+  *height = size.height();
+  return true;
+}
+
+bool PdfDocument::Draw(int32_t page, Canvas& canvas, const double transform[6], const double* clip, int n,
+                       bool clipToBox, bool multiply) const {
+  if (page < 1 || page > PageCount()) return false;
+  std::unique_ptr<Poppler::Page> p = fImpl->document->page(page - 1);
+  QPainter& painter = canvas.fImpl->painter;
+  if (p == nullptr || !painter.isActive()) return false;
+  painter.save();
+  if (clip != nullptr && n >= 3) {
+    QPolygonF polygon;
+    for (int i = 0; i < n; ++i) polygon << QPointF(clip[2 * i], clip[2 * i + 1]);
+    painter.setClipRegion(QRegion(polygon.toPolygon()), Qt::IntersectClip);
+  }
+  // The library sets the painter's transform outright: the page is recorded first, and the
+  // recording played through the placement.
+  QPicture picture;
+  QPainter recorder(&picture);
+  bool const drawn = p->renderToPainter(&recorder, 72.0, 72.0, -1, -1, -1, -1, Poppler::Page::Rotate0,
+                                        Poppler::Page::DontSaveAndRestore);
+  recorder.end();
+  painter.setTransform(QTransform(transform[0], transform[1], transform[2], transform[3], transform[4], transform[5]),
+                       true);
+  QSizeF const size = p->pageSizeF();
+  if (clipToBox) painter.setClipRect(QRectF(QPointF(0, 0), size), Qt::IntersectClip);
+  painter.setCompositionMode(multiply ? QPainter::CompositionMode_Multiply : QPainter::CompositionMode_SourceOver);
+  if (drawn) painter.drawPicture(QPointF(0, 0), picture);
+  painter.restore();
+  return drawn;
 }
 
 }  // namespace zun::platform

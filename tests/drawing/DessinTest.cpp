@@ -42,14 +42,6 @@ std::vector<std::string> Ops(TDessin const& d, std::string const& only = {}) {
   return ops;
 }
 
-std::vector<zun::DrawCall> CallsOf(TDessin const& d, std::string const& op) {
-  std::vector<zun::DrawCall> out;
-  for (auto const& call : d.Calls()) {
-    if (call.op == op) out.push_back(call);
-  }
-  return out;
-}
-
 // A context on a white 200 x 100 raster port at 1 device unit per 1000 model units, centred on
 // (50000, 0): model x 0..100000 covers columns 50..150, model y -10000..10000 rows 60..40.
 class DessinTest : public ElementBase {

@@ -90,7 +90,10 @@ class DeviceRecorder : public Base {
   }
   void DrawTextRc(DevPointReel* p0, DevPointReel* p1, DevPointReel* p2, double size, double ratio, double angle,
                   double slant, unsigned char mirror, const char* text, uint32_t start, uint32_t length) override {
-    Log("DrawTextRc", {p0->x, p0->y, size, static_cast<double>(length)});
+    // Then the line's start, the stretch, base-line and slant angles, the mirror flag and the
+    // width the line is justified to (0 when it is not).
+    Log("DrawTextRc", {p0->x, p0->y, size, static_cast<double>(length), static_cast<double>(start), ratio, angle, slant,
+                       static_cast<double>(mirror), this->GetTextJustification()});
     Base::DrawTextRc(p0, p1, p2, size, ratio, angle, slant, mirror, text, start, length);
   }
   // Logged with the state it leaves applied: style, width, colour.
@@ -109,8 +112,15 @@ using RecordingDevice = DeviceRecorder<TDessin2D>;
 // The device calls of a drawing context, besides its own call log.
 using RecordingContext = DeviceRecorder<TDessin>;
 
+// The calls of one operation in a context's call log, in order.
+std::vector<zun::DrawCall> CallsOf(TDessin const& d, std::string const& op);
+
 // Puts the device on the vector or raster road, binds it to the port, gives it the drawing mode
 // (0: no off-screen buffer) and makes the port's size its drawing area.
 void BindToPort(TDessin2D& device, zun::platform::Image& port, bool vector, int32_t drawingMode = 0);
+// Binds the device to the port as above, sets the scale num / den around the centre and begins a
+// drawing; the scale's answer.
+short BeginOnPort(TDessin2D& device, zun::platform::Image& port, bool vector, XPoint2 centre, int32_t num,
+                  int32_t den);
 
 }  // namespace zun::test

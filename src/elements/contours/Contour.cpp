@@ -299,8 +299,7 @@ short Contour::CalculEncombrement() const {
 unsigned char Contour::Trace(TDessin* d) {
   if (!Is(kElemDrawnOnScreen)) return 1;
   PrepareTrace(d);
-  ProcDessin pd(d, ProcAction::kLines);
-  DoExplosion(pd);
+  d->DrawContour(*this);
   TraceSelection(d);
   return 0;
 }

@@ -18,6 +18,8 @@
 #include "model/ProcAction.h"
 
 class PntC;
+class SHachureListe;
+class StyleHachure;
 
 // The header of one run of the sub-element block; its points follow it, unaligned.
 struct SousElContour {
@@ -244,6 +246,23 @@ class Contour4 : public Contour {
 
  private:
   unsigned char fBloc4[4 + 4 * 24 - sizeof(fBloc0) + 4] = {};
+};
+
+// The fill style of a contour (the entry of its base's fill-style list its brush names), locked
+// in that list while this lives; none without a base or when the brush names no style.
+class ContourStyle {
+ public:
+  explicit ContourStyle(Contour const& c);
+  ~ContourStyle();
+  ContourStyle(ContourStyle const&) = delete;
+  ContourStyle& operator=(ContourStyle const&) = delete;
+  StyleHachure const* operator->() const { return fStyle; }
+  StyleHachure const* Get() const { return fStyle; }
+  explicit operator bool() const { return fStyle != nullptr; }
+
+ private:
+  SHachureListe* fListe = nullptr;
+  StyleHachure* fStyle = nullptr;
 };
 
 // Writes v with precision code `code` into text (256 bytes); answers the character count. A

@@ -28,27 +28,6 @@ void NoteFillCapped() {
   PrintMessage("%s", GetZunMessage(kMsgFillTooDense));
 }
 
-// The fill style of a contour, locked in its database's list while this lives.
-class StyleDuContour {
- public:
-  explicit StyleDuContour(Contour const& c) {
-    BaseDD* base = c.GetBase();
-    fListe = base != nullptr ? base->GetListeHachure() : nullptr;
-    if (fListe != nullptr) fStyle = static_cast<StyleHachure*>(fListe->GetElement(c.GetBrosse()));
-  }
-  ~StyleDuContour() {
-    if (fListe != nullptr) fListe->Unlock();
-  }
-  StyleDuContour(StyleDuContour const&) = delete;
-  StyleDuContour& operator=(StyleDuContour const&) = delete;
-  StyleHachure const* operator->() const { return fStyle; }
-  explicit operator bool() const { return fStyle != nullptr; }
-
- private:
-  SHachureListe* fListe = nullptr;
-  StyleHachure* fStyle = nullptr;
-};
-
 // The outline as closed rings of 2D points in a plane frame (origin, h, v): what the fills are cut
 // to, by the even-odd rule. Arcs count by their stored points.
 class Anneaux {
@@ -182,9 +161,19 @@ void Tourner(XVecteur3& h, XVecteur3& v, double a) {
 
 void zun::ResetFillCapNotice() { gFillCapTold = false; }
 
+ContourStyle::ContourStyle(Contour const& c) {
+  BaseDD* base = c.GetBase();
+  fListe = base != nullptr ? base->GetListeHachure() : nullptr;
+  if (fListe != nullptr) fStyle = static_cast<StyleHachure*>(fListe->GetElement(c.GetBrosse()));
+}
+
+ContourStyle::~ContourStyle() {
+  if (fListe != nullptr) fListe->Unlock();
+}
+
 short Contour::DoExplosion(ProcAction& pa) const {
   if (Is(kRempli) && !Is(kElemSimplified)) {
-    StyleDuContour style(*this);
+    ContourStyle const style(*this);
     if (style) {
       pa.ActionPlume(static_cast<uint32_t>(style->GetTexture()), static_cast<uint32_t>(style->GetEpaisseur()),
                      style->GetCouleur(GetBase(), 0), style->GetPattern());
@@ -267,7 +256,7 @@ short Contour::DoExplosionFace(ProcAction& pa) const {
 
 short Contour::DoExplosionHachure(ProcAction& pa) const {
   double angle = 0.7853981633974483, offset = 0.0, step = 20000.0;
-  StyleDuContour style(*this);
+  ContourStyle const style(*this);
   if (style) {
     pa.ActionPlume(static_cast<uint32_t>(style->GetTexture()), static_cast<uint32_t>(style->GetEpaisseur()),
                    style->GetCouleur(GetBase(), 0), style->GetPattern());
@@ -316,7 +305,7 @@ short Contour::DoExplosionHachure(ProcAction& pa) const {
 }
 
 short Contour::DoExplosionPatVec(ProcAction& pa) const {
-  StyleDuContour style(*this);
+  ContourStyle const style(*this);
   if (!style) return 1;
   double stepX = style->GetPasX(), stepY = style->GetPasY(), offset = style->GetDecalage();
   double const angle = style->GetAngle();

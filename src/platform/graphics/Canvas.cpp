@@ -12,21 +12,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/graphics/CanvasImpl.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/ImageImpl.h"
 
 namespace zun::platform {
-
-struct Canvas::Impl {
-  QPainter painter;
-  QPainterPath path;
-  QColor fill = Qt::black;
-  QColor chosenFill = Qt::black;
-  QColor chosenStroke = Qt::black;
-  bool exclusiveOr = false;
-  // In exclusive-or every source is white, so that it inverts what it covers, whatever the pen.
-  QColor Shown(const QColor& chosen) const { return exclusiveOr ? QColor(Qt::white) : chosen; }
-};
 
 namespace {
 
@@ -151,11 +141,12 @@ void Canvas::Clear() {
 }
 
 void Canvas::DrawText(const std::string& family, double size, double m11, double m12, double m21, double m22,
-                      double x, double y, const std::string& utf8) {
+                      double x, double y, const std::string& utf8, double wordSpacing) {
   if (!fImpl->painter.isActive() || size <= 0 || !EnsureFontSystem()) return;
   QFont font(QString::fromStdString(family));
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
   font.setStyleStrategy(QFont::NoAntialias);
+  if (wordSpacing > 0) font.setWordSpacing(wordSpacing);
   fImpl->painter.save();
   fImpl->painter.setFont(font);
   fImpl->painter.setPen(fImpl->fill);

@@ -45,10 +45,12 @@ class Canvas {
 
   // Text in the family at a pixel size, its base-line origin at (x, y); the font's unit square goes
   // through the linear map (m11, m12, m21, m22) (device units, y downward) before it is placed.
+  // `wordSpacing` widens every space by that many font units (a justified line).
   void DrawText(const std::string& family, double size, double m11, double m12, double m21, double m22,
-                double x, double y, const std::string& utf8);
+                double x, double y, const std::string& utf8, double wordSpacing = 0.0);
 
  private:
+  friend class PdfDocument;
   struct Impl;
   Image& fTarget;
   std::unique_ptr<Impl> fImpl;

@@ -799,6 +799,7 @@ TEST_F(ContourTest, TiledPatternKeepsInsideCellsWholeAndCutsTheBorderOnes) {
 TEST_F(ContourTest, TraceDrawsThroughTheContextWhenDisplayed) {
   uint32_t const id = AddPolygon(Square(0, 0, 10), kOutline);
   TDessin d;
+  d.RecordAll(true);
   EXPECT_EQ(C(id)->Trace(&d), 0);
   int segs = 0;
   for (zun::DrawCall const& call : d.Calls()) segs += call.op == "DrawSeg" ? 1 : 0;
@@ -889,10 +890,14 @@ TEST_F(ContourTest, RoomsAndContoursOpenDrawAndSaveInDocuments) {
   opened.Unlock();
   TDessin d;
   d.SetPasseTrace(0);
+  d.RecordAll(true);
   opened.Trace(&d, nullptr, 1);
   int segs = 0;
   for (zun::DrawCall const& call : d.Calls()) segs += call.op == "DrawSeg" ? 1 : 0;
   EXPECT_GE(segs, 8);
+  // Drawing the hatch measured the contour, which clears its extent's stale mark, and the mark
+  // goes to the file with the flags: leave the extents as a fresh read does.
+  opened.CalculEncombrement(1);
   std::string const saved =
       fixture.Written([&](TZunFile& file) { EXPECT_EQ(opened.WriteListes(&file), 0); });
   BaseDD again;
