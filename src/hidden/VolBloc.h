@@ -20,6 +20,8 @@
 
 class BipO;
 class Bloc;
+class PersFac;
+class PrmPers;
 class PrmCoupe;
 class VolTrou;
 
@@ -117,6 +119,69 @@ class VolBloc : public VolPers {
   void CalculEqV(EqListe& list, PVec3 const& obs) const override;
   void CalculAntiEq(EqListe& list, PVec3 const& obs) const override;
   CodeVoir Voir(XPlan const& plane) const override;
+
+  // ---- hiding mask (VolBlocMasque.cpp)
+  // Appends the bloc's mask for the run's observer to the run's mask list; for one section domain.
+  void CalculMasque(PrmPers& prm) const override;
+  void CalculMasqueInterCoupe(PrmPers& prm, int32_t k) const override;
+  // The mask planes (room for kNbPlansMasque) and their count: 0 when none can be made (an observer
+  // in the matter marks the run), -1 for an observer standing in an opening. The Env form leaves
+  // the run unmarked.
+  int32_t MasqueBlocSeul(PrmPers& prm, XPlan* out) const;
+  int32_t MasqueBlocSeulEnv(PrmPers& prm, XPlan* out) const;
+  // The silhouette plane through edge a-b and the observer, c and d hidden.
+  void BorLat(XPlan& out, PrmPers& prm, XPoint3 const& a, XPoint3 const& b, XPoint3 const& c,
+              XPoint3 const& d) const;
+  // The masks seen from inside the opening that holds the observer; for section domain k.
+  void CalculMasqueInOuv(PrmPers& prm) const;
+  void CalculMasqueInOuv(PrmPers& prm, int32_t k) const;
+  // The mask of the bloc's cut face in the plane, for an observer on its visible side.
+  void MasqueBlocPlan(PrmPers& prm, XPlan const& plane) const;
+  // Hides the parts of the face within the bloc's matter.
+  void CoupeFace(PersFac& face) const;
+  // The holes of the section's opaque domains; of domain k.
+  void CalculMasqueC(PrmPers& prm) const;
+  void CalculMasqueIPC(PrmPers& prm, int32_t k) const;
+
+  // ---- opening holes (VolBlocMasque.cpp)
+  // The sub-list that reopens the view through an opening; within a section domain bounded by ni
+  // inter-planes.
+  void CalculMasqueB(PrmPers& prm, VolTrou const& opening) const;
+  void CalculMasqueB(PrmPers& prm, VolTrou const& opening, XPlan const* inter, int32_t ni) const;
+  // The hole bounded by m reveal planes, shifted and reversed in place; with the domain's faces.
+  void CalculMasqueT(PrmPers& prm, int32_t m, XPlan* reveals) const;
+  void CalculMasqueT(PrmPers& prm, int32_t m, XPlan* reveals, XPlan const* inter, int32_t ni) const;
+  // The border mask of one face: the pyramid from the observer through its part in the opening.
+  void BorOuv(PrmPers& prm, EqListe& list, int32_t face, XPlan const& facePlane, int32_t m,
+              XPlan const* reveals) const;
+  void BorOuv(PrmPers& prm, EqListe& list, int32_t face, XPlan const& facePlane, int32_t m,
+              XPlan const* reveals, XPlan const* inter, int32_t ni) const;
+  // Face 0 to 5, or the section face 6 or 7 of the domain's inter-planes; false when it cannot be
+  // made.
+  bool GetFace(XPoint3* corners, int32_t face, XPlan const* inter, int32_t ni) const;
+  // Where the plane crosses the twelve edges of the hexahedron of bottom and top corners, in the
+  // volume's edge order (an edge end in the plane counts); their count, at most 12.
+  static int32_t CroiseAretes(XPlan const& plane, XPoint3 const* bas, XPoint3 const* haut, XPoint3* out);
+
+  // ---- equation sets (VolBlocEq.cpp)
+  void CalculCacheExt(EqListe& list) const;
+  void CalculAntiEqSLarge(EqListe& list) const;
+  void CalculCacheFaces(EqListe& list) const;
+  void CalculEqCFiltre(EqListe& list) const;
+  void CalculEqCS(EqListe& list) const;
+  void MasqueFiltreRaccord(EqListe* list) const;
+  void CalculMasqueFiltre(EqListe* list) const;
+  void CalculAirBag(EqListe& list) const;
+  void CalculBigAirBag(EqListe& list) const;
+  void CalculCacheAretes(EqListe& list) const;
+  // The tube through the face pair of the bloc element's face k (lateral 0 to 3, bottom 4, top 5).
+  void CalculEqTS(EqListe& list, short k) const;
+  void CalculVEq(EqListe& list, PVec3 const& obs) const;
+  void CalculAntiEqS(EqListe& list, PVec3 const& obs) const;
+  void CalculAutoCache(EqListe& list) const;
+  void CalculAntiEqLarge(EqListe& list) const;
+  void CalculEqT(EqListe& list, short k) const;
+  void CalculEqC(EqListe& list) const;
 
  private:
   // Room checks and building shared by the three Ajoute forms; null when refused, the anomaly
