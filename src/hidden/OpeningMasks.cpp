@@ -15,20 +15,59 @@ constexpr char const* kClass = "VolTrou";
 // The contour masks on one wall face and the opening masks of the four kinds of equations.
 enum class Sorte { kEq, kEqLarge, kAntiEqu, kAntiEqLarge };
 
+// An anomaly with the line that names it, so that each keeps its own entry in the log; code 0
+// records nothing.
+struct Anomalie {
+  int32_t code;
+  int32_t line;
+};
+
 struct Regles {
-  bool antiFaces;     // the wall's faces inside visible through the outer references, else hidden
-  CodeVoir outer;     // deciding answer of the group, and of the first face pass
-  CodeVoir inner;     // deciding answer of the sub-lists, and of the second face pass
-  bool arretVide;     // stop when the first pass leaves the sub-list empty
-  int32_t anomalies[3];
+  bool antiFaces;  // the wall's faces inside visible through the outer references, else hidden
+  CodeVoir outer;  // deciding answer of the group, and of the first face pass
+  CodeVoir inner;  // deciding answer of the sub-lists, and of the second face pass
+  bool arretVide;  // stop when the first pass leaves the sub-list empty
+  Anomalie anomalies[3];
 };
 
 Regles const& ReglesDe(Sorte s) {
   static Regles const kRegles[] = {
-      {true, zun::kHidden, zun::kVisible, true, {421, 422, 0}},
-      {true, zun::kHidden, zun::kVisible, true, {423, 424, 425}},
-      {false, zun::kVisible, zun::kHidden, false, {429, 430, 431}},
-      {false, zun::kVisible, zun::kHidden, false, {432, 433, 434}},
+      {true,
+       zun::kHidden,
+       zun::kVisible,
+       true,
+       {
+           {421, __LINE__},
+           {422, __LINE__},
+           {0, 0},
+       }},
+      {true,
+       zun::kHidden,
+       zun::kVisible,
+       true,
+       {
+           {423, __LINE__},
+           {424, __LINE__},
+           {425, __LINE__},
+       }},
+      {false,
+       zun::kVisible,
+       zun::kHidden,
+       false,
+       {
+           {429, __LINE__},
+           {430, __LINE__},
+           {431, __LINE__},
+       }},
+      {false,
+       zun::kVisible,
+       zun::kHidden,
+       false,
+       {
+           {432, __LINE__},
+           {433, __LINE__},
+           {434, __LINE__},
+       }},
   };
   return kRegles[static_cast<int>(s)];
 }
@@ -56,9 +95,9 @@ void Ouverture(Sorte s, VolTrou const& trou, EqListe& list) {
   }
 }
 
-EqListe* Groupe(EqListe& list, CodeVoir deciding, int32_t anomaly) {
+EqListe* Groupe(EqListe& list, CodeVoir deciding, Anomalie anomaly) {
   EqListe* g = list.GetSGroupe(deciding, zun::kPartial);
-  if (g == nullptr && anomaly != 0) gBilanPers.SetBug(anomaly, __LINE__, zun::SourceName(__FILE__), kClass);
+  if (g == nullptr && anomaly.code != 0) gBilanPers.SetBug(anomaly.code, anomaly.line, zun::SourceName(__FILE__), kClass);
   return g;
 }
 

@@ -14,6 +14,15 @@ namespace {
 
 constexpr char const* kClass = "VolBloc";
 
+// An anomaly with the line that names it, so that each keeps its own entry in the log when a
+// shared helper records it.
+struct Anomalie {
+  int32_t code;
+  int32_t line;
+};
+
+void Signale(Anomalie a) { gBilanPers.SetBug(a.code, a.line, zun::SourceName(__FILE__), kClass); }
+
 enum class Orientation { kCach, kVisi };
 enum class Reference { kAucune, kI, kE, kICA, kECA };
 
@@ -50,10 +59,10 @@ int32_t Presentes(VolBloc const& wall, XPlan const* planes, bool present, XPlan*
 
 // Opens a sub-list carrying the wall's id under a fixed '__PA' global mask; null, with the
 // anomaly, without room.
-EqListe* SousListe(VolBloc const& wall, EqListe& list, CodeVoir deciding, int32_t anomaly) {
+EqListe* SousListe(VolBloc const& wall, EqListe& list, CodeVoir deciding, Anomalie anomaly) {
   EqListe* sub = list.GetSGroupe(deciding, zun::kPartial);
   if (sub == nullptr) {
-    ZUN_SET_BUG(anomaly, kClass);
+    Signale(anomaly);
     return nullptr;
   }
   sub->SetIdElem(wall.GetIdElem());
@@ -98,6 +107,27 @@ int32_t PlansVisibilite(VolBloc const& wall, XPlan* out, PVec3 const& obs, bool 
     }
   }
   return n;
+}
+
+// A form with openings: the wall's part and each opening's, in a sub-list carrying the wall's id
+// under a fixed '__PA' global mask, or without one (`wrap` false) straight into the list.
+template <class PartBloc, class PartTrou>
+void AvecOuvertures(VolBloc const& wall, EqListe& list, bool wrap, CodeVoir deciding, Anomalie empty, Anomalie room,
+                    PartBloc const& bloc, PartTrou const& trou) {
+  if (wall.EstVide()) {
+    Signale(empty);
+    return;
+  }
+  if (!wrap) {
+    bloc(list);
+    return;
+  }
+  EqListe* sub = SousListe(wall, list, deciding, room);
+  if (sub == nullptr) return;
+  bloc(*sub);
+  VolTrou const* opening = wall.GetFirst();
+  for (int32_t i = 0; i < wall.GetNb(); ++i, opening = VolBloc::GetNext(opening)) trou(*opening, *sub);
+  list.AjouteLeSuivant();
 }
 
 }  // namespace
@@ -215,82 +245,45 @@ void VolBloc::CalculAntiEqS(EqListe& list, PVec3 const& obs) const {
 }
 
 void VolBloc::CalculAutoCache(EqListe& list) const {
-  if (EstVide()) {
-    ZUN_SET_BUG(561, kClass);
-    return;
-  }
-  XPlan planes[kNbFaces];
-  Plans(*this, planes, Orientation::kCach, Reference::kECA, 0);
-  if (fNb == 0) {
-    list.AjouteFac(kNbFaces, planes);
-    return;
-  }
-  EqListe* sub = SousListe(*this, list, zun::kVisible, 562);
-  if (sub == nullptr) return;
-  sub->AjouteFac(kNbFaces, planes);
-  VolTrou const* trou = GetFirst();
-  for (int32_t i = 0; i < fNb; ++i, trou = GetNext(trou)) trou->GetEqTrou2(*sub);
-  list.AjouteLeSuivant();
+  auto bloc = [&](EqListe& l) {
+    XPlan planes[kNbFaces];
+    Plans(*this, planes, Orientation::kCach, Reference::kECA, 0);
+    l.AjouteFac(kNbFaces, planes);
+  };
+  AvecOuvertures(*this, list, fNb > 0, zun::kVisible, {561, __LINE__},
+                 {562, __LINE__}, bloc, [](VolTrou const& t, EqListe& l) { t.GetEqTrou2(l); });
 }
 
 // ---- forms with openings ----
 
 void VolBloc::CalculEqV(EqListe& list, PVec3 const& obs) const {
-  if (EstVide()) {
-    ZUN_SET_BUG(388, kClass);
-    return;
-  }
-  if (fNb == 0) {
-    CalculVEq(list, obs);
-    return;
-  }
-  EqListe* sub = SousListe(*this, list, zun::kVisible, 389);
-  if (sub == nullptr) return;
-  CalculVEq(*sub, obs);
-  VolTrou const* trou = GetFirst();
-  for (int32_t i = 0; i < fNb; ++i, trou = GetNext(trou)) opening::CalculEqLarge(*trou, *sub, obs, *this);
-  list.AjouteLeSuivant();
+  AvecOuvertures(
+      *this, list, fNb > 0, zun::kVisible, {388, __LINE__},
+      {389, __LINE__}, [&](EqListe& l) { CalculVEq(l, obs); },
+      [&](VolTrou const& t, EqListe& l) { opening::CalculEqLarge(t, l, obs, *this); });
 }
 
 void VolBloc::CalculAntiEq(EqListe& list, PVec3 const& obs) const {
-  if (EstVide()) {
-    ZUN_SET_BUG(394, kClass);
-    return;
-  }
-  EqListe* sub = SousListe(*this, list, zun::kHidden, 395);
-  if (sub == nullptr) return;
-  CalculAntiEqS(*sub, obs);
-  VolTrou const* trou = GetFirst();
-  for (int32_t i = 0; i < fNb; ++i, trou = GetNext(trou)) opening::CalculAntiEqu(*trou, *sub, obs, *this);
-  list.AjouteLeSuivant();
+  AvecOuvertures(
+      *this, list, true, zun::kHidden, {394, __LINE__},
+      {395, __LINE__}, [&](EqListe& l) { CalculAntiEqS(l, obs); },
+      [&](VolTrou const& t, EqListe& l) { opening::CalculAntiEqu(t, l, obs, *this); });
 }
 
 void VolBloc::CalculAntiEqLarge(EqListe& list) const {
-  if (EstVide()) {
-    ZUN_SET_BUG(396, kClass);
-    return;
-  }
-  EqListe* sub = SousListe(*this, list, zun::kHidden, 397);
-  if (sub == nullptr) return;
-  CalculAntiEqSLarge(*sub);
   PVec3 const none;
-  VolTrou const* trou = GetFirst();
-  for (int32_t i = 0; i < fNb; ++i, trou = GetNext(trou)) opening::CalculAntiEqLarge(*trou, *sub, none, *this);
-  list.AjouteLeSuivant();
+  AvecOuvertures(
+      *this, list, true, zun::kHidden, {396, __LINE__},
+      {397, __LINE__}, [&](EqListe& l) { CalculAntiEqSLarge(l); },
+      [&](VolTrou const& t, EqListe& l) { opening::CalculAntiEqLarge(t, l, none, *this); });
 }
 
 void VolBloc::CalculEqT(EqListe& list, short k) const {
-  if (EstVide()) {
-    ZUN_SET_BUG(392, kClass);
-    return;
-  }
-  EqListe* sub = SousListe(*this, list, zun::kVisible, 393);
-  if (sub == nullptr) return;
-  CalculEqTS(*sub, k);
   PVec3 const none;
-  VolTrou const* trou = GetFirst();
-  for (int32_t i = 0; i < fNb; ++i, trou = GetNext(trou)) opening::CalculEq(*trou, *sub, none, *this);
-  list.AjouteLeSuivant();
+  AvecOuvertures(
+      *this, list, true, zun::kVisible, {392, __LINE__},
+      {393, __LINE__}, [&](EqListe& l) { CalculEqTS(l, k); },
+      [&](VolTrou const& t, EqListe& l) { opening::CalculEq(t, l, none, *this); });
 }
 
 void VolBloc::CalculEqC(EqListe& list) const {

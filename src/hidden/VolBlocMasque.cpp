@@ -25,15 +25,34 @@ constexpr int32_t kNbTableaux = 6;
 // The local list in which a face is cut by the bloc's matter.
 constexpr uint32_t kTailleListeLocale = 8192;
 
-// The anomaly codes of the plain and the section forms of the hole operations.
-struct CodesTrou {
-  int32_t sansListe;
-  int32_t sansS;
-  int32_t sansG1;
-  int32_t sansG2;
+// An anomaly with the line that names it, so that each keeps its own entry in the log when a
+// shared helper records it.
+struct Anomalie {
+  int32_t code;
+  int32_t line;
 };
-constexpr CodesTrou kCodesTrou{410, 411, 412, 413};
-constexpr CodesTrou kCodesTrouDomaine{924, 925, 926, 927};
+
+void Signale(Anomalie a) { gBilanPers.SetBug(a.code, a.line, zun::SourceName(__FILE__), kClass); }
+
+// The anomalies of the plain and the section forms of the hole operations.
+struct CodesTrou {
+  Anomalie sansListe;
+  Anomalie sansS;
+  Anomalie sansG1;
+  Anomalie sansG2;
+};
+constexpr CodesTrou kCodesTrou{
+    {410, __LINE__},
+    {411, __LINE__},
+    {412, __LINE__},
+    {413, __LINE__},
+};
+constexpr CodesTrou kCodesTrouDomaine{
+    {924, __LINE__},
+    {925, __LINE__},
+    {926, __LINE__},
+    {927, __LINE__},
+};
 
 // The copy of the run's parameters that writes into `list`. The copy keeps whether the cut hides,
 // which the opaque-domain holes ask.
@@ -48,10 +67,10 @@ void CopieSur(PrmPers& copy, PrmPers const& prm, EqListe* list) {
 // planes; the copy of the run's parameters writes into S2, where the holes go. Answers S1, or
 // null with the anomaly of the sub-list that found no room.
 EqListe* OuvreSousListes(VolBloc const& wall, PrmPers const& prm, PrmPers& copy, XPlan const* planes, int32_t n,
-                         int32_t anomalyS1, int32_t anomalyS2) {
+                         Anomalie anomalyS1, Anomalie anomalyS2) {
   EqListe* s1 = prm.GetMasque()->GetSGroupe(prm.GetCacheInt());
   if (s1 == nullptr) {
-    ZUN_SET_BUG(anomalyS1, kClass);
+    Signale(anomalyS1);
     return nullptr;
   }
   CopieSur(copy, prm, s1);
@@ -59,7 +78,7 @@ EqListe* OuvreSousListes(VolBloc const& wall, PrmPers const& prm, PrmPers& copy,
   s1->AjouteFaclip(planes, n, prm.GetCacheInt());
   EqListe* s2 = s1->GetSGroupe(prm.GetCacheExt());
   if (s2 == nullptr) {
-    ZUN_SET_BUG(anomalyS2, kClass);
+    Signale(anomalyS2);
     return nullptr;
   }
   copy.SetMasque(s2);
@@ -187,7 +206,7 @@ void VolBloc::CalculMasque(PrmPers& prm) const {
     return;
   }
   PrmPers copy;
-  EqListe* s1 = OuvreSousListes(*this, prm, copy, planes, n, 400, 401);
+  EqListe* s1 = OuvreSousListes(*this, prm, copy, planes, n, {400, __LINE__}, {401, __LINE__});
   if (s1 == nullptr) return;
   if (prm.IsCacheCoupe()) CalculMasqueC(copy);
   VolTrou const* trou = GetFirst();
@@ -218,7 +237,7 @@ void VolBloc::CalculMasqueInterCoupe(PrmPers& prm, int32_t k) const {
     return;
   }
   PrmPers copy;
-  EqListe* s1 = OuvreSousListes(*this, prm, copy, planes, n, 416, 417);
+  EqListe* s1 = OuvreSousListes(*this, prm, copy, planes, n, {416, __LINE__}, {417, __LINE__});
   if (s1 == nullptr) return;
   CalculMasqueIPC(copy, k);
   VolTrou const* trou = GetFirst();
@@ -232,17 +251,17 @@ void VolBloc::CalculMasqueInterCoupe(PrmPers& prm, int32_t k) const {
 namespace {
 
 // The masks seen from inside the opening that holds the observer; k < 0 for the whole run.
-void MasqueDansOuverture(VolBloc const& wall, PrmPers& prm, int32_t k) {
+void MasqueDansOuverture(VolBloc const& wall, PrmPers& prm, int32_t k, Anomalie sansListe, Anomalie sansPlace) {
   if (wall.GetNb() == 0) return;
   bool const domaine = k >= 0;
   EqListe* list = prm.GetMasque();
   if (list == nullptr) {
-    ZUN_SET_BUG(domaine ? 567 : 565, kClass);
+    Signale(sansListe);
     return;
   }
   EqListe* sub = list->GetSGroupe(prm.GetCacheInt());
   if (sub == nullptr) {
-    ZUN_SET_BUG(domaine ? 568 : 566, kClass);
+    Signale(sansPlace);
     return;
   }
   sub->SetIdElem(wall.GetIdElem());
@@ -263,9 +282,13 @@ void MasqueDansOuverture(VolBloc const& wall, PrmPers& prm, int32_t k) {
 
 }  // namespace
 
-void VolBloc::CalculMasqueInOuv(PrmPers& prm) const { MasqueDansOuverture(*this, prm, -1); }
+void VolBloc::CalculMasqueInOuv(PrmPers& prm) const {
+  MasqueDansOuverture(*this, prm, -1, {565, __LINE__}, {566, __LINE__});
+}
 
-void VolBloc::CalculMasqueInOuv(PrmPers& prm, int32_t k) const { MasqueDansOuverture(*this, prm, k); }
+void VolBloc::CalculMasqueInOuv(PrmPers& prm, int32_t k) const {
+  MasqueDansOuverture(*this, prm, k, {567, __LINE__}, {568, __LINE__});
+}
 
 // ---- cut face ----
 
@@ -328,34 +351,34 @@ void VolBloc::CalculMasqueIPC(PrmPers& prm, int32_t k) const {
 
 // ---- opening holes ----
 
-void VolBloc::CalculMasqueB(PrmPers& prm, VolTrou const& trou) const {
-  if (EstVide()) {
-    ZUN_SET_BUG(408, kClass);
-    return;
-  }
-  if (trou.EstVide()) return;
-  XPlan reveals[kNbTableaux];
-  int32_t const m = trou.GetTableaux(reveals, *this);
-  if (m == 0) {
-    ZUN_SET_BUG(409, kClass);
-    return;
-  }
-  CalculMasqueT(prm, m, reveals);
-}
+void VolBloc::CalculMasqueB(PrmPers& prm, VolTrou const& trou) const { CalculMasqueB(prm, trou, nullptr, 0); }
 
 void VolBloc::CalculMasqueB(PrmPers& prm, VolTrou const& trou, XPlan const* inter, int32_t ni) const {
+  bool const domaine = inter != nullptr;
   if (EstVide()) {
-    ZUN_SET_BUG(921, kClass);
+    if (domaine) {
+      ZUN_SET_BUG(921, kClass);
+    } else {
+      ZUN_SET_BUG(408, kClass);
+    }
     return;
   }
   if (trou.EstVide()) return;
   XPlan reveals[kNbTableaux];
   int32_t const m = trou.GetTableaux(reveals, *this);
   if (m == 0) {
-    ZUN_SET_BUG(923, kClass);
+    if (domaine) {
+      ZUN_SET_BUG(923, kClass);
+    } else {
+      ZUN_SET_BUG(409, kClass);
+    }
     return;
   }
-  CalculMasqueT(prm, m, reveals, inter, ni);
+  if (domaine) {
+    CalculMasqueT(prm, m, reveals, inter, ni);
+  } else {
+    CalculMasqueT(prm, m, reveals);
+  }
 }
 
 namespace {
@@ -369,12 +392,12 @@ void Trou(VolBloc const& wall, PrmPers& prm, int32_t m, XPlan* reveals, XPlan co
   ni = domaine ? (ni < 0 ? 0 : ni > 2 ? 2 : ni) : 0;
   EqListe* list = prm.GetMasque();
   if (list == nullptr) {
-    ZUN_SET_BUG(codes.sansListe, kClass);
+    Signale(codes.sansListe);
     return;
   }
   EqListe* s = list->GetSGroupe(prm.GetCacheInt());
   if (s == nullptr) {
-    ZUN_SET_BUG(codes.sansS, kClass);
+    Signale(codes.sansS);
     return;
   }
   s->AjouteFixe(zun::kPartial);
@@ -404,7 +427,7 @@ void Trou(VolBloc const& wall, PrmPers& prm, int32_t m, XPlan* reveals, XPlan co
   if (!obs.IsNul()) {
     EqListe* g1 = s->GetSGroupe(prm.GetCacheExt());
     if (g1 == nullptr) {
-      ZUN_SET_BUG(codes.sansG1, kClass);
+      Signale(codes.sansG1);
       return;
     }
     g1->AjouteFixe(zun::kPartial);
@@ -415,7 +438,7 @@ void Trou(VolBloc const& wall, PrmPers& prm, int32_t m, XPlan* reveals, XPlan co
   }
   EqListe* g2 = s->GetSGroupe(prm.GetCacheExt());
   if (g2 == nullptr) {
-    ZUN_SET_BUG(codes.sansG2, kClass);
+    Signale(codes.sansG2);
     return;
   }
   g2->AjouteFixe(zun::kPartial);

@@ -2,6 +2,7 @@
 // side it hides, which faces it takes, and the sub-lists of the forms with openings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -241,6 +242,27 @@ TEST_F(VolBlocEqTest, EmptyVolume) {
   wall->CalculAutoCache(*list);
   EXPECT_EQ(list->GetNb(), 1);
   EXPECT_EQ(AnomalyCodes(), (std::vector<int32_t>{388, 392, 394, 396, 404, 405, 561}));
+}
+
+// Without room for their sub-lists the forms with openings give up, each with its own anomaly.
+TEST_F(VolBlocEqTest, NoRoomForTheSubLists) {
+  VolBloc* wall = Wall();
+  Window(wall, 400, 600, 400, 600);
+  alignas(16) unsigned char tight[EqListe::EvalueTaille() + EqFixe::EvalueTaille() + 8] = {};
+  EqListe* list = PersElem::Construit<EqListe>(tight);
+  list->Init(sizeof tight, kHidden);
+  list->AjouteFixe(kPartial);
+  gBilanPers.RAZGenerale();
+  wall->CalculEqV(*list, Eye(500, -5000, 500));
+  wall->CalculEqT(*list, 0);
+  wall->CalculAntiEq(*list, Eye(500, -5000, 500));
+  wall->CalculAntiEqLarge(*list);
+  wall->CalculAutoCache(*list);
+  EXPECT_EQ(list->GetNb(), 1);
+  std::vector<int32_t> const codes = AnomalyCodes();
+  for (int32_t code : {389, 393, 395, 397, 562}) {
+    EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
+  }
 }
 
 }  // namespace
