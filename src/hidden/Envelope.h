@@ -10,8 +10,10 @@
 #include "geometry/XVecteur3.h"
 #include "hidden/PersGeo.h"
 
-class XPlan;
+class EqListe;
 class PCercle;
+class PVec3;
+class XPlan;
 
 class Envelope : public PGeo {
  public:
@@ -70,6 +72,12 @@ class Envelope : public PGeo {
   CodeVoir VisibleGlobal(XPlan const& plane) const;
   // The side of the centre: full '__PA', new and empty '__CA'.
   CodeVoir VisibleCentral(XPlan const& plane) const;
+
+  // The box's visibility equations (hidden behind it as the observer sees it) and anti-equations
+  // added to a mask list: a new or empty box adds a fixed '__VI' (anti: '__CA'), a full one a fixed
+  // '__CA' (anti: '__VI').
+  void CreeEquation(EqListe& list, PVec3 const& obs) const;
+  void CreeAntiEquation(EqListe& list, PVec3 const& obs) const;
 
  private:
   void SetCode(double code) {
