@@ -14,11 +14,16 @@ namespace {
 
 constexpr char const* kClass = "Envelope";
 
-// The wall volume of the box's corners.
+// The wall volume of the box's corners. A box flat along an axis (the envelope of coplanar faces)
+// is first given depth there: its wall volume would be empty and give no plane at all, leaving a
+// group's sub-list without its global mask. The deeper box holds the flat one, so its masks stay
+// a true bound of what the box's members hide.
 void MurDeLaBoite(Envelope const& box, VolBloc& wall) {
+  Envelope deep(box);
+  deep.Gonfle();
   XPoint3 bas[4];
   XPoint3 haut[4];
-  box.GetBasHaut(bas, haut);
+  deep.GetBasHaut(bas, haut);
   wall.SetTailleMini();
   wall.Init(bas, haut);
 }
@@ -70,10 +75,8 @@ void Envelope::CalculMasque(PrmPers& prm) const {
     list->AjouteFixe(EstPleine() ? prm.GetCacheInt() : prm.GetCacheExt());
     return;
   }
-  Envelope wide(*this);
-  wide.Gonfle();
   VolBloc wall;
-  MurDeLaBoite(wide, wall);
+  MurDeLaBoite(*this, wall);
   XPlan planes[VolBloc::kNbPlansMasque];
   int32_t const n = wall.MasqueBlocSeulEnv(prm, planes);
   if (n <= 0) {

@@ -73,6 +73,17 @@ TEST_F(EnvelopeMasqueTest, FacePlanesAndFixedAnswers) {
   EXPECT_EQ(Membres(*list)[0]->GetNb(), 5);
   EXPECT_EQ(list->ExactVoirP(XPoint3(50, 50, -500)), kHidden);
   EXPECT_TRUE(AnomalyCodes().empty());
+
+  // The box of coplanar faces, flat along z, still bounds them: it hides what lies under it.
+  Envelope const flat = Boite(XPoint3(0, 0, 0), XPoint3(100, 100, 0));
+  list = NewList();
+  flat.CreeEquation(*list, Eye(50, 50, 5000));
+  ASSERT_EQ(list->GetNb(), 2);
+  EXPECT_EQ(list->ExactVoirP(XPoint3(50, 50, -500)), kHidden);
+  EXPECT_EQ(list->ExactVoirP(XPoint3(500, 50, -500)), kVisible);
+  EXPECT_EQ(flat.CreeAntiEq(planes), kPartial);
+  for (XPlan const& p : planes) EXPECT_FALSE(p.EstVide());
+  EXPECT_TRUE(AnomalyCodes().empty());
 }
 
 // The box as a run's mask; the states that are not a box give a fixed answer and their anomaly.
