@@ -8,6 +8,7 @@
 #include "base/Utilitaires.h"
 #include "database/BaseDD.h"
 #include "drawing/DessinSystem.h"
+#include "drawing/ProcDessinGL.h"
 #include "drawing/Projection.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/curves/Cercle.h"
@@ -128,10 +129,17 @@ TDessin::TDessin() {
   fPhotos[6].fObservateur = XPoint3(0.0, -1000.0, kCibleZ);
   fIndexPhoto = 0;
   SelectPhoto(0, fPhotos[0]);
+  // The OpenGL visitors only draw when the view draws through OpenGL; making them costs nothing
+  // and needs no display, so they are always there.
+  fVisiteurGLS = std::make_unique<ProcDessinGLS>(this, ProcAction::kLines);
+  fVisiteurGL = std::make_unique<ProcDessinGL>(this, ProcAction::kFaces);
   fGreenModifie = 1;
+  fVisiteur = std::make_unique<ProcDessin>(this, ProcAction::kLines);
+  SetProcDessin(fVisiteur.get(), fVisiteurGLS.get(), fVisiteurGL.get());
 }
 
 TDessin::~TDessin() {
+  SetProcDessin(nullptr, nullptr, nullptr);
   delete fProj;
   delete fOldProj;
 }
@@ -728,6 +736,8 @@ void TDessin::VisualiseCible() {
 
 bool TDessin::IsProjVerticale() const { return fProj != nullptr && fProj->IsVerticale(); }
 
+short TDessin::GetTypeProj() const { return fProj != nullptr ? static_cast<short>(fProj->GetType()) : 0; }
+
 void TDessin::GetPlanTravail(XPlan& plane) const {
   if (fProj != nullptr) fProj->GetPlanTravail(plane);
 }
@@ -910,7 +920,16 @@ void TDessin::ResetPhoto(XPoint3 const& target, XPoint3 const& observer) {
 void TDessin::InitPrmPers() {
   Record({"InitPrmPers", {}, {}, {}});
   if (fPrmPers == nullptr) fPrmPers = std::make_unique<PrmPers>();
-  // The run parameters carry no cut plane yet: the view's clip type gives them none.
+  XPlan plane;
+  GetPlanTravail(plane);
+  plane.Inverser();
+  PrmCoupe& cut = fPrmPers->GetCoupe();
+  cut.Init();
+  if (fTypeClip == 2) {
+    cut.InitCoupe(plane);
+  } else if (fTypeClip == 3) {
+    cut.InitSection(plane);
+  }
 }
 
 void TDessin::EncombrementText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width,

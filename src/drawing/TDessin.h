@@ -152,8 +152,8 @@ class TDessin : public TDessin2D {
   static void EncombrementText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width,
                                double spacing, char const* text, XPoint3& min, XPoint3& max);
 
-  // The context's drawing visitor; null until the drawing subsystem gives it one.
-  virtual ProcDessin* GetProcDessin() { return nullptr; }
+  // The context's drawing visitor for its OpenGL mode: plain, lines-only OpenGL or OpenGL.
+  virtual ProcDessin* GetProcDessin() { return TDessin2D::GetProcDessin(); }
 
   // ---- projection
   virtual Projection* GetProj() { return fProj; }
@@ -191,8 +191,8 @@ class TDessin : public TDessin2D {
   // 0 none, 2 cut by the working plane, 3 working-plane section only; stored, nothing rebuilt.
   short GetTypeClip() const { return fTypeClip; }
   void SetTypeClip(short type) { fTypeClip = type; }
-  short GetTypeProj() const { return fTypeProj; }
-  void SetTypeProj(short type) { fTypeProj = type; }
+  // The kind code of the current projection (10 plan, 6 axonometric, 3 conic); 0 without one.
+  short GetTypeProj() const;
   // The observer used for picking.
   XPoint3 GetObsClic() const;
   // The projection plane: its origin (the view's target) and normal.
@@ -224,7 +224,9 @@ class TDessin : public TDessin2D {
   // Perspective mode: a hidden-line result is on show.
   bool IsPers() const { return fPers; }
   void SetPers(bool on) { fPers = on; }
-  // The view's hidden-line run parameters, created by the first call; the call is recorded.
+  // The view's hidden-line run parameters, created by the first call, with the cut of the clip
+  // type: a cut by the working plane (type 2) or a section on it (type 3), hiding what lies on the
+  // side its normal points to; no cut otherwise. The call is recorded.
   virtual void InitPrmPers();
   PrmPers* GetPrmPers() const { return fPrmPers.get(); }
   // The pass of the database trace: 2 faces, 1 lines, 0 outside a trace.
@@ -386,6 +388,10 @@ class TDessin : public TDessin2D {
   Projection* fOldProj = nullptr;
   PlanProj fOldGreen;
   std::unique_ptr<PrmPers> fPrmPers;
+  // The drawing visitors the 2D layer hands out.
+  std::unique_ptr<ProcDessin> fVisiteur;
+  std::unique_ptr<ProcDessin> fVisiteurGLS;
+  std::unique_ptr<ProcDessin> fVisiteurGL;
   EqListe* fClip = nullptr;
   EqListe* fEqClip = nullptr;
   EqListe* fEqCoupe = nullptr;
@@ -402,7 +408,6 @@ class TDessin : public TDessin2D {
   unsigned char fGreenModifie = 1;
   bool fPers = false;
   short fTypeClip = 0;
-  short fTypeProj = 0;
   Photo fPhotos[kNbPhotos];
   uint32_t fIndexPhoto = 0;
 };

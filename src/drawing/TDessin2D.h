@@ -26,7 +26,11 @@ class TDessin2D : public TDessinDevice {
 
   short ITDessinDevice(TView* view, unsigned char usePenSettings, unsigned char useOpenGL) override;
   bool UseOpenGL() const override { return !IsForPrinting() && fModeGL != 0; }
-  ProcDessin* GetProcDessin() const { return fModeGL == 0 ? fProcDessin : nullptr; }
+  // The visitor that draws for the mode: 0 plain, 1 OpenGL lines only, 2 OpenGL; null for another
+  // mode or before the context above gave the visitors.
+  ProcDessin* GetProcDessin() const {
+    return fModeGL == 0 ? fProcDessin : fModeGL == 1 ? fProcGLS : fModeGL == 2 ? fProcGL : nullptr;
+  }
   void SetModeGL(int32_t mode) { fModeGL = mode; }
 
   short GetStyleTexte(StyleTexte& style) const;
@@ -85,6 +89,14 @@ class TDessin2D : public TDessinDevice {
   // No OpenGL surface is made for the 2D layer's port: -1.
   short SetupOpenGL() { return -1; }
 
+ protected:
+  // The drawing visitors, owned by the context that creates them.
+  void SetProcDessin(ProcDessin* plain, ProcDessin* linesGL, ProcDessin* gl) {
+    fProcDessin = plain;
+    fProcGLS = linesGL;
+    fProcGL = gl;
+  }
+
  private:
   // The device rectangle of a drawing rectangle; false when a corner does not convert.
   bool DeviceRectOf(Rect2 const& rect, DevRectReel* out) const;
@@ -104,4 +116,6 @@ class TDessin2D : public TDessinDevice {
   int32_t fModeGL = 0;
   unsigned char fGLInWindow = 1;
   ProcDessin* fProcDessin = nullptr;
+  ProcDessin* fProcGLS = nullptr;
+  ProcDessin* fProcGL = nullptr;
 };

@@ -10,8 +10,12 @@
 #include "geometry/XVecteur3.h"
 #include "hidden/PersGeo.h"
 
-class XPlan;
+class EqListe;
 class PCercle;
+class PersFac;
+class PrmPers;
+class PVec3;
+class XPlan;
 
 class Envelope : public PGeo {
  public:
@@ -70,6 +74,20 @@ class Envelope : public PGeo {
   CodeVoir VisibleGlobal(XPlan const& plane) const;
   // The side of the centre: full '__PA', new and empty '__CA'.
   CodeVoir VisibleCentral(XPlan const& plane) const;
+
+  // The box's visibility equations (hidden behind it as the observer sees it) and anti-equations
+  // added to a mask list: a new or empty box adds a fixed '__VI' (anti: '__CA'), a full one a fixed
+  // '__CA' (anti: '__VI').
+  void CreeEquation(EqListe& list, PVec3 const& obs) const;
+  void CreeAntiEquation(EqListe& list, PVec3 const& obs) const;
+  // The box's six face planes, inside visible; '__CA' for a new or empty envelope and '__VI' for
+  // a full one, the planes untouched, '__PA' when written.
+  CodeVoir CreeAntiEq(XPlan* planes) const;
+  // The box as a mask of the run's mask list, hidden on the run's inside.
+  void CalculMasque(PrmPers& prm) const;
+  // The rectangle in the plane enclosing where the plane cuts the box, wholly visible; false when
+  // the plane misses the box or the envelope is not a box.
+  bool GrandeFaceCoupe(PersFac& face, XPlan const& plane) const;
 
  private:
   void SetCode(double code) {

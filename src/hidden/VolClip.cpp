@@ -4,6 +4,7 @@
 
 #include "hidden/BilanPers.h"
 #include "hidden/EqListe.h"
+#include "hidden/PersPrm.h"
 #include "hidden/PVec3.h"
 
 namespace {
@@ -125,6 +126,66 @@ void VolClip::Equations(EqListe& list, PVec3 const& obs, bool anti) const {
 void VolClip::CalculEqV(EqListe& list, PVec3 const& obs) const { Equations(list, obs, false); }
 
 void VolClip::CalculAntiEq(EqListe& list, PVec3 const& obs) const { Equations(list, obs, true); }
+
+void VolClip::CalculMasque(PrmPers& run) const {
+  EqListe* const masks = run.GetMasque();
+  if (masks == nullptr) return;
+  if (EstVide()) {
+    ZUN_SET_BUG(368, kClass);
+    masks->AjouteFixe(zun::kHidden);
+    return;
+  }
+  XPlan support;
+  GetFaceSupport(support);
+  if (support.EstVide()) {
+    ZUN_SET_BUG(369, kClass);
+    masks->AjouteFixe(zun::kHidden);
+    return;
+  }
+  // An eye in the frame's plane, or a direction of sight along it, sees the frame edge-on: the
+  // pyramid holds nothing.
+  PVec3 const obs = run.GetObs();
+  if ((obs.IsPoint() && support.Contient(obs.GetPoint())) || (obs.IsVecteur() && support.Sens(obs.GetVecteur()) == 0)) {
+    masks->AjouteFixe(zun::kHidden);
+    return;
+  }
+  XPlan planes[kMaxPoints];
+  int32_t n = 0;
+  if (!obs.IsNul()) {
+    for (int32_t i = 0; i < fNb; ++i) {
+      if (fBord[i] == 0) continue;
+      XPlan plane;
+      if (!GetPlanBord(i, obs, plane)) continue;
+      if (run.IsBordInt()) {
+        plane.EcarterM();
+      } else if (run.IsBordExt()) {
+        plane.EcarterP();
+      }
+      if (run.IsCacheExt()) plane.Inverser();
+      planes[n++] = plane;
+    }
+  }
+  if (n == 0) {
+    ZUN_SET_BUG(370, kClass);
+    return;
+  }
+  masks->AjouteFaclip(planes, n, run.GetCacheExt());
+}
+
+void VolClip::CalculMasqueInterCoupe(PrmPers& run, int32_t domain) const {
+  PrmCoupe const& cut = run.GetCoupe();
+  if (!cut.IsOpaque(domain)) return;
+  CalculMasque(run);
+  EqListe* const masks = run.GetMasque();
+  if (masks == nullptr) return;
+  XPlan planes[2];
+  int32_t const n = cut.GetPlanOpaque(planes, domain);
+  if (n == 0) return;
+  if (run.IsCacheExt()) {
+    for (int32_t i = 0; i < n; ++i) planes[i].Inverser();
+  }
+  masks->AjouteFaclip(planes, n, run.GetCacheInt());
+}
 
 CodeVoir VolClip::Voir(XPlan const& plane) const {
   bool visible = false;

@@ -44,6 +44,12 @@ class VolClip : public VolPers {
   void CalculEqV(EqListe& list, PVec3 const& obs) const override;
   // Face mode: hidden inside the pyramid.
   void CalculAntiEq(EqListe& list, PVec3 const& obs) const override;
+  // The run's mask of the clip: under interior hiding only the inside of the pyramid stays
+  // visible, under exterior hiding the inside is hidden. An empty volume, or an eye that sees the
+  // frame edge-on, hides everything.
+  void CalculMasque(PrmPers& run) const override;
+  // For an opaque domain of the run's cut: the clip's mask, then the domain's bounding planes.
+  void CalculMasqueInterCoupe(PrmPers& run, int32_t domain) const override;
   CodeVoir Voir(XPlan const& plane) const override;
 
  private:

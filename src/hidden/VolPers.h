@@ -13,6 +13,7 @@
 class EqListe;
 class PVec3;
 class PrmPers;
+class VolGroupe;
 class XPlan;
 
 class VolPers : public PersElem {
@@ -43,6 +44,15 @@ class VolPers : public PersElem {
   virtual void CalculMasqueInterCoupe(PrmPers&, int32_t /*domain*/) const {}
   // '__VI', '__CA' or '__PA' for the plane.
   virtual CodeVoir Voir(XPlan const& plane) const = 0;
+
+  // The auxiliary group: scratch room, in a zone that outlives runs, for volumes that live during
+  // one operation; each user empties it first. An empty group limited to the zone's size; a null
+  // zone, or one too small for a group, detaches it.
+  static void InitAuxil(char* zone, uint32_t size);
+  static VolGroupe* GetAuxil() { return fAuxil; }
+
+ private:
+  static inline VolGroupe* fAuxil = nullptr;
 
  protected:
   int32_t fNb = 0;

@@ -4,6 +4,7 @@
 
 #include "hidden/BilanPers.h"
 #include "hidden/EqListe.h"
+#include "hidden/VolBloc.h"
 
 namespace {
 constexpr char const* kClass = "VolTrou";
@@ -62,10 +63,15 @@ void VolTrou::GetDirTrou(XVecteur3* dirs) const {
   }
 }
 
-int32_t VolTrou::GetTableaux(XPlan* planes, CodeVoir code) const {
+int32_t VolTrou::GetTableaux(XPlan* planes, CodeVoir code) const { return Tableaux(planes, code, false); }
+
+// The wall's planes are not needed: the reveal flags already say which reveals lie in it.
+int32_t VolTrou::GetTableaux(XPlan* planes, VolBloc const&) const { return Tableaux(planes, zun::kHidden, true); }
+
+int32_t VolTrou::Tableaux(XPlan* planes, CodeVoir code, bool utiles) const {
   int32_t count = 0;
   for (int32_t i = 0; i < fNb; ++i) {
-    if (!EstTableau(i)) continue;
+    if (!EstTableau(i) || (utiles && !GetBip(i).EstUtile())) continue;
     XPoint3 const q[4] = {GetBip(i).GetDeb(), GetBip(i).GetFin(), GetBip(i + 1).GetFin(), GetBip(i + 1).GetDeb()};
     planes[count++].Init(q, GetBip(i + 2).GetDeb(), code);
   }
@@ -214,4 +220,15 @@ Envelope VolTrou::GetVolume() const {
     box.Ajoute(fBip[i].GetFin());
   }
   return box;
+}
+
+void VolTrou::SetTableaux(XPlan const* wallPlanes) {
+  for (int32_t i = 0; i < fNb; ++i) {
+    if (!fBip[i].EstUtile()) {
+      fBip[i].UnSetTableau();
+      continue;
+    }
+    XPoint3 const q[4] = {GetBip(i).GetDeb(), GetBip(i).GetFin(), GetBip(i + 1).GetFin(), GetBip(i + 1).GetDeb()};
+    fBip[i].SetTableau(VolBloc::IsTableau(wallPlanes, q) ? 1 : 0);
+  }
 }

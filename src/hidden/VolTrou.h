@@ -10,6 +10,10 @@
 #include "hidden/BipO.h"
 #include "hidden/VolPers.h"
 
+class PrmCoupe;
+class PrmPers;
+class VolBloc;
+
 class VolTrou : public VolPers {
  public:
   // The plane sets are built for four bipoints; a longer contour keeps its first four.
@@ -30,6 +34,11 @@ class VolTrou : public VolPers {
   void Init(int32_t k, BipO const* contour, int32_t n);
   void Entoure(int32_t k) { fBip[Mod(k)].UnSet(); }
 
+  // Flags as reveals the useful bipoints whose reveal reaches into the wall's face planes (the set
+  // of VolBloc::FaceTestTableaux); the form with the cut also clears the reveals it leaves visible.
+  void SetTableaux(XPlan const* wallPlanes);
+  void SetTableaux(XPlan const* wallPlanes, PrmCoupe& cut);
+
   BipO const& GetBip(int32_t i) const { return fBip[Mod(i)]; }
   bool EstTableau(int32_t i) const { return fBip[Mod(i)].EstTableau(); }
 
@@ -39,6 +48,8 @@ class VolTrou : public VolPers {
   void GetDirTrou(XVecteur3* dirs) const;
   // The planes of the reveals flagged as such, D(i+2) answering `code`; their count.
   int32_t GetTableaux(XPlan* planes, CodeVoir code) const;
+  // The same for the bipoints both useful and reveals, the inside hidden.
+  int32_t GetTableaux(XPlan* planes, VolBloc const& wall) const;
   // '__CA' inside the opening, '__PA' on its boundary, '__VI' outside.
   CodeVoir IsIn(XPoint3 const& p) const;
 
@@ -69,6 +80,8 @@ class VolTrou : public VolPers {
   CodeVoir Voir(XPlan const& plane) const override;
 
  private:
+  // The planes of the reveals, of the useful ones only when asked.
+  int32_t Tableaux(XPlan* planes, CodeVoir code, bool utiles) const;
   int32_t Mod(int32_t i) const { return fNb > 0 ? ((i % fNb) + fNb) % fNb : 0; }
   // The plane of reveal i, every other bipoint answering `code`, neither end of i and i+1 hidden.
   void PlanTableau(int32_t i, CodeVoir code, XPlan& plane) const;

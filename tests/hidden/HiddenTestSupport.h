@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/GeometryTestSupport.h"
+#include "hidden/BilanPers.h"
 #include "hidden/CoupFac.h"
 #include "hidden/CoupSeg.h"
 
@@ -48,6 +49,13 @@ inline bool VisibleA(CoupSeg const& c, int32_t t) {
 // Whether t lies within `margin` of one of the values.
 inline bool Pres(std::vector<int32_t> const& values, int32_t t, int64_t margin) {
   return std::any_of(values.begin(), values.end(), [&](int32_t b) { return std::abs(int64_t{b} - t) <= margin; });
+}
+
+// The codes recorded in the anomaly log, in order.
+inline std::vector<int32_t> Anomalies() {
+  std::vector<int32_t> codes;
+  for (int32_t i = 0; i < gBilanPers.GetNbEntries(); ++i) codes.push_back(gBilanPers.GetEntry(i).code);
+  return codes;
 }
 
 }  // namespace zun::test

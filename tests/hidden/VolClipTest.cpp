@@ -8,17 +8,12 @@
 #include "elements/blocks/BlockTestSupport.h"
 #include "hidden/BilanPers.h"
 #include "hidden/EqListe.h"
+#include "hidden/HiddenTestSupport.h"
+#include "hidden/PersPrm.h"
 #include "hidden/PVec3.h"
 
 namespace zun::test {
 namespace {
-
-// The codes of the anomalies recorded so far.
-std::vector<int32_t> Anomalies() {
-  std::vector<int32_t> codes;
-  for (int32_t i = 0; i < gBilanPers.GetNbEntries(); ++i) codes.push_back(gBilanPers.GetEntry(i).code);
-  return codes;
-}
 
 TEST(VolClip, Emptiness) {
   struct Case {
@@ -122,6 +117,119 @@ TEST(VolClip, BorderFlagsAndSides) {
   EXPECT_EQ(clip.Voir(XPlan(XPoint3(0, 0, -10), XVecteur3(0, 0, 1))), zun::kVisible);
   EXPECT_EQ(clip.Voir(XPlan(XPoint3(500, 0, 0), XVecteur3(1, 0, 0))), zun::kPartial);
   EXPECT_EQ(clip.Voir(XPlan(XPoint3(0, 0, 0), XVecteur3(0, 0, 1))), zun::kVisible);
+}
+
+// A square frame at z = 0 seen from an eye above its middle, and a run whose mask list can hold
+// a few masks.
+class VolClipMasque : public ::testing::Test {
+ protected:
+  VolClipMasque() {
+    clip.Init(square, 4);
+    clip.SetClip();
+    list = PersElem::Construit<EqListe>(zone);
+    list->Init(sizeof zone, zun::kHidden);
+    list->AjouteFixe(zun::kPartial);
+    run.SetMasque(list);
+    eye.Init(XPoint3(500, 500, 5000));
+    run.SetObs(eye);
+  }
+  CodeVoir At(XPoint3 const& p) const { return list->ExactVoirP(p); }
+
+  EngineTolerances tolerances;
+  XPoint3 const square[4] = {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(1000, 1000, 0), XPoint3(0, 1000, 0)};
+  VolClip clip;
+  alignas(8) char zone[2048];
+  EqListe* list = nullptr;
+  PrmPers run;
+  PVec3 eye;
+  // Below the frame, inside the pyramid from the eye, and outside it.
+  XPoint3 const inside{500, 500, -1000};
+  XPoint3 const outside{5000, 500, -1000};
+};
+
+TEST_F(VolClipMasque, InteriorHidingKeepsThePyramidExteriorHidingHidesIt) {
+  clip.CalculMasque(run);
+  ASSERT_EQ(list->GetNb(), 2);
+  EXPECT_EQ(At(inside), zun::kVisible);
+  EXPECT_EQ(At(outside), zun::kHidden);
+
+  list->EnleveLeDernier();
+  run.MaskMode().SetSp1();
+  clip.CalculMasque(run);
+  ASSERT_EQ(list->GetNb(), 2);
+  EXPECT_EQ(At(inside), zun::kHidden);
+  EXPECT_EQ(At(outside), zun::kVisible);
+
+  // The edge plane through x = 1000 passes x = 1100 at z = -1000. Exterior borders move the edge
+  // planes by the plane thickness towards the inside: a point 0.04 inside the edge is cut off.
+  XPoint3 const nearEdge(1099.96, 500, -1000);
+  list->EnleveLeDernier();
+  run.MaskMode().SetPrmInit();
+  clip.CalculMasque(run);
+  EXPECT_EQ(At(nearEdge), zun::kVisible);
+  list->EnleveLeDernier();
+  run.MaskMode().SetStandard();
+  clip.CalculMasque(run);
+  EXPECT_EQ(At(nearEdge), zun::kHidden);
+  EXPECT_TRUE(Anomalies().empty());
+}
+
+TEST_F(VolClipMasque, DegenerateCasesHideEverythingOrNothing) {
+  struct Case {
+    std::string name;
+    std::vector<XPoint3> frame;
+    PVec3 obs;
+    int32_t members;  // after the leading fixed mask
+    CodeVoir inside;
+    std::vector<int32_t> anomalies;
+  };
+  PVec3 none;
+  PVec3 inPlane;
+  inPlane.Init(XPoint3(3000, 3000, 0));
+  PVec3 along;
+  along.Init(XVecteur3(1, 0, 0));
+  PVec3 straight;
+  straight.Init(XVecteur3(0, 0, 1));
+  std::vector<XPoint3> const frame(std::begin(square), std::end(square));
+  std::vector<XPoint3> const flat = {square[0], square[1]};
+  Case const cases[] = {
+      {"empty frame", flat, eye, 1, zun::kHidden, {359, 368}},
+      {"eye in the frame's plane", frame, inPlane, 1, zun::kHidden, {}},
+      {"sight along the frame's plane", frame, along, 1, zun::kHidden, {}},
+      {"sight straight at the frame", frame, straight, 1, zun::kVisible, {}},
+      {"no observer", frame, none, 0, zun::kVisible, {370}},
+  };
+  for (Case const& t : cases) {
+    SCOPED_TRACE(t.name);
+    gBilanPers.RAZGenerale();
+    list->Init(sizeof zone, zun::kHidden);
+    list->AjouteFixe(zun::kPartial);
+    VolClip v;
+    v.Init(t.frame.data(), static_cast<int32_t>(t.frame.size()));
+    run.SetObs(t.obs);
+    v.CalculMasque(run);
+    EXPECT_EQ(list->GetNb(), 1 + t.members);
+    if (t.members > 0) {
+      EXPECT_EQ(At(inside), t.inside);
+    }
+    EXPECT_EQ(Anomalies(), t.anomalies);
+  }
+}
+
+TEST_F(VolClipMasque, OpaqueDomainOfACut) {
+  // A cut by the plane z = -500 facing down: domain 1, below it, is opaque.
+  run.GetCoupe().InitCoupe(XPlan(XPoint3(0, 0, -500), XVecteur3(0, 0, -1)));
+  clip.CalculMasqueInterCoupe(run, 0);
+  EXPECT_EQ(list->GetNb(), 1);
+  clip.CalculMasqueInterCoupe(run, 1);
+  ASSERT_EQ(list->GetNb(), 3);
+  EXPECT_EQ(At(XPoint3(500, 500, -1000)), zun::kHidden);
+  EXPECT_EQ(At(XPoint3(500, 500, -100)), zun::kVisible);
+  EXPECT_EQ(At(XPoint3(5000, 500, -100)), zun::kHidden);
+  EXPECT_TRUE(Anomalies().empty());
+  clip.CalculMasqueInterCoupe(run, 2);
+  EXPECT_EQ(list->GetNb(), 3);
+  EXPECT_EQ(Anomalies(), (std::vector<int32_t>{94}));
 }
 
 }  // namespace

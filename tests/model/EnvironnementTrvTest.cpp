@@ -32,7 +32,6 @@ void PrepareView(TDessin& view) {
   XPoint3 o(0, 0, 300);
   XVecteur3 n(1000, 0, 0);
   view.SetPlanTravail(o, n);
-  view.SetTypeProj(6);
   view.SetTypeClip(3);
 }
 
@@ -88,13 +87,27 @@ TEST(EnvironnementTrvTest, CameraSlotOfProjectionAndClip) {
     uint32_t slot;
   } cases[] = {{3, 0, 2}, {5, 0, 2}, {6, 2, 3}, {6, 3, 4}, {6, 0, 1}, {8, 0, 5},
                {9, 0, 6}, {10, 0, 0}, {4, 0, 0}, {0, 3, 0}};
+  // Kinds 5, 8 and 9 come only from stored records: each case is read from its bytes.
   for (const auto& c : cases) {
+    LeBytes record;
+    record.D(0).D(0).I32(1).I32(100).P3(0, 0, 0).P3(0, 0, 1000).P3(0, 0, 0).P3(0, 0, 1000);
+    record.U16(static_cast<uint16_t>(c.clip)).U32(static_cast<uint32_t>(c.proj)).D(0.0).Raw(Field("e", 64));
+    zun::test::RecordFile file;
+    EnvironnementTrv env;
+    ASSERT_EQ(file.ReadFrom(record.Str(), [&](TZunFile& f) { return env.Read(&f); }), 0);
+    EXPECT_EQ(env.GetCameraSlot(), c.slot) << c.proj << "/" << c.clip;
+  }
+
+  // A captured view stores the kind of its projection: plan, axonometric or conic.
+  const struct {
+    uint32_t photo, slot;
+  } views[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}};
+  for (const auto& v : views) {
     TDessin view;
-    view.SetTypeProj(c.proj);
-    view.SetTypeClip(c.clip);
+    view.SelectPhoto(v.photo);
     EnvironnementTrv env;
     env.IEnvironnementTrv(&view, "e");
-    EXPECT_EQ(env.GetCameraSlot(), c.slot) << c.proj << "/" << c.clip;
+    EXPECT_EQ(env.GetCameraSlot(), v.slot) << v.photo;
   }
 }
 

@@ -1,0 +1,141 @@
+#include "hidden/VolGroupe.h"
+
+#include "hidden/BilanPers.h"
+#include "hidden/EqListe.h"
+#include "hidden/VolFac.h"
+
+namespace {
+
+constexpr char const* kClass = "VolGroupe";
+
+}  // namespace
+
+void VolPers::InitAuxil(char* zone, uint32_t size) {
+  if (zone == nullptr || size < VolGroupe::EvalueTaille()) {
+    fAuxil = nullptr;
+    return;
+  }
+  fAuxil = PersElem::Construit<VolGroupe>(zone);
+  fAuxil->Init(size);
+}
+
+void VolGroupe::Init() {
+  fNb = 0;
+  fTaille = EvalueTaille();
+  fEnvelope.Init();
+}
+
+void VolGroupe::Init(uint32_t room) {
+  Init();
+  SetTaille(room);
+}
+
+void VolGroupe::CalculTaille() const {
+  uint64_t size = EvalueTaille();
+  VolPers const* member = GetFirst();
+  for (int32_t i = 0; i < fNb; ++i, member = GetNext(member)) size += member->GetTaille();
+  fTaille = static_cast<uint32_t>(size);
+}
+
+VolGroupe* VolGroupe::GetSGroupe() {
+  uint32_t const room = GetTailleDispo();
+  if (room < EvalueTaille()) {
+    ZUN_SET_BUG(328, kClass);
+    return nullptr;
+  }
+  VolGroupe* group = PersElem::Construit<VolGroupe>(GetSuivant());
+  group->Init(room);
+  return group;
+}
+
+void VolGroupe::AjouteLeSuivant() {
+  auto const* next = reinterpret_cast<VolPers const*>(GetSuivant());
+  uint32_t const size = next->GetTaille();
+  if (size > GetTailleDispo()) {
+    ZUN_SET_BUG(329, kClass);
+    return;
+  }
+  ++fNb;
+  fTaille = GetTaille() + size;
+  next->MAJ(fEnvelope);
+}
+
+template <class Face>
+void VolGroupe::AjouteFace(XPoint3 const* corners, int32_t anomaly, int32_t line) {
+  if (GetTailleDispo() < Face::EvalueTaille()) {
+    gBilanPers.SetBug(anomaly, line, zun::SourceName(__FILE__), kClass);
+    return;
+  }
+  Face* face = PersElem::Construit<Face>(GetSuivant());
+  face->Init(corners);
+  ++fNb;
+  fTaille = GetTaille() + face->GetTaille();
+  face->MAJ(fEnvelope);
+}
+
+void VolGroupe::AjouteFac3(XPoint3 const* corners) { AjouteFace<VolFac3>(corners, 330, __LINE__); }
+
+void VolGroupe::AjouteFac4(XPoint3 const* corners) { AjouteFace<VolFac4>(corners, 332, __LINE__); }
+
+uint32_t VolGroupe::GetTailleMasque() const {
+  uint64_t size = EqListe::EvalueTaille() + Faclip::EvalueTaille(11);
+  VolPers const* member = GetFirst();
+  for (int32_t i = 0; i < fNb; ++i, member = GetNext(member)) size += member->GetTailleMasque();
+  return size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
+}
+
+CodeVoir VolGroupe::Voir(XPlan const& plane) const {
+  CodeVoir const global = fEnvelope.VisibleGlobal(plane);
+  if (global != zun::kPartial) return global;
+  bool visible = false;
+  bool hidden = false;
+  VolPers const* member = GetFirst();
+  for (int32_t i = 0; i < fNb; ++i, member = GetNext(member)) {
+    CodeVoir const v = member->Voir(plane);
+    if (v == zun::kPartial) return zun::kPartial;
+    visible = visible || v == zun::kVisible;
+    hidden = hidden || v == zun::kHidden;
+    if (visible && hidden) return zun::kPartial;
+  }
+  return hidden ? zun::kHidden : zun::kVisible;
+}
+
+void VolGroupe::Equations(EqListe& list, PVec3 const& obs, bool anti) const {
+  if (fNb <= 0) return;
+  if (fNb == 1) {
+    if (anti) {
+      GetFirst()->CalculAntiEq(list, obs);
+    } else {
+      GetFirst()->CalculEqV(list, obs);
+    }
+    return;
+  }
+  EqListe* sub = list.GetSGroupe(anti ? zun::kVisible : zun::kHidden);
+  if (sub == nullptr) {
+    if (anti) {
+      ZUN_SET_BUG(335, kClass);
+    } else {
+      ZUN_SET_BUG(334, kClass);
+    }
+    return;
+  }
+  sub->SetIdElem(GetIdElem());
+  if (anti) {
+    fEnvelope.CreeAntiEquation(*sub, obs);
+  } else {
+    fEnvelope.CreeEquation(*sub, obs);
+  }
+  VolPers const* member = GetFirst();
+  for (int32_t i = 0; i < fNb; ++i, member = GetNext(member)) {
+    if (anti) {
+      member->CalculAntiEq(*sub, obs);
+    } else {
+      member->CalculEqV(*sub, obs);
+    }
+  }
+  list.AjouteLeSuivant();
+}
+
+void VolGroupe::CalculEqV(EqListe& list, PVec3 const& obs) const { Equations(list, obs, false); }
+
+void VolGroupe::CalculAntiEq(EqListe& list, PVec3 const& obs) const { Equations(list, obs, true); }
