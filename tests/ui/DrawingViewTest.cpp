@@ -447,6 +447,32 @@ TEST_F(WindowTest, NewDocumentShowsItsWindowWithTheDrawingViewAndPostsItsStartup
   EXPECT_EQ(PostedFor(opened), (std::vector<int32_t>{31041, 31000, 32235, 32230, 32243, 0, 32302}));
 }
 
+TEST_F(WindowTest, TheViewTakesTheScaleAndWorkingPlaneTheDatabaseKeeps) {
+  TZunDoc* const doc = application->NewDocument(fw::kCmdNew);
+  ASSERT_NE(doc, nullptr);
+  fw::RunPendingCommands(nullptr);
+  BaseDD::AnnexState& annex = doc->GetBase()->Annex();
+  annex.camera.fNumer = 1;
+  annex.camera.fDenom = 2000;
+  annex.camera.fOrigine = XPoint2(30000, -40000);
+  annex.planeOrigin = XPoint3(0, 0, 300);
+  doc->DoPostMakeViews(false);
+  fw::RunPendingCommands(nullptr);
+  XPoint2 centre;
+  int32_t num = 0;
+  int32_t den = 0;
+  TDessin* const d = doc->GetZuNView()->GetDessin();
+  d->GetScale(&centre, &num, &den);
+  EXPECT_EQ(num, 1);
+  EXPECT_EQ(den, 2000);
+  EXPECT_DOUBLE_EQ(centre.x, 30000);
+  EXPECT_DOUBLE_EQ(centre.y, -40000);
+  XPoint3 origin;
+  XVecteur3 normal;
+  d->GetPlanTravail(origin, normal);
+  EXPECT_DOUBLE_EQ(origin.z, 300);
+}
+
 TEST_F(WindowTest, TheViewShowsTheDatabaseWhereThePlanPutsIt) {
   TZunDoc* const doc = application->NewDocument(fw::kCmdNew);
   ASSERT_NE(doc, nullptr);
