@@ -1,6 +1,7 @@
 // The typed-point dialog of a Control-click: the point given as numbers instead of the clicked one.
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "app/document/TZunDoc.h"
@@ -41,8 +42,10 @@ std::string LengthText(double value) {
 // The typed text read in the display unit; the shown value when the text cannot be read.
 double ReadLength(std::string const& text, double shown) {
   ELBDD length(shown);
-  std::string copy = text;
-  length.SetStr(copy.data());
+  // The value reads a text of its own (a typed text longer than a field holds is cut).
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
+  length.SetStr(buffer);
   double const value = length.Get();
   return std::isfinite(value) ? value : shown;
 }
@@ -59,7 +62,7 @@ uint32_t TZunDoc::EditClickPt(XPoint3& point, XPoint3& lastClick) {
   request.fields[kFieldX] = LengthText(relative.x);
   request.fields[kFieldY] = LengthText(relative.y);
   request.fields[kFieldZ] = LengthText(relative.z);
-  request.fields[kFieldAbsolute] = "0";
+  request.fields.insert_or_assign(kFieldAbsolute, std::string(1, '0'));
   uint32_t const answer = zun::platform::RunEdit(request);
   gEditLocation = CLongPoint_AC{request.h, request.v};
   if (TZuNView* view = GetZuNView()) view->InvalidateAll();
