@@ -4,6 +4,7 @@ namespace zun::platform {
 
 namespace {
 KeyMap gKeys{};
+void (*gPump)() = nullptr;
 }
 
 void SetKeyDown(int keyCode, bool down) {
@@ -15,6 +16,11 @@ void SetKeyDown(int keyCode, bool down) {
 
 void ReleaseAllKeys() { gKeys.fill(0); }
 
-KeyMap GetKeys() { return gKeys; }
+KeyMap GetKeys() {
+  if (gPump != nullptr) gPump();
+  return gKeys;
+}
+
+void SetKeyPump(void (*pump)()) { gPump = pump; }
 
 }  // namespace zun::platform

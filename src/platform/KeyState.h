@@ -24,6 +24,10 @@ enum : int {
 // Codes outside 0 to 127 are ignored.
 void SetKeyDown(int keyCode, bool down);
 void ReleaseAllKeys();
+// The key map as it stands, after the installed pump (if any) has taken in the key events waiting
+// in the window system.
 KeyMap GetKeys();
+// The window layer installs the pump that GetKeys runs first; null removes it.
+void SetKeyPump(void (*pump)());
 
 }  // namespace zun::platform

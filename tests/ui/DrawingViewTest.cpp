@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QAbstractSlider>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -9,21 +11,33 @@
 #include <memory>
 #include <vector>
 
+#include "app/document/TCmdOpenPalette.h"
 #include "app/document/TZunDoc.h"
 #include "app/ui/TApplicationZuN.h"
 #include "app/ui/TTrackerZuN.h"
+#include "app/ui/TZuNPrintHandler.h"
+#include "app/ui/TZuNScrollBar.h"
 #include "app/ui/TZuNView.h"
 #include "database/BaseDD.h"
+#include "database/KbArret.h"
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
 #include "elements/curves/Segment3.h"
 #include "model/ElemBase.h"
+#include "base/FourCC.h"
+#include "model/ELBDD.h"
+#include "platform/Dialogs.h"
+#include "platform/KeyState.h"
+#include "platform/framework/MessageLine.h"
 #include "platform/framework/ModifierState.h"
 #include "platform/framework/TCommand.h"
 #include "platform/framework/TWindow.h"
 #include "prefs/PersParam.h"
 #include "prefs/PrefSnap.h"
+#include "prefs/PreferenceApp.h"
 #include "prefs/PreferenceDoc.h"
+#include "prefs/PrintingParam.h"
+#include "prefs/WindowParam.h"
 #include "prefs/Trame.h"
 #include "support/CoreApplication.h"
 #include "support/TempFolder.h"
@@ -433,6 +447,32 @@ TEST_F(WindowTest, NewDocumentShowsItsWindowWithTheDrawingViewAndPostsItsStartup
   EXPECT_EQ(PostedFor(opened), (std::vector<int32_t>{31041, 31000, 32235, 32230, 32243, 0, 32302}));
 }
 
+TEST_F(WindowTest, TheViewTakesTheScaleAndWorkingPlaneTheDatabaseKeeps) {
+  TZunDoc* const doc = application->NewDocument(fw::kCmdNew);
+  ASSERT_NE(doc, nullptr);
+  fw::RunPendingCommands(nullptr);
+  BaseDD::AnnexState& annex = doc->GetBase()->Annex();
+  annex.camera.fNumer = 1;
+  annex.camera.fDenom = 2000;
+  annex.camera.fOrigine = XPoint2(30000, -40000);
+  annex.planeOrigin = XPoint3(0, 0, 300);
+  doc->DoPostMakeViews(false);
+  fw::RunPendingCommands(nullptr);
+  XPoint2 centre;
+  int32_t num = 0;
+  int32_t den = 0;
+  TDessin* const d = doc->GetZuNView()->GetDessin();
+  d->GetScale(&centre, &num, &den);
+  EXPECT_EQ(num, 1);
+  EXPECT_EQ(den, 2000);
+  EXPECT_DOUBLE_EQ(centre.x, 30000);
+  EXPECT_DOUBLE_EQ(centre.y, -40000);
+  XPoint3 origin;
+  XVecteur3 normal;
+  d->GetPlanTravail(origin, normal);
+  EXPECT_DOUBLE_EQ(origin.z, 300);
+}
+
 TEST_F(WindowTest, TheViewShowsTheDatabaseWhereThePlanPutsIt) {
   TZunDoc* const doc = application->NewDocument(fw::kCmdNew);
   ASSERT_NE(doc, nullptr);
@@ -527,6 +567,62 @@ TEST_F(WindowTest, NothingIsDeliveredOutsideTheViewOrDuringAModalDialog) {
   EXPECT_TRUE(tool->releases.empty());
 }
 
+// A command that notes when it runs.
+class NoteCommand : public TCommand {
+ public:
+  explicit NoteCommand(bool* ran) : TCommand(1, nullptr, false, false, nullptr), fRan(ran) {}
+  short DoIt() override {
+    *fRan = true;
+    return 0;
+  }
+
+ private:
+  bool* fRan;
+};
+
+TEST_F(WindowTest, EscapeWaitingInTheQueueStopsALongTraceAndNothingElseActsInItsMiddle) {
+  TZunDoc* const doc = application->NewDocument(fw::kCmdNew);
+  ASSERT_NE(doc, nullptr);
+  fw::RunPendingCommands(nullptr);
+  constexpr int kSegments = 400;
+  for (int k = 0; k < kSegments; ++k) {
+    AddSegment(*doc->GetBase(), XPoint3(k * 100.0, 0, 0), XPoint3(k * 100.0, 50000, 0), false);
+  }
+  TZuNView* const view = doc->GetZuNView();
+  double const delay = gPref->delaiInterruption.Get();
+  gPref->delaiInterruption.Set(0);  // poll the keys between every two elements
+  zun::platform::ReleaseAllKeys();
+  // What waits in the queue when the trace starts: the user's Escape, a deferred command and a
+  // repaint of the view (which would trace again in the middle of this trace).
+  QCoreApplication::postEvent(view->GetWidget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  bool ran = false;
+  fw::PostCommand(new NoteCommand(&ran));
+  view->InvalidateAll(0, 1);
+  view->GetDessin()->SetRecording(true);
+  view->GetDessin()->ClearCalls();
+  doc->Tracer(view);
+  std::size_t segments = 0;
+  for (auto const& call : view->GetDessin()->Calls()) segments += call.op == "DrawSegment3" ? 1 : 0;
+  view->GetDessin()->SetRecording(false);
+  EXPECT_EQ(gKbArretStop, 1);
+  EXPECT_LT(segments, static_cast<std::size_t>(kSegments));
+  EXPECT_TRUE(zun::platform::GetKeys()[zun::platform::kKeyEscape / 8] & (1u << (zun::platform::kKeyEscape % 8)));
+  // The command and the repaint waited for the trace to end; back in the loop the command runs.
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(view->NeedsRetrace());
+  EXPECT_TRUE(zun::test::ProcessEventsUntil([&] { return ran; }));
+  // Without the key the same trace draws every segment.
+  zun::platform::ReleaseAllKeys();
+  view->GetDessin()->SetRecording(true);
+  view->GetDessin()->ClearCalls();
+  doc->Tracer(view);
+  segments = 0;
+  for (auto const& call : view->GetDessin()->Calls()) segments += call.op == "DrawSegment3" ? 1 : 0;
+  view->GetDessin()->SetRecording(false);
+  EXPECT_EQ(segments, static_cast<std::size_t>(kSegments));
+  gPref->delaiInterruption.Set(delay);
+}
+
 TEST_F(WindowTest, LevelTracesReachTheFrontViewAndClearBothFlags) {
   TZunDoc* const doc = application->NewDocument(fw::kCmdNew);
   ASSERT_NE(doc, nullptr);
@@ -551,6 +647,220 @@ TEST_F(WindowTest, LevelTracesReachTheFrontViewAndClearBothFlags) {
   doc->Tracer(short{1});
   EXPECT_TRUE(traced(&second));
   EXPECT_FALSE(second.NeedsRefresh() || second.NeedsRetrace());
+}
+
+// ---------------------------------------------------------------- scroll bars in the window
+
+TEST(ScrollBars, PageStepsLoseLowBitsOnlyForRangesBeyondThe16BitLimit) {
+  struct Case {
+    int32_t step, maximum, expected;
+  } const cases[] = {{1003, 40000, 1000}, {1003, 32767, 1003}, {1003, 140000, 960}, {3, 40000, 3}};
+  for (Case const& c : cases) EXPECT_EQ(TZuNScrollBar::PageStepFor(c.step, c.maximum), c.expected) << c.maximum;
+}
+
+TEST_F(WindowTest, TheWindowsScrollBarsFollowTheScaleAndMoveTheDrawing) {
+  TZunDoc* const doc = application->NewDocument(fw::kCmdNew);
+  ASSERT_NE(doc, nullptr);
+  fw::RunPendingCommands(nullptr);
+  TZuNView* const view = doc->GetZuNView();
+  auto* const window = dynamic_cast<TWindow*>(view->GetWidget()->window());
+  ASSERT_NE(window, nullptr);
+  auto* const across = dynamic_cast<TZuNScrollBar*>(window->GetScrollBar(TZuNScrollBar::kHorizontal));
+  auto* const down = dynamic_cast<TZuNScrollBar*>(window->GetScrollBar(TZuNScrollBar::kVertical));
+  ASSERT_TRUE(across != nullptr && down != nullptr);
+  EXPECT_TRUE(across->GetWidget()->isVisible());
+  // The bars hold the view's settings: ranges at the 16-bit limit, 9/10 of the view a page.
+  ScrollSetting const expected =
+      TZuNView::ComputeScroll(view->GetWidth(), 0, 5000, TZuNView::kLimiteMin, TZuNView::kLimiteMax, false);
+  EXPECT_EQ(across->GetMinimum(), expected.minimum);
+  EXPECT_EQ(across->GetMaximum(), expected.maximum);
+  EXPECT_EQ(across->GetValue(), 0);
+  EXPECT_EQ(across->GetPageStep(), expected.page);
+  EXPECT_EQ(across->GetArrowStep(), expected.page / 8);
+
+  // The user's page click moves the drawing's centre a page to the right and redraws the view.
+  auto* const slider = static_cast<QAbstractSlider*>(across->GetWidget());
+  slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  XPoint2 centre;
+  int32_t num = 0;
+  int32_t den = 0;
+  view->GetDessin()->GetScale(&centre, &num, &den);
+  EXPECT_DOUBLE_EQ(centre.x, 5000.0 * expected.page);
+  EXPECT_FALSE(view->NeedsRefresh());
+  // An arrow click down moves the centre an eighth of a page down the drawing.
+  auto* const vertical = static_cast<QAbstractSlider*>(down->GetWidget());
+  vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  view->GetDessin()->GetScale(&centre, &num, &den);
+  EXPECT_DOUBLE_EQ(centre.y, -5000.0 * down->GetArrowStep());
+  // A wheel zoom sets the bars again for the new scale.
+  view->DoMouseWheel(CLongPoint_AC{}, 1);
+  view->GetDessin()->GetScale(&centre, &num, &den);
+  EXPECT_EQ(across->GetValue(), static_cast<int32_t>(std::rint(centre.x * num / den)));
+}
+
+// ---------------------------------------------------------------- the typed point of a Control-click
+
+class TypedPointTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    doc = Ready(&tool);
+    ASSERT_NE(doc, nullptr);
+    zun::platform::SetDialogService(&dialogs);
+    fw::SetModifiers({.control = true});
+  }
+  void TearDown() override {
+    zun::platform::SetDialogService(nullptr);
+    WindowTest::TearDown();
+  }
+  static std::string Text(double length) {
+    ELBDD value(length);
+    char text[64] = {};
+    value.Get(text);
+    return text;
+  }
+  zun::platform::ScriptedDialogs dialogs;
+  TZunDoc* doc = nullptr;
+  InputTool* tool = nullptr;
+};
+
+TEST_F(TypedPointTest, TheDialogOpensRelativeToTheLastClickAndItsPointReplacesTheClick) {
+  fw::SetModifiers({});
+  doc->DoTrackMouseBegin(XPoint3(10000, 20000, 0));
+  fw::SetModifiers({.control = true});
+  dialogs.Push({zun::FourCC("okok"), {{zun::FourCC("xxxx"), Text(30000)}}, 40, 50});
+  doc->DoTrackMouseBegin(XPoint3(15000, 20000, 0));
+  ASSERT_EQ(dialogs.GetAsked().size(), 1u);
+  auto const& shown = dialogs.GetAsked()[0];
+  EXPECT_EQ(shown.number, 1028);
+  EXPECT_EQ(shown.fields.at(zun::FourCC("xxxx")), Text(5000));
+  EXPECT_EQ(shown.fields.at(zun::FourCC("yyyy")), Text(0));
+  ASSERT_EQ(tool->presses.size(), 2u);
+  ExpectNear(tool->presses[1], XPoint3(40000, 20000, 0));
+  ExpectNear(tool->GetLastPnt3(), XPoint3(40000, 20000, 0));
+  EXPECT_EQ(tool->GetLastPntC().GetType(), ePntCFree);
+  // The next dialog opens where the user left this one.
+  dialogs.Push({zun::FourCC("okok"), {{zun::FourCC("abso"), "1"}, {zun::FourCC("zzzz"), Text(700)}}, 0, 0});
+  doc->DoTrackMouseBegin(XPoint3(1000, 2000, 0));
+  ASSERT_EQ(tool->presses.size(), 3u);
+  ExpectNear(tool->presses[2], XPoint3(1000, 2000, 700));  // absolute: the clicked point's axes
+}
+
+TEST_F(TypedPointTest, IgnoreDropsThePressAndAnyOtherAnswerKeepsTheClick) {
+  dialogs.Push(zun::FourCC("ignr"));
+  EXPECT_EQ(doc->DoTrackMouseBegin(XPoint3(5000, 0, 0)), static_cast<int32_t>(zun::FourCC("ignr")));
+  EXPECT_TRUE(tool->presses.empty());
+  dialogs.Push(zun::FourCC("canc"));
+  doc->DoTrackMouseBegin(XPoint3(5000, 0, 0));
+  ASSERT_EQ(tool->presses.size(), 1u);
+  ExpectNear(tool->presses[0], XPoint3(5000, 0, 0));
+}
+
+// ---------------------------------------------------------------- palettes, print view, timing, undo
+
+TEST_F(WindowTest, RememberedPalettesReopenAtStartUpOnlyWhenThePreferencesAsk) {
+  TZunDoc* const doc = application->NewDocument(fw::kCmdNew);
+  ASSERT_NE(doc, nullptr);
+  fw::RunPendingCommands(nullptr);
+  WindowParam* const frames = doc->GetPrefDoc()->fWindowParam;
+  frames->Reset();
+  frames->palettes[2].cadre = CLongRect_AC{20, 10, 120, 210};
+  frames->palettes[2].pleineTaille = 1;
+  frames->palettes[5].cadre = CLongRect_AC{30, 40, 30, 90};  // empty: nothing remembered
+  unsigned char const reopen = gPref->rouvrePalettes;
+  for (unsigned char on : {0, 1}) {
+    gPref->rouvrePalettes = on;
+    doc->DoPostMakeViews(false);
+    std::vector<int32_t> const expected = on ? std::vector<int32_t>{31041, 31000, 32235, 32230, 32236, 0, 32302}
+                                             : std::vector<int32_t>{31041, 31000, 32235, 32230, 0, 32302};
+    EXPECT_EQ(PostedFor(doc), expected);
+    for (const TCommand* command : fw::PendingCommands(nullptr, true)) {
+      if (auto* open = dynamic_cast<const TCmdOpenPalette*>(command)) {
+        EXPECT_EQ(open->GetPalette(), 1026u);
+        EXPECT_EQ(open->GetPoint(), (CLongPoint_AC{10, 20}));
+        EXPECT_EQ(open->GetSizeMode(), 1);
+      }
+    }
+    fw::RunPendingCommands(nullptr);
+  }
+  gPref->rouvrePalettes = reopen;
+}
+
+TEST_F(WindowTest, ThePrintViewIsHiddenSizedToThePageAndTheFrameShowsThePagesOnTheDrawing) {
+  TZunDoc* const doc = application->NewDocument(fw::kCmdNew);
+  ASSERT_NE(doc, nullptr);
+  fw::RunPendingCommands(nullptr);
+  TZuNViewPrint* const print = doc->GetPrintView();
+  ASSERT_NE(print, nullptr);
+  ASSERT_NE(doc->GetPrintHandler(), nullptr);
+  EXPECT_EQ(print->GetIdentifier(), TZuNViewPrint::kIdentifier);
+  EXPECT_FALSE(print->GetWidget()->isVisible());
+  EXPECT_TRUE(print->GetDessin()->IsForPrinting());
+  EXPECT_EQ(std::count(doc->GetViews().begin(), doc->GetViews().end(), print), 0);
+  // An A4 page at 300 dots per inch.
+  CLongPoint_AC const page = doc->GetPrintHandler()->GetViewPerPage();
+  EXPECT_EQ(page, (CLongPoint_AC{2479, 3508}));
+  EXPECT_EQ(print->GetWidth(), page.h);
+  EXPECT_EQ(print->GetHeight(), page.v);
+
+  // Two pages across at 1:100 around (1000, 2000): the outer frame's bottom side comes first.
+  PrintingParam* const printing = doc->GetPrefDoc()->fPrintingParam;
+  printing->cadreVisible = 1;
+  printing->pagesH.Set(2);
+  printing->pagesV.Set(1);
+  BaseDD::AnnexState& annex = doc->GetBase()->Annex();
+  annex.factor.Set(100);
+  annex.length1.Set(1000);
+  annex.length2.Set(2000);
+  TZuNView* const view = doc->GetZuNView();
+  view->GetDessin()->SetRecording(true);
+  view->GetDessin()->ClearCalls();
+  doc->Tracer(view);
+  std::vector<zun::DrawCall> lines;
+  for (auto const& call : view->GetDessin()->Calls()) {
+    if (call.op == "DrawSeg") lines.push_back(call);
+  }
+  view->GetDessin()->SetRecording(false);
+  ASSERT_GE(lines.size(), 6u);
+  double const f = 2540.0 / 300 * 100;
+  ExpectNear(lines[0].points[0], XPoint3(1000 - 2479 * f, 2000 - 1754 * f, 0), 1e-3);
+  ExpectNear(lines[0].points[1], XPoint3(1000 + 2479 * f, 2000 - 1754 * f, 0), 1e-3);
+  // Off, no frame: the first line drawn is the square of the model's limits.
+  printing->cadreVisible = 0;
+  view->GetDessin()->SetRecording(true);
+  view->GetDessin()->ClearCalls();
+  doc->Tracer(view);
+  ASSERT_FALSE(view->GetDessin()->Calls().empty());
+  bool limitsFirst = false;
+  for (auto const& call : view->GetDessin()->Calls()) {
+    if (call.op != "DrawSeg") continue;
+    limitsFirst = call.points[0].x == TZuNView::kLimiteMax;
+    break;
+  }
+  view->GetDessin()->SetRecording(false);
+  EXPECT_TRUE(limitsFirst);
+}
+
+TEST_F(WindowTest, TimedDrawsWriteTheirLineAndUndoingATrackingBeepsTwice) {
+  EXPECT_EQ(TZuNView::TimingLine(1, 0, 30, 5, 7), " (  1) 0 ticks 30 ticks = 0.500 secs NbEntitesTracees=5/7");
+  TZunDoc* const doc = application->NewDocument(fw::kCmdNew);
+  ASSERT_NE(doc, nullptr);
+  fw::RunPendingCommands(nullptr);
+  TZuNView* const view = doc->GetZuNView();
+  uint32_t const writes = fw::MessageLineWrites();
+  view->Draw();
+  EXPECT_EQ(fw::MessageLineWrites(), writes);
+  gAfficheDureeTracer = 1;
+  view->Draw();
+  gAfficheDureeTracer = 0;
+  EXPECT_GT(fw::MessageLineWrites(), writes);
+
+  uint32_t const beeps = fw::SysBeepCount();
+  uint32_t const count = doc->GetBase()->GetNbElem();
+  TTrackerZuN tracker(doc, view);
+  tracker.UndoIt();
+  EXPECT_EQ(fw::SysBeepCount(), beeps + 2);
+  EXPECT_EQ(doc->GetBase()->GetNbElem(), count);
 }
 
 // ---------------------------------------------------------------- drag and drop between documents

@@ -1,5 +1,6 @@
 #include "app/document/TZunDoc.h"
 
+#include "app/ui/TZuNPrintHandler.h"
 #include "app/ui/TZuNView.h"
 
 #include <cstdio>
@@ -154,6 +155,8 @@ std::unique_ptr<TFile> TZunDocLayout::DoMakeFile(short command) {
 short TZunDocLayout::WriteHeader(TZunFile* file) { return gPrefDataHeadLay.Write(file); }
 
 TZunDoc::~TZunDoc() {
+  printHandler.reset();
+  fVuePrint.reset();
   // A view its window still holds must not reach the document any more.
   for (TZuNView* view : fVues) view->DetachDocument();
   fVues.clear();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@ class PreferenceDoc;
 class TDessin;
 class TFile;
 class TZunFile;
+class TZuNPrintHandler;
 class TZuNView;
+class TZuNViewPrint;
+class TWindow;
 struct CLongPoint_AC;
 enum TrackPhase : short;
 
@@ -124,8 +128,14 @@ class TZunDoc : public TFileBasedDocument {
 
   // A press and a release of the drawing view delivered to the active tool at `point`; a finished
   // one-shot tool hands back to the resident tool at the release.
-  short DoTrackMouseBegin(XPoint3 point);
+  // With Control held the press first opens the typed-point dialog: its 'ignr' drops the press
+  // (and is the answer), its 'okok' gives the typed point in place of the clicked one.
+  int32_t DoTrackMouseBegin(XPoint3 point);
   short DoTrackMouseEnd(XPoint3 point);
+  // The typed-point dialog for a clicked point and the tool's last click: x, y and z relative to
+  // the last click (or, with 'abso' on, along the model axes). Answers the closing button's code;
+  // with 'okok' `point` holds the typed point and the tool's last capture is that free point.
+  uint32_t EditClickPt(XPoint3& point, XPoint3& lastClick);
 
   // The framework's close: the resident and one-shot tools finish their work first.
   using TFileBasedDocument::Close;
@@ -158,6 +168,14 @@ class TZunDoc : public TFileBasedDocument {
   // The main window's drawing view, or null.
   TZuNView* GetZuNView() const;
   const std::vector<TZuNView*>& GetViews() const { return fVues; }
+  // The print handler and its print view, made with the views; null when printing cannot be set up.
+  TZuNPrintHandler* GetPrintHandler() const { return printHandler.get(); }
+  TZuNViewPrint* GetPrintView() const { return fVuePrint.get(); }
+  // The first of the document's windows with that identifier, or null.
+  TWindow* GetWindowByIdentifier(uint32_t identifier) const;
+  // The fields of key `key` (0: all) of the document's first window of that identifier show their
+  // values again.
+  void UpdatePalZuN(short identifier, uint32_t key);
   void AddView(TZuNView* view);
   void RemoveView(TZuNView* view);
 
@@ -288,6 +306,9 @@ class TZunDoc : public TFileBasedDocument {
   int32_t fPdfPageCount = -1;
   uint32_t fSaveStartTicks = 0;
   uint32_t fDessinCourant = 0;
+  // Last, so that they go before the view list they leave.
+  std::unique_ptr<TZuNViewPrint> fVuePrint;
+  std::unique_ptr<TZuNPrintHandler> printHandler;
 };
 
 // The layout document: drawings placed on pages. Its files are of type 'ZFLY' and it prints at

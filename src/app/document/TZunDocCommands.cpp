@@ -6,9 +6,11 @@
 #include "app/commands/TCommandZuN.h"
 #include "app/document/TZunDoc.h"
 #include "app/system/SystemUtils.h"
+#include "base/FourCC.h"
 #include "database/BaseDD.h"
 #include "platform/framework/Environment.h"
 #include "platform/framework/Menus.h"
+#include "platform/framework/ModifierState.h"
 #include "platform/framework/TCommand.h"
 #include "prefs/Messages.h"
 #include "prefs/PreferenceApp.h"
@@ -263,9 +265,15 @@ bool TZunDoc::DoIdle(IdlePhase) { return false; }
 
 // ---------------------------------------------------------------- the mouse
 
-short TZunDoc::DoTrackMouseBegin(XPoint3 point) {
+int32_t TZunDoc::DoTrackMouseBegin(XPoint3 point) {
   Fonction* const tool = fonctionActive;
   if (tool == nullptr) return -1;
+  if (zun::framework::CurrentModifiers().control) {
+    XPoint3 last = tool->Fonction::LastClickPt();
+    uint32_t const answer = EditClickPt(point, last);
+    // The dialog dismissed with 'ignr' drops the press; any other answer goes on.
+    if (answer == zun::FourCC("ignr")) return static_cast<int32_t>(answer);
+  }
   tool->SetPointCourant(point);
   tool->ShiftClickPoints(point);
   return tool->DoMouseDown();

@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "app/commands/TCommandZuN.h"
+#include "app/document/TCmdOpenPalette.h"
 #include "app/document/TZunDoc.h"
+#include "app/ui/TZuNPrintHandler.h"
+#include "app/ui/TZuNScrollBar.h"
 #include "app/ui/TZuNView.h"
 #include "base/FourCC.h"
 #include "database/BaseDD.h"
@@ -17,6 +20,7 @@
 #include "prefs/PreferenceApp.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/Trame.h"
+#include "prefs/WindowParam.h"
 #include "platform/framework/TApplication.h"
 #include "platform/framework/TWindow.h"
 
@@ -85,9 +89,29 @@ bool TZunDoc::DoMakeViews(bool /*forPrinting*/) {
     photo.fNumer = fPrefDoc->fEchelleNum;
     photo.fDenom = fPrefDoc->fEchelleDen;
     for (uint32_t slot = 0; slot < TDessin::kNbPhotos; ++slot) view->GetDessin()->SelectPhoto(slot, photo);
+    if (fBase != nullptr) fBase->Annex().camera = photo;
   }
   view->SetDrawingMode(gPref != nullptr && gPref->prefDess != nullptr ? gPref->prefDess->modeDessin : 1);
+  // The scroll bars follow the view's scale and move its centre.
+  window->SetScrollBars(std::make_unique<TZuNScrollBar>(TZuNScrollBar::kVertical, view),
+                        std::make_unique<TZuNScrollBar>(TZuNScrollBar::kHorizontal, view));
+  view->SetScrollSink([window](ScrollSetting const& vertical, ScrollSetting const& horizontal) {
+    auto apply = [window](uint32_t identifier, ScrollSetting const& setting) {
+      auto* const bar = static_cast<TZuNScrollBar*>(window->GetScrollBar(identifier));
+      if (bar == nullptr) return;
+      bar->SetPageStep(setting.page);
+      bar->SetRange(setting.minimum, setting.maximum);
+      bar->SetValue(setting.value);
+    };
+    apply(TZuNScrollBar::kVertical, vertical);
+    apply(TZuNScrollBar::kHorizontal, horizontal);
+  });
   view->SetDrawArea(1);
+  // The print view, hidden, and the print handler that sizes it to the printed pages.
+  fVuePrint = std::make_unique<TZuNViewPrint>(this, view->GetWidth(), view->GetHeight());
+  printHandler = std::make_unique<TZuNPrintHandler>(this, fVuePrint.get());
+  TZuNView::PrintPage page;
+  if (printHandler->GetPrintInfo(page)) fVuePrint->GetWidget()->resize(page.width, page.height);
   SetDessin(view->GetDessin());
   return true;
 }
@@ -95,6 +119,15 @@ bool TZunDoc::DoMakeViews(bool /*forPrinting*/) {
 void TZunDoc::DoPostMakeViews(bool forPrinting) {
   TZuNView* const view = GetZuNView();
   if (view == nullptr) return;
+  if (fBase != nullptr) {
+    // The view takes the working plane, scale and camera the database keeps (a file's own).
+    BaseDD::AnnexState& annex = fBase->Annex();
+    TDessin* const d = view->GetDessin();
+    d->SetPlanTravail(annex.planeOrigin, annex.planeNormal);
+    d->SetScale(&annex.camera.fOrigine, annex.camera.fNumer, annex.camera.fDenom, 0);
+    d->InitProjectionPhoto(annex.cameraSlot, annex.camera);
+    view->UpdateScrolls();
+  }
   if (!forPrinting) {
     view->BecomeTarget();
   }
@@ -104,8 +137,32 @@ void TZunDoc::DoPostMakeViews(bool forPrinting) {
   PostCommand(kCmdPalCoord);
   if (!IsLayout()) PostCommand(kCmdPalParam);
   if (NativeReadSucceeded()) PostCommand(kCmdNativeFile);
+  // The parameter palettes the user left open, where they were, when the preferences ask.
+  WindowParam* const frames = fPrefDoc != nullptr ? fPrefDoc->fWindowParam : nullptr;
+  if (gPref != nullptr && gPref->rouvrePalettes != 0 && frames != nullptr) {
+    for (int i = 0; i < WindowParam::kNbPalettes; ++i) {
+      CLongRect_AC const& frame = frames->palettes[i].cadre;
+      if (frame.bottom <= frame.top || frame.right <= frame.left) continue;
+      TFileBasedDocument::PostCommand(new TCmdOpenPalette(TCmdOpenPalette::kCommand, this, WindowParam::kPalettes[i],
+                                                          CLongPoint_AC{frame.left, frame.top},
+                                                          frames->palettes[i].pleineTaille));
+    }
+  }
   TFileBasedDocument::PostCommand(new TCommandMessageZuN(this, kMsgWelcome));
   PostCommand(kCmdViewFocus);
+}
+
+TWindow* TZunDoc::GetWindowByIdentifier(uint32_t identifier) const {
+  TApplication* const application = TApplication::Instance();
+  if (application == nullptr) return nullptr;
+  for (TWindow* window : application->WindowsOf(this)) {
+    if (window->GetIdentifier() == identifier) return window;
+  }
+  return nullptr;
+}
+
+void TZunDoc::UpdatePalZuN(short identifier, uint32_t key) {
+  if (TWindow* window = GetWindowByIdentifier(static_cast<uint32_t>(identifier))) window->UpdateValue(key);
 }
 
 // ---------------------------------------------------------------- redraw

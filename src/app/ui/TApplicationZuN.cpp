@@ -7,6 +7,7 @@
 #include "app/commands/TCommandZuN.h"
 #include "app/document/TZunDoc.h"
 #include "app/system/ClassicNames.h"
+#include "app/ui/TZuNView.h"
 #include "base/FourCC.h"
 #include "drawing/DessinSystem.h"
 #include "drawing/Fontes.h"
@@ -18,6 +19,7 @@
 #include "platform/framework/MessageLine.h"
 #include "platform/framework/TWindow.h"
 #include "prefs/AllocReport.h"
+#include "prefs/Messages.h"
 
 
 TApplicationZuN* gApplicationZuN = nullptr;
@@ -49,6 +51,16 @@ std::vector<fw::MenuDef> ZunMenus() {
   };
 }
 
+// The message layer's lines go to the message line of the front document when its drawing view
+// is the target.
+void ShowOnTargetDocument(const char* line) {
+  TApplication* const application = TApplication::Instance();
+  auto* const doc = application != nullptr ? dynamic_cast<TZunDoc*>(application->FrontDocument()) : nullptr;
+  TZuNView* const view = doc != nullptr ? doc->GetZuNView() : nullptr;
+  if (view == nullptr || !view->IsTarget()) return;
+  doc->AfficheMessage("%s", line);
+}
+
 bool ApplicationCommand(int32_t number) {
   TApplication* const application = TApplication::Instance();
   return application != nullptr && application->DoMenuCommand(number);
@@ -66,10 +78,12 @@ TApplicationZuN::TApplicationZuN() : TApplication(FourCC("ZF01"), FourCC("ZUN1")
     return window;
   });
   TCommandZuN::SetApplicationHandler(&ApplicationCommand);
+  zun::SetMessageLineTarget(&ShowOnTargetDocument);
 }
 
 TApplicationZuN::~TApplicationZuN() {
   TCommandZuN::SetApplicationHandler(nullptr);
+  zun::SetMessageLineTarget(nullptr);
   if (gApplicationZuN == this) gApplicationZuN = nullptr;
 }
 

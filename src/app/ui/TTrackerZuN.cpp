@@ -4,6 +4,7 @@
 #include "app/document/TZunDoc.h"
 #include "database/BaseDD.h"
 #include "geometry/TMatrice4.h"
+#include "platform/framework/MessageLine.h"
 #include "platform/framework/TCommand.h"
 #include "tools/base/Fonction.h"
 
@@ -17,6 +18,11 @@ void TTrackerZuN::TrackMouse(TrackPhase phase, CLongPoint_AC const& next) {
   // The press point is where a drag of the selection starts.
   if (phase == kTrackPress) fDoc->SetPointDepartGlisser(point);
   fDoc->DoTrackMouse(point, phase);
+}
+
+void TTrackerZuN::UndoIt() {
+  zun::framework::SysBeep(2);
+  zun::framework::SysBeep(2);
 }
 
 void TDragTrackerZuN::Reticule(TrackPhase phase, CLongPoint_AC const& pixel) {

@@ -20,6 +20,8 @@ class TTrackerZuN {
   // One phase at pixel `next`: the capture (a move also draws the reticle), then the captured point
   // delivered to the document, at most once. Nothing while a modal dialog is open.
   void TrackMouse(TrackPhase phase, CLongPoint_AC const& next);
+  // Mouse tracking cannot be taken back: undoing it beeps twice and changes nothing.
+  void UndoIt();
 
  private:
   TZunDoc* fDoc;

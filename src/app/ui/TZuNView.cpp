@@ -2,31 +2,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 
 #include "app/document/TZunDoc.h"
 #include "app/ui/TTrackerZuN.h"
+#include "app/ui/TZuNPrintHandler.h"
 #include "base/FourCC.h"
 #include "database/BaseDD.h"
 #include "drawing/DessinSystem.h"
 #include "drawing/TDessin.h"
+#include "drawing/TDessinPrinter.h"
+#include "platform/Ticks.h"
 #include "platform/graphics/Image.h"
+#include "prefs/Messages.h"
 #include "prefs/PreferenceApp.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/PrintingParam.h"
 #include "tools/base/Fonction.h"
 
 const uint32_t TZuNView::kIdentifier = zun::FourCC("VZUN");
+const uint32_t TZuNViewPrint::kIdentifier = zun::FourCC("VPRN");
 
 XPoint3 gPreviousRetPt(2e20, 2e20, 2e20);
+unsigned char gAfficheDureeTracer = 0;
 
 namespace {
 
-TZuNView::PrintPageSource& PageSource() {
-  static TZuNView::PrintPageSource source;
-  return source;
-}
+// The timed draws since start, and when the last one began.
+uint32_t gTimedDraws = 0;
+uint32_t gLastTimedDraw = 0;
+bool gTimedBefore = false;
+
+// The views 'clpn', 'clpc' and 'clps' of the working-plane palette show the view's plane.
+constexpr short kPaletteGreen = 1015;
 
 bool IsNoPoint(XPoint3 const& p) {
   return !(std::fabs(p.x) <= TZuNView::kNoPoint && std::fabs(p.y) <= TZuNView::kNoPoint &&
@@ -48,7 +58,10 @@ std::map<const TZuNView*, std::unique_ptr<zun::platform::Image>>& Ports() {
 }  // namespace
 
 TZuNView::TZuNView(TZunDoc* document, int32_t width, int32_t height)
-    : TView(kIdentifier, width, height), fDoc(document), fDessin(std::make_unique<TDessin>()) {
+    : TZuNView(kIdentifier, document, width, height) {}
+
+TZuNView::TZuNView(uint32_t identifier, TZunDoc* document, int32_t width, int32_t height)
+    : TView(identifier, width, height), fDoc(document), fDessin(std::make_unique<TDessin>()) {
   // The context is its own device: what the database traces through it lands in the view's picture.
   fDessin->ITDessinDevice(this, 1, 1);
   fDessin->SetDevice(fDessin.get());
@@ -116,10 +129,32 @@ void TZuNView::InvalidateAll(unsigned char refresh, unsigned char retrace) {
 void TZuNView::ValidateAll() {}
 
 void TZuNView::Draw() {
+  gDebug130598ObjetsDessines = 0;
+  gDebug130598ObjetsNonDessines = 0;
+  uint32_t const start = zun::platform::TickCount();
   if (fDoc != nullptr && (fRetrace != 0 || (fRefresh != 0 && !fDessin->UseOpenGL()))) fDoc->Tracer(this);
   Flush();
   fRefresh = 0;
   fRetrace = 0;
+  if (gAfficheDureeTracer == 0) return;
+  uint32_t const end = zun::platform::TickCount();
+  // The first timed draw measures from its own start.
+  uint32_t const since = start - (gTimedBefore ? gLastTimedDraw : start);
+  gTimedBefore = true;
+  gLastTimedDraw = start;
+  ++gTimedDraws;
+  std::string const line = TimingLine(gTimedDraws, since, end - start, gDebug130598ObjetsDessines,
+                                      gDebug130598ObjetsDessines + gDebug130598ObjetsNonDessines);
+  PrintMessage("%s", line.c_str());
+}
+
+std::string TZuNView::TimingLine(uint32_t count, uint32_t sincePrevious, uint32_t took, uint32_t drawn,
+                                 uint32_t total) {
+  char text[256];
+  std::snprintf(text, sizeof text, " (%3ld) %ld ticks %ld ticks = %.3Lf secs NbEntitesTracees=%ld/%ld",
+                static_cast<long>(count), static_cast<long>(sincePrevious), static_cast<long>(took),
+                static_cast<long double>(took) / 60.0L, static_cast<long>(drawn), static_cast<long>(total));
+  return text;
 }
 
 short TZuNView::Flush() {
@@ -294,7 +329,12 @@ void TZuNView::DrawReticule(XPoint3& point) {
 
 void TZuNView::SendMouseMovedEvent() { PostMouseMoved(); }
 
-void TZuNView::BecameTarget() {}
+void TZuNView::BecameTarget() {
+  if (fDoc == nullptr) return;
+  for (uint32_t key : {zun::FourCC("clpn"), zun::FourCC("clpc"), zun::FourCC("clps")}) {
+    fDoc->UpdatePalZuN(kPaletteGreen, key);
+  }
+}
 
 void TZuNView::ResignedTarget() { SendMouseMovedEvent(); }
 
@@ -329,8 +369,6 @@ void TZuNView::DoMouseUp(CLongPoint_AC const& pixel) {
 
 // ---------------------------------------------------------------- print frame
 
-void TZuNView::SetPrintPageSource(PrintPageSource source) { PageSource() = std::move(source); }
-
 std::vector<FrameLine> TZuNView::CadreImpressionLines(XPoint2 c, int32_t w, int32_t h, int32_t nx, int32_t ny,
                                                        double fx, double fy) {
   std::vector<FrameLine> lines;
@@ -360,8 +398,9 @@ void TZuNView::DrawCadreImpression(XPoint2* centre) {
   if (fDoc == nullptr || fDoc->GetBase() == nullptr || fDoc->GetPrefDoc() == nullptr) return;
   PrintingParam* const printing = fDoc->GetPrefDoc()->fPrintingParam;
   if (printing == nullptr || printing->cadreVisible == 0 || GetDevice()->IsForPrinting()) return;
+  TZuNPrintHandler* const handler = fDoc->GetPrintHandler();
   PrintPage page;
-  if (!PageSource() || !PageSource()(page) || page.hRes <= 0 || page.vRes <= 0) return;
+  if (handler == nullptr || !handler->GetPrintInfo(page) || page.hRes <= 0 || page.vRes <= 0) return;
   double const fx = 2540.0 / page.hRes * page.scale;
   double const fy = 2540.0 / page.vRes * page.scale;
   XPoint2 const c = centre != nullptr ? *centre : page.centre;
@@ -376,3 +415,16 @@ void TZuNView::DrawCadreImpression(XPoint2* centre) {
   }
   fDessin->EndPath();
 }
+
+// ---------------------------------------------------------------- print view
+
+TZuNViewPrint::TZuNViewPrint(TZunDoc* document, int32_t width, int32_t height)
+    : TZuNView(kIdentifier, document, width, height), fPrinter(std::make_unique<TDessinPrinter>()) {
+  // The print view is no drawing view of the document: redraws and the front view never reach it.
+  if (document != nullptr) document->RemoveView(this);
+  GetDessin()->SetForPrinting(1);
+  fPrinter->ITDessinDevice(this, 0, 0);
+  fPrinter->SetForPrinting(1);
+}
+
+TZuNViewPrint::~TZuNViewPrint() = default;

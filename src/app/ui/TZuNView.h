@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "geometry/XPoint2.h"
@@ -17,6 +18,7 @@
 
 class TDessin;
 class TDessinDevice;
+class TDessinPrinter;
 class TTrackerZuN;
 class TZunDoc;
 
@@ -111,8 +113,8 @@ class TZuNView : public TView {
   // centred on c: the outer frame's bottom and right sides, then two sides of each page.
   static std::vector<FrameLine> CadreImpressionLines(XPoint2 c, int32_t w, int32_t h, int32_t nx, int32_t ny,
                                                      double fx, double fy);
-  // What the printing side tells of the pages: the printer's dots per inch, the page area in dots,
-  // the print scale and the print frame's centre; false when there is no printer to ask.
+  // What the document's print handler tells of the pages: the printer's dots per inch, the page
+  // area in dots, the print scale and the print frame's centre.
   struct PrintPage {
     double hRes = 72;
     double vRes = 72;
@@ -121,9 +123,13 @@ class TZuNView : public TView {
     double scale = 1;
     XPoint2 centre;
   };
-  using PrintPageSource = std::function<bool(PrintPage& page)>;
-  static void SetPrintPageSource(PrintPageSource source);
   void DrawCadreImpression(XPoint2* centre);
+
+  // ---- timing line of the draws
+  // The text of one timed draw: its number, the ticks since the previous timed draw, the ticks it
+  // took, the same in seconds, and the elements drawn out of all.
+  static std::string TimingLine(uint32_t count, uint32_t sincePrevious, uint32_t took, uint32_t drawn,
+                                uint32_t total);
 
   // ---- framework view
   void Draw() override;
@@ -134,6 +140,10 @@ class TZuNView : public TView {
   void BecameTarget() override;
   void ResignedTarget() override;
   void Resize(int32_t width, int32_t height) override;
+
+ protected:
+  // A view of another identifier (the print view).
+  TZuNView(uint32_t identifier, TZunDoc* document, int32_t width, int32_t height);
 
  private:
   TZunDoc* fDoc;
@@ -151,5 +161,21 @@ class TZuNView : public TView {
   ScrollSink fScrollSink;
 };
 
+// The document's print view: the drawing view's twin whose context is marked for printing, never
+// shown, sized to the printed pages, with the printer device the pages are drawn through.
+class TZuNViewPrint : public TZuNView {
+ public:
+  static const uint32_t kIdentifier;  // 'VPRN'
+
+  TZuNViewPrint(TZunDoc* document, int32_t width, int32_t height);
+  ~TZuNViewPrint() override;
+  TDessinPrinter* GetPrinter() const { return fPrinter.get(); }
+
+ private:
+  std::unique_ptr<TDessinPrinter> fPrinter;
+};
+
 // The reticle point that preceded the current one; (2e20, 2e20, 2e20) for none.
 extern XPoint3 gPreviousRetPt;
+// Each draw of a drawing view writes its timing line on the message line (off at start).
+extern unsigned char gAfficheDureeTracer;

@@ -1,5 +1,8 @@
 #include "platform/framework/MessageLine.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+
 #include <utility>
 
 namespace zun::framework {
@@ -12,6 +15,7 @@ SoundPlayer& Player() {
 }
 
 uint32_t gMessageLineWrites = 0;
+uint32_t gBeeps = 0;
 
 }  // namespace
 
@@ -24,5 +28,19 @@ void SetSoundPlayer(SoundPlayer player) { Player() = std::move(player); }
 void PlayEventSound(uint32_t eventCode) {
   if (Player()) Player()(eventCode);
 }
+
+}  // namespace zun::framework
+
+namespace zun::framework {
+
+void SysBeep(short) {
+  ++gBeeps;
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
+      QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    QApplication::beep();
+  }
+}
+
+uint32_t SysBeepCount() { return gBeeps; }
 
 }  // namespace zun::framework

@@ -26,5 +26,8 @@ void NoteMessageLineWrite();
 using SoundPlayer = std::function<void(uint32_t eventCode)>;
 void SetSoundPlayer(SoundPlayer player);
 void PlayEventSound(uint32_t eventCode);
+// The system beep of `duration` ticks (silent without a sound device); each is counted.
+void SysBeep(short duration);
+uint32_t SysBeepCount();
 
 }  // namespace zun::framework

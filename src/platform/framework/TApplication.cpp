@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/KeyState.h"
 #include "platform/framework/FileDocument.h"
+#include "platform/framework/KeyPump.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/TCommand.h"
 #include "platform/framework/TWindow.h"
@@ -31,19 +32,6 @@ struct RegisteredClass {
 std::map<uint32_t, RegisteredClass>& ClassRegistry() {
   static std::map<uint32_t, RegisteredClass> registry;
   return registry;
-}
-
-// Classic Mac virtual key codes of the keys long computations and tools look at.
-int MacKeyCode(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Tab: return zun::platform::kKeyTab;
-    case Qt::Key_Escape: return zun::platform::kKeyEscape;
-    case Qt::Key_Left: return zun::platform::kKeyLeftArrow;
-    case Qt::Key_Right: return zun::platform::kKeyRightArrow;
-    case Qt::Key_Down: return zun::platform::kKeyDownArrow;
-    case Qt::Key_Up: return zun::platform::kKeyUpArrow;
-    default: return -1;
-  }
 }
 
 // The character a key gives with no modifier held, for the keys that may be command keys.
@@ -86,6 +74,7 @@ TApplication::TApplication(uint32_t mainFileType, uint32_t creator) : fMainFileT
     application->setQuitOnLastWindowClosed(false);
     application->installEventFilter(this);
   }
+  zun::platform::SetKeyPump(&fw::PumpKeyEvents);
 }
 
 TApplication::~TApplication() {
@@ -93,7 +82,10 @@ TApplication::~TApplication() {
   fDocuments.clear();
   for (TWindow* window : fWindows) delete window;
   fWindows.clear();
-  if (gTheApplication == this) gTheApplication = nullptr;
+  if (gTheApplication == this) {
+    gTheApplication = nullptr;
+    zun::platform::SetKeyPump(nullptr);
+  }
 }
 
 TApplication* TApplication::Instance() { return gTheApplication; }
@@ -134,6 +126,15 @@ bool TApplication::DispatchCommand(int32_t number) {
   if (number == fw::kCmdQuit) return Quit();
   if (DoMenuCommand(number)) return true;
   return document != nullptr && document->DoMenuCommand(number);
+}
+
+void TApplication::DispatchWhenFree(int32_t number) {
+  // A key pump inside a long computation must not run a command in its middle: ask the loop again.
+  if (fw::IsPumpingKeys()) {
+    QMetaObject::invokeMethod(this, [this, number] { DispatchWhenFree(number); }, Qt::QueuedConnection);
+    return;
+  }
+  DispatchCommand(number);
 }
 
 bool TApplication::DoMenuCommand(int32_t) { return false; }
@@ -202,7 +203,7 @@ void TApplication::FillMenu(QMenu* qmenu, short menuId) {
     action->setEnabled(fw::IsEnabled(command));
     // Queued: the menu closes before the command runs (a command may open a dialog or close the
     // window that owns this menu).
-    connect(action, &QAction::triggered, this, [this, command] { DispatchCommand(command); },
+    connect(action, &QAction::triggered, this, [this, command] { DispatchWhenFree(command); },
             Qt::QueuedConnection);
   }
 }
@@ -224,7 +225,7 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease: {
       auto* const key = static_cast<QKeyEvent*>(event);
       fw::SetModifiers(fw::ModifiersFromQt(key->modifiers()));
-      int const code = MacKeyCode(key->key());
+      int const code = fw::MacKeyCode(key->key());
       if (code >= 0) zun::platform::SetKeyDown(code, event->type() == QEvent::KeyPress);
       if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) break;
       fw::Modifiers const held = fw::CurrentModifiers();

@@ -75,6 +75,8 @@ class TApplication : public QObject {
   // The command's handlers: the front document's first, then the application's. Nothing runs for
   // a number the menus would show disabled. Answers whether a handler took it.
   bool DispatchCommand(int32_t number);
+  // A chosen menu item's command, dispatched from the event loop once no long computation holds it.
+  void DispatchWhenFree(int32_t number);
   virtual bool DoMenuCommand(int32_t number);
   // Enables the application's own commands (quit unless a modal dialog is up).
   virtual void DoSetupMenus();

@@ -6,6 +6,8 @@
 #include <deque>
 #include <memory>
 
+#include "platform/framework/KeyPump.h"
+
 bool gModalDialogOpen = false;
 
 TCommand::TCommand(int32_t number, TFileBasedDocument* context, bool canUndo, bool causesChange,
@@ -54,7 +56,8 @@ void RunFront(std::deque<std::unique_ptr<TCommand>>::iterator position) {
 void RunOneFromLoop() {
   Queue& queue = TheQueue();
   if (queue.commands.empty()) return;
-  if (gModalDialogOpen) {
+  // Never in the middle of a modal dialog, nor of a long computation that reads its keys.
+  if (gModalDialogOpen || IsPumpingKeys()) {
     Schedule(kModalRetryMs);
     return;
   }

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/framework/KeyPump.h"
 #include "platform/framework/ModifierState.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageImpl.h"
@@ -206,6 +207,11 @@ void TView::PostMouseMoved() {
         // The view may have gone while the call waited.
         if (guard == nullptr || guard->Owner() == nullptr) return;
         TView* const view = guard->Owner();
+        // Not in the middle of a long computation: the move waits for the loop.
+        if (zun::framework::IsPumpingKeys()) {
+          view->PostMouseMoved();
+          return;
+        }
         view->DoMouseMoved(view->GetMousePosition(), guard->mouseDown);
       },
       Qt::QueuedConnection);

@@ -1,11 +1,13 @@
 #include "platform/framework/TWindow.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QStatusBar>
 
 #include "platform/framework/FileDocument.h"
 #include "platform/framework/TApplication.h"
+#include "platform/framework/TScrollBar.h"
 #include "platform/framework/TView.h"
 
 TWindow::TWindow(uint32_t identifier, TFileBasedDocument* document)
@@ -14,11 +16,37 @@ TWindow::TWindow(uint32_t identifier, TFileBasedDocument* document)
   if (TApplication* application = TApplication::Instance()) application->InstallMenuBar(this);
 }
 
-TWindow::~TWindow() = default;
+TWindow::~TWindow() {
+  // The bars' widgets go with the window's widgets; their objects must not outlive the window.
+  fVertical.reset();
+  fHorizontal.reset();
+}
 
 void TWindow::SetContentView(std::unique_ptr<TView> view) {
   fContentView = std::move(view);
   if (fContentView != nullptr) setCentralWidget(fContentView->GetWidget());
+}
+
+void TWindow::SetScrollBars(std::unique_ptr<TScrollBar> vertical, std::unique_ptr<TScrollBar> horizontal) {
+  if (fContentView == nullptr) return;
+  auto* const area = new QWidget;
+  auto* const grid = new QGridLayout(area);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+  // The view leaves the window's centre for the grid; taking it back keeps Qt from deleting it.
+  takeCentralWidget();
+  grid->addWidget(fContentView->GetWidget(), 0, 0);
+  if (vertical != nullptr) grid->addWidget(vertical->GetWidget(), 0, 1);
+  if (horizontal != nullptr) grid->addWidget(horizontal->GetWidget(), 1, 0);
+  setCentralWidget(area);
+  fVertical = std::move(vertical);
+  fHorizontal = std::move(horizontal);
+}
+
+TScrollBar* TWindow::GetScrollBar(uint32_t identifier) const {
+  if (fVertical != nullptr && fVertical->GetIdentifier() == identifier) return fVertical.get();
+  if (fHorizontal != nullptr && fHorizontal->GetIdentifier() == identifier) return fHorizontal.get();
+  return nullptr;
 }
 
 void TWindow::SetTitleForDocument(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }

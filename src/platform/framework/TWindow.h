@@ -13,6 +13,7 @@
 class QCloseEvent;
 class QLabel;
 class TFileBasedDocument;
+class TScrollBar;
 class TView;
 
 class TWindow : public QMainWindow, public zun::framework::MessageLine {
@@ -34,6 +35,15 @@ class TWindow : public QMainWindow, public zun::framework::MessageLine {
   // The window's content view (owned), laid out as its central area.
   void SetContentView(std::unique_ptr<TView> view);
   TView* GetContentView() const { return fContentView.get(); }
+  // Places scroll bars (owned) beside the content view: the vertical one at its right, the
+  // horizontal one below it.
+  void SetScrollBars(std::unique_ptr<TScrollBar> vertical, std::unique_ptr<TScrollBar> horizontal);
+  // The window's scroll bar of that identifier, or null.
+  TScrollBar* GetScrollBar(uint32_t identifier) const;
+
+  // The fields bound to values show them again: those of key `key`, or all for 0. Windows
+  // without such fields do nothing.
+  virtual void UpdateValue(uint32_t /*key*/) {}
 
   // Closed by the application (the document is going away): the close is not asked again.
   void CloseByApplication();
@@ -47,4 +57,6 @@ class TWindow : public QMainWindow, public zun::framework::MessageLine {
   QLabel* fMessage;
   bool fClosingByApplication = false;
   std::unique_ptr<TView> fContentView;
+  std::unique_ptr<TScrollBar> fVertical;
+  std::unique_ptr<TScrollBar> fHorizontal;
 };
