@@ -192,7 +192,7 @@ TEST(WorkingBoxTest, TwoCornersMakeTheBoxAndEqualCornersKeepTheOldOne) {
   auto click = [&](double x, double y, double z, int pixel) {
     XPoint3 p(x, y, z);
     tool.SetCapturePixel(CLongPoint_AC{pixel, pixel});
-    tool.SetLastPntS(XPoint2(x, y), p, d.doc.GetBase(), nullptr);
+    tool.SetLastPntS(XPoint2(pixel, pixel), p, d.doc.GetBase(), nullptr);
     return tool.DoMouseDown();
   };
   click(5000, 0, 100, 1);
@@ -205,6 +205,7 @@ TEST(WorkingBoxTest, TwoCornersMakeTheBoxAndEqualCornersKeepTheOldOne) {
   d.line.texts.clear();
   click(1, 1, 1, 3);
   EXPECT_EQ(click(1, 1, 1, 4), -1);
+  ASSERT_FALSE(d.line.texts.empty());
   EXPECT_EQ(d.line.texts.back(), zun::test::FormatMessage(Fonction::kMsgActionFailed));
   EXPECT_EQ(annex.workBox[1], XPoint3(5000, 8000, 100));
 }
