@@ -13,14 +13,6 @@ constexpr int kEdgeOnMarker = 3;
 // Half length of the OpenGL cross: far beyond any view.
 constexpr double kGLArm = 1e8;
 
-void Turn(XVecteur3& x, XVecteur3& y, double angle) {
-  if (angle == 0) return;
-  XVecteur3 const x2 = x * std::cos(angle) + y * std::sin(angle);
-  XVecteur3 const y2 = y * std::cos(angle) - x * std::sin(angle);
-  x = x2;
-  y = y2;
-}
-
 }  // namespace
 
 void TDessin::LineVH(XPoint3* point, double angle, char* label) {
@@ -49,7 +41,7 @@ void TDessin::LineVH(XPoint3* point, double angle, char* label) {
     XVecteur3 u;
     XVecteur3 v;
     plane.GetVecDir(u, v);
-    Turn(u, v, angle);
+    TurnPlaneAxes(u, v, angle);
     u.Normer(kGLArm);
     v.Normer(kGLArm);
     fGL->LineStipple(1, 0xffff);
@@ -85,7 +77,7 @@ void TDessin::LineVH(XPoint3* point, double angle, char* label) {
       x = d;
       y = t ^ x;
     }
-    Turn(x, y, angle);
+    TurnPlaneAxes(x, y, angle);
     XPoint2 const q = Projette(*point);
     XPoint2 const qx = Projette(*point + x);
     XPoint2 const qy = Projette(*point + y);

@@ -3,25 +3,10 @@
 #include "app/document/TZunDoc.h"
 #include "database/BaseDD.h"
 #include "drawing/TDessin.h"
+#include "geometry/GeometryFunctions.h"
 #include "geometry/PointFunctions.h"
 #include "prefs/GreenParam.h"
 #include "prefs/PreferenceDoc.h"
-
-namespace {
-
-// The eight corners of the box of mn and mx in the order the box outline takes them.
-void BoxCorners(XPoint3 const& mn, XPoint3 const& mx, XPoint3* corners) {
-  corners[0] = XPoint3(mn.x, mn.y, mn.z);
-  corners[1] = XPoint3(mn.x, mn.y, mx.z);
-  corners[2] = XPoint3(mn.x, mx.y, mx.z);
-  corners[3] = XPoint3(mn.x, mx.y, mn.z);
-  corners[4] = XPoint3(mx.x, mn.y, mn.z);
-  corners[5] = XPoint3(mx.x, mn.y, mx.z);
-  corners[6] = XPoint3(mx.x, mx.y, mx.z);
-  corners[7] = XPoint3(mx.x, mx.y, mn.z);
-}
-
-}  // namespace
 
 FoncDefBoite::FoncDefBoite(short command) { fNumFonction = static_cast<uint32_t>(command); }
 
