@@ -6,6 +6,7 @@
 #include "database/BaseDD.h"
 #include "database/KbArret.h"
 #include "drawing/TDessin.h"
+#include "geometry/GeometryFunctions.h"
 #include "hidden/Envelope.h"
 #include "hidden/EqListe.h"
 #include "model/DFlag.h"
@@ -25,18 +26,6 @@ bool IsContourOrRoom(uint32_t type) { return type == kTypeContour || type == kTy
 
 // Kinds drawn in the face pass; multifaces are drawn again in the line pass.
 bool IsFaceKind(uint32_t type) { return IsContourOrRoom(type) || type == kTypeMultiFace; }
-
-// The eight corners of the box from its first corner a to its second b.
-void BoxCorners(XPoint3 const& a, XPoint3 const& b, XPoint3 corners[8]) {
-  corners[0] = XPoint3(a.x, a.y, a.z);
-  corners[1] = XPoint3(a.x, a.y, b.z);
-  corners[2] = XPoint3(a.x, b.y, b.z);
-  corners[3] = XPoint3(a.x, b.y, a.z);
-  corners[4] = XPoint3(b.x, a.y, a.z);
-  corners[5] = XPoint3(b.x, a.y, b.z);
-  corners[6] = XPoint3(b.x, b.y, b.z);
-  corners[7] = XPoint3(b.x, b.y, a.z);
-}
 
 uint32_t BoxColour() {
   return gPref != nullptr ? static_cast<uint32_t>(gPref->couleurBoite) : zun::StandardColourIndex(5);

@@ -301,3 +301,22 @@ void GetRepereACAD(XVecteur3 const& n, XVecteur3& x, XVecteur3& y, XVecteur3& z)
   z = normal;
   z.Normer(1.0);
 }
+
+void BoxCorners(XPoint3 const& a, XPoint3 const& b, XPoint3 corners[8]) {
+  corners[0] = XPoint3(a.x, a.y, a.z);
+  corners[1] = XPoint3(a.x, a.y, b.z);
+  corners[2] = XPoint3(a.x, b.y, b.z);
+  corners[3] = XPoint3(a.x, b.y, a.z);
+  corners[4] = XPoint3(b.x, a.y, a.z);
+  corners[5] = XPoint3(b.x, a.y, b.z);
+  corners[6] = XPoint3(b.x, b.y, b.z);
+  corners[7] = XPoint3(b.x, b.y, a.z);
+}
+
+void TurnPlaneAxes(XVecteur3& h, XVecteur3& v, double a) {
+  if (a == 0.0) return;
+  XVecteur3 const h2 = h * std::cos(a) + v * std::sin(a);
+  XVecteur3 const v2 = v * std::cos(a) - h * std::sin(a);
+  h = h2;
+  v = v2;
+}

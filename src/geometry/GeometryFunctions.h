@@ -44,6 +44,12 @@ class Parallelepipede {
   void AddPnt3(XPoint3 const* p);
 };
 
+// The eight corners of the box of opposite corners a and b: corners 0-3 the face x = a.x, 4-7 the
+// face x = b.x, corner k joined to corner k + 4, each face's corners in outline order.
+void BoxCorners(XPoint3 const& a, XPoint3 const& b, XPoint3 corners[8]);
+// Turns two axes of a plane by the angle a (radians) inside the plane.
+void TurnPlaneAxes(XVecteur3& h, XVecteur3& v, double a);
+
 double hypothenuse(double a, double b);
 
 // The plane a x + b y + c z = d through three points; (a, b, c) is not normalised.

@@ -10,6 +10,7 @@
 #include "database/BaseDD.h"
 #include "geometry/PointFunctions.h"
 #include "elements/contours/Contour.h"
+#include "geometry/GeometryFunctions.h"
 #include "model/StyleHachure.h"
 #include "prefs/Messages.h"
 
@@ -148,15 +149,6 @@ short EmettreDecoupe(Anneaux const& rings, XPoint3 const& a, XPoint3 const& b, P
   return 0;
 }
 
-// Turns the plane axes by angle a inside the plane.
-void Tourner(XVecteur3& h, XVecteur3& v, double a) {
-  if (a == 0.0) return;
-  XVecteur3 const h2 = h * std::cos(a) + v * std::sin(a);
-  XVecteur3 const v2 = v * std::cos(a) - h * std::sin(a);
-  h = h2;
-  v = v2;
-}
-
 }  // namespace
 
 void zun::ResetFillCapNotice() { gFillCapTold = false; }
@@ -278,7 +270,7 @@ short Contour::DoExplosionHachure(ProcAction& pa) const {
   XVecteur3 h, v, n;
   XPlan(Cb, N).GetVecDirH(h, v, n);
   N = n;
-  Tourner(h, v, angle);
+  TurnPlaneAxes(h, v, angle);
   XVecteur3 const half = h * (L / 2);
   XPoint3 const I1 = XPlan(GetPnt(GetFirstSousElem(), 0), N).Intersection(XPoint3(), N);
   XPoint3 const I2 = XPlan(Cb, h).Intersection(I1, h);
@@ -328,7 +320,7 @@ short Contour::DoExplosionPatVec(ProcAction& pa) const {
   XVecteur3 h, v, n;
   plane.GetVecDirH(h, v, n);
   if (n.EstVide()) return 0;
-  Tourner(h, v, angle);
+  TurnPlaneAxes(h, v, angle);
   double minH = 2e300, maxH = -2e300, minV = 2e300, maxV = -2e300;
   for (int c = 0; c < 8; ++c) {
     XPoint3 const corner((c & 1) ? max.x : min.x, (c & 2) ? max.y : min.y, (c & 4) ? max.z : min.z);

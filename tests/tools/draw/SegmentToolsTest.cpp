@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "database/BaseDD.h"
+#include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
 #include "model/ElemBase.h"
 #include "model/Historique.h"
@@ -218,6 +220,85 @@ TEST_F(SegmentToolsTest, ReplacingTheChainToolBuildsAnOpenChainOfTwoOrMorePoints
     for (int i = 0; i < c.clicks; ++i) Click(i * 20000.0, (i % 2) * 20000.0);
     ASSERT_TRUE(d.doc.DoMenuCommand(FoncCrSeg::kCmdSegment));
     EXPECT_EQ(Elements().segments.size(), c.segments);
+  }
+}
+
+// A whole circle of centre (0, 0, 0) and radius r that picks can find.
+uint32_t AddCircle(BaseDD& base, double r) {
+  XPoint3 start(r, 0, 0), middle(0, r, 0), end(-r, 0, 0);
+  void* place = base.GetNouveau(sizeof(Cercle));
+  auto* circle = new (place) Cercle;
+  circle->SetTailleMax(sizeof(Cercle));
+  circle->SetTaille(sizeof(Cercle));
+  circle->ICercle(&start, &end, &middle, &base, nullptr);
+  circle->FlagON(0x7E0 | Cercle::kCercleEntier);
+  EXPECT_EQ(base.AjouterElement(circle, 0, 0), 0);
+  uint32_t const id = circle->GetID();
+  base.Unlock();
+  return id;
+}
+
+TEST_F(SegmentToolsTest, TangentToolPicksACircleThenDrawsFromTheNextClickToTheNearerTangentPoint) {
+  uint32_t const circle = AddCircle(*base(), 100000);
+  ASSERT_TRUE(d.doc.DoMenuCommand(FoncCrSeg::kCmdTangente));
+  Fonction* const tool = d.doc.FonctionActive();
+  // A first click far from every circle: message 5, and the tool still waits for a circle.
+  d.line.texts.clear();
+  Click(900000, 900000);
+  EXPECT_EQ(tool->GetNbClicRequis(), 1);
+  EXPECT_EQ(tool->GetNbClic(), 0);
+  ASSERT_FALSE(d.line.texts.empty());
+  EXPECT_EQ(d.line.texts.back(), zun::test::FormatMessage(Fonction::kMsgActionFailed));
+  // On the circle near (1, 0): of the two tangents from (0, 2), the one on that side.
+  Click(100000, 0);
+  EXPECT_EQ(tool->GetNbClicRequis(), 2);
+  Click(0, 200000);
+  Found f = Elements();
+  ASSERT_EQ(f.segments.size(), 1u);
+  ExpectEnds(f.segments[0], {50000 * std::sqrt(3.0), 50000, 0}, {0, 200000, 0});
+  Historique* record = nullptr;
+  ASSERT_EQ(f.segments[0]->GetHistorique(&record), 0);
+  EXPECT_EQ(record->GetNumFonction(), 1204u);
+  PntC* reference = nullptr;
+  ASSERT_EQ(record->GetPntCPtr(&reference, 1), 0);
+  EXPECT_EQ(reference->GetId1(), circle);
+  // Back to picking a circle.
+  EXPECT_EQ(tool->GetNbClicRequis(), 1);
+  EXPECT_EQ(tool->GetNbClic(), 0);
+}
+
+TEST_F(SegmentToolsTest, PerpendicularAndParallelToolsDrawAgainstOnePickedSegmentUntilReplaced) {
+  struct Case {
+    short command;
+    XPoint3 firstEnd, secondEnd;
+  };
+  // Against the segment (0, 0)-(100000, 0): clicks (20000, 10000) then (50000, 60000), and
+  // (70000, 10000) then (10000, 50000).
+  Case const cases[] = {
+      {FoncCrSeg::kCmdPerpendiculaire, {20000, 60000, 0}, {70000, 50000, 0}},
+      {FoncCrSeg::kCmdParallele, {50000, 10000, 0}, {10000, 10000, 0}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.command);
+    base()->Unlock();
+    base()->Vider();
+    ASSERT_TRUE(d.doc.DoMenuCommand(FoncCrSeg::kCmdSegment));
+    Click(0, 0);
+    Click(100000, 0);
+    ASSERT_TRUE(d.doc.DoMenuCommand(c.command));
+    Click(50000, 0);
+    Click(20000, 10000);
+    Click(50000, 60000);
+    Click(70000, 10000);
+    Click(10000, 50000);
+    Found f = Elements();
+    ASSERT_EQ(f.segments.size(), 3u);
+    ExpectEnds(f.segments[1], {20000, 10000, 0}, c.firstEnd);
+    ExpectEnds(f.segments[2], {70000, 10000, 0}, c.secondEnd);
+    Historique* record = nullptr;
+    ASSERT_EQ(f.segments[1]->GetHistorique(&record), 0);
+    EXPECT_EQ(record->GetNumFonction(), static_cast<uint32_t>(c.command));
+    EXPECT_EQ(record->GetNbPntC(), 3u);
   }
 }
 

@@ -1,0 +1,65 @@
+#include "app/commands/DocumentMenus.h"
+
+#include "app/commands/ToolBlocks.h"
+#include "platform/framework/Menus.h"
+
+namespace zun {
+
+namespace {
+
+struct ToolItem {
+  const char* text;  // empty: a separator
+  short command;
+};
+
+struct ToolMenu {
+  short id;
+  const char* title;
+  std::vector<ToolItem> items;
+};
+
+// The drawing tools, as the segment commands name them.
+const ToolMenu kToolMenus[] = {
+    {kMenuDraw,
+     "Draw",
+     {
+         {"Segment", 1200},
+         {"Chain of Segments", 1201},
+         {"Segment of Fixed Length", 1205},
+         {"Centred Segment of Fixed Length", 1206},
+         {"Offset Copy of a Segment", 1207},
+         {"", 0},
+         {"Perpendicular Segment", 1202},
+         {"Parallel Segment", 1203},
+         {"Tangent to a Circle", 1204},
+     }},
+};
+
+constexpr int32_t kCmdUndo = 10101;
+constexpr int32_t kCmdRedo = 10102;
+
+}  // namespace
+
+std::vector<framework::MenuDef> DocumentMenus() {
+  framework::Modifiers option;
+  option.option = true;
+  std::vector<framework::MenuDef> menus;
+  // Command-Option-Z is the program's own rule for item 2 of this menu.
+  menus.push_back({kMenuEdit, "Edit", {{"Undo", kCmdUndo, 'z', {}}, {"Redo", kCmdRedo, 'z', option}}});
+  for (const ToolMenu& menu : kToolMenus) {
+    framework::MenuDef def{menu.id, menu.title, {}};
+    for (const ToolItem& item : menu.items) def.items.push_back({item.text, item.command, 0, {}});
+    menus.push_back(std::move(def));
+  }
+  return menus;
+}
+
+void EnableToolMenus(bool layout) {
+  for (const ToolMenu& menu : kToolMenus) {
+    for (const ToolItem& item : menu.items) {
+      if (item.command != 0 && IsToolCommandAvailable(item.command, layout)) framework::Enable(item.command, true);
+    }
+  }
+}
+
+}  // namespace zun

@@ -1,0 +1,39 @@
+// The tool classes of this build, by the names the command blocks give them. A tool class is
+// added with one line here; until then its numbers are not handled and its menu items stay
+// disabled.
+#include <cstring>
+
+#include "app/commands/ToolBlocks.h"
+#include "tools/draw/FoncCrSeg.h"
+
+namespace zun {
+
+namespace {
+
+template <typename Tool>
+Fonction* Make(short command) {
+  return new Tool(command);
+}
+
+struct ToolClass {
+  const char* name;
+  Fonction* (*make)(short command);
+};
+
+constexpr ToolClass kToolClasses[] = {
+    {"FoncCrSeg", &Make<FoncCrSeg>},
+    {"FoncCrSegCh", &Make<FoncCrSegCh>},
+    {"FoncCrSegPerPar", &Make<FoncCrSegPerPar>},
+    {"FoncCrSegTang", &Make<FoncCrSegTang>},
+};
+
+}  // namespace
+
+ToolMaker BuiltInToolClass(const char* className) {
+  for (const ToolClass& tool : kToolClasses) {
+    if (std::strcmp(tool.name, className) == 0) return tool.make;
+  }
+  return {};
+}
+
+}  // namespace zun
