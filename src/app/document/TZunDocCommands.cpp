@@ -13,6 +13,7 @@
 #include "prefs/Messages.h"
 #include "prefs/PreferenceApp.h"
 #include "tools/base/Fonction.h"
+#include "tools/building/BuildingTools.h"
 #include "tools/draw/FoncCrSeg.h"
 
 namespace {
@@ -237,7 +238,10 @@ short TZunDoc::DoCmdSegment(short number) {
   return BindAndInstall(tool);
 }
 short TZunDoc::DoCmdCercle(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdBloc(short) { return kBlockNotMine; }
+short TZunDoc::DoCmdBloc(short number) {
+  Fonction* const tool = zun::building::MakeWallTool(number);
+  return tool != nullptr ? BindAndInstall(tool) : kBlockNotMine;
+}
 short TZunDoc::DoCmdTexte(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdCota(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdGreen(short) { return kBlockNotMine; }
