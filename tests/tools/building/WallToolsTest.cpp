@@ -422,6 +422,32 @@ TEST_F(WallToolsTest, AJunctionOnAJoinedFaceReplacesTheOldOneWhichIsCompactedAwa
   EXPECT_EQ(Junction(c.corners[0]).GetIDMere(), c.walls[2]);
 }
 
+TEST_F(WallToolsTest, TheTToolButtsTheClickedEndOnTheFaceItComesFrom) {
+  uint32_t const through = Wall(XPoint3(-50000, 100000, 0), XPoint3(150000, 100000, 0));
+  uint32_t const abutting = Wall(XPoint3(100000, 0, 0), XPoint3(100000, 110000, 0));
+  Choose(FoncRaccordT::kCmdT);
+  // Near the abutting wall's second point, then anywhere on the through wall.
+  EXPECT_EQ(Click(100000, 75000), 0);
+  EXPECT_EQ(static_cast<FoncRaccordT*>(tool())->GetPremierMur(), abutting);
+  EXPECT_EQ(Click(0, 110000), 0);
+  Contents const c = Read();
+  ASSERT_EQ(c.tees.size(), 1u);
+  ElemRelation const tee = Junction(c.tees[0]);
+  EXPECT_EQ(tee.GetIDPere(), abutting);
+  EXPECT_EQ(tee.GetIDMere(), through);
+  EXPECT_EQ(tee.GetFace1(), 1);
+  EXPECT_EQ(tee.GetFace2(), 2);
+  Bloc const wall = WallAt(abutting);
+  EXPECT_NEAR(wall.GetPtBas(1).y, 80000, 1e-6);
+  EXPECT_NEAR(wall.GetPtBas(2).y, 80000, 1e-6);
+  // The first wall is forgotten, the second kept for a click with Shift.
+  EXPECT_EQ(static_cast<FoncRaccordT*>(tool())->GetPremierMur(), 0u);
+  // One undo step for the junction.
+  ASSERT_TRUE(d.doc.DoMenuCommand(kUndo));
+  EXPECT_TRUE(Read().tees.empty());
+  EXPECT_NEAR(WallAt(abutting).GetPtBas(1).y, 110000, 1e-6);
+}
+
 TEST_F(WallToolsTest, APlainJunctionIsMadeOnceAndRefusedTheSecondTime) {
   uint32_t const first = Wall(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
   uint32_t const second = Wall(XPoint3(50000, 50000, 0), XPoint3(50000, 150000, 0));
