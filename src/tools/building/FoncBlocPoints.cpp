@@ -119,26 +119,12 @@ FoncBloc4Pt::FoncBloc4Pt(short command) {
 }
 
 Bloc* FoncBloc4Pt::CalculBloc(PntC current) {
-  BlocParam* const param = Param();
   Record record;
   record.tool = fNumFonction;
   for (short k = 1; k <= 3; ++k) record.points[k - 1] = GetPntC(k);
   record.points[3] = current;
-  unsigned char const vertical = param != nullptr ? param->Vertical : 0;
-  if (fNumFonction == static_cast<uint32_t>(kCmdPlanTravail)) {
-    record.points[4] = OriginePlan();
-    record.points[5] = VecteurPlan();
-    record.nPoints = 6;
-    record.params[0] = vertical != 0 ? 1.0 : 0.0;
-    record.nParams = 1;
-  } else {
-    record.points[4] = VecteurPlan();
-    record.nPoints = 5;
-    record.params[0] = param != nullptr ? param->Base.Get() : 0.0;
-    record.params[1] = param != nullptr ? param->Hauteur.Get() : 0.0;
-    record.params[2] = vertical != 0 ? 1.0 : 0.0;
-    record.nParams = 3;
-  }
+  record.nPoints = 4;
+  TermineContour(record, fNumFonction == static_cast<uint32_t>(kCmdPlanTravail));
   short code = 0;
   return FaireBloc(record, &code);
 }
@@ -173,27 +159,13 @@ bool FoncBloc3Pt::Chaine() const {
 }
 
 WallTool::Record FoncBloc3Pt::RecordBloc(PntC const& a, PntC const& b, PntC const& c) const {
-  BlocParam* const param = Param();
-  unsigned char const vertical = param != nullptr ? param->Vertical : 0;
   Record record;
   record.tool = fNumFonction;
   record.points[0] = a;
   record.points[1] = b;
   record.points[2] = c;
-  if (fNbPntHist == 5) {
-    record.points[3] = OriginePlan();
-    record.points[4] = VecteurPlan();
-    record.nPoints = 5;
-    record.params[0] = vertical != 0 ? 1.0 : 0.0;
-    record.nParams = 1;
-  } else {
-    record.points[3] = VecteurPlan();
-    record.nPoints = 4;
-    record.params[0] = param != nullptr ? param->Base.Get() : 0.0;
-    record.params[1] = param != nullptr ? param->Hauteur.Get() : 0.0;
-    record.params[2] = vertical != 0 ? 1.0 : 0.0;
-    record.nParams = 3;
-  }
+  record.nPoints = 3;
+  TermineContour(record, fNbPntHist == 5);
   return record;
 }
 

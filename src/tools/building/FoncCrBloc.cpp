@@ -80,6 +80,23 @@ void WallTool::ParametresAxe(Record& record) const {
   record.nParams = 7;
 }
 
+void WallTool::TermineContour(Record& record, bool betweenPlanes) const {
+  BlocParam* const param = Param();
+  double const vertical = param != nullptr && param->Vertical != 0 ? 1.0 : 0.0;
+  if (betweenPlanes) {
+    record.points[record.nPoints++] = OriginePlan();
+    record.points[record.nPoints++] = VecteurPlan();
+    record.params[0] = vertical;
+    record.nParams = 1;
+  } else {
+    record.points[record.nPoints++] = VecteurPlan();
+    record.params[0] = param != nullptr ? param->Base.Get() : 0.0;
+    record.params[1] = param != nullptr ? param->Hauteur.Get() : 0.0;
+    record.params[2] = vertical;
+    record.nParams = 3;
+  }
+}
+
 Bloc* WallTool::FaireBloc(Record const& record, short* code, bool* noRoom) {
   *code = -1;
   if (noRoom != nullptr) *noRoom = false;

@@ -44,6 +44,10 @@ class WallTool : public FonctionT {
   // The seven parameters the walls along two points share: thickness, base level, height,
   // justification, length, vertical switch and tilt in hundredths of a degree.
   void ParametresAxe(Record& record) const;
+  // Closes the record of a block on an outline of record.nPoints points: the working plane's origin
+  // and normal with the vertical switch (between the working plane and the outline's plane), or
+  // the normal with the base level, the height and the vertical switch.
+  void TermineContour(Record& record, bool betweenPlanes) const;
   // Builds a wall from the record in room at the end of the element list: the wall parameters'
   // attributes, composition and colour, the record, the geometry the record gives, the record
   // dropped when the history switch is off. The wall, not added, the list left locked; null (the
