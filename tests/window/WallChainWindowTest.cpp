@@ -217,7 +217,7 @@ TEST(WallChainWindow, FourClicksDrawThreeJoinedWallsThatSurviveUndoRedoSaveAndRe
     doc->GetPrefDoc()->fPrefSnap->IPrefSnap(0);
 
     QAction* const chain = MenuAction(window, FoncCrBloc::kCmdChaine);
-    if (chain == nullptr) GTEST_SKIP() << "no menu holds the wall chain in this build";
+    ASSERT_NE(chain, nullptr) << "a menu holds the wall chain";
     ASSERT_TRUE(chain->isEnabled());
     chain->trigger();
     Settle(100);

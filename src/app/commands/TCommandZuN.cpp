@@ -22,6 +22,10 @@ short TCommandZuN::DoIt() {
   return 0;
 }
 
+TCmdOpenPalette::TCmdOpenPalette(int32_t number, TZunDoc* doc, uint32_t palette, CLongPoint_AC point,
+                                 short sizeMode)
+    : TCommandZuN(number, doc), fPalette(palette), fPoint(point), fSizeMode(sizeMode) {}
+
 TCommandAlerteZuN::TCommandAlerteZuN(int32_t number, uint32_t message)
     : TCommand(number, nullptr, false, true, nullptr), fMessage(message) {}
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/LongRect.h"
 #include "platform/framework/TCommand.h"
 
 class TZunDoc;
@@ -26,6 +27,25 @@ class TCommandZuN : public TCommand {
 
  private:
   TZunDoc* fDoc;
+};
+
+// Command number of the deferred palette openings.
+inline constexpr int32_t kCmdOpenPalette = 32236;
+
+// Opens palette `palette` of the document at a screen point in a size mode (1 small). The floating
+// palettes are not in this build: running it opens nothing.
+class TCmdOpenPalette : public TCommandZuN {
+ public:
+  TCmdOpenPalette(int32_t number, TZunDoc* doc, uint32_t palette, CLongPoint_AC point, short sizeMode);
+  short DoIt() override { return 0; }
+  uint32_t GetPalette() const { return fPalette; }
+  CLongPoint_AC GetPoint() const { return fPoint; }
+  short GetSizeMode() const { return fSizeMode; }
+
+ private:
+  uint32_t fPalette;
+  CLongPoint_AC fPoint;
+  short fSizeMode;
 };
 
 // Shows the one-button alert of a message number.

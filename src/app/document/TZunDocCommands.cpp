@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "app/commands/DocumentMenus.h"
 #include "app/commands/TCommandZuN.h"
 #include "app/document/TZunDoc.h"
 #include "app/system/SystemUtils.h"
@@ -13,8 +14,6 @@
 #include "prefs/Messages.h"
 #include "prefs/PreferenceApp.h"
 #include "tools/base/Fonction.h"
-#include "tools/building/BuildingTools.h"
-#include "tools/draw/FoncCrSeg.h"
 
 namespace {
 
@@ -199,12 +198,11 @@ void TZunDoc::MAJPictButton() {}
 void TZunDoc::LibereMemoirePers() {}
 
 // ---------------------------------------------------------------- command blocks
+// (the tool blocks are in app/commands/ToolBlocks.cpp)
 
-short TZunDoc::DoCmdAcc2D(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdPers(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdPlan(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdFile(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdAcc(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdEdit(short number) {
   if (number != kCmdUndo && number != kCmdRedo) return kBlockNotMine;
   if (fBase == nullptr) return kBlockHandled;
@@ -220,30 +218,7 @@ short TZunDoc::DoCmdEdit(short number) {
   return kBlockHandled;
 }
 short TZunDoc::DoCmdManip(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdSegment(short number) {
-  Fonction* tool = nullptr;
-  switch (number) {
-    case FoncCrSeg::kCmdSegment:
-    case FoncCrSeg::kCmdLongueur:
-    case FoncCrSeg::kCmdCentre:
-    case FoncCrSeg::kCmdDecale:
-      tool = new FoncCrSeg(number);
-      break;
-    case FoncCrSeg::kCmdChaine:
-      tool = new FoncCrSegCh(number);
-      break;
-    default:
-      return kBlockNotMine;
-  }
-  return BindAndInstall(tool);
-}
 short TZunDoc::DoCmdCercle(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdBloc(short number) {
-  Fonction* const tool = zun::building::MakeWallTool(number);
-  return tool != nullptr ? BindAndInstall(tool) : kBlockNotMine;
-}
-short TZunDoc::DoCmdTexte(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdCota(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdGreen(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdPrint(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdZoom(short) { return kBlockNotMine; }
@@ -257,6 +232,7 @@ void TZunDoc::DoSetupMenus() {
   for (int32_t number : kAlwaysEnabled) Enable(number, true);
   Enable(kCmdUndo, fBase != nullptr && fBase->IsUndoable());
   Enable(kCmdRedo, fBase != nullptr && fBase->IsRedoable());
+  zun::EnableToolMenus(IsLayout());
   if (zun::framework::HasOpenGL()) {
     for (int32_t number : kOpenGLCommands) Enable(number, true);
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/commands/DocumentMenus.h"
 #include "app/commands/OpenWindowTable.h"
 #include "app/commands/TCommandZuN.h"
 #include "app/document/TZunDoc.h"
@@ -39,14 +40,17 @@ fw::MenuItem Item(const char* text, int32_t command, char key = 0, fw::Modifiers
 std::vector<fw::MenuDef> ZunMenus() {
   fw::Modifiers shift;
   shift.shift = true;
-  return {
+  std::vector<fw::MenuDef> menus = {
       {TApplicationZuN::kMenuFile,
        "File",
        {Item("New", fw::kCmdNew, 'n'), Item("New Layout", TApplicationZuN::kCmdNewLayout),
         Item("Open…", fw::kCmdOpen, 'o'), Item("", 0), Item("Close", kCmdClose, 'w'), Item("Save", kCmdSave, 's'),
         Item("Save As…", kCmdSaveAs), Item("", 0), Item("Quit", fw::kCmdQuit, 'q')}},
-      {TApplicationZuN::kMenuWindow, "Window", {}},
   };
+  // The document's own menus (Edit and the drawing tools) between File and Window.
+  for (fw::MenuDef& menu : zun::DocumentMenus()) menus.push_back(std::move(menu));
+  menus.push_back({TApplicationZuN::kMenuWindow, "Window", {}});
+  return menus;
 }
 
 bool ApplicationCommand(int32_t number) {

@@ -290,6 +290,7 @@ void TZuNView::DrawReticule(XPoint3& point) {
   fDessin->SelectPen(0, 0, reticleColour);
   tool->Reticule(point);
   tool->Reticule2(point);
+  tool->ShowCoord(&point);
 }
 
 void TZuNView::SendMouseMovedEvent() { PostMouseMoved(); }

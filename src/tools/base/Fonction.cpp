@@ -83,7 +83,6 @@ unsigned char Fonction::ForceContrainte() { return 0; }
 unsigned char Fonction::AvecCalage() { return 1; }
 unsigned char Fonction::AvecSnapSpecial(uint32_t*) { return 0; }
 void Fonction::DoBeforeDelete(short) {}
-void Fonction::Reticule(XPoint3&) {}
 void Fonction::Reticule2(XPoint3&) {}
 unsigned char Fonction::AutoFlush() { return 1; }
 unsigned char Fonction::HasPntC() { return 0; }
@@ -217,18 +216,23 @@ XPoint2* Fonction::GetPntP(XPoint2* out, uint32_t n) {
   return out;
 }
 
-char* Fonction::GetTexte(uint32_t command, int32_t step) {
-  static char sFoncTexte[256];
-  std::snprintf(sFoncTexte, sizeof sFoncTexte, "?");
-  if (command == 0) return sFoncTexte;
+const char* Fonction::PromptOfLine(const char* line, uint32_t command, int32_t step) {
+  if (line == nullptr) return nullptr;
   char commandText[16];
   char stepText[16];
   std::snprintf(commandText, sizeof commandText, "%lu", static_cast<unsigned long>(command));
   std::snprintf(stepText, sizeof stepText, "%ld", static_cast<long>(step));
+  const char* text = nullptr;
+  return MatchPrompt(line, commandText, stepText, text) ? text : nullptr;
+}
+
+char* Fonction::GetTexte(uint32_t command, int32_t step) {
+  static char sFoncTexte[256];
+  std::snprintf(sFoncTexte, sizeof sFoncTexte, "?");
+  if (command == 0) return sFoncTexte;
   short const count = GetZunNbFoncMessage();
   for (short n = 1; n <= count; ++n) {
-    const char* text = nullptr;
-    if (MatchPrompt(GetZunFoncMessage(n), commandText, stepText, text)) {
+    if (const char* text = PromptOfLine(GetZunFoncMessage(n), command, step)) {
       std::snprintf(sFoncTexte, sizeof sFoncTexte, "%s", text);
       break;
     }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/TMemo.h"
 #include "geometry/XPoint2.h"
@@ -50,6 +51,20 @@ class PntS {
   XPoint2 GetPnt2() const { return pnt2; }
 };
 
+// The coordinate palette (window 1002) as the tools fill it: the palette registers itself for its
+// document while it is open (SetCoordPalette), and a tool's ShowCoord writes its fields.
+class CoordPalette {
+ public:
+  virtual ~CoordPalette() = default;
+  // The check box 'abs-': coordinates from the model origin when on, from the last click when off.
+  virtual bool IsAbsolute() const = 0;
+  // Sets and redraws the field of view identifier `field` ('3xxx', '3yyy', '3zzz', 'zoom', '2xxx',
+  // '2yyy', '2zzz', 'dddd', 'aaaa').
+  virtual void SetFieldText(uint32_t field, const char* text) = 0;
+};
+void SetCoordPalette(TZunDoc* document, CoordPalette* palette);
+CoordPalette* GetCoordPalette(TZunDoc* document);
+
 // Answers true for an element that a capture must not snap to.
 using ElemFilter = unsigned char (*)(ElemBase* element);
 
@@ -73,8 +88,21 @@ class Fonction : public TMemo {
   virtual unsigned char AvecSnapSpecial(uint32_t* mask);
   // The tool is about to be replaced by the tool of `command`, or the document closes (0).
   virtual void DoBeforeDelete(short command);
+  // The reticle cross through `point`, turned by the grid's angle.
   virtual void Reticule(XPoint3& point);
   virtual void Reticule2(XPoint3& point);
+  // Erases the reticle: the reticle picture of the tool's view goes.
+  void RAZReticule();
+  // Fills the coordinate palette for `point`: the offsets from the model origin or from the last
+  // click along the model axes and along the grid's axes in the working plane, the height above
+  // that plane, the distance and the angle; nothing without a drawing context or a palette.
+  void ShowCoord(XPoint3* point);
+  // The lasso box of two points: the rectangle along the grid's axes in the working plane, from
+  // the selection parameters' lasso base up to base plus height along the plane's normal; `bas`
+  // and `haut` receive four corners each.
+  void InitLasso(XPoint3& a, XPoint3& b, XPoint3* bas, XPoint3* haut);
+  // The label of the reticle: what the last capture snapped to.
+  std::string ReticuleLabel();
   virtual unsigned char AutoFlush();
   virtual unsigned char HasPntC();
   // The step machine: records the last capture as a click and runs the steps and the action.
@@ -124,6 +152,10 @@ class Fonction : public TMemo {
   // "command : step : text", the blank after the colon included; "?" for command 0 or a step
   // without a line. One shared buffer, overwritten by each call.
   static char* GetTexte(uint32_t command, int32_t step);
+  // The prompt of one prompt-table line for a command's step, or null when the line is not the
+  // step's: the numbers as written, any run of white space (none included) around the colons,
+  // and at least one word after the second colon.
+  static const char* PromptOfLine(const char* line, uint32_t command, int32_t step);
 
   uint32_t GetNumFonction() const { return fNumFonction; }
   int32_t GetNbClic() const { return fNbClic; }

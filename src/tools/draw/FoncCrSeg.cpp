@@ -14,6 +14,8 @@
 #include "prefs/PreferenceDoc.h"
 #include "prefs/RaccordParam.h"
 #include "prefs/SegParam.h"
+#include "prefs/SelectParam.h"
+#include "database/BaseDDPick.h"
 
 namespace {
 
@@ -100,30 +102,27 @@ void FoncCrSeg::SegmentParallele(XPoint3* p1, XPoint3* p2, XPoint3* q1, XPoint3*
   *q2 = *p2 + offset;
 }
 
-uint32_t FoncCrSeg::TraiterSegment(PntC* p1, PntC* p2, unsigned char premier) {
-  if (fBase == nullptr) return 0;
+Segment3* FoncCrSeg::CreerSegment(uint32_t tool, PntC const* points, uint32_t count, uint32_t params) {
+  if (fBase == nullptr) return nullptr;
   SegParam* const param = Param();
   PreferenceDoc* const prefs = Prefs(fDoc);
-  bool const fixed = fNumFonction == static_cast<uint32_t>(kCmdLongueur) ||
-                     fNumFonction == static_cast<uint32_t>(kCmdCentre);
-  uint32_t const tool = fixed ? fNumFonction : static_cast<uint32_t>(kCmdSegment);
-  auto const points = static_cast<uint32_t>(fNbPntHist);
-  auto const params = static_cast<uint32_t>(fNbParamHist);
   uint32_t const fixedSize = sizeof(Segment3);
-  uint32_t const size = fixedSize + Historique::Taille(points, params);
+  uint32_t const size = fixedSize + Historique::Taille(count, params);
   void* const room = fBase->GetNouveau(size);
-  if (room == nullptr) return 0;
+  if (room == nullptr) return nullptr;
   auto* segment = new (room) Segment3;
   segment->SetTailleMax(size);
   segment->SetTaille(size);
   segment->IElement3D(fBase, param);
   Historique* record = nullptr;
-  if (segment->GetNewHistorique(&record, tool, points, params) != 0 || record == nullptr) {
+  if (segment->GetNewHistorique(&record, tool, count, params) != 0 || record == nullptr) {
     fBase->Unlock();
-    return 0;
+    return nullptr;
   }
-  record->SetPntC(*p1, 1);
-  record->SetPntC(*p2, 2);
+  for (uint32_t n = 0; n < count; ++n) {
+    PntC point = points[n];
+    record->SetPntC(point, n + 1);
+  }
   if (params >= 1 && param != nullptr) record->SetParam(param->Longueur.Get(), 1);
   if (param != nullptr) {
     segment->SetTexture(static_cast<uint32_t>(param->Texture.Get()));
@@ -132,10 +131,21 @@ uint32_t FoncCrSeg::TraiterSegment(PntC* p1, PntC* p2, unsigned char premier) {
   }
   if (segment->ExecuteHistos() != 0) {
     fBase->Unlock();
-    return 0;
+    return nullptr;
   }
   bool const keepHistory = prefs != nullptr && prefs->fPrefSnap != nullptr && prefs->fPrefSnap->History != 0;
   if (!keepHistory) segment->EffaceHistorique(fixedSize);
+  return segment;
+}
+
+uint32_t FoncCrSeg::TraiterSegment(PntC* p1, PntC* p2, unsigned char premier) {
+  bool const fixed = fNumFonction == static_cast<uint32_t>(kCmdLongueur) ||
+                     fNumFonction == static_cast<uint32_t>(kCmdCentre);
+  uint32_t const tool = fixed ? fNumFonction : static_cast<uint32_t>(kCmdSegment);
+  PntC const points[2] = {*p1, *p2};
+  Segment3* const segment =
+      CreerSegment(tool, points, static_cast<uint32_t>(fNbPntHist), static_cast<uint32_t>(fNbParamHist));
+  if (segment == nullptr) return 0;
   if (TDessin* const drawing = GetDessin()) segment->TraceFamille(drawing);
   if (fBase->AjouterElement(segment, premier, 0) < 0) {
     fBase->Unlock();
@@ -382,6 +392,98 @@ void FoncCrSegCh::Reticule(XPoint3& current) {
     drawing->DrawSeg(q1, q2, 1);
   }
   drawing->EndPath();
+}
+
+// ---------------------------------------------------------------- FoncCrSegRef
+
+bool FoncCrSegRef::Choisir(unsigned char (*filter)(ElemBase*)) {
+  PreferenceDoc* const prefs = Prefs(fDoc);
+  double const radius =
+      prefs != nullptr && prefs->fSelectParam != nullptr ? prefs->fSelectParam->GetRayonCalage(GetDessin()) : 0.0;
+  XPoint3 point;
+  GetPnt3(&point, 1);
+  ElemBase* const picked = fBase->ChercherUn(&point, radius, 0x7E0, filter);
+  if (picked == nullptr) {
+    fBase->Unlock();
+    return false;
+  }
+  pntCRef.Init(ePntCOnElement, &point, picked->GetID(), 0, 0, 0, nullptr, 0, 0);
+  fBase->Unlock();
+  return true;
+}
+
+short FoncCrSegRef::Do() {
+  if (fBase == nullptr) return -1;
+  if (fNbClicRequis == 1) {
+    if (!Choisir(fFiltreChoix)) {
+      fNbClic = 0;
+      return -1;
+    }
+    fNbClicRequis = fNbClicSegment;
+    return 0;
+  }
+  // A segment that cannot be made shows nothing: the tool goes on as if it had been drawn.
+  if (Segment3* const segment = CalculnewSegment(GetPntC(static_cast<short>(fNbClicSegment)))) {
+    if (fBase->AjouterElement(segment, 1, 0) >= 0) {
+      if (TDessin* const drawing = GetDessin()) segment->TraceUneFamille(drawing);
+    }
+    fBase->Unlock();
+  }
+  return 0;
+}
+
+void FoncCrSegRef::Reticule(XPoint3& current) {
+  FonctionT::Reticule(current);
+  TDessin* const drawing = GetDessin();
+  // The preview needs every click before the last: the pick, and for the perpendicular and
+  // parallel tools the start of the segment.
+  if (drawing == nullptr || fNbClicRequis == 1 || fNbClic < fNbClicSegment - 1) return;
+  Segment3* const preview = CalculnewSegment(GetLastPntC());
+  if (preview == nullptr) return;
+  preview->SetTexture(0);
+  preview->SetEpaisseur(0);
+  preview->Trace(drawing);
+  fBase->Unlock();
+}
+
+FoncCrSegTang::FoncCrSegTang(short command) : FoncCrSegRef(command) {
+  fNbClicRequis = 1;
+  fNbClicSegment = 2;
+  fFiltreChoix = CercleSeul;
+}
+
+Segment3* FoncCrSegTang::CalculnewSegment(PntC p) {
+  PntC const points[2] = {pntCRef, p};
+  return CreerSegment(fNumFonction, points, 2, 0);
+}
+
+short FoncCrSegTang::Do() {
+  short const answer = FoncCrSegRef::Do();
+  // After the segment the tool waits for a circle again.
+  if (answer == 0 && fNbClic == fNbClicSegment) {
+    fNbClicRequis = 1;
+    fNbClic = 0;
+  }
+  return answer;
+}
+
+FoncCrSegPerPar::FoncCrSegPerPar(short command) : FoncCrSegRef(command) {
+  fNbClicRequis = 1;
+  fMemePoint = 1;
+  fNbClicSegment = 3;
+  fFiltreChoix = SegmentSeul;
+}
+
+Segment3* FoncCrSegPerPar::CalculnewSegment(PntC p) {
+  PntC const points[3] = {pntCRef, GetPntC(2), p};
+  return CreerSegment(fNumFonction, points, 3, 0);
+}
+
+short FoncCrSegPerPar::Do() {
+  short const answer = FoncCrSegRef::Do();
+  // The picked segment stays: the next two clicks draw another segment against it.
+  if (answer == 0 && fNbClic == fNbClicSegment) fNbClic = 1;
+  return answer;
 }
 
 // ---------------------------------------------------------------- FoncRaccordSeg

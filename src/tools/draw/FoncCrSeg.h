@@ -1,6 +1,7 @@
 // The segment drawing tools: a segment between two clicks (with its fixed-length and offset-copy
-// variants and any number of parallel copies), and a chain of segments joined at their corners.
-// Both are repetitive: they stay the document's resident tool and start over after each segment.
+// variants and any number of parallel copies), a chain of segments joined at their corners, a
+// segment tangent to a picked circle, and segments perpendicular or parallel to a picked segment.
+// All are repetitive: they stay the document's resident tool and start over after each segment.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 class ElemParam;
 class SegParam;
+class Segment3;
 
 class FoncCrSeg : public FonctionT {
  public:
@@ -17,6 +19,9 @@ class FoncCrSeg : public FonctionT {
   static constexpr short kCmdLongueur = 1205;
   static constexpr short kCmdCentre = 1206;
   static constexpr short kCmdDecale = 1207;
+  static constexpr short kCmdPerpendiculaire = 1202;
+  static constexpr short kCmdParallele = 1203;
+  static constexpr short kCmdTangente = 1204;
 
   explicit FoncCrSeg(short command);
   ~FoncCrSeg() override;
@@ -40,6 +45,50 @@ class FoncCrSeg : public FonctionT {
   int32_t NbCopies() const;
   // The first copy index and the end of the copy range for a count of copies.
   void CopyRange(int32_t count, int32_t& first, int32_t& end) const;
+  // A segment in new room of the database, computed from a construction record of `tool` with
+  // these points and the fixed length as parameter 1 when `params` is 1, with the attributes of
+  // the segment parameters; the record dropped when the history switch is off. The element list
+  // stays locked for the caller; null (unlocked) when the room, the record or the geometry fails.
+  Segment3* CreerSegment(uint32_t tool, PntC const* points, uint32_t count, uint32_t params);
+};
+
+// The tools that first pick an element and then draw from it: the picked element is kept as a
+// point on it; the tool's reticle previews the segment that the next click would make.
+class FoncCrSegRef : public FoncCrSeg {
+ public:
+  void Reticule(XPoint3& current) override;
+  short Do() override;
+  // The segment of the clicks so far ending at `p`, not added to the database (the element list
+  // stays locked while there is one); null when none can be made.
+  virtual Segment3* CalculnewSegment(PntC p) = 0;
+  PntC GetPntCRef() const { return pntCRef; }
+
+ protected:
+  explicit FoncCrSegRef(short command) : FoncCrSeg(command) {}
+  // Picks the element the tool works from near click 1; false (message 5) when there is none.
+  bool Choisir(unsigned char (*filter)(ElemBase*));
+  // Clicks after the pick: the required count once an element is picked, and the click whose
+  // point ends the segment.
+  int32_t fNbClicSegment = 2;
+  unsigned char (*fFiltreChoix)(ElemBase*) = nullptr;
+  PntC pntCRef;
+};
+
+// From a point, tangent to a picked circle.
+class FoncCrSegTang : public FoncCrSegRef {
+ public:
+  explicit FoncCrSegTang(short command);
+  short Do() override;
+  Segment3* CalculnewSegment(PntC p) override;
+};
+
+// Perpendicular (1202) or parallel (1203) to a picked segment: after the pick, every two clicks
+// draw another segment against the same one.
+class FoncCrSegPerPar : public FoncCrSegRef {
+ public:
+  explicit FoncCrSegPerPar(short command);
+  short Do() override;
+  Segment3* CalculnewSegment(PntC p) override;
 };
 
 class FoncCrSegCh : public FoncCrSeg {

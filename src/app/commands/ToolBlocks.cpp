@@ -1,0 +1,212 @@
+// The tool command blocks of the document: segments, placed drawings, library objects and frames,
+// walls and openings, texts and dimensions.
+#include "app/commands/ToolBlocks.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "app/commands/TCommandZuN.h"
+#include "app/document/TZunDoc.h"
+#include "app/system/SystemUtils.h"
+#include "database/BaseDD.h"
+#include "platform/LongRect.h"
+#include "prefs/Acc2Param.h"
+#include "prefs/Acc3Param.h"
+#include "prefs/HuiParam.h"
+#include "prefs/PreferenceDoc.h"
+#include "tools/base/Fonction.h"
+
+namespace zun {
+
+// The classes of this build, by name (ToolClasses.cpp).
+ToolMaker BuiltInToolClass(const char* className);
+
+namespace {
+
+using enum LibraryCheck;
+
+// Placed drawings: tried only in layout documents, before every other tool block.
+constexpr ToolBlockEntry kBlockAcc2D[] = {
+    {2100, 2100, "FoncPoseDrawing", true, kDrawing2D},
+    {2101, 2101, "FonctionAddClipAccessoire2D", true, kNone},
+    {2102, 2102, "FonctionMoveClipAccessoire2D", true, kNone},
+    {2103, 2103, "FonctionFitToClipAccessoire2D", true, kNone},
+    {2104, 2104, "FonctionMoveInClipAccessoire2D", true, kNone},
+    {2105, 2105, "FoncPoseDrawingFit", true, kDrawing2D},
+    {2106, 2106, "FoncOpenAcc2D", false, kNone},
+    {2107, 2107, "FonctionMoveCoteClipAcc2", true, kNone},
+};
+
+// 3D library objects and door and window frames.
+constexpr ToolBlockEntry kBlockAcc[] = {
+    {1700, 1700, "FoncPoseAcc", true, kObject3D},     {1701, 1701, "FoncPoseAccLigne", false, kObject3D},
+    {1709, 1709, "FoncPoseAccLigne", false, kObject3D}, {1702, 1702, "FoncPoseAccPlan", true, kObject3D},
+    {1703, 1703, "FoncPoseAcc2Pt", true, kObject3D},  {1704, 1705, "FoncPose1Acc3Pt", false, kObject3D},
+    {1706, 1707, "FoncPermuteAcc", false, kNone},     {1708, 1708, "FoncOpenAcc", false, kNone},
+    {1750, 1750, "FoncPoseHui", true, kFrame},        {1751, 1751, "FoncEffaceHui", true, kNone},
+    {1752, 1752, "FoncReprendHui", true, kNone},      {1753, 1753, "FoncEditHui", true, kNone},
+    {1754, 1754, "FoncRotHui", true, kNone},          {1755, 1756, "FoncPermuteHui", false, kNone},
+    {1757, 1757, "FoncOpenHui", false, kNone},        {1758, 1758, "FoncRot2Hui", true, kNone},
+};
+
+constexpr ToolBlockEntry kBlockSegment[] = {
+    {1200, 1200, "FoncCrSeg", false, kNone},       {1205, 1207, "FoncCrSeg", false, kNone},
+    {1201, 1201, "FoncCrSegCh", false, kNone},     {1202, 1203, "FoncCrSegPerPar", false, kNone},
+    {1204, 1204, "FoncCrSegTang", false, kNone},   {1210, 1211, "FoncRaccordSeg", false, kNone},
+    {1212, 1214, "FoncDeformerSeg", false, kNone}, {1215, 1215, "FoncTrimT", false, kNone},
+};
+
+// Junctions, walls and slabs, openings and cuts.
+constexpr ToolBlockEntry kBlockBloc[] = {
+    {330, 330, "FoncRaccordL", false, kNone},
+    {23008, 23008, "FoncRaccordL", false, kNone},
+    {331, 331, "FoncRaccordT", false, kNone},
+    {23009, 23009, "FoncRaccordT", false, kNone},
+    {332, 332, "FoncRaccord0", false, kNone},
+    {1000, 1001, "FoncCrBloc", false, kNone},
+    {1002, 1002, "FoncReprendBloc", false, kNone},
+    {1003, 1003, "FoncBloc4Pt", false, kNone},
+    {1024, 1024, "FoncBloc4Pt", false, kNone},
+    {1004, 1004, "FoncBloc2Pt", false, kNone},
+    {1012, 1012, "FoncBloc2Pt", false, kNone},
+    {1005, 1005, "FoncBlocCentre", false, kNone},
+    {1006, 1010, "FoncDeformerBloc", false, kNone},
+    {1013, 1013, "FoncDeformerBloc", false, kNone},
+    {1015, 1017, "FoncDeformerBloc", false, kNone},
+    {1019, 1019, "FoncDeformerBloc", false, kNone},
+    {1014, 1014, "FoncDeformerBlocLasso", false, kNone},
+    {1018, 1018, "FoncEdit3Z", false, kNone},
+    {1020, 1023, "FoncBloc3Pt", false, kNone},
+    {1100, 1100, "FoncCrOuv", false, kNone},
+    {1120, 1120, "FoncCrOuv", false, kNone},
+    {1101, 1102, "FoncDeformerOuv", false, kNone},
+    {1122, 1122, "FoncDeformerOuv", false, kNone},
+    {1106, 1106, "FoncReprendOuv", false, kNone},
+    {1107, 1107, "FoncEditOuv", false, kNone},
+    {1117, 1117, "FoncEffaceOuv", false, kNone},
+    {1118, 1118, "FoncCrOuv4Pt", false, kNone},
+    {1119, 1119, "FoncCrOuv2Pt", false, kNone},
+    {1121, 1121, "FoncCrOuvHui", false, kFrame},
+    {23000, 23002, "FoncCouperBloc", false, kNone},
+    {23010, 23010, "FoncCouperBloc", false, kNone},
+};
+
+// The text tool; the text that new texts receive comes from the text palette, which this build
+// does not have, so the tool's own class decides what an empty text does.
+constexpr ToolBlockEntry kBlockTexte[] = {
+    {1400, 1400, "FoncCrTexte", false, kNone},
+    {1404, 1405, "FoncCrTexte", false, kNone},
+};
+
+constexpr ToolBlockEntry kBlockCota[] = {
+    {1500, 1500, "FoncCrCotation", false, kNone},  {1501, 1501, "FoncCrCotAuto", false, kNone},
+    {1511, 1511, "FoncCrCotAuto", false, kNone},   {1502, 1503, "FoncCrCotChaine", false, kNone},
+    {1514, 1514, "FoncCrCotChaine", false, kNone}, {1504, 1507, "FoncCrCotRadial", false, kNone},
+    {1508, 1508, "FoncCrCotAngle", false, kNone},  {1509, 1509, "FoncDepTextCot", false, kNone},
+    {1510, 1510, "FoncCentreTextCot", false, kNone}, {1512, 1512, "FoncCrCotAuto3", true, kNone},
+    {1515, 1515, "FoncSupSousCot", false, kNone},
+};
+
+template <std::size_t N>
+const ToolBlockEntry* FindIn(const ToolBlockEntry (&table)[N], short command) {
+  for (const ToolBlockEntry& entry : table) {
+    if (command >= entry.first && command <= entry.last) return &entry;
+  }
+  return nullptr;
+}
+
+std::map<std::string, ToolMaker>& Overrides() {
+  static std::map<std::string, ToolMaker> overrides;
+  return overrides;
+}
+
+struct CheckRow {
+  short message;
+  uint32_t palette;
+};
+
+// The document of the current library entry the check reads, or null; the message and palette
+// that stand for a missing one.
+bool HasLibraryEntry(TZunDoc& doc, LibraryCheck check, CheckRow& row) {
+  PreferenceDoc* const prefs = doc.GetPrefDoc();
+  BaseDD* const base = doc.GetBase();
+  if (prefs == nullptr || base == nullptr) return false;
+  switch (check) {
+    case kNone:
+      return true;
+    case kObject3D:
+      row = {kMsgNoObject3D, kPaletteObject3D};
+      return prefs->fAcc3Param != nullptr && base->GetAcc3Base(prefs->fAcc3Param->BibID.Get()) != nullptr;
+    case kFrame:
+      row = {kMsgNoFrame, kPaletteFrame};
+      return prefs->fHuiParam != nullptr && base->GetHuiBase(prefs->fHuiParam->BibID.Get()) != nullptr;
+    case kDrawing2D:
+      row = {kMsgNoDrawing2D, kPaletteDrawing2D};
+      return prefs->fAcc2Param != nullptr && base->GetAcc2Base(prefs->fAcc2Param->BibID.Get()) != nullptr;
+  }
+  return true;
+}
+
+}  // namespace
+
+ToolMaker FindToolClass(const char* className) {
+  if (className == nullptr) return {};
+  auto const found = Overrides().find(className);
+  if (found != Overrides().end()) return found->second;
+  return BuiltInToolClass(className);
+}
+
+ScopedToolClass::ScopedToolClass(const char* className, ToolMaker maker) : fName(className) {
+  Overrides()[className] = std::move(maker);
+}
+
+ScopedToolClass::~ScopedToolClass() { Overrides().erase(fName); }
+
+const ToolBlockEntry* FindToolBlockEntry(short command, bool layout) {
+  if (layout) {
+    if (const ToolBlockEntry* entry = FindIn(kBlockAcc2D, command)) return entry;
+  }
+  for (const ToolBlockEntry* entry : {FindIn(kBlockAcc, command), FindIn(kBlockSegment, command),
+                                      FindIn(kBlockBloc, command), FindIn(kBlockTexte, command),
+                                      FindIn(kBlockCota, command)}) {
+    if (entry != nullptr) return entry;
+  }
+  return nullptr;
+}
+
+bool IsToolCommandAvailable(short command, bool layout) {
+  const ToolBlockEntry* const entry = FindToolBlockEntry(command, layout);
+  return entry != nullptr && static_cast<bool>(FindToolClass(entry->className));
+}
+
+}  // namespace zun
+
+namespace {
+
+template <std::size_t N>
+short RunBlock(TZunDoc& doc, const zun::ToolBlockEntry (&table)[N], short command) {
+  const zun::ToolBlockEntry* const entry = zun::FindIn(table, command);
+  if (entry == nullptr) return TZunDoc::kBlockNotMine;
+  zun::CheckRow row{};
+  if (!zun::HasLibraryEntry(doc, entry->check, row)) {
+    doc.AfficheMessageSon(Fonction::kFailureSound, "%s", GetZunMessage(row.message));
+    // No palette picture button has set a position yet: the palette opens at its usual place.
+    doc.TFileBasedDocument::PostCommand(
+        new TCmdOpenPalette(kCmdOpenPalette, &doc, row.palette, CLongPoint_AC{0, 0}, 0));
+    return TZunDoc::kBlockHandledOtherwise;
+  }
+  zun::ToolMaker const maker = zun::FindToolClass(entry->className);
+  // A class this build does not have leaves the number to the rest of the chain.
+  if (!maker) return TZunDoc::kBlockNotMine;
+  return doc.BindAndInstall(maker(entry->ownNumber ? 0 : command));
+}
+
+}  // namespace
+
+short TZunDoc::DoCmdAcc2D(short number) { return RunBlock(*this, zun::kBlockAcc2D, number); }
+short TZunDoc::DoCmdAcc(short number) { return RunBlock(*this, zun::kBlockAcc, number); }
+short TZunDoc::DoCmdSegment(short number) { return RunBlock(*this, zun::kBlockSegment, number); }
+short TZunDoc::DoCmdBloc(short number) { return RunBlock(*this, zun::kBlockBloc, number); }
+short TZunDoc::DoCmdTexte(short number) { return RunBlock(*this, zun::kBlockTexte, number); }
+short TZunDoc::DoCmdCota(short number) { return RunBlock(*this, zun::kBlockCota, number); }

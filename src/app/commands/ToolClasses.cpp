@@ -1,0 +1,50 @@
+// The tool classes of this build, by the names the command blocks give them. A tool class is
+// added with one line here; until then its numbers are not handled and its menu items stay
+// disabled.
+#include <cstring>
+
+#include "app/commands/ToolBlocks.h"
+#include "tools/building/FoncBlocPoints.h"
+#include "tools/building/FoncCrBloc.h"
+#include "tools/building/FoncRaccord.h"
+#include "tools/draw/FoncCrSeg.h"
+
+namespace zun {
+
+namespace {
+
+template <typename Tool>
+Fonction* Make(short command) {
+  return new Tool(command);
+}
+
+struct ToolClass {
+  const char* name;
+  Fonction* (*make)(short command);
+};
+
+constexpr ToolClass kToolClasses[] = {
+    {"FoncCrSeg", &Make<FoncCrSeg>},
+    {"FoncCrSegCh", &Make<FoncCrSegCh>},
+    {"FoncCrSegPerPar", &Make<FoncCrSegPerPar>},
+    {"FoncCrSegTang", &Make<FoncCrSegTang>},
+    {"FoncCrBloc", &Make<FoncCrBloc>},
+    {"FoncBloc2Pt", &Make<FoncBloc2Pt>},
+    {"FoncBlocCentre", &Make<FoncBlocCentre>},
+    {"FoncBloc4Pt", &Make<FoncBloc4Pt>},
+    {"FoncBloc3Pt", &Make<FoncBloc3Pt>},
+    {"FoncRaccordL", &Make<FoncRaccordL>},
+    {"FoncRaccordT", &Make<FoncRaccordT>},
+    {"FoncRaccord0", &Make<FoncRaccord0>},
+};
+
+}  // namespace
+
+ToolMaker BuiltInToolClass(const char* className) {
+  for (const ToolClass& tool : kToolClasses) {
+    if (std::strcmp(tool.name, className) == 0) return tool.make;
+  }
+  return {};
+}
+
+}  // namespace zun
