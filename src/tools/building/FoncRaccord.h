@@ -40,12 +40,11 @@ class FoncRaccord : public Fonction {
 
  protected:
   explicit FoncRaccord(short command);
-  // The wall under the last click within the snap radius, or 0; its code through `code`
-  // computed by `codeOf` when one is found.
+  // The wall under the last click within the snap radius, or 0; the click's point in `click`.
   uint32_t MurClique(XPoint3* click);
   RaccordParam* Param() const;
   // Erases (before) or draws (after) the families of both chosen walls; through OpenGL the
-  // document is redrawn instead.
+  // document is redrawn at level 3 instead, and at `levelWhenGone` when a wall is gone.
   void EffaceMurs();
   void RetraceMurs(short levelWhenGone);
 
