@@ -7,6 +7,9 @@ namespace zun {
 
 namespace {
 
+// The wall tools' menu, after the drawing tools.
+constexpr short kMenuWalls = kMenuDraw + 1;
+
 struct ToolItem {
   const char* text;  // empty: a separator
   short command;
@@ -32,6 +35,26 @@ const ToolMenu kToolMenus[] = {
          {"Perpendicular Segment", 1202},
          {"Parallel Segment", 1203},
          {"Tangent to a Circle", 1204},
+     }},
+    {kMenuWalls,
+     "Walls",
+     {
+         {"Wall", 1000},
+         {"Chain of Walls", 1001},
+         {"", 0},
+         {"Wall of Fixed Length, Centred", 1004},
+         {"Wall of Fixed Length", 1012},
+         {"Block by Its Anchor Point", 1005},
+         {"Block on Four Points", 1003},
+         {"Block on Four Points from the Working Plane", 1024},
+         {"Triangular Slab", 1020},
+         {"Triangular Slab from the Working Plane", 1021},
+         {"Chain of Triangles", 1022},
+         {"Chain of Triangles from the Working Plane", 1023},
+         {"", 0},
+         {"Corner Junction", 330},
+         {"T Junction", 331},
+         {"Plain Junction", 332},
      }},
 };
 

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "app/commands/ToolBlocks.h"
+#include "tools/building/FoncBlocPoints.h"
+#include "tools/building/FoncCrBloc.h"
+#include "tools/building/FoncRaccord.h"
 #include "tools/draw/FoncCrSeg.h"
 
 namespace zun {
@@ -25,6 +28,14 @@ constexpr ToolClass kToolClasses[] = {
     {"FoncCrSegCh", &Make<FoncCrSegCh>},
     {"FoncCrSegPerPar", &Make<FoncCrSegPerPar>},
     {"FoncCrSegTang", &Make<FoncCrSegTang>},
+    {"FoncCrBloc", &Make<FoncCrBloc>},
+    {"FoncBloc2Pt", &Make<FoncBloc2Pt>},
+    {"FoncBlocCentre", &Make<FoncBlocCentre>},
+    {"FoncBloc4Pt", &Make<FoncBloc4Pt>},
+    {"FoncBloc3Pt", &Make<FoncBloc3Pt>},
+    {"FoncRaccordL", &Make<FoncRaccordL>},
+    {"FoncRaccordT", &Make<FoncRaccordT>},
+    {"FoncRaccord0", &Make<FoncRaccord0>},
 };
 
 }  // namespace
