@@ -118,9 +118,6 @@ class TDessin : public TDessin2D {
   virtual void DrawOptBlocTrav(XPoint3 const* corners);
   void AddBufDrawOptBlocTrav(XPoint2* a2, XPoint2* b2, XPoint3* a3, XPoint3* b3, int32_t& count, XPoint3 const& p,
                              XPoint3 const& q) const;
-  // The reticle cross through a point: the working plane's axes turned by `angle` (radians) across
-  // the visible area (a marker where the plane is seen edge-on). The label is not drawn (TDessinLineVH.cpp).
-  void LineVH(XPoint3* point, double angle, char* label);
   // The circle through three points: mode 1 whole, mode 0 the arc from p1 to p2 through p3.
   void DrawArc(XPoint3 const* p1, XPoint3 const* p2, XPoint3 const* p3, int mode);
   // One line of text.

@@ -87,8 +87,6 @@ void TDessin::LineVH(XPoint3* point, double angle, char*) {
     DrawMarker(point, 3, colour);
     EndPath();
   };
-  double const c = std::cos(angle);
-  double const s = std::sin(angle);
 
   if (UseOpenGL()) {
     if (edgeOn) {
@@ -99,12 +97,7 @@ void TDessin::LineVH(XPoint3* point, double angle, char*) {
     GetPlanTravail(green);
     XVecteur3 u, v;
     green.GetVecDir(u, v);
-    if (angle != 0.0) {
-      XVecteur3 const u2 = u * c + v * s;
-      XVecteur3 const v2 = v * c - u * s;
-      u = u2;
-      v = v2;
-    }
+    TurnPlaneAxes(u, v, angle);
     u.Normer(1e8);
     v.Normer(1e8);
     fGL->LineStipple(1, 0xFFFF);
@@ -141,12 +134,7 @@ void TDessin::LineVH(XPoint3* point, double angle, char*) {
       X = d;
       Y = t ^ X;
     }
-    if (angle != 0.0) {
-      XVecteur3 const X2 = X * c + Y * s;
-      XVecteur3 const Y2 = Y * c - X * s;
-      X = X2;
-      Y = Y2;
-    }
+    TurnPlaneAxes(X, Y, angle);
     XPoint2 const q = fProj->Projette(*point);
     XPoint2 const qX = fProj->Projette(*point + X);
     XPoint2 const qY = fProj->Projette(*point + Y);

@@ -2,6 +2,7 @@
 
 #include "hidden/BilanPers.h"
 #include "hidden/EqListe.h"
+#include "hidden/PersPrm.h"
 #include "hidden/VolFac.h"
 
 namespace {
@@ -139,3 +140,27 @@ void VolGroupe::Equations(EqListe& list, PVec3 const& obs, bool anti) const {
 void VolGroupe::CalculEqV(EqListe& list, PVec3 const& obs) const { Equations(list, obs, false); }
 
 void VolGroupe::CalculAntiEq(EqListe& list, PVec3 const& obs) const { Equations(list, obs, true); }
+
+void VolGroupe::CalculMasque(PrmPers& run) const {
+  if (fNb == 0) return;
+  if (fNb == 1) {
+    GetFirst()->CalculMasque(run);
+    return;
+  }
+  PrmPers sub;
+  if (!sub.InitSousMasque(run, run.GetCacheInt(), GetIdElem())) {
+    ZUN_SET_BUG(336, kClass);
+    return;
+  }
+  fEnvelope.CalculMasque(sub);
+  VolPers const* member = GetFirst();
+  for (int32_t i = 0; i < fNb; ++i, member = GetNext(member)) member->CalculMasque(sub);
+  run.AjouteSousMasque();
+  run.SetObsInStone(sub);
+}
+
+void VolGroupe::CalculMasqueInterCoupe(PrmPers& run, int32_t k) const {
+  if (run.GetCoupe().IsInInterPlan(fEnvelope, k) == zun::kVisible) return;
+  VolPers const* member = GetFirst();
+  for (int32_t i = 0; i < fNb; ++i, member = GetNext(member)) member->CalculMasqueInterCoupe(run, k);
+}

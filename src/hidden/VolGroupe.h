@@ -53,6 +53,11 @@ class VolGroupe : public VolPers {
   // One member gives its own equations; more give a sub-list headed by the envelope's equations.
   void CalculEqV(EqListe& list, PVec3 const& obs) const override;
   void CalculAntiEq(EqListe& list, PVec3 const& obs) const override;
+  // One member writes its masks straight into the run's list; more write into a sub-list headed
+  // by the envelope's mask (anomaly 336 and no masks when none can be opened).
+  void CalculMasque(PrmPers& run) const override;
+  // The members' masks of section domain k, unless the envelope lies wholly on its visible side.
+  void CalculMasqueInterCoupe(PrmPers& run, int32_t k) const override;
   // The envelope's side when it settles it; otherwise the members': one across or in the plane, or
   // two on opposite sides, make the group partial.
   CodeVoir Voir(XPlan const& plane) const override;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/document/TCmdOpenPalette.h"
+#include "app/commands/TCommandZuN.h"
 #include "app/document/TZunDoc.h"
 #include "app/ui/TApplicationZuN.h"
 #include "app/ui/TTrackerZuN.h"

@@ -36,6 +36,8 @@ inline constexpr int32_t kCmdOpenPalette = 32236;
 // palettes are not in this build: running it opens nothing.
 class TCmdOpenPalette : public TCommandZuN {
  public:
+  static constexpr int32_t kCommand = kCmdOpenPalette;
+
   TCmdOpenPalette(int32_t number, TZunDoc* doc, uint32_t palette, CLongPoint_AC point, short sizeMode);
   short DoIt() override { return 0; }
   uint32_t GetPalette() const { return fPalette; }

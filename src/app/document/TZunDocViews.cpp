@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "app/commands/TCommandZuN.h"
-#include "app/document/TCmdOpenPalette.h"
 #include "app/document/TZunDoc.h"
 #include "app/ui/TZuNPrintHandler.h"
 #include "app/ui/TZuNScrollBar.h"
