@@ -44,8 +44,8 @@ TEST(DessinRun, VisitorOfEachDrawingMode) {
 
   // An OpenGL surface without an OpenGL mode: no visitor draws into the 2D port.
   TDessin surface;
-  zun::platform::RecordingGL gl;
-  surface.SetGL(&gl);
+  zun::platform::RecordingGL glSurface;
+  surface.SetGL(&glSurface);
   EXPECT_EQ(surface.GetProcDessin(), nullptr);
   surface.SetModeGL(2);
   EXPECT_NE(surface.GetProcDessin(), nullptr);
