@@ -152,8 +152,12 @@ class TDessin : public TDessin2D {
   static void EncombrementText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width,
                                double spacing, char const* text, XPoint3& min, XPoint3& max);
 
-  // The context's drawing visitor for its OpenGL mode: plain, lines-only OpenGL or OpenGL.
-  virtual ProcDessin* GetProcDessin() { return TDessin2D::GetProcDessin(); }
+  // The context's drawing visitor for its OpenGL mode: plain, lines-only OpenGL or OpenGL. A
+  // context given an OpenGL surface without an OpenGL mode gets none: the plain visitor would
+  // draw into the 2D port while display lists are compiled.
+  virtual ProcDessin* GetProcDessin() {
+    return UseOpenGL() && !TDessin2D::UseOpenGL() ? nullptr : TDessin2D::GetProcDessin();
+  }
 
   // ---- projection
   virtual Projection* GetProj() { return fProj; }

@@ -8,6 +8,7 @@
 #include "drawing/TDessin.h"
 #include "elements/blocks/BlockTestSupport.h"
 #include "hidden/PersPrm.h"
+#include "platform/gl/RecordingGL.h"
 
 namespace zun::test {
 namespace {
@@ -40,6 +41,15 @@ TEST(DessinRun, VisitorOfEachDrawingMode) {
   EXPECT_TRUE(gl->GreenFirst());
   d.SetModeGL(3);
   EXPECT_EQ(d.GetProcDessin(), nullptr);
+
+  // An OpenGL surface without an OpenGL mode: no visitor draws into the 2D port.
+  TDessin surface;
+  zun::platform::RecordingGL glSurface;
+  surface.SetGL(&glSurface);
+  EXPECT_EQ(surface.GetProcDessin(), nullptr);
+  surface.SetModeGL(2);
+  EXPECT_NE(surface.GetProcDessin(), nullptr);
+  surface.SetGL(nullptr);
 }
 
 TEST(DessinRun, ProjectionKindFollowsTheSelectedCamera) {
