@@ -4,6 +4,7 @@
 
 #include "hidden/BilanPers.h"
 #include "hidden/EqListe.h"
+#include "hidden/PersPrm.h"
 #include "hidden/VolBloc.h"
 
 namespace {
@@ -222,13 +223,15 @@ Envelope VolTrou::GetVolume() const {
   return box;
 }
 
-void VolTrou::SetTableaux(XPlan const* wallPlanes) {
+void VolTrou::SetTableaux(XPlan const* wallPlanes) { Tableaux(wallPlanes, nullptr); }
+
+void VolTrou::SetTableaux(XPlan const* wallPlanes, PrmCoupe& cut) { Tableaux(wallPlanes, &cut); }
+
+void VolTrou::Tableaux(XPlan const* wallPlanes, PrmCoupe const* cut) {
   for (int32_t i = 0; i < fNb; ++i) {
-    if (!fBip[i].EstUtile()) {
-      fBip[i].UnSetTableau();
-      continue;
-    }
     XPoint3 const q[4] = {GetBip(i).GetDeb(), GetBip(i).GetFin(), GetBip(i + 1).GetFin(), GetBip(i + 1).GetDeb()};
-    fBip[i].SetTableau(VolBloc::IsTableau(wallPlanes, q) ? 1 : 0);
+    bool const reveal = fBip[i].EstUtile() && VolBloc::IsTableau(wallPlanes, q) &&
+                        (cut == nullptr || cut->IsOpaque(q, 4) != zun::kVisible);
+    fBip[i].SetTableau(reveal ? 1 : 0);
   }
 }

@@ -80,6 +80,8 @@ class VolTrou : public VolPers {
   CodeVoir Voir(XPlan const& plane) const override;
 
  private:
+  // Marks the reveals against the wall's planes, and the cut when there is one.
+  void Tableaux(XPlan const* wallPlanes, PrmCoupe const* cut);
   // The planes of the reveals, of the useful ones only when asked.
   int32_t Tableaux(XPlan* planes, CodeVoir code, bool utiles) const;
   int32_t Mod(int32_t i) const { return fNb > 0 ? ((i % fNb) + fNb) % fNb : 0; }
