@@ -10,6 +10,8 @@
 #include "hidden/BipO.h"
 #include "hidden/EqListe.h"
 #include "hidden/HiddenTestSupport.h"
+#include "hidden/PVec3.h"
+#include "hidden/PersPrm.h"
 #include "hidden/VolTrou.h"
 
 namespace {
@@ -51,7 +53,20 @@ class VolBlocTest : public zun::test::CutTest {
     wall.FaceTestTableaux(faces);
     wall.Ajoute(faces, bips.data(), static_cast<int32_t>(bips.size()));
   }
+  // An empty list whose global mask lets every member be asked.
+  EqListe* NewList() {
+    EqListe* list = PersElem::Construit<EqListe>(fList);
+    list->Init(sizeof fList, kHidden);
+    list->AjouteFixe(kPartial);
+    return list;
+  }
+  static PVec3 Eye(XPoint3 const& p) {
+    PVec3 o;
+    o.Init(p);
+    return o;
+  }
   alignas(16) unsigned char fArena[4096] = {};
+  alignas(16) unsigned char fList[16384] = {};
 };
 
 TEST_F(VolBlocTest, BoxReferencePointsLieOnTheFaces) {
@@ -250,6 +265,88 @@ TEST_F(VolBlocTest, RoomForOpenings) {
     EXPECT_EQ(other->GetTaille(), VolBloc::EvalueTaille());
     EXPECT_EQ(AnomalyCodes(), t.anomalies);
   }
+}
+
+// The planes through the observer and the opening's outline on a wall face keep the opening's side
+// visible and the rest of the face hidden.
+TEST_F(VolBlocTest, OpeningContourOnAWallFace) {
+  VolBloc* wall = Wall();
+  AddWindow(*wall, Window(2000, 3000, 900, 2100));
+  VolTrou const* opening = wall->GetFirst();
+  XPlan faces[VolBloc::kNbFaces];
+  wall->CalculAntiFace(faces);
+  XPlan planes[VolTrou::kNbBip];
+  PVec3 const eye = Eye(XPoint3(2500, -3000, 1500));
+  ASSERT_EQ(opening->GetPlanEqContour(faces[1], planes, kVisible, eye), 4);
+  EqListe* list = NewList();
+  opening->GetEqContour(faces[1], *list, eye);
+  EXPECT_EQ(list->ExactVoirP(XPoint3(2500, 1000, 1500)), kVisible);
+  EXPECT_EQ(list->ExactVoirP(XPoint3(1500, 1000, 1500)), kHidden);
+  // The bottom face does not meet the reveals.
+  EXPECT_EQ(opening->GetPlanEqContour(faces[0], planes, kVisible, eye), 0);
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+// The opening's equations within its wall: none when the observer sees no face of the wall from
+// outside (here it stands in the opening); the anti-equations are always accounted.
+TEST_F(VolBlocTest, OpeningEquationsWithinTheWall) {
+  VolBloc* wall = Wall();
+  AddWindow(*wall, Window(2000, 3000, 900, 2100));
+  VolTrou const* opening = wall->GetFirst();
+  struct Case {
+    std::string name;
+    XPoint3 eye;
+    int32_t eq;    // members added by CalculEq
+    int32_t anti;  // by CalculAntiEqu
+  };
+  Case const cases[] = {{"in front", XPoint3(2500, -3000, 1500), 1, 1}, {"in the opening", XPoint3(2500, 1100, 1500), 0, 1}};
+  for (Case const& t : cases) {
+    SCOPED_TRACE(t.name);
+    EqListe* list = NewList();
+    opening->CalculEq(*list, Eye(t.eye), *wall);
+    EXPECT_EQ(list->GetNb(), 1 + t.eq);
+    if (t.eq > 0) {
+      EqListe const* g = static_cast<EqListe const*>(list->GetFirst());
+      EXPECT_EQ(g->GetVue(), kHidden);
+      EXPECT_EQ(g->GetNb(), 3);  // the fixed global mask and the two passes
+    }
+    list = NewList();
+    opening->CalculAntiEqu(*list, Eye(t.eye), *wall);
+    EXPECT_EQ(list->GetNb(), 1 + t.anti);
+    EqListe const* g = static_cast<EqListe const*>(list->GetFirst());
+    EXPECT_EQ(g->GetVue(), kVisible);
+  }
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+// Seen from inside the opening, each reveal hides what lies behind it; a section's main plane
+// clips away a reveal wholly on its hidden side.
+TEST_F(VolBlocTest, RevealMasksFromInsideTheOpening) {
+  VolBloc* wall = Wall();
+  AddWindow(*wall, Window(2000, 3000, 900, 2100));
+  VolTrou const* opening = wall->GetFirst();
+  XPoint3 const eye(2500, 1100, 1500);
+  struct Case {
+    std::string name;
+    bool cut;
+    int32_t masks;
+  };
+  Case const cases[] = {{"no cut", false, 4}, {"cut above the sill", true, 3}};
+  for (Case const& t : cases) {
+    SCOPED_TRACE(t.name);
+    PrmPers run;
+    if (t.cut) {
+      run.GetCoupe().InitCoupe(XPlan(XPoint3(0, 0, 1000), XVecteur3(0, 0, -1)));
+      run.MakeCacheCoupe(1);
+    }
+    EqListe* list = NewList();
+    opening->CalculMasqueInOuv(run, list, eye);
+    EXPECT_EQ(list->GetNb(), 1 + t.masks);
+    EXPECT_EQ(list->ExactVoirP(XPoint3(2500, 1100, 3000)), kHidden);  // above the lintel
+    EXPECT_EQ(list->ExactVoirP(XPoint3(2500, 3000, 1500)), kVisible);  // through the opening
+    EXPECT_EQ(list->ExactVoirP(XPoint3(2500, 1100, 300)), t.cut ? kVisible : kHidden);  // below the sill
+  }
+  EXPECT_TRUE(AnomalyCodes().empty());
 }
 
 // A bloc mask keeps at most eleven planes; those beyond are dropped with an anomaly.
