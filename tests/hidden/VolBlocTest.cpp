@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "elements/blocks/Bloc.h"
 #include "hidden/BilanPers.h"
 #include "hidden/BipO.h"
 #include "hidden/EqListe.h"
@@ -347,6 +348,43 @@ TEST_F(VolBlocTest, RevealMasksFromInsideTheOpening) {
     EXPECT_EQ(list->ExactVoirP(XPoint3(2500, 1100, 300)), t.cut ? kVisible : kHidden);  // below the sill
   }
   EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+// A wall taken from a bloc element has its corners and no room for any opening.
+TEST_F(VolBlocTest, WallFromABlocElement) {
+  XPoint3 a(1000, 1000, 0);
+  XPoint3 b(5000, 1200, 3000);
+  Bloc bloc(a, b);
+  VolBloc wall;
+  wall.InitSansOuv(bloc);
+  EXPECT_EQ(wall.GetVolume().GetMin(), a);
+  EXPECT_EQ(wall.GetVolume().GetMax(), b);
+  EXPECT_EQ(wall.IsIn(XPoint3(2500, 1100, 1500)), kHidden);
+  XPlan faces[VolBloc::kNbFaces];
+  wall.FaceTestTableaux(faces);
+  std::vector<BipO> const bips = Window(2000, 3000, 900, 2100);
+  PrmCoupe cut;
+  wall.Ajoute(faces, bips.data(), 4, cut);
+  EXPECT_EQ(wall.GetNb(), 0);
+  EXPECT_EQ(AnomalyCodes(), std::vector<int32_t>{384});
+}
+
+// In a section, a reveal that the cut leaves wholly visible is not marked.
+TEST_F(VolBlocTest, SectionClearsTheRevealsItLeavesVisible) {
+  VolBloc* wall = Wall();
+  XPlan faces[VolBloc::kNbFaces];
+  wall->FaceTestTableaux(faces);
+  PrmCoupe cut;
+  // The opaque domain is the cut plane's visible side, above z = 1000: the sill at z = 900 lies
+  // wholly outside it.
+  cut.InitCoupe(XPlan(XPoint3(0, 0, 1000), XVecteur3(0, 0, 1)));
+  std::vector<BipO> const bips = Window(2000, 3000, 900, 2100);
+  wall->Ajoute(faces, bips.data(), 4, cut);
+  ASSERT_EQ(wall->GetNb(), 1);
+  VolTrou const* opening = wall->GetFirst();
+  std::vector<bool> reveals;
+  for (int32_t i = 0; i < 4; ++i) reveals.push_back(opening->EstTableau(i));
+  EXPECT_EQ(reveals, (std::vector<bool>{false, true, true, true}));
 }
 
 // A bloc mask keeps at most eleven planes; those beyond are dropped with an anomaly.
