@@ -121,6 +121,14 @@ void VolBloc::Ajoute(XPlan const* faces, int32_t k, BipO const* contour, int32_t
   AjouteLeSuivant();
 }
 
+void VolBloc::Ajoute(XPlan const* faces, BipO const* contour, int32_t n, PrmCoupe& cut) {
+  VolTrou* opening = NouveauTrou(n, 383, 384, __LINE__);
+  if (opening == nullptr) return;
+  opening->Init(contour, n);
+  opening->SetTableaux(faces, cut);
+  AjouteLeSuivant();
+}
+
 void VolBloc::AjouteLeSuivant() {
   VolTrou const* next = reinterpret_cast<VolTrou const*>(GetSuivant());
   uint32_t const size = next->GetTaille();

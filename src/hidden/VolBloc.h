@@ -7,8 +7,7 @@
 // reference point: the slab between them holds all its corners, so that a warped face still lies
 // between its two planes. A face plane set is an array of six planes, entry f for face f.
 //
-// The wall's hiding masks and equation sets are built on this record by VolBlocMasque.cpp and
-// VolBlocEq.cpp.
+// The wall's hiding masks and equation sets are built on this record and its plane sets.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "hidden/BilanPers.h"
 #include "hidden/EqListe.h"
 #include "hidden/PFace4.h"
+#include "hidden/PersPrm.h"
 #include "hidden/PVec3.h"
 
 namespace {
@@ -173,6 +174,81 @@ int32_t VolFacN<N>::Plans(XPlan* planes, PVec3 const& obs, bool anti) const {
   return PlansEquation(N, fPoints, fBord, planes, obs, anti);
 }
 
+template <int32_t N>
+int32_t VolFacN<N>::GetPlanMasque(XPlan* planes, PrmPers const& run, PVec3 const& obs) const {
+  int32_t count = 0;
+  for (int32_t i = 0; i < N; ++i) {
+    XPlan& plane = planes[count];
+    if (!PlanBord(N, fPoints, i, obs, true, plane)) continue;
+    if (run.IsSBordInt()) {
+      plane.EcarterM();
+    } else if (run.IsSBordExt()) {
+      plane.EcarterP();
+    }
+    if (run.IsCacheInt()) plane.Inverser();
+    ++count;
+  }
+  XPlan& support = planes[count];
+  if constexpr (N == 4) {
+    support.Init4(fPoints);
+  } else {
+    support.Init(fPoints);
+  }
+  if (support.EstVide()) return count;
+  support.MakeVisi(obs);
+  if (run.IsSFaceInt()) {
+    support.EcarterM();
+  } else if (run.IsSFaceExt()) {
+    support.EcarterP();
+  }
+  if (run.IsCacheInt()) {
+    support.MakeVisi(obs);
+  } else {
+    support.MakeCach(obs);
+  }
+  return count + 1;
+}
+
+template <int32_t N>
+void VolFacN<N>::Masque(PrmPers const& run, int32_t k) const {
+  PVec3 const obs = run.GetObs();
+  EqListe* list = run.GetMasque();
+  if (obs.IsNul() || list == nullptr) return;
+  // The edge planes, the support plane and up to two section bounds.
+  XPlan planes[N + 3];
+  int32_t n = GetPlanMasque(planes, run, obs);
+  if (n == 0) return;
+  PrmCoupe const& cut = run.GetCoupe();
+  if (k >= 0 && cut.IsOpaque(k)) {
+    CodeVoir const r = cut.IsInInterPlan(N, fPoints, k);
+    if (r == zun::kVisible) return;
+    if (r == zun::kPartial) {
+      XPlan bounds[2];
+      int32_t const m = cut.GetPlanOpaque(bounds, k);
+      for (int32_t j = 0; j < m && j < 2; ++j) {
+        XPoint3 seg[2];
+        if (GetBip(seg, bounds[j]) != 2) continue;
+        XPlan& plane = planes[n];
+        plane.Init(seg[0], seg[1], obs);
+        for (XPoint3 const& p : fPoints) {
+          short const s = bounds[j].Sens(p);
+          if (s == 0) continue;
+          short const side = plane.Sens(p);
+          if (s > 0) {
+            plane.MakeVisi(side);
+          } else {
+            plane.MakeCach(side);
+          }
+          break;
+        }
+        if (run.IsCacheExt()) plane.Inverser();
+        ++n;
+      }
+    }
+  }
+  list->AjouteFaclip(planes, n, run.GetCacheInt());
+}
+
 template class VolFacN<3>;
 template class VolFacN<4>;
 
@@ -235,6 +311,22 @@ void VolFac3::CalculEqC(Faclip& f) const {
     return;
   }
   Prisme(kNbCoins, fPoints, GetNormal3(fPoints), f);
+}
+
+void VolFac3::CalculMasque(PrmPers& run) const {
+  if (EstVide()) {
+    ZUN_SET_BUG(342, kFac3);
+    return;
+  }
+  Masque(run, -1);
+}
+
+void VolFac3::CalculMasqueInterCoupe(PrmPers& run, int32_t k) const {
+  if (EstVide()) {
+    ZUN_SET_BUG(343, kFac3);
+    return;
+  }
+  Masque(run, k);
 }
 
 // ---- quadrilateral ----
@@ -344,4 +436,22 @@ void VolFac4::CalculEqC(Faclip& f) const {
     return;
   }
   Prisme(kNbCoins, fPoints, GetNormal(fPoints), f);
+}
+
+void VolFac4::CalculMasque(PrmPers& run) const {
+  if (ParTriangles([&](VolFac3 const& t) { t.CalculMasque(run); })) return;
+  if (EstVide()) {
+    ZUN_SET_BUG(348, kFac4);
+    return;
+  }
+  Masque(run, -1);
+}
+
+void VolFac4::CalculMasqueInterCoupe(PrmPers& run, int32_t k) const {
+  if (ParTriangles([&](VolFac3 const& t) { t.CalculMasqueInterCoupe(run, k); })) return;
+  if (EstVide()) {
+    ZUN_SET_BUG(349, kFac4);
+    return;
+  }
+  Masque(run, k);
 }

@@ -28,6 +28,9 @@ class VolFacN : public VolPers {
   void SetBord(VolPers const& vol, PVec3 const& obs) const;
   // The segment where the face crosses the plane; the number of points written (0 to 2).
   int32_t GetBip(XPoint3* out, XPlan const& plane) const;
+  // The hiding planes for the run's observer: each edge's plane through the observer, then the
+  // support plane, moved and turned by the run's mask mode; their count (at most N + 1).
+  int32_t GetPlanMasque(XPlan* planes, PrmPers const& run, PVec3 const& obs) const;
 
   Envelope GetVolume() const override;
   void MAJ(Envelope& box) const override;
@@ -37,6 +40,9 @@ class VolFacN : public VolPers {
  protected:
   // Every edge flagged for an observer, none without one.
   void BordsPour(PVec3 const& obs) const;
+  // The hiding mask of a face known not to be empty, appended to the run's mask list; for section
+  // domain k, bounded by the planes where the face crosses the domain's bounds (k < 0: no domain).
+  void Masque(PrmPers const& run, int32_t k) const;
   // The support plane first, then the flagged edges' planes; 0 when the support plane is empty.
   int32_t Plans(XPlan* planes, PVec3 const& obs, bool anti) const;
 
@@ -68,6 +74,9 @@ class VolFac3 : public VolFacN<3> {
   bool EstVide() const override;
   // A face mask: hidden behind the face inside the observer's pyramid through it.
   void CalculEqV(EqListe& list, PVec3 const& obs) const override;
+  // The face's hiding mask for the run's observer; for one section domain.
+  void CalculMasque(PrmPers& run) const override;
+  void CalculMasqueInterCoupe(PrmPers& run, int32_t k) const override;
   // A clip mask: hidden everywhere but there.
   void CalculAntiEq(EqListe& list, PVec3 const& obs) const override;
 };
@@ -99,6 +108,8 @@ class VolFac4 : public VolFacN<4> {
   // Close corners: the triangle answers; warped: both triangles, (P0, P1, P2) first.
   void CalculEqV(EqListe& list, PVec3 const& obs) const override;
   void CalculAntiEq(EqListe& list, PVec3 const& obs) const override;
+  void CalculMasque(PrmPers& run) const override;
+  void CalculMasqueInterCoupe(PrmPers& run, int32_t k) const override;
 
  private:
   // Applies the close-corner and warped rules; true when they handled the request.

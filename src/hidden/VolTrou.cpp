@@ -4,6 +4,9 @@
 
 #include "hidden/BilanPers.h"
 #include "hidden/EqListe.h"
+#include "hidden/PVec3.h"
+#include "hidden/PersPrm.h"
+#include "hidden/VolFac.h"
 #include "hidden/VolBloc.h"
 
 namespace {
@@ -222,13 +225,178 @@ Envelope VolTrou::GetVolume() const {
   return box;
 }
 
-void VolTrou::SetTableaux(XPlan const* wallPlanes) {
+void VolTrou::SetTableaux(XPlan const* wallPlanes) { Tableaux(wallPlanes, nullptr); }
+
+void VolTrou::SetTableaux(XPlan const* wallPlanes, PrmCoupe& cut) { Tableaux(wallPlanes, &cut); }
+
+void VolTrou::Tableaux(XPlan const* wallPlanes, PrmCoupe const* cut) {
   for (int32_t i = 0; i < fNb; ++i) {
-    if (!fBip[i].EstUtile()) {
-      fBip[i].UnSetTableau();
-      continue;
-    }
     XPoint3 const q[4] = {GetBip(i).GetDeb(), GetBip(i).GetFin(), GetBip(i + 1).GetFin(), GetBip(i + 1).GetDeb()};
-    fBip[i].SetTableau(VolBloc::IsTableau(wallPlanes, q) ? 1 : 0);
+    bool const reveal = fBip[i].EstUtile() && VolBloc::IsTableau(wallPlanes, q) &&
+                        (cut == nullptr || cut->IsOpaque(q, 4) != zun::kVisible);
+    fBip[i].SetTableau(reveal ? 1 : 0);
   }
+}
+
+int32_t VolTrou::GetPlanEqContour(XPlan const& face, XPlan* out, CodeVoir code, PVec3 const& obs) const {
+  XVecteur3 dirs[kNbBip];
+  GetDirTrou(dirs);
+  int32_t k = 0;
+  for (int32_t i = 0; i < fNb; ++i) {
+    if (!GetBip(i).EstUtile()) continue;
+    XPoint3 quad[4];
+    GetContourTrou(quad, i);
+    VolFac4 reveal;
+    reveal.Init(quad);
+    XPoint3 s[2];
+    if (reveal.GetBip(s, face) != 2) continue;
+    XPlan& plane = out[k];
+    plane.Init(s[0], s[1], obs);
+    // An observer on the crossing line gives no plane.
+    if (plane.EstVide()) continue;
+    XPlan inward;
+    inward.Init(s[0], s[1], face.GetNormal());
+    inward.MakeVisi(dirs[i]);
+    plane.Orienter(inward.GetNormal(), code);
+    plane.AjusterVI(s[0]);
+    plane.AjusterVI(s[1]);
+    ++k;
+  }
+  return k;
+}
+
+void VolTrou::GetEqContour(XPlan const& face, EqListe& list, PVec3 const& obs) const {
+  XPlan planes[kNbBip];
+  Ajoute(list, planes, GetPlanEqContour(face, planes, zun::kVisible, obs), 0.0, false);
+}
+
+void VolTrou::GetEqContourLarge(XPlan const& face, EqListe& list, PVec3 const& obs) const {
+  XPlan planes[kNbBip];
+  Ajoute(list, planes, GetPlanEqContour(face, planes, zun::kVisible, obs), -XPlan::fEcart, false);
+}
+
+void VolTrou::GetAntiEqContour(XPlan const& face, EqListe& list, PVec3 const& obs) const {
+  XPlan planes[kNbBip];
+  Ajoute(list, planes, GetPlanEqContour(face, planes, zun::kHidden, obs), 0.0, true);
+}
+
+void VolTrou::GetAntiEqContourLarge(XPlan const& face, EqListe& list, PVec3 const& obs) const {
+  XPlan planes[kNbBip];
+  Ajoute(list, planes, GetPlanEqContour(face, planes, zun::kHidden, obs), -XPlan::fEcart, true);
+}
+
+struct VolTrou::EqMur {
+  bool anti;  // face planes inside hidden, outer '__VI' and inner '__CA'
+  void (VolTrou::*contour)(XPlan const&, EqListe&, PVec3 const&) const;
+  void (VolTrou::*trou)(EqListe&) const;
+  int32_t anomalies[3];  // 0: none
+  bool trouSeulSansObs;   // a null observer takes the opening alone, no face
+};
+
+void VolTrou::EquationsMur(EqListe& list, PVec3 const& obs, VolBloc const& wall, EqMur const& how) const {
+  CodeVoir const outer = how.anti ? zun::kVisible : zun::kHidden;
+  CodeVoir const inner = how.anti ? zun::kHidden : zun::kVisible;
+  EqListe* g = list.GetSGroupe(outer, zun::kPartial);
+  if (g == nullptr) {
+    ZUN_SET_BUG(how.anomalies[0], kClass);
+    return;
+  }
+  EqListe* s = g->GetSGroupe(inner, zun::kPartial);
+  if (s == nullptr) {
+    ZUN_SET_BUG(how.anomalies[1], kClass);
+    return;
+  }
+  bool const faces = !(how.trouSeulSansObs && obs.IsNul());
+  XPlan planes[VolBloc::kNbFaces];
+  CodeVoir answers[VolBloc::kNbFaces] = {};
+  if (faces) {
+    if (how.anti) {
+      wall.CalculFace(planes);
+    } else {
+      wall.CalculAntiFace(planes);
+    }
+    wall.CalculViFace(planes, answers, obs);
+    for (int32_t f = 0; f < VolBloc::kNbFaces; ++f) {
+      if (answers[f] == outer) (this->*how.contour)(planes[f], *s, obs);
+    }
+    if (!how.anti && s->EstVide()) return;
+    g->AjouteLeSuivant();
+    s = g->GetSGroupe(inner, zun::kPartial);
+    if (s == nullptr) {
+      if (how.anomalies[2] != 0) ZUN_SET_BUG(how.anomalies[2], kClass);
+      return;
+    }
+    for (int32_t f = 0; f < VolBloc::kNbFaces; ++f) {
+      if (answers[f] == inner) (this->*how.contour)(planes[f], *s, obs);
+    }
+  }
+  (this->*how.trou)(*s);
+  g->AjouteLeSuivant();
+  list.AjouteLeSuivant();
+}
+
+void VolTrou::CalculEq(EqListe& list, PVec3 const& obs, VolBloc const& wall) const {
+  EquationsMur(list, obs, wall, {false, &VolTrou::GetEqContour, &VolTrou::GetEqTrou, {421, 422, 0}, false});
+}
+
+void VolTrou::CalculEqLarge(EqListe& list, PVec3 const& obs, VolBloc const& wall) const {
+  EquationsMur(list, obs, wall, {false, &VolTrou::GetEqContourLarge, &VolTrou::GetEqTrouLarge, {423, 424, 425}, false});
+}
+
+void VolTrou::CalculAntiEqu(EqListe& list, PVec3 const& obs, VolBloc const& wall) const {
+  EquationsMur(list, obs, wall, {true, &VolTrou::GetAntiEqContour, &VolTrou::GetAntiEqTrou, {429, 430, 431}, false});
+}
+
+void VolTrou::CalculAntiEqLarge(EqListe& list, PVec3 const& obs, VolBloc const& wall) const {
+  EquationsMur(list, obs, wall,
+               {true, &VolTrou::GetAntiEqContourLarge, &VolTrou::GetAntiEqTrouLarge, {432, 433, 434}, true});
+}
+
+void VolTrou::MasquesInOuv(EqListe* list, XPoint3 const& obs, XPlan const* clips, int32_t n) const {
+  if (list == nullptr) return;
+  for (int32_t i = 0; i < std::min(fNb, kNbBip); ++i) {
+    if (!EstTableau(i)) continue;
+    // Room for the reveal clipped by up to two planes: each clip adds at most one point per edge.
+    XPoint3 p[16];
+    GetContourTrou(p, i);
+    int32_t m = 4;
+    for (int32_t j = 0; j < n && m > 2; ++j) m = clips[j].Cacher(p, std::min(m, 10));
+    if (m <= 2) continue;
+    m = std::min(m, 10);
+    XPlan planes[11];
+    for (int32_t j = 0; j < m; ++j) {
+      XPlan& plane = planes[j];
+      plane.Init(p[j], p[(j + 1) % m], obs);
+      plane.MakeCach(p[(j + 2) % m]);
+      plane.AjusterVI(p[j]);
+      plane.AjusterVI(p[(j + 1) % m]);
+      plane.EcarterM();
+    }
+    XPlan& support = planes[m];
+    support.InitVI(p, m, obs);
+    for (int32_t j = 0; j < m; ++j) support.AjusterVI(p[j]);
+    support.EcarterM();
+    list->AjouteFac(m + 1, planes);
+  }
+}
+
+void VolTrou::CalculMasqueInOuv(PrmPers const& run, EqListe* list, XPoint3 const& obs) const {
+  XPlan clip;
+  int32_t n = 0;
+  if (run.IsCacheCoupe()) {
+    run.GetCoupe().GetPlanPrincipal(clip);
+    clip.Inverser();
+    n = 1;
+  }
+  MasquesInOuv(list, obs, &clip, n);
+}
+
+void VolTrou::CalculMasqueInOuv(PrmPers const& run, int32_t k, EqListe* list, XPoint3 const& obs) const {
+  XPlan clips[2];
+  int32_t n = 0;
+  if (run.IsCacheCoupe() && run.GetCoupe().IsUtileInterPlan(k)) {
+    n = std::min(run.GetCoupe().GetPlanOpaque(clips, k), 2);
+    for (int32_t j = 0; j < n; ++j) clips[j].Inverser();
+  }
+  MasquesInOuv(list, obs, clips, n);
 }

@@ -68,6 +68,22 @@ class VolTrou : public VolPers {
   void CalculCacheExt(EqListe& list) const;
   void CalculEqCS(EqListe& list) const;
 
+  // Where the reveals cross a wall face: the planes through the observer and each crossing line,
+  // the opening's side answering `code`; their count.
+  int32_t GetPlanEqContour(XPlan const& face, XPlan* out, CodeVoir code, PVec3 const& obs) const;
+  void GetEqContour(XPlan const& face, EqListe& list, PVec3 const& obs) const;
+  void GetEqContourLarge(XPlan const& face, EqListe& list, PVec3 const& obs) const;
+  void GetAntiEqContour(XPlan const& face, EqListe& list, PVec3 const& obs) const;
+  void GetAntiEqContourLarge(XPlan const& face, EqListe& list, PVec3 const& obs) const;
+  // The opening's equations within its wall for an observer, as nested sub-lists.
+  void CalculEq(EqListe& list, PVec3 const& obs, VolBloc const& wall) const;
+  void CalculEqLarge(EqListe& list, PVec3 const& obs, VolBloc const& wall) const;
+  void CalculAntiEqu(EqListe& list, PVec3 const& obs, VolBloc const& wall) const;
+  void CalculAntiEqLarge(EqListe& list, PVec3 const& obs, VolBloc const& wall) const;
+  // The masks of the reveals for an observer point standing in the opening; for section domain k.
+  void CalculMasqueInOuv(PrmPers const& run, EqListe* list, XPoint3 const& obs) const;
+  void CalculMasqueInOuv(PrmPers const& run, int32_t k, EqListe* list, XPoint3 const& obs) const;
+
   void CalculTaille() const override { fTaille = EvalueTaille(fNb); }
   uint32_t GetTailleMini() const override { return EvalueTaille(); }
   Envelope GetVolume() const override;
@@ -80,6 +96,13 @@ class VolTrou : public VolPers {
   CodeVoir Voir(XPlan const& plane) const override;
 
  private:
+  // One of the four equation sets within the wall (see CalculEq).
+  struct EqMur;
+  void EquationsMur(EqListe& list, PVec3 const& obs, VolBloc const& wall, EqMur const& how) const;
+  // The reveal masks seen from obs, each reveal clipped first by the n planes.
+  void MasquesInOuv(EqListe* list, XPoint3 const& obs, XPlan const* clips, int32_t n) const;
+  // Marks the reveals against the wall's planes, and the cut when there is one.
+  void Tableaux(XPlan const* wallPlanes, PrmCoupe const* cut);
   // The planes of the reveals, of the useful ones only when asked.
   int32_t Tableaux(XPlan* planes, CodeVoir code, bool utiles) const;
   int32_t Mod(int32_t i) const { return fNb > 0 ? ((i % fNb) + fNb) % fNb : 0; }

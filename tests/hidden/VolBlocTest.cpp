@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "elements/blocks/Bloc.h"
 #include "hidden/BilanPers.h"
 #include "hidden/BipO.h"
 #include "hidden/EqListe.h"
 #include "hidden/HiddenTestSupport.h"
+#include "hidden/PVec3.h"
+#include "hidden/PersPrm.h"
 #include "hidden/VolTrou.h"
 
 namespace {
@@ -51,7 +54,20 @@ class VolBlocTest : public zun::test::CutTest {
     wall.FaceTestTableaux(faces);
     wall.Ajoute(faces, bips.data(), static_cast<int32_t>(bips.size()));
   }
+  // An empty list whose global mask lets every member be asked.
+  EqListe* NewList() {
+    EqListe* list = PersElem::Construit<EqListe>(fList);
+    list->Init(sizeof fList, kHidden);
+    list->AjouteFixe(kPartial);
+    return list;
+  }
+  static PVec3 Eye(XPoint3 const& p) {
+    PVec3 o;
+    o.Init(p);
+    return o;
+  }
   alignas(16) unsigned char fArena[4096] = {};
+  alignas(16) unsigned char fList[16384] = {};
 };
 
 TEST_F(VolBlocTest, BoxReferencePointsLieOnTheFaces) {
@@ -250,6 +266,125 @@ TEST_F(VolBlocTest, RoomForOpenings) {
     EXPECT_EQ(other->GetTaille(), VolBloc::EvalueTaille());
     EXPECT_EQ(AnomalyCodes(), t.anomalies);
   }
+}
+
+// The planes through the observer and the opening's outline on a wall face keep the opening's side
+// visible and the rest of the face hidden.
+TEST_F(VolBlocTest, OpeningContourOnAWallFace) {
+  VolBloc* wall = Wall();
+  AddWindow(*wall, Window(2000, 3000, 900, 2100));
+  VolTrou const* opening = wall->GetFirst();
+  XPlan faces[VolBloc::kNbFaces];
+  wall->CalculAntiFace(faces);
+  XPlan planes[VolTrou::kNbBip];
+  PVec3 const eye = Eye(XPoint3(2500, -3000, 1500));
+  ASSERT_EQ(opening->GetPlanEqContour(faces[1], planes, kVisible, eye), 4);
+  EqListe* list = NewList();
+  opening->GetEqContour(faces[1], *list, eye);
+  EXPECT_EQ(list->ExactVoirP(XPoint3(2500, 1000, 1500)), kVisible);
+  EXPECT_EQ(list->ExactVoirP(XPoint3(1500, 1000, 1500)), kHidden);
+  // The bottom face does not meet the reveals.
+  EXPECT_EQ(opening->GetPlanEqContour(faces[0], planes, kVisible, eye), 0);
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+// The opening's equations within its wall: none when the observer sees no face of the wall from
+// outside (here it stands in the opening); the anti-equations are always accounted.
+TEST_F(VolBlocTest, OpeningEquationsWithinTheWall) {
+  VolBloc* wall = Wall();
+  AddWindow(*wall, Window(2000, 3000, 900, 2100));
+  VolTrou const* opening = wall->GetFirst();
+  struct Case {
+    std::string name;
+    XPoint3 eye;
+    int32_t eq;    // members added by CalculEq
+    int32_t anti;  // by CalculAntiEqu
+  };
+  Case const cases[] = {{"in front", XPoint3(2500, -3000, 1500), 1, 1}, {"in the opening", XPoint3(2500, 1100, 1500), 0, 1}};
+  for (Case const& t : cases) {
+    SCOPED_TRACE(t.name);
+    EqListe* list = NewList();
+    opening->CalculEq(*list, Eye(t.eye), *wall);
+    EXPECT_EQ(list->GetNb(), 1 + t.eq);
+    if (t.eq > 0) {
+      EqListe const* g = static_cast<EqListe const*>(list->GetFirst());
+      EXPECT_EQ(g->GetVue(), kHidden);
+      EXPECT_EQ(g->GetNb(), 3);  // the fixed global mask and the two passes
+    }
+    list = NewList();
+    opening->CalculAntiEqu(*list, Eye(t.eye), *wall);
+    EXPECT_EQ(list->GetNb(), 1 + t.anti);
+    EqListe const* g = static_cast<EqListe const*>(list->GetFirst());
+    EXPECT_EQ(g->GetVue(), kVisible);
+  }
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+// Seen from inside the opening, each reveal hides what lies behind it; a section's main plane
+// clips away a reveal wholly on its hidden side.
+TEST_F(VolBlocTest, RevealMasksFromInsideTheOpening) {
+  VolBloc* wall = Wall();
+  AddWindow(*wall, Window(2000, 3000, 900, 2100));
+  VolTrou const* opening = wall->GetFirst();
+  XPoint3 const eye(2500, 1100, 1500);
+  struct Case {
+    std::string name;
+    bool cut;
+    int32_t masks;
+  };
+  Case const cases[] = {{"no cut", false, 4}, {"cut above the sill", true, 3}};
+  for (Case const& t : cases) {
+    SCOPED_TRACE(t.name);
+    PrmPers run;
+    if (t.cut) {
+      run.GetCoupe().InitCoupe(XPlan(XPoint3(0, 0, 1000), XVecteur3(0, 0, -1)));
+      run.MakeCacheCoupe(1);
+    }
+    EqListe* list = NewList();
+    opening->CalculMasqueInOuv(run, list, eye);
+    EXPECT_EQ(list->GetNb(), 1 + t.masks);
+    EXPECT_EQ(list->ExactVoirP(XPoint3(2500, 1100, 3000)), kHidden);  // above the lintel
+    EXPECT_EQ(list->ExactVoirP(XPoint3(2500, 3000, 1500)), kVisible);  // through the opening
+    EXPECT_EQ(list->ExactVoirP(XPoint3(2500, 1100, 300)), t.cut ? kVisible : kHidden);  // below the sill
+  }
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+// A wall taken from a bloc element has its corners and no room for any opening.
+TEST_F(VolBlocTest, WallFromABlocElement) {
+  XPoint3 a(1000, 1000, 0);
+  XPoint3 b(5000, 1200, 3000);
+  Bloc bloc(a, b);
+  VolBloc wall;
+  wall.InitSansOuv(bloc);
+  EXPECT_EQ(wall.GetVolume().GetMin(), a);
+  EXPECT_EQ(wall.GetVolume().GetMax(), b);
+  EXPECT_EQ(wall.IsIn(XPoint3(2500, 1100, 1500)), kHidden);
+  XPlan faces[VolBloc::kNbFaces];
+  wall.FaceTestTableaux(faces);
+  std::vector<BipO> const bips = Window(2000, 3000, 900, 2100);
+  PrmCoupe cut;
+  wall.Ajoute(faces, bips.data(), 4, cut);
+  EXPECT_EQ(wall.GetNb(), 0);
+  EXPECT_EQ(AnomalyCodes(), std::vector<int32_t>{384});
+}
+
+// In a section, a reveal that the cut leaves wholly visible is not marked.
+TEST_F(VolBlocTest, SectionClearsTheRevealsItLeavesVisible) {
+  VolBloc* wall = Wall();
+  XPlan faces[VolBloc::kNbFaces];
+  wall->FaceTestTableaux(faces);
+  PrmCoupe cut;
+  // The opaque domain is the cut plane's visible side, above z = 1000: the sill at z = 900 lies
+  // wholly outside it.
+  cut.InitCoupe(XPlan(XPoint3(0, 0, 1000), XVecteur3(0, 0, 1)));
+  std::vector<BipO> const bips = Window(2000, 3000, 900, 2100);
+  wall->Ajoute(faces, bips.data(), 4, cut);
+  ASSERT_EQ(wall->GetNb(), 1);
+  VolTrou const* opening = wall->GetFirst();
+  std::vector<bool> reveals;
+  for (int32_t i = 0; i < 4; ++i) reveals.push_back(opening->EstTableau(i));
+  EXPECT_EQ(reveals, (std::vector<bool>{false, true, true, true}));
 }
 
 // A bloc mask keeps at most eleven planes; those beyond are dropped with an anomaly.

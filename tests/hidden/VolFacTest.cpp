@@ -13,6 +13,7 @@
 #include "hidden/EqListe.h"
 #include "hidden/HiddenTestSupport.h"
 #include "hidden/PVec3.h"
+#include "hidden/PersPrm.h"
 
 namespace {
 
@@ -75,12 +76,20 @@ TEST_F(VolFacTest, BoxOfFaceMasksHidesItsShadow) {
        XPoint3(500, 2000, -10), 1.0 / 3, 2.0 / 3},
   };
   for (Case const& t : cases) {
-    SCOPED_TRACE(t.name);
+   for (bool const asRunMasks : {false, true}) {
+    SCOPED_TRACE(t.name + (asRunMasks ? ", run masks" : ", equations"));
     EqListe* list = NewList();
+    PrmPers run;
+    run.SetObs(t.obs);
+    run.SetMasque(list);
     for (auto const& corners : BoxFaces()) {
       VolFac4 face;
       face.Init(corners.data());
-      face.CalculEqV(*list, t.obs);
+      if (asRunMasks) {
+        face.CalculMasque(run);
+      } else {
+        face.CalculEqV(*list, t.obs);
+      }
     }
     EXPECT_GE(list->GetNb(), 2);
     XPoint3 const seg[2] = {t.a, t.b};
@@ -97,7 +106,61 @@ TEST_F(VolFacTest, BoxOfFaceMasksHidesItsShadow) {
       EXPECT_EQ(VisibleA(out, p), p < from || p > to) << p;
     }
     EXPECT_TRUE(AnomalyCodes().empty());
+   }
   }
+}
+
+// In a section, a face gives no mask for an opaque domain it lies outside of, and one bounding
+// plane more for each of the domain's bounds it crosses. Without an observer it gives nothing.
+TEST_F(VolFacTest, SectionDomainExtraPlanes) {
+  struct Case {
+    std::string name;
+    double z0, z1;
+    int32_t planes;  // 0: no mask
+  };
+  // Domain 1 lies between the cut planes z = 0 and z = 1000.
+  Case const cases[] = {
+      {"outside the domain", 1500, 2500, 0},
+      {"inside the domain", 200, 800, 5},
+      {"across the upper bound", 500, 1500, 6},
+      {"across both bounds", -500, 1500, 7},
+  };
+  for (Case const& t : cases) {
+    SCOPED_TRACE(t.name);
+    EqListe* list = NewList();
+    PrmPers run;
+    run.SetObs(Eye(XPoint3(500, -5000, 500)));
+    run.SetMasque(list);
+    XPlan const cuts[2] = {XPlan(XPoint3(0, 0, 0), XVecteur3(0, 0, 1)), XPlan(XPoint3(0, 0, 1000), XVecteur3(0, 0, 1))};
+    PrmCoupe& cut = run.GetCoupe();
+    cut.SetPlan(cuts, 2, 0);
+    cut.SetAttributInter();
+    cut.SetCoupeMulti();
+    cut.SetOpaque(1);
+    XPoint3 const corners[4] = {XPoint3(0, 0, t.z0), XPoint3(1000, 0, t.z0), XPoint3(1000, 0, t.z1),
+                                XPoint3(0, 0, t.z1)};
+    VolFac4 face;
+    face.Init(corners);
+    face.CalculMasqueInterCoupe(run, 1);
+    ASSERT_EQ(list->GetNb(), t.planes == 0 ? 1 : 2);
+    if (t.planes == 0) continue;
+    Faclip const* mask = static_cast<Faclip const*>(list->GetFirst());
+    EXPECT_EQ(mask->GetNb(), t.planes);
+    // Behind the face and inside the domain is hidden; behind it beyond the domain is not.
+    EXPECT_EQ(list->ExactVoirP(XPoint3(500, 500, std::max(t.z0, 0.0) + 100)), kHidden);
+    if (t.z1 > 1000) {
+      EXPECT_EQ(list->ExactVoirP(XPoint3(500, 500, 1200)), kVisible);
+    }
+  }
+  EqListe* list = NewList();
+  PrmPers noEye;
+  noEye.SetMasque(list);
+  VolFac4 face;
+  XPoint3 const corners[4] = {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(1000, 0, 1000), XPoint3(0, 0, 1000)};
+  face.Init(corners);
+  face.CalculMasque(noEye);
+  EXPECT_EQ(list->GetNb(), 1);
+  EXPECT_TRUE(AnomalyCodes().empty());
 }
 
 // A quadrilateral with two close neighbouring corners is the triangle of the others; a warped one
