@@ -4,11 +4,17 @@
 #include <cmath>
 #include <numbers>
 
+#include "elements/blocks/Bloc.h"
+#include "elements/contours/Contour.h"
 #include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
+#include "elements/dimensions/Cotation.h"
 #include "geometry/GeometryFunctions.h"
+#include "geometry/PointFunctions.h"
 #include "geometry/PVX.h"
 #include "hidden/BilanPers.h"
+#include "hidden/Envelope.h"
+#include "hidden/EqListe.h"
 
 namespace {
 
@@ -107,8 +113,13 @@ void Viseur::GetDroiteVisee(XDroite& line) const {
   }
 }
 
-void Viseur::GetContourCible(XPoint3* corners) const {
+XVecteur3 Viseur::DirMasque() const {
   XVecteur3 const d = GetDir();
+  return d.EstVide() ? XVecteur3(0.0, 0.0, -1.0) : d;
+}
+
+void Viseur::GetContourCible(XPoint3* corners) const {
+  XVecteur3 const d = DirMasque();
   XVecteur3 u = d.GetOrtho();
   XVecteur3 v = d ^ u;
   u.Normer(fLargeur);
@@ -129,7 +140,7 @@ void Viseur::AjoutePlan(XPlan const& plane) {
 }
 
 void Viseur::CotesPrisme(XPoint3 const* corners) {
-  XVecteur3 const d = GetDir();
+  XVecteur3 const d = DirMasque();
   for (int i = 0; i < 4; ++i) {
     XPlan side;
     side.Init(corners[i], corners[(i + 1) % 4], d);
@@ -142,7 +153,7 @@ void Viseur::CotesPrisme(XPoint3 const* corners) {
 void Viseur::CalculMasque() {
   fState = kPret;
   XPoint3 corners[4];
-  XVecteur3 const d = GetDir();
+  XVecteur3 const d = DirMasque();
   switch (fType) {
     case kAxoInfinie:
     case kAxoDemi:
@@ -196,8 +207,29 @@ void Viseur::CalculMasque() {
       break;
     default:
       fState = kEchec;
-      break;
+      return;
   }
+  ConstruitListe();
+}
+
+void Viseur::ConstruitListe() {
+  EqListe* list = PersElem::Construit<EqListe>(fZoneMasque);
+  list->Init(kTailleMasque, zun::kHidden);
+  // A global mask that never answers the complement: the list always asks its members.
+  list->AjouteFixe(zun::kPartial);
+  if (IsFixe()) {
+    list->AjouteFixe(fFixe);
+  } else {
+    list->AjouteFac(fPlans, fNbPlans);
+  }
+}
+
+EqListe* Viseur::GetMasque() const {
+  if (!IsReady()) {
+    ZUN_SET_BUG(529, kClassName);
+    return nullptr;
+  }
+  return reinterpret_cast<EqListe*>(const_cast<unsigned char*>(fZoneMasque));
 }
 
 CodeVoir Viseur::VoirP(XPoint3 const& p) const {
@@ -438,3 +470,185 @@ double Viseur::DistanceLat(Segment3 const& segment) const {
 }
 
 double Viseur::DistanceLat(Cercle const& circle) const { return CalculeDistanceLat(GetPointProche(circle)); }
+
+// ---- faces, boxes, blocks and contours
+
+namespace {
+
+// Face k of a block in the sight's order (0 bottom, 1 to 4 the sides, 5 the top) in the block's
+// own numbering (sides 0 to 3, 4 the bottom, 5 the top).
+short FaceBloc(int32_t k) {
+  if (k <= 0) return 4;
+  if (k <= 4) return static_cast<short>(k - 1);
+  return 5;
+}
+
+constexpr int32_t kNbFacesBloc = 6;
+
+}  // namespace
+
+bool Viseur::IsInSight(XPoint3 const* face) const {
+  if (!IsReady()) {
+    ZUN_SET_BUG(459, kClassName);
+    return true;
+  }
+  return GetMasque()->ExactVoir4P(face) != zun::kVisible;
+}
+
+bool Viseur::IsInSight(Envelope const& box) const {
+  if (!IsReady()) {
+    ZUN_SET_BUG(458, kClassName);
+    return true;
+  }
+  return GetMasque()->ExactVoir(box) != zun::kVisible;
+}
+
+bool Viseur::IsInSight(Bloc const& block, int32_t face) const {
+  XPoint3 corners[4];
+  block.GetContourFace(FaceBloc(face), corners);
+  return IsInSight(corners);
+}
+
+bool Viseur::IsInSight(Bloc const& block) const {
+  XPoint3 min;
+  XPoint3 max;
+  block.GetEncombrement(&min, &max);
+  Envelope box;
+  box.InitMinMax(min, max);
+  if (!IsInSight(box)) return false;
+  for (int32_t k = 0; k < kNbFacesBloc; ++k) {
+    if (IsInSight(block, k)) return true;
+  }
+  return false;
+}
+
+bool Viseur::IsInSight(Contour const& contour) const {
+  XPlan plane;
+  contour.GetPlan(plane, 0);
+  XPoint3 p = GetPointProche(plane);
+  if (!IsInSight(p)) return false;
+  if (contour.Contient(&p) != 0) return true;
+  return IsInSight(contour.GetProche(p));
+}
+
+XPoint3 Viseur::GetPointProche(XPoint3 const* face) const {
+  XPoint3 const pos = GetPosViseur(Milieu(face));
+  XPlan support;
+  support.Init(face);
+  XPoint3 const q = support.Projette(pos);
+  XVecteur3 const n = GetNormal(face[0], face[1], face[2], face[3]);
+  XPlan edges[4];
+  for (int i = 0; i < 4; ++i) {
+    edges[i].Init(face[i], face[(i + 1) % 4], n);
+    edges[i].MakeVisi(face[(i + 2) % 4]);
+    edges[i].MakeVisi(face[(i + 3) % 4]);
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (edges[i].Voir(q) == zun::kVisible) continue;
+    XPoint3 const r = edges[i].Projette(q);
+    if (edges[(i + 1) % 4].Voir(r) != zun::kVisible) return face[(i + 1) % 4];
+    if (edges[(i + 3) % 4].Voir(r) != zun::kVisible) return face[i];
+    return r;
+  }
+  return q;
+}
+
+XPoint3 Viseur::GetPointProche(Envelope const& box) const {
+  XPoint3 const o = box.GetCentre();
+  XPoint3 const pos = GetPosViseur(o);
+  XVecteur3 v = pos - o;
+  double const radius = box.GetRayon();
+  if (v.Norme() > radius) {
+    v.Normer(radius);
+    return o + v;
+  }
+  return pos;
+}
+
+XPoint3 Viseur::GetPointProche(Bloc const& block, int32_t face) const {
+  XPoint3 corners[4];
+  block.GetContourFace(FaceBloc(face), corners);
+  return GetPointProche(corners);
+}
+
+XPoint3 Viseur::GetPointProche(Bloc const& block) const {
+  XPoint3 best = GetPointProche(block, 0);
+  double lateral = CalculeDistanceLat(best);
+  for (int32_t k = 1; k < kNbFacesBloc; ++k) {
+    XPoint3 const p = GetPointProche(block, k);
+    double const d = CalculeDistanceLat(p);
+    if (d < lateral) {
+      best = p;
+      lateral = d;
+    }
+  }
+  return best;
+}
+
+XPoint3 Viseur::GetPointProche(Contour const& contour) const {
+  XPlan plane;
+  contour.GetPlan(plane, 0);
+  XPoint3 p = GetPointProche(plane);
+  if (contour.Contient(&p) != 0) return p;
+  return contour.GetProche(p);
+}
+
+double Viseur::DistanceOeil(Envelope const& box) const { return CalculeDistanceOeil(GetPosViseur(GetPointProche(box))); }
+
+double Viseur::DistanceOeil(Bloc const& block) const {
+  return CalculeDistanceOeil(GetPosViseur(GetPointProche(block)));
+}
+
+double Viseur::DistanceOeil(Contour const& contour) const {
+  return CalculeDistanceOeil(GetPosViseur(GetPointProche(contour)));
+}
+
+double Viseur::DistanceLat(Envelope const& box) const { return CalculeDistanceLat(GetPointProche(box)); }
+
+double Viseur::DistanceLat(Bloc const& block) const { return CalculeDistanceLat(GetPointProche(block)); }
+
+double Viseur::DistanceLat(Contour const& contour) const { return CalculeDistanceLat(GetPointProche(contour)); }
+
+// ---- linear dimensions
+
+namespace {
+
+// The dimension's first and last points; a point it cannot give records its anomaly and stays
+// where it was.
+void BornesCotation(CotationL const& dimension, XPoint3& first, XPoint3& last, int32_t firstBug, int32_t lastBug,
+                    int32_t line) {
+  if (dimension.GetPt(&first, 0) != 0) gBilanPers.SetBug(firstBug, line, zun::SourceName(__FILE__), kClassName);
+  if (dimension.GetPt(&last, static_cast<uint32_t>(dimension.GetNbSousCotL())) != 0) {
+    gBilanPers.SetBug(lastBug, line, zun::SourceName(__FILE__), kClassName);
+  }
+}
+
+}  // namespace
+
+bool Viseur::IsInSight(CotationL const& dimension) const {
+  XPoint3 first;
+  XPoint3 last;
+  BornesCotation(dimension, first, last, 914, 915, __LINE__);
+  return IsInSight(first, last);
+}
+
+XPoint3 Viseur::GetPointProche(CotationL const& dimension) const {
+  XPoint3 first;
+  XPoint3 last;
+  BornesCotation(dimension, first, last, 912, 913, __LINE__);
+  return GetPointProche(first, last);
+}
+
+double Viseur::DistanceOeil(CotationL const& dimension) const {
+  XPoint3 first;
+  XPoint3 last;
+  BornesCotation(dimension, first, last, 910, 911, __LINE__);
+  return DistanceOeil(first, last);
+}
+
+double Viseur::DistanceLat(CotationL const& dimension) const {
+  XPoint3 first;
+  XPoint3 last;
+  BornesCotation(dimension, first, last, 908, 909, __LINE__);
+  return DistanceLat(first, last);
+}

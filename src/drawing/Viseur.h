@@ -2,9 +2,10 @@
 // inside which an element counts as lying under the cursor, with the nearest point, the depth and
 // the lateral distance of what lies in it.
 //
-// The volume is kept as at most six planes whose hidden side is inside; a thing is in the sight
-// unless the planes answer visible ('__VI') for all of it, so partly inside counts. The planes live
-// in the sight itself: a sight is a plain value that allocates nothing.
+// The volume is kept as at most six planes whose hidden side is inside, and the same volume as a
+// mask list of the hidden-line engine for the questions the planes alone do not answer (faces,
+// boxes); a thing is in the sight unless the volume answers visible ('__VI') for it, so partly
+// inside counts. Both live in the sight itself: a sight is a plain value that allocates nothing.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,12 @@
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
 
+class Bloc;
 class Cercle;
+class Contour;
+class CotationL;
+class Envelope;
+class EqListe;
 class Segment3;
 
 // The empty base the projections and the pick sight share.
@@ -106,6 +112,8 @@ class Viseur : public PrmP {
   void GetDroiteVisee(XDroite& line) const;
   // The four corners of the square of half-side `fLargeur` around the target, across the sight.
   void GetContourCible(XPoint3* corners) const;
+  // The volume as a mask list answering '__CA' inside; null, with anomaly 529, when not ready.
+  EqListe* GetMasque() const;
 
   // ---- in the sight (a sight that is not ready finds everything in it)
   bool IsInSight(XPoint3 const& p) const;
@@ -113,6 +121,17 @@ class Viseur : public PrmP {
   bool IsInSight(zun::SightArc const& arc) const;
   bool IsInSight(Segment3 const& segment) const;
   bool IsInSight(Cercle const& circle) const;
+  // The face of four points; in sight unless one side of the volume leaves all four outside.
+  bool IsInSight(XPoint3 const* face) const;
+  bool IsInSight(Envelope const& box) const;
+  // Face 0 the bottom, 1 to 4 the sides, 5 the top.
+  bool IsInSight(Bloc const& block, int32_t face) const;
+  // Rejected on its bounding box before its faces are tried.
+  bool IsInSight(Bloc const& block) const;
+  // Where the sight meets the contour's plane: inside it, or its outline's nearest point there.
+  bool IsInSight(Contour const& contour) const;
+  // The segment from a linear dimension's first point to its last.
+  bool IsInSight(CotationL const& dimension) const;
 
   // ---- nearest point, depth, lateral distance
   XPoint3 GetPointProche(XPlan const& plane) const;
@@ -120,6 +139,13 @@ class Viseur : public PrmP {
   XPoint3 GetPointProche(zun::SightArc const& arc) const;
   XPoint3 GetPointProche(Segment3 const& segment) const;
   XPoint3 GetPointProche(Cercle const& circle) const;
+  XPoint3 GetPointProche(XPoint3 const* face) const;
+  XPoint3 GetPointProche(Envelope const& box) const;
+  XPoint3 GetPointProche(Bloc const& block, int32_t face) const;
+  // The face nearest the sight's line, the earlier one on a tie.
+  XPoint3 GetPointProche(Bloc const& block) const;
+  XPoint3 GetPointProche(Contour const& contour) const;
+  XPoint3 GetPointProche(CotationL const& dimension) const;
   // The point of the sight's line nearest to p (line kinds); p itself for the others.
   XPoint3 CalculPosViseur(XPoint3 const& p) const;
   XPoint3 GetPosViseur(XPoint3 const& p) const { return CalculPosViseur(p); }
@@ -132,16 +158,30 @@ class Viseur : public PrmP {
   double DistanceOeil(zun::SightArc const& arc) const;
   double DistanceOeil(Segment3 const& segment) const;
   double DistanceOeil(Cercle const& circle) const;
+  double DistanceOeil(Envelope const& box) const;
+  double DistanceOeil(Bloc const& block) const;
+  double DistanceOeil(Contour const& contour) const;
+  double DistanceOeil(CotationL const& dimension) const;
   double DistanceLat(XPoint3 const& p) const { return CalculeDistanceLat(p); }
   double DistanceLat(XPoint3 const& a, XPoint3 const& b) const;
   double DistanceLat(zun::SightArc const& arc) const;
   double DistanceLat(Segment3 const& segment) const;
   double DistanceLat(Cercle const& circle) const;
+  double DistanceLat(Envelope const& box) const;
+  double DistanceLat(Bloc const& block) const;
+  double DistanceLat(Contour const& contour) const;
+  double DistanceLat(CotationL const& dimension) const;
 
  private:
   static constexpr int kMaxPlans = 6;
+  static constexpr uint32_t kTailleMasque = 1056;
 
+  // Target minus observer, or straight down when they coincide (a point sight on the origin), so
+  // that the target square and the cube are always defined.
+  XVecteur3 DirMasque() const;
   void InitMasque();
+  // The mask list in the sight's own area, built from the planes or the fixed answer.
+  void ConstruitListe();
   void AjoutePlan(XPlan const& plane);
   void CotesPrisme(XPoint3 const* corners);
   // The mask's answer for one point: '__VI' outside one plane, '__CA' inside all, '__PA' else.
@@ -156,4 +196,5 @@ class Viseur : public PrmP {
   XPlan fPlans[kMaxPlans];
   int32_t fNbPlans = 0;
   CodeVoir fFixe = zun::kPartial;
+  alignas(8) unsigned char fZoneMasque[kTailleMasque] = {};
 };

@@ -1,9 +1,14 @@
 #include "hidden/InitPers.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
+#include "base/FileNames.h"
 #include "base/TMemo.h"
+#include "drawing/Attribut.h"
 #include "geometry/PVX.h"
 #include "geometry/XPlan.h"
 #include "hidden/BilanPers.h"
@@ -11,6 +16,8 @@
 #include "hidden/CoupSeg.h"
 #include "hidden/EqListe.h"
 #include "hidden/PersElem.h"
+#include "hidden/VolGroupe.h"
+#include "prefs/Messages.h"
 
 namespace {
 
@@ -44,6 +51,35 @@ ZonePers DecoupeZonePers(uint32_t freeBytes) {
   return z;
 }
 
+uint32_t LireMemoireLibrePers(char const* text) {
+  if (text == nullptr) return 0;
+  while (*text == ' ' || *text == '\t') ++text;
+  if (std::isdigit(static_cast<unsigned char>(*text)) == 0) return 0;
+  // Five digits at most are read: a longer number is out of range anyway.
+  uint32_t mb = 0;
+  for (int n = 0; std::isdigit(static_cast<unsigned char>(*text)) != 0; ++text, ++n) {
+    if (n >= 5) return 0;
+    mb = mb * 10 + static_cast<uint32_t>(*text - '0');
+  }
+  if (mb < 1 || mb > kMemoireLibrePersMaxMo) return 0;
+  return mb << 20;
+}
+
+uint32_t MemoireLibrePers() {
+  std::FILE* file = fopenInPrefDir(kFichierMemoirePers, "r");
+  if (file == nullptr) return kMemoireLibrePers;
+  char line[64] = {};
+  bool const read = std::fgets(line, sizeof line, file) != nullptr;
+  std::fclose(file);
+  uint32_t const bytes = read ? LireMemoireLibrePers(line) : 0;
+  if (bytes != 0) return bytes;
+  ZunPrintf("%s: no size from 1 to %u MB; %u MB used", kFichierMemoirePers, kMemoireLibrePersMaxMo,
+            kMemoireLibrePers >> 20);
+  return kMemoireLibrePers;
+}
+
+short InitBufferPers() { return InitBufferPers(MemoireLibrePers()); }
+
 short InitBufferPers(uint32_t freeBytes) {
   ZonePers const z = DecoupeZonePers(freeBytes);
   if (gZoneBufPers == nullptr) gZoneBufPers = std::make_unique<TMemo>();
@@ -72,7 +108,9 @@ short InitBufferPers(uint32_t freeBytes) {
   CoupFac::InitSurplu(at, bytes);
   Aligner(gZoneAdresse, z.debut[2], z.taille[2], &at, &bytes);
   EqPers::InitAuxil(at, bytes);
-  // The result-object and volume auxiliaries (sub-zones 4 and 5) are kept free for their owners.
+  // The result-object auxiliary (sub-zone 4) is kept free for its owner.
+  Aligner(gZoneAdresse, z.debut[4], z.taille[4], &at, &bytes);
+  VolPers::InitAuxil(at, bytes);
   return 0;
 }
 
@@ -82,6 +120,7 @@ short InitPers() {
   if (err != 0) return err;
   XPlan::InitEcart(0.1);
   PVX::InitEpsilon(2.0);
+  ModifAttribut::GrisailleStandard();
   return 0;
 }
 
@@ -95,6 +134,7 @@ void DeleteBufPers() {
     CoupSeg::InitSurplu(nullptr, 0);
     CoupFac::InitSurplu(nullptr, 0);
     EqPers::InitAuxil(nullptr, 0);
+    VolPers::InitAuxil(nullptr, 0);
     if (gZoneAdresse != nullptr) gZoneBufPers->Unlock();
     gZoneBufPers.reset();
     gZoneAdresse = nullptr;

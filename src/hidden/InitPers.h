@@ -17,16 +17,27 @@ struct ZonePers {
 // The split for that much free memory: a fifth of it, at least 100000 bytes.
 ZonePers DecoupeZonePers(uint32_t freeBytes);
 
-// The free memory the zone is a fifth of. The platform's free memory is no useful measure here
-// (it counts the whole machine), so the figure is a fixed budget: a zone of 2,000,000 bytes.
-inline constexpr uint32_t kMemoireLibrePers = 10000000;
+// The free memory the zone is a fifth of. The machine's free memory is no useful measure here (it
+// counts gigabytes the engine never needs), so the figure is an application partition: 40 MB
+// unless the preference file "MemoirePers.txt" gives another size in megabytes, from 1 to 1024.
+inline constexpr uint32_t kMemoireLibrePers = 40u << 20;
+inline constexpr uint32_t kMemoireLibrePersMaxMo = 1024;
+inline constexpr char kFichierMemoirePers[] = "MemoirePers.txt";
 
-// Clears the anomaly log, reserves the permanent zone, then sets the point tolerance to 2.0 and the
-// plane thickness to 0.1. Answers 0, or the zone's memory error (tolerances then left as they were).
+// The partition a text gives (its first number, megabytes); 0 when it gives none in range.
+uint32_t LireMemoireLibrePers(char const* text);
+// The partition from the preference file, or the default without a usable one.
+uint32_t MemoireLibrePers();
+
+// Clears the anomaly log, reserves the permanent zone, then sets the point tolerance to 2.0, the
+// plane thickness to 0.1 and the grey presets. Answers 0, or the zone's memory error (the rest then
+// left as it was).
 short InitPers();
-// Reserves, locks and splits the permanent zone and hands each sub-zone to its owner. Answers 0 or
-// the memory error (anomaly 89 when the block cannot be had, 90 when it cannot be locked).
-short InitBufferPers(uint32_t freeBytes = kMemoireLibrePers);
+// Reserves, locks and splits the permanent zone for the partition and hands each sub-zone to its
+// owner. Answers 0 or the memory error (anomaly 89 when the block cannot be had, 90 when it cannot
+// be locked).
+short InitBufferPers(uint32_t freeBytes);
+short InitBufferPers();
 // At the start of every run: every surplus slot free again.
 void RAZBufPers();
 // At exit: releases the zone (anomaly 91 without one) and writes the anomaly report.

@@ -6,6 +6,7 @@
 #include "database/BaseDDPick.h"
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
+#include "drawing/Viseur.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/BlockTestSupport.h"
 #include "elements/blocks/Ouv.h"
@@ -32,6 +33,16 @@ class TopView : public View {
   }
   void SetWorkingHeight(double z) { fTop.InitTravail(XPoint3(0, 0, z), XVecteur3(0, 0, 1)); }
   ProjectionAxo fTop;
+};
+
+// An axonometric view from above, in front and to the right.
+class AxoView : public View {
+ public:
+  AxoView() {
+    fAxo.Init(XVecteur3(1, -1, 1), XPoint3());
+    fProjection = &fAxo;
+  }
+  ProjectionAxo fAxo;
 };
 
 // An eye 10000 above the origin looking down; the projection plane is z = 0.
@@ -117,6 +128,49 @@ TEST_F(PointsTest, AWallIsFoundWhereTheSightFirstEntersIt) {
   Flag(slab, kElemOnScreen, false);
   EXPECT_FALSE(OnObj(top, XPoint3(500, 400, 0), 10.0).found);
   EXPECT_FALSE(OnObj(top, XPoint3(5000, 400, 0), 10.0).found);
+}
+
+// A click on a wall, in plan and in axonometry: the pick sight through the view holds the wall, its
+// nearest point lies on the sight line (the bottom in plan, where the bottom and top faces tie and
+// the bottom comes first; the top face in axonometry, whose centre was clicked), the depth is that
+// point's distance from the sight's observer, and the database picks the wall where the sight
+// enters it.
+TEST_F(PointsTest, AClickOnAWallPicksItInPlanAndInAxonometry) {
+  uint32_t const id = AddWall(XPoint3(0, 0, 0), XPoint3(1000, 200, 3000));
+  XPoint3 min;
+  XPoint3 max;
+  base.GetEncombrement(&min, &max);
+  XPoint3 const click(500, 100, 3000);
+  TopView top;
+  AxoView axo;
+  struct Case {
+    char const* name;
+    View* view;
+    XPoint3 nearest;
+  } const cases[] = {
+      {"plan", &top, XPoint3(500, 100, 0)},
+      {"axonometry", &axo, XPoint3(500, 100, 3000)},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Viseur const sight = c.view->GetProj()->GetViseurProj(click, 10.0, min, max);
+    ASSERT_TRUE(sight.IsReady());
+    Bloc const& wall = *Get<Bloc>(id);
+    EXPECT_TRUE(sight.IsInSight(wall));
+    XPoint3 const p = sight.GetPointProche(wall);
+    ExpectNear(p, c.nearest, 1e-6);
+    EXPECT_NEAR(sight.DistanceLat(wall), 0.0, 1e-6);
+    EXPECT_NEAR(sight.DistanceOeil(wall), (p - sight.GetObs()).Norme(), 1e-6);
+    // Well beside the wall the sight holds nothing of it.
+    Viseur const beside = c.view->GetProj()->GetViseurProj(XPoint3(500, 5000, 3000), 10.0, min, max);
+    EXPECT_FALSE(beside.IsInSight(wall));
+    base.Unlock();
+
+    Answer const a = OnObj(*c.view, click, 10.0);
+    ASSERT_TRUE(a.found);
+    EXPECT_EQ(a.id, id);
+    ExpectNear(a.p, click, 1e-6);
+  }
 }
 
 TEST_F(PointsTest, InAConicViewNothingBehindTheEyeIsTaken) {

@@ -5,11 +5,14 @@
 
 #include "drawing/Projection.h"
 #include "drawing/Viseur.h"
+#include "elements/blocks/Bloc.h"
 #include "elements/blocks/BlockTestSupport.h"
 #include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
 #include "geometry/XPlan.h"
 #include "hidden/BilanPers.h"
+#include "hidden/Envelope.h"
+#include "hidden/EqListe.h"
 #include "model/ElementTestSupport.h"
 
 namespace zun::test {
@@ -260,6 +263,131 @@ TEST_F(ViseurTest, SightsThroughTheProjections) {
   ExpectNear(boxed.GetCible(), XPoint3(3, 4, -reach));
   EXPECT_TRUE(boxed.IsInSight(XPoint3(4, 5, -999)));
   EXPECT_FALSE(boxed.IsInSight(XPoint3(7, 4, 0)));
+}
+
+
+// ---- faces, boxes and blocks
+
+TEST_F(ViseurTest, FacesAndBoxesAreInSightUnlessOneSideLeavesThemOut) {
+  Viseur const sight = Vertical(10);
+  struct Case {
+    char const* name;
+    XPoint3 face[4];
+    bool in;
+  };
+  Case const cases[] = {
+      {"crossed by the line", {{-50, -50, 0}, {50, -50, 0}, {50, 50, 0}, {-50, 50, 0}}, true},
+      {"along the sight, touching it", {{5, -50, -100}, {5, 50, -100}, {5, 50, 100}, {5, -50, 100}}, true},
+      {"beside the sight", {{20, -50, 0}, {120, -50, 0}, {120, 50, 0}, {20, 50, 0}}, false},
+  };
+  for (Case const& c : cases) EXPECT_EQ(sight.IsInSight(c.face), c.in) << c.name;
+
+  Envelope box;
+  box.InitMinMax(XPoint3(-5, -5, -5), XPoint3(5, 5, 5));
+  EXPECT_TRUE(sight.IsInSight(box));
+  box.InitMinMax(XPoint3(15, -5, -5), XPoint3(25, 5, 5));
+  EXPECT_FALSE(sight.IsInSight(box));
+
+  // The mask list answers like the planes.
+  EqListe* mask = sight.GetMasque();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(mask->ExactVoirP(XPoint3(5, 5, -1000000)), zun::kHidden);
+  EXPECT_EQ(mask->ExactVoirP(XPoint3(11, 0, 0)), zun::kVisible);
+  Viseur idle;
+  EXPECT_EQ(idle.GetMasque(), nullptr);
+  EXPECT_TRUE(idle.IsInSight(box));
+  EXPECT_TRUE(idle.IsInSight(cases[2].face));
+  EXPECT_EQ(Count(529), 1);
+  EXPECT_EQ(Count(458), 1);
+  EXPECT_EQ(Count(459), 1);
+}
+
+TEST_F(ViseurTest, APointSightOnTheOriginIsACube) {
+  Viseur sight;
+  sight.SetPonctuel(XPoint3(), 10.0);
+  sight.CalculMasque();
+  ASSERT_TRUE(sight.IsReady());
+  EXPECT_TRUE(sight.IsInSight(XPoint3(9, -9, 9)));
+  EXPECT_FALSE(sight.IsInSight(XPoint3(11, 0, 0)));
+  EXPECT_FALSE(sight.IsInSight(XPoint3(0, 11, 0)));
+  EXPECT_FALSE(sight.IsInSight(XPoint3(0, 0, -11)));
+  EXPECT_FALSE(sight.IsInSight(XPoint3(0, 0, 11)));
+  XPoint3 corners[4];
+  sight.GetContourCible(corners);
+  for (XPoint3 const& c : corners) {
+    EXPECT_NEAR(std::fabs(c.x), 10.0, 1e-9);
+    EXPECT_NEAR(std::fabs(c.y), 10.0, 1e-9);
+  }
+  // Depth from the point sight's observer, no lateral distance.
+  EXPECT_EQ(sight.DistanceLat(XPoint3(5, 5, 5)), 0.0);
+  Viseur far;
+  far.SetPonctuel(XPoint3(300, 400, 0), 10.0);
+  far.CalculMasque();
+  EXPECT_NEAR(far.DistanceOeil(XPoint3(300, 400, 0)), 500.0, 1e-9);
+}
+
+TEST_F(ViseurTest, NearestPointOfAFace) {
+  Viseur const sight = Vertical(10);
+  struct Case {
+    char const* name;
+    XPoint3 face[4];
+    XPoint3 expected;
+  };
+  Case const cases[] = {
+      {"seen straight on, crossed by the line", {{-50, -50, -7}, {50, -50, -7}, {50, 50, -7}, {-50, 50, -7}},
+       XPoint3(0, 0, -7)},
+      {"beside an edge: its foot on the edge", {{20, -50, 0}, {120, -50, 0}, {120, 50, 0}, {20, 50, 0}},
+       XPoint3(20, 0, 0)},
+      // The centre's foot falls beyond the corner (20, 30): outside both edges there.
+      {"beyond a corner", {{20, 30, 0}, {120, 30, 0}, {120, 130, 0}, {20, 130, 0}}, XPoint3(20, 30, 0)},
+      {"the same corner, the edges in another order", {{120, 130, 0}, {20, 130, 0}, {20, 30, 0}, {120, 30, 0}},
+       XPoint3(20, 30, 0)},
+  };
+  for (Case const& c : cases) ExpectNear(sight.GetPointProche(c.face), c.expected, 1e-6);
+}
+
+TEST_F(ViseurTest, NearestPointDepthAndLateralDistanceOfABox) {
+  Viseur const sight = Vertical(10);
+  Envelope away;
+  away.Init(XPoint3(300, 0, 0), 100.0);
+  ASSERT_NEAR(away.GetRayon(), 100.0, 1e-9);
+  ExpectNear(sight.GetPointProche(away), XPoint3(200, 0, 0), 1e-9);
+  EXPECT_NEAR(sight.DistanceLat(away), 200.0, 1e-9);
+  Envelope crossed;
+  crossed.InitMinMax(XPoint3(-20, -10, -400), XPoint3(40, 10, -200));
+  ExpectNear(sight.GetPointProche(crossed), XPoint3(0, 0, -300), 1e-9);
+  EXPECT_NEAR(sight.DistanceOeil(crossed), 1300.0, 1e-9);
+  EXPECT_NEAR(sight.DistanceLat(crossed), 0.0, 1e-9);
+}
+
+TEST_F(ViseurTest, ABlockIsTriedOnItsBoxThenFaceByFace) {
+  XPoint3 min(-100, -100, 0);
+  XPoint3 max(100, 100, 300);
+  Bloc block(min, max);
+  block.Modified();
+  Viseur const through = Vertical(10);
+  EXPECT_TRUE(through.IsInSight(block));
+  // Bottom and top tie on lateral distance with the line: the bottom comes first.
+  ExpectNear(through.GetPointProche(block), XPoint3(0, 0, 0), 1e-6);
+  EXPECT_NEAR(through.DistanceOeil(block), 1000.0, 1e-6);
+  EXPECT_NEAR(through.DistanceLat(block), 0.0, 1e-9);
+  EXPECT_TRUE(through.IsInSight(block, 0));
+  EXPECT_FALSE(through.IsInSight(block, 1));
+
+  // Beside the block: its box is out of the sight.
+  Viseur const beside = Vertical(10, 150, 0);
+  EXPECT_FALSE(beside.IsInSight(block));
+  // The bottom and the side facing the sight tie at 50: the bottom comes first.
+  ExpectNear(beside.GetPointProche(block), XPoint3(100, 0, 0), 1e-6);
+  EXPECT_NEAR(beside.DistanceLat(block), 50.0, 1e-6);
+
+  // A slanted wall is found by its faces wherever the sight crosses it.
+  BlockCorners const slanted = WallCorners(XPoint3(0, 0, 0), XPoint3(1000, 1000, 0), 20, 300);
+  Bloc wall;
+  wall.SetPtBasHaut(slanted.bas, slanted.haut);
+  wall.Modified();
+  EXPECT_FALSE(Vertical(10, 2000, 100).IsInSight(wall));
+  EXPECT_TRUE(Vertical(10, 500, 505).IsInSight(wall));
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include "hidden/CoupSeg.h"
 #include "hidden/EqListe.h"
 #include "hidden/InitPers.h"
+#include "hidden/VolGroupe.h"
+#include "base/FileNames.h"
+#include "platform/Folders.h"
 #include "hidden/PVec3.h"
 #include "hidden/Point3.h"
 #include "hidden/Vecteur3.h"
@@ -210,11 +213,52 @@ TEST(InitPersTest, PermanentZoneSplit) {
   EXPECT_EQ(DecoupeZonePers(10000000).debut[4], 1990000u);
 }
 
+// The partition the zone is a fifth of: 40 MB, or what the preference file gives in megabytes.
+TEST(InitPersTest, PartitionFromThePreferenceFile) {
+  struct Case {
+    char const* text;
+    uint32_t bytes;  // 0: no size given
+  } const cases[] = {
+      {"48", 48u << 20},       {"  64 MB\n", 64u << 20}, {"1", 1u << 20}, {"1024", 1024u << 20},
+      {"0", 0},                {"1025", 0},              {"99999999999", 0}, {"-5", 0},
+      {"lots", 0},             {"", 0},
+  };
+  for (Case const& c : cases) EXPECT_EQ(LireMemoireLibrePers(c.text), c.bytes) << c.text;
+  EXPECT_EQ(LireMemoireLibrePers(nullptr), 0u);
+
+  ASSERT_TRUE(zun::platform::MakeFolders(zun::platform::PrefFolder()));
+  std::remove((zun::platform::PrefFolder() + "/" + kFichierMemoirePers).c_str());
+  EXPECT_EQ(MemoireLibrePers(), kMemoireLibrePers);
+  EXPECT_EQ(DecoupeZonePers(kMemoireLibrePers).total, (40u << 20) / 5);
+  auto write = [](char const* text) {
+    std::FILE* f = fopenInPrefDir(kFichierMemoirePers, "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text, f);
+    std::fclose(f);
+  };
+  write("16\n");
+  EXPECT_EQ(MemoireLibrePers(), 16u << 20);
+  write("a great deal\n");
+  EXPECT_EQ(MemoireLibrePers(), kMemoireLibrePers);
+  // Start-up reserves a fifth of the partition given.
+  write("1");
+  double const savedEpsilon = PVX::epsilon;
+  double const savedEcart = XPlan::fEcart;
+  DeleteBufPers();  // a zone already held would be kept as it is
+  ASSERT_EQ(InitPers(), 0);
+  EXPECT_EQ(VolPers::GetAuxil(), reinterpret_cast<VolGroupe*>(GetZonePers() + DecoupeZonePers(1u << 20).debut[4]));
+  DeleteBufPers();
+  PVX::epsilon = savedEpsilon;
+  XPlan::fEcart = savedEcart;
+  std::remove((zun::platform::PrefFolder() + "/" + kFichierMemoirePers).c_str());
+  gBilanPers.RAZGenerale();
+}
+
 TEST(InitPersTest, StartUpBuildsTheSurplusTablesAndTheAuxiliaryListInTheZone) {
   ASSERT_EQ(InitPers(), 0);
   char* zone = GetZonePers();
   ASSERT_NE(zone, nullptr);
-  ZonePers const z = DecoupeZonePers(kMemoireLibrePers);
+  ZonePers const z = DecoupeZonePers(MemoireLibrePers());
   EXPECT_EQ(reinterpret_cast<char*>(CoupSeg::GetSurplu()), zone + z.debut[0]);
   EXPECT_EQ(reinterpret_cast<char*>(CoupFac::GetSurplu()), zone + z.debut[1]);
   // Each table stays inside its own sub-zone.
@@ -226,6 +270,11 @@ TEST(InitPersTest, StartUpBuildsTheSurplusTablesAndTheAuxiliaryListInTheZone) {
   EXPECT_EQ(reinterpret_cast<uintptr_t>(auxil) % 8, 0u);
   EXPECT_EQ(EqPers::GetAuxil()->GetVue(), zun::kHidden);
   EXPECT_EQ(EqPers::GetAuxil()->GetNb(), 0);
+  // The volume auxiliary: an empty group limited to its sub-zone.
+  ASSERT_NE(VolPers::GetAuxil(), nullptr);
+  EXPECT_EQ(reinterpret_cast<char*>(VolPers::GetAuxil()), zone + z.debut[4]);
+  EXPECT_EQ(VolPers::GetAuxil()->GetTailleMax(), z.taille[4]);
+  EXPECT_TRUE(VolPers::GetAuxil()->EstVide());
 
   // A record too long for itself takes a slot; the run's reset frees every slot at once.
   CoupSegE big;
@@ -244,6 +293,7 @@ TEST(InitPersTest, StartUpBuildsTheSurplusTablesAndTheAuxiliaryListInTheZone) {
   EXPECT_EQ(CoupSeg::GetSurplu(), nullptr);
   EXPECT_EQ(CoupFac::GetSurplu(), nullptr);
   EXPECT_EQ(EqPers::GetAuxil(), nullptr);
+  EXPECT_EQ(VolPers::GetAuxil(), nullptr);
   EXPECT_EQ(gBilanPers.GetNbEntries(), 0);
   DeleteBufPers();  // nothing left to release
   ASSERT_EQ(gBilanPers.GetNbEntries(), 1);

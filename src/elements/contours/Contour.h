@@ -139,6 +139,10 @@ class Contour : public ElementTEB {
   short IsPlan() const override;
   void MajListeAnnexe(BaseDD* source) override;
   XVecteur3 GetNormal(uint32_t i = 0) const override;
+  bool IsInSight(Viseur& sight) override;
+  XPoint3 GetPointProche(Viseur& sight) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
 
  protected:
   // Where the sub-element block starts in the element.

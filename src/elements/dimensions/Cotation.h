@@ -159,6 +159,11 @@ class CotationL : public Cotation {
   // To the dimension line from its first to its last boundary (bounded, so that clicks far along
   // the line's extension do not pick it).
   double DistPtElem(XPoint3* p) override;
+  // The pick sight measures the segment from the first boundary point to the last.
+  bool IsInSight(Viseur& sight) override;
+  XPoint3 GetPointProche(Viseur& sight) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
   bool IsCoherent() const;
 
   // ---- construction from records

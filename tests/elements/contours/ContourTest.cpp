@@ -15,6 +15,8 @@
 #include "base/ZunFileFixture.h"
 #include "database/BaseDD.h"
 #include "drawing/TDessin.h"
+#include "drawing/Viseur.h"
+#include "elements/blocks/BlockTestSupport.h"
 #include "elements/curves/Segment3.h"
 #include "geometry/PointFunctions.h"
 #include "geometry/TMatrice4.h"
@@ -904,6 +906,42 @@ TEST_F(ContourTest, RoomsAndContoursOpenDrawAndSaveInDocuments) {
   again.IBaseDD(nullptr, 0, 0);
   ASSERT_EQ(zun::test::ReadBodyAsDocument(saved, again), 0);
   EXPECT_EQ(fixture.Written([&](TZunFile& file) { EXPECT_EQ(again.WriteListes(&file), 0); }), saved);
+}
+
+// ---------------------------------------------------------------- the pick sight
+
+// A sight along z through (x, y) of half-width 10, the observer 1000 above the contour's plane.
+Viseur Vertical(double x, double y) {
+  Viseur sight;
+  sight.SetAxoInfinie(XPoint3(x, y, 1000), XPoint3(x, y, 0), 10.0);
+  sight.CalculMasque();
+  return sight;
+}
+
+TEST_F(ContourTest, TheSightFindsAContourByItsInsideAsWellAsItsOutline) {
+  zun::test::EngineTolerances tolerances;
+  uint32_t const id = AddPolygon(Square(0, 0, 1000));
+  struct Case {
+    char const* name;
+    double x, y;
+    bool in;
+    XPoint3 nearest;
+    double lateral;
+  } const cases[] = {
+      {"crossed inside, far from every edge", 500, 500, true, XPoint3(500, 500, 0), 0.0},
+      {"beside, within the width of an edge", 1005, 500, true, XPoint3(1000, 500, 0), 5.0},
+      {"outside", 1100, 500, false, XPoint3(1000, 500, 0), 100.0},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Viseur sight = Vertical(c.x, c.y);
+    ElemBase& element = *C(id);
+    EXPECT_EQ(element.IsInSight(sight), c.in);
+    ExpectNear(element.GetPointProche(sight), c.nearest, 1e-6);
+    EXPECT_NEAR(element.DistanceLat(sight), c.lateral, 1e-6);
+    EXPECT_NEAR(element.DistanceOeil(sight), 1000.0, 1e-6);
+    base.Unlock();
+  }
 }
 
 }  // namespace
