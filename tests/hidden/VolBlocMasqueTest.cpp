@@ -9,6 +9,8 @@
 #include "hidden/EqListe.h"
 #include "hidden/PersFac.h"
 #include "hidden/PersSeg.h"
+#include "hidden/VolFac.h"
+#include "hidden/VolGroupe.h"
 #include "hidden/VolTrou.h"
 #include "hidden/WallMaskSupport.h"
 
@@ -22,7 +24,12 @@ using zun::test::Direction;
 using zun::test::Eye;
 using zun::test::Membres;
 
-class VolBlocMasqueTest : public zun::test::WallTest {};
+class VolBlocMasqueTest : public zun::test::WallTest {
+ protected:
+  // A segment behind the window's wall, cut by the run's list, shows the stretches either side of
+  // the wall's shadow and the one seen through the window.
+  void ExpectSeenThroughTheWindow();
+};
 
 // The planes of the shadow: the faces turned to the observer and the planes through the
 // silhouette edges.
@@ -252,12 +259,44 @@ TEST_F(VolBlocMasqueTest, DomainFaces) {
 // The end-to-end path: a segment behind a wall with a window is hidden in the wall's shadow but for
 // the stretch seen through the window.
 TEST_F(VolBlocMasqueTest, SegmentSeenThroughTheWindow) {
-  VolBloc* wall = Wall();
-  Window(wall, 400, 600, 400, 600);
-  fPrm.SetObs(Eye(500, -5000, 500));
-  wall->CalculMasque(fPrm);
-  ASSERT_TRUE(AnomalyCodes().empty());
+  // Straight from the wall, and through a run's root group: the wall alone in its element's
+  // sub-group, then beside a face far to the side, which makes the group write a sub-list headed
+  // by its envelope's mask.
+  enum class Road { kWall, kGroupOfOne, kGroupOfTwo };
+  for (Road road : {Road::kWall, Road::kGroupOfOne, Road::kGroupOfTwo}) {
+    SCOPED_TRACE(static_cast<int>(road));
+    fList = NewList();
+    fPrm.SetMasque(fList);
+    fPrm.SetObs(Eye(500, -5000, 500));
+    if (road == Road::kWall) {
+      VolBloc* wall = Wall();
+      Window(wall, 400, 600, 400, 600);
+      wall->CalculMasque(fPrm);
+    } else {
+      alignas(16) static unsigned char zone[65536];
+      VolGroupe* root = PersElem::Construit<VolGroupe>(zone);
+      root->Init(sizeof zone);
+      VolGroupe* element = root->GetSGroupe();
+      ASSERT_NE(element, nullptr);
+      VolBloc* wall = Box(XPoint3(0, 0, 0), XPoint3(1000, 200, 1000), element->GetSuivant(), 8192);
+      Window(wall, 400, 600, 400, 600);
+      element->AjouteLeSuivant();
+      if (road == Road::kGroupOfTwo) {
+        XPoint3 const aside[4] = {XPoint3(5000, 0, 0), XPoint3(5100, 0, 0), XPoint3(5100, 0, 100),
+                                  XPoint3(5000, 0, 100)};
+        element->AjouteFac4(aside);
+      }
+      root->AjouteLeSuivant();
+      ASSERT_EQ(root->GetNb(), 1);
+      ASSERT_EQ(element->GetNb(), road == Road::kGroupOfTwo ? 2 : 1);
+      root->CalculMasque(fPrm);
+    }
+    ASSERT_TRUE(AnomalyCodes().empty());
+    ExpectSeenThroughTheWindow();
+  }
+}
 
+void VolBlocMasqueTest::ExpectSeenThroughTheWindow() {
   PersSeg seg;
   seg.Init(XPoint3(-1000, 1000, 500), XPoint3(2000, 1000, 500));
   fList->PartVisible(seg);

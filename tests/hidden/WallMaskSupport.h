@@ -40,9 +40,10 @@ class WallTest : public CutTest {
   WallTest() { fPrm.SetMasque(fList); }
 
   // The box [x0, x1] x [y0, y1] x [z0, z1] as a wall: face 1 is y = y0, face 3 y = y1.
-  VolBloc* Box(XPoint3 const& lo, XPoint3 const& hi) {
-    VolBloc* wall = PersElem::Construit<VolBloc>(fArena);
-    wall->SetTaille(sizeof fArena);
+  // Built in the fixture's arena, or at `at` with `room` bytes (a member of a volume group).
+  VolBloc* Box(XPoint3 const& lo, XPoint3 const& hi, void* at = nullptr, uint32_t room = 0) {
+    VolBloc* wall = PersElem::Construit<VolBloc>(at != nullptr ? at : static_cast<void*>(fArena));
+    wall->SetTaille(at != nullptr ? room : static_cast<uint32_t>(sizeof fArena));
     XPoint3 const bottom[4] = {XPoint3(lo.x, lo.y, lo.z), XPoint3(hi.x, lo.y, lo.z), XPoint3(hi.x, hi.y, lo.z),
                                XPoint3(lo.x, hi.y, lo.z)};
     XPoint3 const top[4] = {XPoint3(lo.x, lo.y, hi.z), XPoint3(hi.x, lo.y, hi.z), XPoint3(hi.x, hi.y, hi.z),
