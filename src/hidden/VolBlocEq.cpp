@@ -6,7 +6,6 @@
 
 #include "hidden/BilanPers.h"
 #include "hidden/EqListe.h"
-#include "hidden/OpeningMasks.h"
 #include "hidden/PVec3.h"
 #include "hidden/VolTrou.h"
 
@@ -260,14 +259,14 @@ void VolBloc::CalculEqV(EqListe& list, PVec3 const& obs) const {
   AvecOuvertures(
       *this, list, fNb > 0, zun::kVisible, {388, __LINE__},
       {389, __LINE__}, [&](EqListe& l) { CalculVEq(l, obs); },
-      [&](VolTrou const& t, EqListe& l) { opening::CalculEqLarge(t, l, obs, *this); });
+      [&](VolTrou const& t, EqListe& l) { t.CalculEqLarge(l, obs, *this); });
 }
 
 void VolBloc::CalculAntiEq(EqListe& list, PVec3 const& obs) const {
   AvecOuvertures(
       *this, list, true, zun::kHidden, {394, __LINE__},
       {395, __LINE__}, [&](EqListe& l) { CalculAntiEqS(l, obs); },
-      [&](VolTrou const& t, EqListe& l) { opening::CalculAntiEqu(t, l, obs, *this); });
+      [&](VolTrou const& t, EqListe& l) { t.CalculAntiEqu(l, obs, *this); });
 }
 
 void VolBloc::CalculAntiEqLarge(EqListe& list) const {
@@ -275,7 +274,7 @@ void VolBloc::CalculAntiEqLarge(EqListe& list) const {
   AvecOuvertures(
       *this, list, true, zun::kHidden, {396, __LINE__},
       {397, __LINE__}, [&](EqListe& l) { CalculAntiEqSLarge(l); },
-      [&](VolTrou const& t, EqListe& l) { opening::CalculAntiEqLarge(t, l, none, *this); });
+      [&](VolTrou const& t, EqListe& l) { t.CalculAntiEqLarge(l, none, *this); });
 }
 
 void VolBloc::CalculEqT(EqListe& list, short k) const {
@@ -283,7 +282,7 @@ void VolBloc::CalculEqT(EqListe& list, short k) const {
   AvecOuvertures(
       *this, list, true, zun::kVisible, {392, __LINE__},
       {393, __LINE__}, [&](EqListe& l) { CalculEqTS(l, k); },
-      [&](VolTrou const& t, EqListe& l) { opening::CalculEq(t, l, none, *this); });
+      [&](VolTrou const& t, EqListe& l) { t.CalculEq(l, none, *this); });
 }
 
 void VolBloc::CalculEqC(EqListe& list) const {

@@ -6,7 +6,6 @@
 #include "hidden/BilanPers.h"
 #include "hidden/EqListe.h"
 #include "hidden/FoncPlan.h"
-#include "hidden/OpeningMasks.h"
 #include "hidden/PVec3.h"
 #include "hidden/PersFac.h"
 #include "hidden/PersPrm.h"
@@ -271,9 +270,9 @@ void MasqueDansOuverture(VolBloc const& wall, PrmPers& prm, int32_t k, Anomalie 
   for (int32_t i = 0; i < wall.GetNb(); ++i, trou = VolBloc::GetNext(trou)) {
     if (trou->IsIn(eye) != zun::kHidden) continue;
     if (domaine) {
-      opening::CalculMasqueInOuv(*trou, prm, k, *sub, eye);
+      trou->CalculMasqueInOuv(prm, k, sub, eye);
     } else {
-      opening::CalculMasqueInOuv(*trou, prm, *sub, eye);
+      trou->CalculMasqueInOuv(prm, sub, eye);
     }
     list->AjouteLeSuivant();
     return;
