@@ -65,9 +65,8 @@ struct Row {
 
 // The run's list, filled by every wall's mask for an eye in front of the row.
 struct Run {
-  // The walls' own estimate of their masks' room leaves out most of an opening's hole: three times
-  // it holds them.
-  explicit Run(Row const& row) : zone(3 * static_cast<size_t>(row.room) / sizeof(int64_t) + 512) {
+  // The walls' own estimate of their masks' room holds them.
+  explicit Run(Row const& row) : zone(static_cast<size_t>(row.room) / sizeof(int64_t) + 512) {
     PVec3 eye;
     eye.Init(XPoint3(0, -20000, 1200));
     prm.SetObs(eye);

@@ -324,9 +324,16 @@ bool VolBloc::EstVide() const {
 }
 
 uint32_t VolBloc::GetTailleMasque() const {
-  uint32_t const list = EqListe::EvalueTaille() + EqFixe::EvalueTaille();
-  return list + Faclip::EvalueTaille(kNbPlansMasque) +
-         static_cast<uint32_t>(fNb) * 3 * (list + Faclip::EvalueTaille(4));
+  // What the masks really take, so that a run's arena split by these figures never hands a wall's
+  // masks the room of the walls after it: the bloc's two nested sub-lists headed by its planes (once
+  // in the outer, twice in the inner) and a cut face; then, for each opening, its sub-list and the
+  // two groups of its border masks (one a face, at most) and its reveals.
+  uint32_t const list = EqListe::EvalueTaille();
+  uint32_t const fixed = EqFixe::EvalueTaille();
+  uint32_t const bloc = 2 * list + fixed + 4 * Faclip::EvalueTaille(kNbPlansMasque);
+  uint32_t const opening = 3 * (list + fixed) + kNbFacesDomaine * Faclip::EvalueTaille(kNbPlansBord) +
+                           Faclip::EvalueTaille(kNbTableaux);
+  return bloc + static_cast<uint32_t>(fNb) * opening;
 }
 
 CodeVoir VolBloc::Voir(XPlan const& plane) const {

@@ -30,6 +30,12 @@ class VolBloc : public VolPers {
   // A bloc mask holds at most this many planes: the faces turned towards the observer and the
   // silhouette-edge planes. A convex hexahedron needs at most 9.
   static constexpr int32_t kNbPlansMasque = 11;
+  // Room of a face's border mask around an opening: one plane per reveal crossing and one per edge.
+  static constexpr int32_t kNbPlansBord = 10;
+  // Faces of a section domain: the bloc's six and the cuts by the domain's two bounding planes.
+  static constexpr int32_t kNbFacesDomaine = kNbFaces + 2;
+  // Reveal planes: four for an opening, two for a domain; room for six.
+  static constexpr int32_t kNbTableaux = 6;
 
   static constexpr uint32_t EvalueTaille();
 

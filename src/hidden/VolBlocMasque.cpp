@@ -15,12 +15,9 @@ namespace {
 
 constexpr char const* kClass = "VolBloc";
 
-// Room of a face's border mask: one plane per reveal crossing and one per edge.
-constexpr int32_t kNbPlansBord = 10;
-// Faces of a section domain: the bloc's six and the cuts by the domain's two bounding planes.
-constexpr int32_t kNbFacesDomaine = VolBloc::kNbFaces + 2;
-// Reveal planes: four for an opening, two for a domain; room for six.
-constexpr int32_t kNbTableaux = 6;
+constexpr int32_t kNbPlansBord = VolBloc::kNbPlansBord;
+constexpr int32_t kNbFacesDomaine = VolBloc::kNbFacesDomaine;
+constexpr int32_t kNbTableaux = VolBloc::kNbTableaux;
 // The local list in which a face is cut by the bloc's matter.
 constexpr uint32_t kTailleListeLocale = 8192;
 

@@ -315,3 +315,33 @@ void VolBlocMasqueTest::ExpectSeenThroughTheWindow() {
 }
 
 }  // namespace
+
+namespace {
+
+// A run's arena is split by the volumes' own estimates: a wall whose masks outgrow its estimate
+// takes the room of the walls after it, whose masks are then lost.
+TEST_F(VolBlocMasqueTest, MasksFitTheWallsEstimate) {
+  struct Case {
+    char const* what;
+    int windows;
+    XPoint3 eye;
+  } const cases[] = {
+      {"plain, front", 0, XPoint3(500, -5000, 500)},       {"one window, front", 1, XPoint3(500, -5000, 500)},
+      {"one window, corner", 1, XPoint3(-3000, -3000, 2000)}, {"two windows, front", 2, XPoint3(300, -5000, 500)},
+      {"four windows, corner", 4, XPoint3(-3000, -3000, 2000)}, {"four windows, above", 4, XPoint3(500, 100, 9000)},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    fList = NewList();
+    fPrm.SetMasque(fList);
+    uint32_t const before = fList->GetTaille();
+    VolBloc* wall = Wall();
+    for (int w = 0; w < c.windows; ++w) Window(wall, 50 + 230 * w, 200 + 230 * w, 400, 600);
+    fPrm.SetObs(Eye(c.eye.x, c.eye.y, c.eye.z));
+    wall->CalculMasque(fPrm);
+    EXPECT_TRUE(AnomalyCodes().empty());
+    EXPECT_LE(fList->GetTaille() - before, wall->GetTailleMasque());
+  }
+}
+
+}  // namespace
