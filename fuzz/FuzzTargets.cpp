@@ -21,7 +21,9 @@
 #include "model/ElemBase.h"
 #include "model/Liste.h"
 #include "exchange/TFileText.h"
+#include "base/FileNames.h"
 #include "base/FourCC.h"
+#include "hidden/InitPers.h"
 #include "platform/AppleDouble.h"
 #include "platform/Locale.h"
 #include "prefs/PrefFile.h"
@@ -404,6 +406,17 @@ void TypedFile(const uint8_t* data, std::size_t size) {
   file.CloseDataFork();
 }
 
+// ---------------------------------------------------------------- engine memory size (preferences)
+
+void EngineMemory(const uint8_t* data, std::size_t size) {
+  std::FILE* out = fopenInPrefDir(kFichierMemoirePers, "wb");
+  if (out == nullptr) std::abort();
+  if (size > 0 && std::fwrite(data, 1, size, out) != size) std::abort();
+  std::fclose(out);
+  uint32_t const bytes = MemoireLibrePers();
+  Require(bytes >= (1u << 20) && bytes <= (kMemoireLibrePersMaxMo << 20), "an engine partition out of range");
+}
+
 const std::vector<Target> kTargets = {
     {"document", Document, DocumentPath},
     {"library-list", LibraryList, LibraryListPath},
@@ -415,6 +428,7 @@ const std::vector<Target> kTargets = {
     {"typed-file", TypedFile, nullptr},
     {"element-record", ElementRecord, ElementRecordPath},
     {"contour-record", ContourRecord, ContourRecordPath},
+    {"engine-memory", EngineMemory, nullptr},
 };
 
 }  // namespace

@@ -276,6 +276,7 @@ std::vector<std::string> Seeds(const std::string& target) {
   if (target == "typed-file") return TypedFileSeeds();
   if (target == "element-record") return ElementRecordSeeds();
   if (target == "contour-record") return ContourRecordSeeds();
+  if (target == "engine-memory") return {"40\n", "1024", "1025", "0", " 12 MB\n", "abc", "99999999999"};
   return {};
 }
 
