@@ -48,9 +48,7 @@ void zun::ExploseCotationL(BaseDD& base, uint32_t id) {
     single->SetTaille(room);
     single->SetStyleIndex(static_cast<uint16_t>(style));
     single->ICotationL(&base, &param, 1);
-    single->SetTexture(static_cast<uint32_t>(chain->GetTexture()));
-    single->SetEpaisseur(static_cast<uint32_t>(chain->GetEpaisseur()));
-    single->SetCouleur(chain->GetCouleur(1));
+    zun::CopiePlume(*single, *chain, 1);
     single->FlagOFF(kElemHasHistorique);
     single->FlagON(kElemSelected);
     single->Init2(extension);

@@ -176,27 +176,24 @@ unsigned char BaseDD::GetPtOuv(XPoint3* click, TDessin* drawing, XPoint3* found,
   // ties go where they go without the index.
   std::vector<uint32_t> openings;
   bool indexed = false;
+  SearchIds walls(GetNbElem());
   XVecteur3 const along = projection->GetObs().GetVecteur();
   if (projection->EstDeTypeAxo() && !along.EstVide()) {
     if (ExtentIndex* extents = GetExtentIndex()) {
       extents->NearLine(*click, along, radius, openings);
       indexed = true;
+      std::vector<uint32_t>& ids = walls.FromIndex();
+      for (uint32_t k : openings) {
+        ElemBase* opening = ElementAt(k);
+        ElemBase* wall = opening != nullptr && opening->GetType() == kTypeOuv ? opening->GetPere() : nullptr;
+        if (wall != nullptr) ids.push_back(wall->GetID());
+      }
+      std::sort(ids.begin(), ids.end());
+      ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     }
   }
-  std::vector<uint32_t> walls;
-  if (indexed) {
-    for (uint32_t k : openings) {
-      ElemBase* opening = ElementAt(k);
-      ElemBase* wall = opening != nullptr && opening->GetType() == kTypeOuv ? opening->GetPere() : nullptr;
-      if (wall != nullptr) walls.push_back(wall->GetID());
-    }
-    std::sort(walls.begin(), walls.end());
-    walls.erase(std::unique(walls.begin(), walls.end()), walls.end());
-  }
-  SearchIds all(GetNbElem());
-  uint32_t const count = indexed ? static_cast<uint32_t>(walls.size()) : all.Size();
-  for (uint32_t i = 0; i < count; ++i) {
-    ElemBase* wall = ElementAt(indexed ? walls[i] : all[i]);
+  for (uint32_t i = 0; i < walls.Size(); ++i) {
+    ElemBase* wall = ElementAt(walls[i]);
     if (wall == nullptr || wall->GetType() != kTypeBloc || !wall->Is(kElemOnScreen)) continue;
     wall->ForEachEnfant([&](ElemBase* opening) {
       if (opening->GetType() == kTypeOuv && opening->Is(kElemSelectable) &&

@@ -56,6 +56,12 @@ CUniString_AC LigneSeule(char const* text) {
 
 }  // namespace
 
+void zun::CopiePlume(ElemBase& to, ElemBase const& from, unsigned char stored) {
+  to.SetTexture(static_cast<uint32_t>(from.GetTexture()));
+  to.SetEpaisseur(static_cast<uint32_t>(from.GetEpaisseur()));
+  to.SetCouleur(from.GetCouleur(stored));
+}
+
 template <class Kind>
 Kind* zun::NouvelElementExplose(BaseDD* base, ElemParam* param, bool& wasLocked) {
   wasLocked = base->IsLocked();
@@ -186,11 +192,7 @@ Kind* ProcExploseElem::Nouveau(bool& wasLocked) {
 }
 
 void ProcExploseElem::Ajouter(ElemBase* element, bool wasLocked) {
-  if (fSource != nullptr) {
-    element->SetTexture(static_cast<uint32_t>(fSource->GetTexture()));
-    element->SetEpaisseur(static_cast<uint32_t>(fSource->GetEpaisseur()));
-    element->SetCouleur(fSource->GetCouleur(0));
-  }
+  if (fSource != nullptr) zun::CopiePlume(*element, *fSource, 0);
   fBase->AjouterElement(element, 0, 0);
   if (!wasLocked) fBase->Unlock();
 }

@@ -12,6 +12,7 @@
 #include "model/ProcAction.h"
 
 class BaseDD;
+class ElemBase;
 class ElemParam;
 class EqListe;
 class Projection;
@@ -24,6 +25,10 @@ namespace zun {
 // addresses and the list must stay locked under it).
 template <class Kind>
 Kind* NouvelElementExplose(BaseDD* base, ElemParam* param, bool& wasLocked);
+
+// Gives `to` the line style, pen width and colour of `from`: its stored colour when `stored`,
+// otherwise the one it is drawn in.
+void CopiePlume(ElemBase& to, ElemBase const& from, unsigned char stored);
 
 }  // namespace zun
 

@@ -18,6 +18,7 @@
 #include "model/ProcAction.h"
 #include "model/ProcDessin.h"
 #include "model/ProcEncombrement.h"
+#include "model/ProcExplose.h"
 #include "model/StyleCotation.h"
 #include "model/StyleTexte.h"
 #include "platform/UniString.h"
@@ -770,9 +771,7 @@ void Cotation::ICopieProjetee(BaseDD* base, Cotation const* source, Projection c
   ElemParam param;
   source->GetElemParam(&param);
   IElement3D(base, &param);
-  SetTexture(static_cast<uint32_t>(source->GetTexture()));
-  SetEpaisseur(static_cast<uint32_t>(source->GetEpaisseur()));
-  SetCouleur(source->GetCouleur(0));
+  zun::CopiePlume(*this, *source, 0);
   uint32_t const style =
       base != nullptr && source->fStyle > 0
           ? base->CopyStyleCotationFromBase(source->GetBase(), static_cast<uint32_t>(source->fStyle))
