@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -32,6 +30,7 @@
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "support/CoreApplication.h"
+#include "support/ToolDriving.h"
 #include "tools/building/FoncCrBloc.h"
 
 namespace fw = zun::framework;
@@ -59,18 +58,6 @@ void ClickAt(QWidget* widget, QPoint at) {
   Mouse(widget, QEvent::MouseButtonPress, at);
   Mouse(widget, QEvent::MouseButtonRelease, at);
   Settle();
-}
-
-// The menu-bar action of a command, its menu filled as when the user opens it; null when no menu
-// holds it.
-QAction* MenuAction(QMainWindow* window, int32_t command) {
-  for (QMenu* menu : window->menuBar()->findChildren<QMenu*>()) {
-    emit menu->aboutToShow();
-    for (QAction* action : menu->actions()) {
-      if (action->data().toInt() == command) return action;
-    }
-  }
-  return nullptr;
 }
 
 struct Plan {
@@ -216,7 +203,7 @@ TEST(WallChainWindow, FourClicksDrawThreeJoinedWallsThatSurviveUndoRedoSaveAndRe
     // Clicks take the pixel's point: no element under them to snap to.
     doc->GetPrefDoc()->fPrefSnap->IPrefSnap(0);
 
-    QAction* const chain = MenuAction(window, FoncCrBloc::kCmdChaine);
+    QAction* const chain = zun::test::MenuAction(window, FoncCrBloc::kCmdChaine);
     ASSERT_NE(chain, nullptr) << "a menu holds the wall chain";
     ASSERT_TRUE(chain->isEnabled());
     chain->trigger();
