@@ -1,5 +1,6 @@
 #include "platform/Memory.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +14,8 @@ struct Block {
   unsigned char* data = nullptr;
   std::size_t size = 0;
   int pins = 0;
+  // Bytes mapped from the system for a large block, 0 for one from the heap.
+  std::size_t mapped = 0;
 };
 
 namespace {
@@ -26,7 +29,28 @@ std::size_t gAvailableOverride = 0;
 
 constexpr unsigned char kPoison = 0x55;
 
+// From this size a block is mapped from the system rather than taken from the heap. The system's
+// pages come zeroed and are only paid for when first written, and a mapped block grows by remapping
+// without copying or clearing: a list read from a file or copied for undo touches just the bytes it
+// fills, not the room it keeps ahead. Mappings are whole 2 MiB units and ask for huge pages: where
+// the system has them, a page fault brings 2 MiB instead of 4 KiB, and first writes to a large list
+// cost little more than the writes themselves.
+constexpr std::size_t kMapUnit = std::size_t{2} << 20;
+constexpr std::size_t kMapThreshold = kMapUnit;
+
 bool Refused(std::size_t size) { return size > gLimit; }
+
+std::size_t MapLength(std::size_t size) { return (size + kMapUnit - 1) / kMapUnit * kMapUnit; }
+
+unsigned char* MapClear(std::size_t size) {
+  std::size_t const length = MapLength(size);
+  void* pages = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+  madvise(pages, length, MADV_HUGEPAGE);
+#endif
+  return static_cast<unsigned char*>(pages);
+}
 
 // calloc(0) may answer null; a block of size 0 is still a block.
 unsigned char* AllocateClear(std::size_t size) {
@@ -34,32 +58,77 @@ unsigned char* AllocateClear(std::size_t size) {
   return static_cast<unsigned char*>(std::calloc(size == 0 ? 1 : size, 1));
 }
 
-// Moves the block's bytes to fresh memory of `newSize` bytes and poisons the old place.
+// Gives `block` fresh zeroed storage of `size` bytes, mapped when large, and its mapped length.
+bool AllocateStorage(Block* block, std::size_t size) {
+  if (Refused(size)) return false;
+  if (size >= kMapThreshold && !gMoving) {
+    block->data = MapClear(size);
+    block->mapped = block->data == nullptr ? 0 : MapLength(size);
+  } else {
+    block->data = AllocateClear(size);
+    block->mapped = 0;
+  }
+  block->size = block->data == nullptr ? 0 : size;
+  return block->data != nullptr;
+}
+
+// Heap bytes are poisoned before they go, so that an address kept past the block's life reads
+// 0x55; unmapped pages need no poison, reading them faults.
+void ReleaseStorage(unsigned char* data, std::size_t size, std::size_t mapped) {
+  if (data == nullptr) return;
+  if (mapped != 0) {
+    munmap(data, mapped);
+    return;
+  }
+  std::memset(data, kPoison, size);
+  std::free(data);
+}
+
+// Moves the block's bytes to fresh memory of `newSize` bytes and releases the old place.
 bool Relocate(Block* block, std::size_t newSize) {
-  unsigned char* fresh = AllocateClear(newSize);
-  if (fresh == nullptr) return false;
-  std::memcpy(fresh, block->data, block->size < newSize ? block->size : newSize);
-  std::memset(block->data, kPoison, block->size);
-  std::free(block->data);
-  block->data = fresh;
-  block->size = newSize;
+  Block fresh;
+  if (!AllocateStorage(&fresh, newSize)) return false;
+  std::memcpy(fresh.data, block->data, block->size < newSize ? block->size : newSize);
+  ReleaseStorage(block->data, block->size, block->mapped);
+  block->data = fresh.data;
+  block->size = fresh.size;
+  block->mapped = fresh.mapped;
+  return true;
+}
+
+// A mapped block grows or shrinks in place or moves by remapping; what it gains past its old size
+// is zero, as the system's new pages are, except the rest of its last unit, cleared here.
+bool Remap(Block* block, std::size_t size) {
+  std::size_t const length = MapLength(size < kMapUnit ? kMapUnit : size);
+  if (length != block->mapped) {
+    void* moved = mremap(block->data, block->mapped, length, MREMAP_MAYMOVE);
+    if (moved == MAP_FAILED) return false;
+    block->data = static_cast<unsigned char*>(moved);
+  }
+  if (size > block->size) {
+    std::size_t const kept = block->mapped < size ? block->mapped : size;
+    if (kept > block->size) std::memset(block->data + block->size, 0, kept - block->size);
+  }
+  block->mapped = length;
+  block->size = size;
   return true;
 }
 
 }  // namespace
 
 BlockHandle NewBlockClear(std::size_t size) {
-  unsigned char* data = AllocateClear(size);
-  if (data == nullptr) return nullptr;
-  Block* block = new (std::nothrow) Block{data, size, 0};
-  if (block == nullptr) std::free(data);
+  Block* block = new (std::nothrow) Block;
+  if (block == nullptr) return nullptr;
+  if (!AllocateStorage(block, size)) {
+    delete block;
+    return nullptr;
+  }
   return block;
 }
 
 bool DisposeBlock(BlockHandle block) {
   if (block == nullptr) return false;
-  std::memset(block->data, kPoison, block->size);
-  std::free(block->data);
+  ReleaseStorage(block->data, block->size, block->mapped);
   delete block;
   return true;
 }
@@ -69,6 +138,8 @@ std::size_t BlockSize(BlockHandle block) { return block == nullptr ? 0 : block->
 bool SetBlockSize(BlockHandle block, std::size_t size) {
   if (block == nullptr || Refused(size)) return false;
   if (gMoving) return Relocate(block, size);
+  if (block->mapped != 0) return Remap(block, size);
+  if (size >= kMapThreshold) return Relocate(block, size);
   void* grown = std::realloc(block->data, size == 0 ? 1 : size);
   if (grown == nullptr) return false;
   block->data = static_cast<unsigned char*>(grown);

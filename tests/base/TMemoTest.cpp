@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "platform/Memory.h"
 
@@ -76,6 +78,30 @@ TEST(TMemo, ResizeKeepsBytesAndZeroFillsTheGrowth) {
   EXPECT_EQ(std::memcmp(bytes, "abcd", 4), 0);
   for (int k = 4; k < 4096; ++k) ASSERT_EQ(bytes[k], 0) << k;
   memo.Unlock();
+}
+
+// Large blocks live in memory of their own that grows and shrinks without copying or clearing:
+// whatever route a resize takes, the bytes kept must be the caller's and every byte gained zero,
+// also those a shrink inside the same stretch of memory left behind.
+TEST(TMemo, LargeBlocksKeepTheirBytesAndClearWhatTheyGainAcrossResizes) {
+  constexpr uint32_t kMiB = 1u << 20;
+  uint32_t const sizes[] = {100, 3 * kMiB, 3 * kMiB - 5000, 3 * kMiB + 7, 9 * kMiB, 2 * kMiB, 17, 5 * kMiB, 0, 4 * kMiB};
+  TMemo memo;
+  ASSERT_EQ(memo.Init(sizes[0]), 0);
+  std::vector<unsigned char> model(sizes[0], 0);
+  unsigned char* bytes = nullptr;
+  for (std::size_t step = 0; step < std::size(sizes); ++step) {
+    if (step > 0) {
+      ASSERT_EQ(memo.Resize(sizes[step]), 0) << "step " << step;
+      model.resize(sizes[step], 0);
+    }
+    memo.Lock(reinterpret_cast<void**>(&bytes));
+    ASSERT_EQ(std::memcmp(bytes, model.data(), model.size()), 0) << "step " << step << ", size " << sizes[step];
+    // Writes near both ends and across the middle, different at every step.
+    for (std::size_t k = 0; k < model.size(); k += 4093) model[k] = bytes[k] = static_cast<unsigned char>(step + 1);
+    if (!model.empty()) model.back() = bytes[model.size() - 1] = static_cast<unsigned char>(0xA0 + step);
+    memo.Unlock();
+  }
 }
 
 TEST(TMemo, RefusedMemoryLeavesThingsAsTheyWere) {
