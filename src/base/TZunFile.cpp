@@ -1,6 +1,7 @@
 #include "base/TZunFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -19,64 +20,26 @@
 
 namespace {
 
-// Little-endian bytes, whatever the host's order.
+// Little-endian bytes, whatever the host's order; on a little-endian host a plain copy, which the
+// compiler makes one load or store.
 template <typename U>
 void StoreLE(U value, unsigned char* bytes) {
-  for (std::size_t i = 0; i < sizeof(U); ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(bytes, &value, sizeof(U));
+  } else {
+    for (std::size_t i = 0; i < sizeof(U); ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+  }
 }
 
 template <typename U>
 U LoadLE(const unsigned char* bytes) {
   U value = 0;
-  for (std::size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(U(bytes[i]) << (8 * i));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, bytes, sizeof(U));
+  } else {
+    for (std::size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(U(bytes[i]) << (8 * i));
+  }
   return value;
-}
-
-template <typename T, typename U>
-short WriteValue(TZunFile* file, T value) {
-  static_assert(sizeof(T) == sizeof(U));
-  U raw;
-  std::memcpy(&raw, &value, sizeof raw);
-  unsigned char bytes[sizeof(U)];
-  StoreLE<U>(raw, bytes);
-  int32_t count = sizeof bytes;
-  return file->Write(bytes, &count);
-}
-
-template <typename T, typename U>
-short ReadValue(TZunFile* file, T* value) {
-  static_assert(sizeof(T) == sizeof(U));
-  unsigned char bytes[sizeof(U)];
-  int32_t count = sizeof bytes;
-  const short code = file->Read(bytes, &count);
-  if (code != 0) return code;
-  const U raw = LoadLE<U>(bytes);
-  std::memcpy(value, &raw, sizeof raw);
-  return 0;
-}
-
-// Doubles packed in one transfer (points, vectors, angles).
-short WriteDoubles(TZunFile* file, const double* values, int n) {
-  unsigned char bytes[3 * 8];
-  for (int i = 0; i < n; ++i) {
-    uint64_t raw;
-    std::memcpy(&raw, &values[i], 8);
-    StoreLE<uint64_t>(raw, bytes + 8 * i);
-  }
-  int32_t count = 8 * n;
-  return file->Write(bytes, &count);
-}
-
-short ReadDoubles(TZunFile* file, double* values, int n) {
-  unsigned char bytes[3 * 8];
-  int32_t count = 8 * n;
-  const short code = file->Read(bytes, &count);
-  if (code != 0) return code;
-  for (int i = 0; i < n; ++i) {
-    const uint64_t raw = LoadLE<uint64_t>(bytes + 8 * i);
-    std::memcpy(&values[i], &raw, 8);
-  }
-  return 0;
 }
 
 template <typename T>
@@ -110,6 +73,67 @@ T ToFileOrder(const T* memory, T* file) {
 }
 
 }  // namespace
+
+// Typed transfers take their bytes straight from the buffer when it holds them; only a refill, a
+// turn of direction or a value across the buffer's end goes through the block transfer.
+template <typename T, typename U>
+short TZunFile::ReadLE(T* value) {
+  static_assert(sizeof(T) == sizeof(U));
+  unsigned char copy[sizeof(U)];
+  const unsigned char* bytes = Held(sizeof(U));
+  if (bytes == nullptr) {
+    int32_t count = sizeof copy;
+    if (const short code = Read(copy, &count); code != 0) return code;
+    bytes = copy;
+  }
+  const U raw = LoadLE<U>(bytes);
+  std::memcpy(value, &raw, sizeof raw);
+  return 0;
+}
+
+template <typename T, typename U>
+short TZunFile::WriteLE(T value) {
+  static_assert(sizeof(T) == sizeof(U));
+  U raw;
+  std::memcpy(&raw, &value, sizeof raw);
+  if (unsigned char* room = Room(sizeof(U))) {
+    StoreLE<U>(raw, room);
+    return 0;
+  }
+  unsigned char bytes[sizeof(U)];
+  StoreLE<U>(raw, bytes);
+  int32_t count = sizeof bytes;
+  return Write(bytes, &count);
+}
+
+// Doubles packed in one transfer (points, vectors, angles).
+short TZunFile::ReadDoubles(double* values, int n) {
+  unsigned char copy[3 * 8];
+  const unsigned char* bytes = Held(8 * n);
+  if (bytes == nullptr) {
+    int32_t count = 8 * n;
+    if (const short code = Read(copy, &count); code != 0) return code;
+    bytes = copy;
+  }
+  for (int i = 0; i < n; ++i) {
+    const uint64_t raw = LoadLE<uint64_t>(bytes + 8 * i);
+    std::memcpy(&values[i], &raw, 8);
+  }
+  return 0;
+}
+
+short TZunFile::WriteDoubles(const double* values, int n) {
+  unsigned char copy[3 * 8];
+  unsigned char* bytes = Room(8 * n);
+  for (int i = 0; i < n; ++i) {
+    uint64_t raw;
+    std::memcpy(&raw, &values[i], 8);
+    StoreLE<uint64_t>(raw, (bytes != nullptr ? bytes : copy) + 8 * i);
+  }
+  if (bytes != nullptr) return 0;
+  int32_t count = 8 * n;
+  return Write(copy, &count);
+}
 
 TZunFile::TZunFile(uint32_t fileType, uint32_t creator, bool usesDataFork, ResourceUsage usesRsrcFork,
                    bool keepsDataForkOpen, bool keepsRsrcForkOpen)
@@ -329,21 +353,21 @@ short TZunFile::Read(void* data, int32_t* count) {
   return 0;
 }
 
-short TZunFile::Read(int32_t* value) { return ReadValue<int32_t, uint32_t>(this, value); }
-short TZunFile::Write(const int32_t* value) { return WriteValue<int32_t, uint32_t>(this, *value); }
-short TZunFile::Read(uint32_t* value) { return ReadValue<uint32_t, uint32_t>(this, value); }
-short TZunFile::Write(const uint32_t* value) { return WriteValue<uint32_t, uint32_t>(this, *value); }
-short TZunFile::Read(int16_t* value) { return ReadValue<int16_t, uint16_t>(this, value); }
-short TZunFile::Write(const int16_t* value) { return WriteValue<int16_t, uint16_t>(this, *value); }
-short TZunFile::Read(uint16_t* value) { return ReadValue<uint16_t, uint16_t>(this, value); }
-short TZunFile::Write(const uint16_t* value) { return WriteValue<uint16_t, uint16_t>(this, *value); }
-short TZunFile::Read(char* value) { return ReadValue<char, uint8_t>(this, value); }
-short TZunFile::Write(char value) { return WriteValue<char, uint8_t>(this, value); }
-short TZunFile::Write(const char* value) { return WriteValue<char, uint8_t>(this, *value); }
-short TZunFile::Read(unsigned char* value) { return ReadValue<unsigned char, uint8_t>(this, value); }
-short TZunFile::Write(const unsigned char* value) { return WriteValue<unsigned char, uint8_t>(this, *value); }
-short TZunFile::Read(double* value) { return ReadValue<double, uint64_t>(this, value); }
-short TZunFile::Write(const double* value) { return WriteValue<double, uint64_t>(this, *value); }
+short TZunFile::Read(int32_t* value) { return ReadLE<int32_t, uint32_t>(value); }
+short TZunFile::Write(const int32_t* value) { return WriteLE<int32_t, uint32_t>(*value); }
+short TZunFile::Read(uint32_t* value) { return ReadLE<uint32_t, uint32_t>(value); }
+short TZunFile::Write(const uint32_t* value) { return WriteLE<uint32_t, uint32_t>(*value); }
+short TZunFile::Read(int16_t* value) { return ReadLE<int16_t, uint16_t>(value); }
+short TZunFile::Write(const int16_t* value) { return WriteLE<int16_t, uint16_t>(*value); }
+short TZunFile::Read(uint16_t* value) { return ReadLE<uint16_t, uint16_t>(value); }
+short TZunFile::Write(const uint16_t* value) { return WriteLE<uint16_t, uint16_t>(*value); }
+short TZunFile::Read(char* value) { return ReadLE<char, uint8_t>(value); }
+short TZunFile::Write(char value) { return WriteLE<char, uint8_t>(value); }
+short TZunFile::Write(const char* value) { return WriteLE<char, uint8_t>(*value); }
+short TZunFile::Read(unsigned char* value) { return ReadLE<unsigned char, uint8_t>(value); }
+short TZunFile::Write(const unsigned char* value) { return WriteLE<unsigned char, uint8_t>(*value); }
+short TZunFile::Read(double* value) { return ReadLE<double, uint64_t>(value); }
+short TZunFile::Write(const double* value) { return WriteLE<double, uint64_t>(*value); }
 
 short TZunFile::Read(XPoint2* point) { return zun::OrCodes({Read(&point->x), Read(&point->y)}); }
 short TZunFile::Write(const XPoint2* point) { return zun::OrCodes({Write(&point->x), Write(&point->y)}); }
@@ -365,7 +389,7 @@ short TZunFile::Read(XPoint3* points, uint32_t count) {
   short code = 0;
   for (uint32_t i = 0; i < count; ++i) {
     double xyz[3] = {0.0, 0.0, 0.0};
-    const short one = ReadDoubles(this, xyz, 3);
+    const short one = ReadDoubles(xyz, 3);
     if (one == 0) points[i].Init(xyz[0], xyz[1], xyz[2]);
     code |= one;
   }
@@ -376,7 +400,7 @@ short TZunFile::Write(const XPoint3* points, uint32_t count) {
   short code = 0;
   for (uint32_t i = 0; i < count; ++i) {
     const double xyz[3] = {points[i].x, points[i].y, points[i].z};
-    code |= WriteDoubles(this, xyz, 3);
+    code |= WriteDoubles(xyz, 3);
   }
   return code;
 }
@@ -417,7 +441,7 @@ short TZunFile::Write(const CLongRect_AC* rect) {
 
 short TZunFile::Read(TAngle* angle) {
   double values[2] = {0.0, 0.0};
-  const short code = ReadDoubles(this, values, 2);
+  const short code = ReadDoubles(values, 2);
   if (code != 0) return code;
   // The radians first, then the bound, which renormalises.
   angle->SetAngleRadian(values[0]);
@@ -427,7 +451,7 @@ short TZunFile::Read(TAngle* angle) {
 
 short TZunFile::Write(const TAngle* angle) {
   const double values[2] = {angle->GetAngleRadian(), angle->GetAngleIntervalleMini()};
-  return WriteDoubles(this, values, 2);
+  return WriteDoubles(values, 2);
 }
 
 short TZunFile::WriteStr(const char* text) {

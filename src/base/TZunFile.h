@@ -110,6 +110,28 @@ class TZunFile : public TFile {
   void DropBuffer();
   short ReleaseBuffer();
 
+  // The next `n` bytes of a read-ahead that already holds them, the position moved past them; null
+  // when the buffer must be refilled or turned round first, which Read(void*, int32_t*) does.
+  const unsigned char* Held(int32_t n) {
+    if (fLastOperation != kLastRead || n > fFill - fPosition) return nullptr;
+    const unsigned char* bytes = fBuffer + fPosition;
+    fPosition += n;
+    return bytes;
+  }
+  // Room for `n` more bytes in a write buffer, the position moved past it; null as for Held.
+  unsigned char* Room(int32_t n) {
+    if (fLastOperation != kLastWrite || n > fCapacity - fPosition) return nullptr;
+    unsigned char* bytes = fBuffer + fPosition;
+    fPosition += n;
+    return bytes;
+  }
+  template <typename T, typename U>
+  short ReadLE(T* value);
+  template <typename T, typename U>
+  short WriteLE(T value);
+  short ReadDoubles(double* values, int n);
+  short WriteDoubles(const double* values, int n);
+
   unsigned char* fBuffer = nullptr;
   int32_t fCapacity = 0;
   int32_t fPosition = 0;

@@ -437,6 +437,47 @@ TEST(TZunFile, ManySmallWritesCrossTheBufferBoundary) {
   }
 }
 
+// Typed values go straight to and from the buffer when it has room; a value of mixed width at an
+// odd offset lands across the buffer's end again and again and must come back whole.
+TEST(TZunFile, TypedValuesAcrossTheBufferBoundaryRoundTrip) {
+  ZunFileFixture f;
+  constexpr int kGroups = 6000;  // 39 bytes each: about 3.6 buffers, crossing at every offset mod 8
+  auto point = [](int i) { return XPoint3(i * 0.5, -i * 1.25, i + 0.125); };
+  const std::string bytes = f.Written([&](TZunFile& file) {
+    for (int i = 0; i < kGroups; ++i) {
+      const unsigned char tag = static_cast<unsigned char>(i);
+      const uint32_t id = 3000000000u + static_cast<uint32_t>(i);
+      const double real = i / 3.0;
+      const int16_t small = static_cast<int16_t>(-i);
+      const XPoint3 p = point(i);
+      ASSERT_EQ(zun::OrCodes({file.Write(&tag), file.Write(&id), file.Write(&real), file.Write(&small),
+                              file.Write(&p, 1)}),
+                0);
+    }
+  });
+  ASSERT_EQ(bytes.size(), std::size_t{39} * kGroups);
+  EXPECT_EQ(bytes.substr(1, 4), Le32(3000000000u));
+  ASSERT_EQ(f.File().OpenDataFork(kReadPermission), 0);
+  for (int i = 0; i < kGroups; ++i) {
+    unsigned char tag = 0;
+    uint32_t id = 0;
+    double real = 0;
+    int16_t small = 0;
+    XPoint3 p;
+    ASSERT_EQ(zun::OrCodes({f.File().Read(&tag), f.File().Read(&id), f.File().Read(&real), f.File().Read(&small),
+                            f.File().Read(&p, 1)}),
+              0)
+        << i;
+    ASSERT_EQ(tag, static_cast<unsigned char>(i));
+    ASSERT_EQ(id, 3000000000u + static_cast<uint32_t>(i));
+    ASSERT_EQ(real, i / 3.0);
+    ASSERT_EQ(small, static_cast<int16_t>(-i));
+    ASSERT_TRUE(p.x == point(i).x && p.y == point(i).y && p.z == point(i).z) << i;
+  }
+  char one = 0;
+  EXPECT_EQ(f.File().Read(&one), kEofErr);
+}
+
 TEST(TZunFile, SwitchingBetweenReadingAndWriting) {
   ZunFileFixture f;
   const std::string original = Pattern(100, 5);
