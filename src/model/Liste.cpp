@@ -412,7 +412,11 @@ short Liste::LClone(Liste* destination) {
     return err;
   }
   destination->fTailleData = fTailleData;
+  // The copies are fixed up under one lock of the destination, not one per record.
+  bool const destinationLocked = destination->IsLocked();
+  destination->LockData();
   DoToAll(ActionClone, destination);
+  if (!destinationLocked) destination->Unlock();
   return 0;
 }
 
