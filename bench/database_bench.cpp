@@ -1,11 +1,11 @@
 // Saving and opening a document, and the undo snapshot every change takes, on 100,000 elements.
 // Each figure is set beside memcpy of the same number of bytes, timed in the same run so that a
 // loaded machine moves both alike. Times are the best of the iterations in thread CPU time, which
-// a busy machine does not stretch; `ratio` is the document's speed over memcpy's (1 = as fast),
-// `ratio_fresh` the same against memcpy into untouched pages. `wall_ms` adds what the kernel made us wait for (the save's fsync).
+// a busy machine does not stretch; `ratio` is the document's speed over memcpy's into memory already
+// written (1 = as fast), `ratio_fresh` the same against memcpy into a newly allocated block.
+// `wall_ms` adds what the kernel made us wait for (the save's fsync).
 #include <benchmark/benchmark.h>
 
-#include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -25,6 +25,7 @@
 #include "elements/blocks/Ouv.h"
 #include "model/Groupe.h"
 #include "model/Historique.h"
+#include "platform/Memory.h"
 
 namespace {
 
@@ -125,25 +126,25 @@ int64_t FileSize(const std::string& path) {
   return length;
 }
 
-// The best of a few memcpy of `bytes` bytes, in thread CPU seconds. With `fresh` the copy goes to
-// pages the process has never touched (mapped for each copy), as a new list's block is at every
-// open and every snapshot of a large list: the page faults are part of its cost. Otherwise malloc
-// soon hands back the same warm memory.
+// The best of a few memcpy of `bytes` bytes, in thread CPU seconds. Warm: into memory already
+// written, the copy alone. Fresh: into a new block of the program's own allocator, released after,
+// which is the least an open or a first snapshot must do: take memory and fill it.
 double MemcpySeconds(int64_t bytes, bool fresh) {
-  std::vector<unsigned char> from(static_cast<std::size_t>(bytes), 1);
+  std::size_t const size = static_cast<std::size_t>(bytes);
+  std::vector<unsigned char> from(size, 1);
+  std::vector<unsigned char> warm(fresh ? 0 : size, 2);
   double best = 1e9;
   for (int k = 0; k < 20; ++k) {
     double const start = ThreadSeconds();
-    void* to = fresh ? mmap(nullptr, from.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                     : std::malloc(from.size());
-    if (to == MAP_FAILED || to == nullptr) return 0.0;
-    std::memcpy(to, from.data(), from.size());
-    benchmark::DoNotOptimize(to);
-    benchmark::ClobberMemory();
     if (fresh) {
-      munmap(to, from.size());
+      zun::platform::BlockHandle block = zun::platform::NewBlockClear(size);
+      if (block == nullptr) return 0.0;
+      std::memcpy(zun::platform::BlockAddress(block), from.data(), size);
+      benchmark::ClobberMemory();
+      zun::platform::DisposeBlock(block);
     } else {
-      std::free(to);
+      std::memcpy(warm.data(), from.data(), size);
+      benchmark::ClobberMemory();
     }
     best = std::min(best, ThreadSeconds() - start);
   }
