@@ -21,7 +21,7 @@
 namespace {
 
 // Little-endian bytes, whatever the host's order; on a little-endian host a plain copy, which the
-// compiler makes one load or store.
+// compiler makes one store.
 template <typename U>
 void StoreLE(U value, unsigned char* bytes) {
   if constexpr (std::endian::native == std::endian::little) {
@@ -29,17 +29,6 @@ void StoreLE(U value, unsigned char* bytes) {
   } else {
     for (std::size_t i = 0; i < sizeof(U); ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
   }
-}
-
-template <typename U>
-U LoadLE(const unsigned char* bytes) {
-  U value = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&value, bytes, sizeof(U));
-  } else {
-    for (std::size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(U(bytes[i]) << (8 * i));
-  }
-  return value;
 }
 
 template <typename T>
@@ -51,13 +40,11 @@ void SwapEach(T* values, int32_t count) {
   }
 }
 
-template <typename T, typename U>
+template <typename T>
 T FromFileOrder(const T* file, T* memory) {
   unsigned char bytes[sizeof(T)];
   std::memcpy(bytes, file, sizeof bytes);
-  const U raw = LoadLE<U>(bytes);
-  T value;
-  std::memcpy(&value, &raw, sizeof value);
+  const T value = TZunFile::Decode<T>(bytes);
   *memory = value;
   return value;
 }
@@ -74,23 +61,8 @@ T ToFileOrder(const T* memory, T* file) {
 
 }  // namespace
 
-// Typed transfers take their bytes straight from the buffer when it holds them; only a refill, a
-// turn of direction or a value across the buffer's end goes through the block transfer.
-template <typename T, typename U>
-short TZunFile::ReadLE(T* value) {
-  static_assert(sizeof(T) == sizeof(U));
-  unsigned char copy[sizeof(U)];
-  const unsigned char* bytes = Held(sizeof(U));
-  if (bytes == nullptr) {
-    int32_t count = sizeof copy;
-    if (const short code = Read(copy, &count); code != 0) return code;
-    bytes = copy;
-  }
-  const U raw = LoadLE<U>(bytes);
-  std::memcpy(value, &raw, sizeof raw);
-  return 0;
-}
-
+// Typed writes put their bytes straight into the buffer when it has room; only a flush, a turn of
+// direction or a value across the buffer's end goes through the block transfer.
 template <typename T, typename U>
 short TZunFile::WriteLE(T value) {
   static_assert(sizeof(T) == sizeof(U));
@@ -116,8 +88,7 @@ short TZunFile::ReadDoubles(double* values, int n) {
     bytes = copy;
   }
   for (int i = 0; i < n; ++i) {
-    const uint64_t raw = LoadLE<uint64_t>(bytes + 8 * i);
-    std::memcpy(&values[i], &raw, 8);
+    values[i] = Decode<double>(bytes + 8 * i);
   }
   return 0;
 }
@@ -353,20 +324,13 @@ short TZunFile::Read(void* data, int32_t* count) {
   return 0;
 }
 
-short TZunFile::Read(int32_t* value) { return ReadLE<int32_t, uint32_t>(value); }
 short TZunFile::Write(const int32_t* value) { return WriteLE<int32_t, uint32_t>(*value); }
-short TZunFile::Read(uint32_t* value) { return ReadLE<uint32_t, uint32_t>(value); }
 short TZunFile::Write(const uint32_t* value) { return WriteLE<uint32_t, uint32_t>(*value); }
-short TZunFile::Read(int16_t* value) { return ReadLE<int16_t, uint16_t>(value); }
 short TZunFile::Write(const int16_t* value) { return WriteLE<int16_t, uint16_t>(*value); }
-short TZunFile::Read(uint16_t* value) { return ReadLE<uint16_t, uint16_t>(value); }
 short TZunFile::Write(const uint16_t* value) { return WriteLE<uint16_t, uint16_t>(*value); }
-short TZunFile::Read(char* value) { return ReadLE<char, uint8_t>(value); }
 short TZunFile::Write(char value) { return WriteLE<char, uint8_t>(value); }
 short TZunFile::Write(const char* value) { return WriteLE<char, uint8_t>(*value); }
-short TZunFile::Read(unsigned char* value) { return ReadLE<unsigned char, uint8_t>(value); }
 short TZunFile::Write(const unsigned char* value) { return WriteLE<unsigned char, uint8_t>(*value); }
-short TZunFile::Read(double* value) { return ReadLE<double, uint64_t>(value); }
 short TZunFile::Write(const double* value) { return WriteLE<double, uint64_t>(*value); }
 
 short TZunFile::Read(XPoint2* point) { return zun::OrCodes({Read(&point->x), Read(&point->y)}); }
@@ -388,6 +352,10 @@ short TZunFile::Write(const XVecteur2* vector) {
 short TZunFile::Read(XPoint3* points, uint32_t count) {
   short code = 0;
   for (uint32_t i = 0; i < count; ++i) {
+    if (const unsigned char* bytes = Held(24)) {
+      points[i].Init(Decode<double>(bytes), Decode<double>(bytes + 8), Decode<double>(bytes + 16));
+      continue;
+    }
     double xyz[3] = {0.0, 0.0, 0.0};
     const short one = ReadDoubles(xyz, 3);
     if (one == 0) points[i].Init(xyz[0], xyz[1], xyz[2]);
@@ -422,10 +390,10 @@ short TZunFile::Read(CLongRect_AC* rect) {
   int32_t count = sizeof bytes;
   const short code = Read(bytes, &count);
   if (code != 0) return code;
-  rect->top = static_cast<int32_t>(LoadLE<uint32_t>(bytes));
-  rect->left = static_cast<int32_t>(LoadLE<uint32_t>(bytes + 4));
-  rect->bottom = static_cast<int32_t>(LoadLE<uint32_t>(bytes + 8));
-  rect->right = static_cast<int32_t>(LoadLE<uint32_t>(bytes + 12));
+  rect->top = Decode<int32_t>(bytes);
+  rect->left = Decode<int32_t>(bytes + 4);
+  rect->bottom = Decode<int32_t>(bytes + 8);
+  rect->right = Decode<int32_t>(bytes + 12);
   return 0;
 }
 
@@ -505,18 +473,18 @@ void TZunFile::ToMAC(int16_t*, int32_t) {}
 void TZunFile::ToMAC(uint16_t*, int32_t) {}
 
 int16_t PcToMac(const int16_t* file, int16_t* memory) {
-  return FromFileOrder<int16_t, uint16_t>(file, memory);
+  return FromFileOrder<int16_t>(file, memory);
 }
 uint16_t PcToMac(const uint16_t* file, uint16_t* memory) {
-  return FromFileOrder<uint16_t, uint16_t>(file, memory);
+  return FromFileOrder<uint16_t>(file, memory);
 }
 int32_t PcToMac(const int32_t* file, int32_t* memory) {
-  return FromFileOrder<int32_t, uint32_t>(file, memory);
+  return FromFileOrder<int32_t>(file, memory);
 }
 uint32_t PcToMac(const uint32_t* file, uint32_t* memory) {
-  return FromFileOrder<uint32_t, uint32_t>(file, memory);
+  return FromFileOrder<uint32_t>(file, memory);
 }
-double PcToMac(const double* file, double* memory) { return FromFileOrder<double, uint64_t>(file, memory); }
+double PcToMac(const double* file, double* memory) { return FromFileOrder<double>(file, memory); }
 int16_t MacToPc(const int16_t* memory, int16_t* file) { return ToFileOrder<int16_t, uint16_t>(memory, file); }
 uint16_t MacToPc(const uint16_t* memory, uint16_t* file) {
   return ToFileOrder<uint16_t, uint16_t>(memory, file);

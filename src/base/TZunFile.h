@@ -7,7 +7,9 @@
 // the fork's mark back at the logical position first, so bytes land where the caller stands.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "base/TMemo.h"
 #include "platform/LongRect.h"
@@ -54,21 +56,21 @@ class TZunFile : public TFile {
   short Write(const void* data, int32_t* count);
   short Read(void* data, int32_t* count);
 
-  short Read(int32_t* value);
+  short Read(int32_t* value) { return ReadLE(value); }
   short Write(const int32_t* value);
-  short Read(uint32_t* value);
+  short Read(uint32_t* value) { return ReadLE(value); }
   short Write(const uint32_t* value);
-  short Read(int16_t* value);
+  short Read(int16_t* value) { return ReadLE(value); }
   short Write(const int16_t* value);
-  short Read(uint16_t* value);
+  short Read(uint16_t* value) { return ReadLE(value); }
   short Write(const uint16_t* value);
-  short Read(char* value);
+  short Read(char* value) { return ReadLE(value); }
   short Write(char value);
   // Writes the one byte pointed at (WriteStr writes a whole text).
   short Write(const char* value);
-  short Read(unsigned char* value);
+  short Read(unsigned char* value) { return ReadLE(value); }
   short Write(const unsigned char* value);
-  short Read(double* value);
+  short Read(double* value) { return ReadLE(value); }
   short Write(const double* value);
   short Read(XPoint2* point);
   short Write(const XPoint2* point);
@@ -92,6 +94,20 @@ class TZunFile : public TFile {
   // Fixed point with the user's decimal separator and exactly six decimals: -2.25 gives "-2,250000"
   // under a comma locale.
   short WriteStrReel(double x);
+
+  // A value from its little-endian bytes in the file, whatever the host's order.
+  template <typename T>
+  static T Decode(const unsigned char* bytes) {
+    T value;
+    if constexpr (std::endian::native == std::endian::little || sizeof(T) == 1) {
+      std::memcpy(&value, bytes, sizeof(T));
+    } else {
+      unsigned char reversed[sizeof(T)];
+      for (std::size_t i = 0; i < sizeof(T); ++i) reversed[i] = bytes[sizeof(T) - 1 - i];
+      std::memcpy(&value, reversed, sizeof(T));
+    }
+    return value;
+  }
 
   // Byte order of older big-endian data: Swap reverses the bytes of each element in place; FromMAC
   // turns big-endian data into ours; ToMAC does nothing.
@@ -125,8 +141,20 @@ class TZunFile : public TFile {
     fPosition += n;
     return bytes;
   }
-  template <typename T, typename U>
-  short ReadLE(T* value);
+  // Typed reads are inline: a value the read-ahead holds costs a test and a load; only a refill, a
+  // turn of direction or a value across the buffer's end takes the block transfer.
+  template <typename T>
+  short ReadLE(T* value) {
+    if (const unsigned char* bytes = Held(sizeof(T))) {
+      *value = Decode<T>(bytes);
+      return 0;
+    }
+    unsigned char copy[sizeof(T)];
+    int32_t count = sizeof copy;
+    if (const short code = Read(copy, &count); code != 0) return code;
+    *value = Decode<T>(copy);
+    return 0;
+  }
   template <typename T, typename U>
   short WriteLE(T value);
   short ReadDoubles(double* values, int n);
