@@ -10,9 +10,6 @@ namespace {
 // The data block grows by the request plus this much when records are built in place.
 constexpr uint32_t kDataGrowth = 10000;
 
-// How many records ahead a walk asks the memory for.
-constexpr uint32_t kPrefetchAhead = 8;
-
 // A list copy moves its bytes in pieces of this size, small enough to stay in the cache.
 constexpr uint64_t kCopyPiece = 128 * 1024;
 
@@ -296,15 +293,9 @@ uint32_t Liste::DoToAll(void (*action)(ElemListe*, void*), void* argument) {
   const bool wasLocked = IsLocked();
   uint32_t n = 0;
   for (uint32_t id = 1; id <= GetNbElem(); ++id) {
-    // GetElement(id), with the index entry kept: the entries after it tell where the records
-    // ahead lie, and asking for those early keeps a walk over a large list from waiting on
-    // memory at every record. The addresses are taken again at every record, under the locks
-    // GetElement takes, so an action may unlock or grow the list.
-    const auto* entry = static_cast<const uint32_t*>(fIndex.GetElement(id));
-    unsigned char* base = entry == nullptr ? nullptr : LockData();
-    if (base == nullptr) break;
-    if (id + kPrefetchAhead <= GetNbElem()) __builtin_prefetch(base + entry[kPrefetchAhead]);
-    action(reinterpret_cast<ElemListe*>(base + *entry), argument);
+    ElemListe* record = GetElement(id);
+    if (record == nullptr) break;
+    action(record, argument);
     ++n;
   }
   if (!wasLocked) Unlock();
