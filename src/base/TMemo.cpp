@@ -54,10 +54,12 @@ short TMemo::Resize(uint32_t size) {
   return pf::SetBlockSize(fBlock, size) ? 0 : kMemoOutOfMemory;
 }
 
-short TMemo::Lock(void** address) {
+short TMemo::LockFirst(void** address) {
   if (fBlock == nullptr) return kMemoNoBlock;
-  if (++fLocks == 1) pf::PinBlock(fBlock);
-  if (address != nullptr) *address = pf::BlockAddress(fBlock);
+  fLocks = 1;
+  pf::PinBlock(fBlock);
+  fAddress = pf::BlockAddress(fBlock);
+  if (address != nullptr) *address = fAddress;
   return 0;
 }
 

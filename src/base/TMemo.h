@@ -32,7 +32,14 @@ class TMemo : public TObject {
   short Init(TMemo* other);
   short GetSize(uint32_t* size) const;
   short Resize(uint32_t size);
-  short Lock(void** address);
+  // A block already locked cannot move, so a further lock only counts and answers the address the
+  // first one found: walks that lock once per record pay for the count, not for a call.
+  short Lock(void** address) {
+    if (fLocks <= 0) return LockFirst(address);
+    ++fLocks;
+    if (address != nullptr) *address = fAddress;
+    return 0;
+  }
   short Unlock();
   short Unlock(int32_t n);
   short UnlockAll();
@@ -44,11 +51,16 @@ class TMemo : public TObject {
   void Swap(TMemo& other) {
     std::swap(fBlock, other.fBlock);
     std::swap(fLocks, other.fLocks);
+    std::swap(fAddress, other.fAddress);
   }
 
  private:
+  short LockFirst(void** address);
+
   zun::platform::BlockHandle fBlock = nullptr;
   int32_t fLocks = 0;
+  // The block's address, valid while it is locked (fLocks > 0).
+  void* fAddress = nullptr;
 };
 
 // Hands out successive pieces of one TMemo, growing it by steps. A growth may move the block:

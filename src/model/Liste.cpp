@@ -10,29 +10,13 @@ namespace {
 // The data block grows by the request plus this much when records are built in place.
 constexpr uint32_t kDataGrowth = 10000;
 
+// A list copy moves its bytes in pieces of this size, small enough to stay in the cache.
+constexpr uint64_t kCopyPiece = 128 * 1024;
+
 }  // namespace
 
 void ActionDel(ElemListe* record, void*) {
   if (record != nullptr) delete record;
-}
-
-// `to` becomes a copy of `from`, reusing the block it has.
-static short CopyBlock(TMemo& to, TMemo& from) {
-  uint32_t size = 0;
-  if (short err = from.GetSize(&size)) return err;
-  short err = to.HasBlock() ? to.Resize(size) : to.Init(size);
-  if (err != 0) return err;
-  void* mine = nullptr;
-  void* theirs = nullptr;
-  if ((err = to.Lock(&mine)) != 0) return err;
-  if ((err = from.Lock(&theirs)) != 0) {
-    to.Unlock();
-    return err;
-  }
-  BlockMove(theirs, mine, static_cast<int32_t>(size));
-  from.Unlock();
-  to.Unlock();
-  return 0;
 }
 
 void ActionClone(ElemListe* record, void* destination) {
@@ -58,23 +42,11 @@ short Liste::IListe(uint32_t type, void* owner, uint32_t size) {
   return fData.Init(size);
 }
 
-unsigned char* Liste::LockData() {
-  void* base = nullptr;
-  if (fData.Lock(&base) != 0) return nullptr;
-  ++fNbLock;
-  return static_cast<unsigned char*>(base);
-}
-
 void Liste::UnlockData(uint32_t n) {
   n = std::min(n, fNbLock);
   if (n == 0) return;
   fData.Unlock(static_cast<int32_t>(n));
   fNbLock -= n;
-}
-
-void* Liste::OffsetToElemListePtr(uint32_t offset) {
-  unsigned char* base = LockData();
-  return base == nullptr ? nullptr : base + offset;
 }
 
 uint32_t Liste::OffsetOf(uint32_t id) {
@@ -83,12 +55,6 @@ uint32_t Liste::OffsetOf(uint32_t id) {
   const uint32_t offset = *entry;
   fIndex.Unlock();
   return offset;
-}
-
-ElemListe* Liste::GetElement(uint32_t id) {
-  const auto* entry = static_cast<const uint32_t*>(fIndex.GetElement(id));
-  if (entry == nullptr) return nullptr;
-  return static_cast<ElemListe*>(OffsetToElemListePtr(*entry));
 }
 
 ElemListe* Liste::GetElementFast(uint32_t id) {
@@ -402,8 +368,10 @@ short Liste::LClone(Liste* destination) {
   destination->fIndex.Vider();
   destination->fTailleData = 0;
   ++destination->fStorageStamp;
+  uint32_t size = 0;
   short err = fIndex.TClone(&destination->fIndex);
-  if (err == 0) err = CopyBlock(destination->fData, fData);
+  if (err == 0) err = fData.GetSize(&size);
+  if (err == 0) err = destination->fData.HasBlock() ? destination->fData.Resize(size) : destination->fData.Init(size);
   if (err != 0) {
     destination->fData.Free();
     destination->fData.Init(uint32_t{0});
@@ -413,11 +381,46 @@ short Liste::LClone(Liste* destination) {
   }
   destination->fTailleData = fTailleData;
   // The copies are fixed up under one lock of the destination, not one per record.
-  bool const destinationLocked = destination->IsLocked();
   destination->LockData();
-  DoToAll(ActionClone, destination);
-  if (!destinationLocked) destination->Unlock();
+  CopyRecordsInto(destination, size);
+  destination->Unlock();
   return 0;
+}
+
+void Liste::CopyRecordsInto(Liste* destination, uint32_t size) {
+  // The block is copied a piece at a time, and each record's EClone comes as soon as its copy is
+  // in place, while the record and its copy are still in the cache: over a large list that spares
+  // reading both from memory again. EClone touches only the copy of its own record, so what it
+  // sees is what it would see after the whole copy. The records are visited as DoToAll visits
+  // them, the addresses taken again at each, so an EClone that unlocks a list finds them anew.
+  const bool wasLocked = IsLocked();
+  uint32_t copied = 0;
+  auto copyUpTo = [&](const unsigned char* from, uint32_t end) {
+    void* to = nullptr;
+    if (destination->fData.Lock(&to) != 0) return;
+    BlockMove(from + copied, static_cast<unsigned char*>(to) + copied, static_cast<int32_t>(end - copied));
+    destination->fData.Unlock();
+    copied = end;
+  };
+  for (uint32_t id = 1; id <= GetNbElem(); ++id) {
+    const auto* entry = static_cast<const uint32_t*>(fIndex.GetElement(id));
+    unsigned char* base = entry == nullptr ? nullptr : LockData();
+    if (base == nullptr) break;
+    auto* record = reinterpret_cast<ElemListe*>(base + *entry);
+    const uint64_t end = uint64_t{*entry} + record->GetTaille();
+    if (end > copied) {
+      copyUpTo(base, static_cast<uint32_t>(std::min<uint64_t>(size, std::max(end, uint64_t{copied} + kCopyPiece))));
+    }
+    record->EClone(destination);
+  }
+  if (copied < size) {
+    void* from = nullptr;
+    if (fData.Lock(&from) == 0) {
+      copyUpTo(static_cast<const unsigned char*>(from), size);
+      fData.Unlock();
+    }
+  }
+  if (!wasLocked) Unlock();
 }
 
 void Liste::Modified(unsigned char flag) { fModified = flag; }

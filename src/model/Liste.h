@@ -49,10 +49,17 @@ class Liste {
   uint32_t StorageStamp() const { return fStorageStamp; }
 
   // Record `id`, or null (without a lock) for 0 or an id beyond the count.
-  ElemListe* GetElement(uint32_t id);
+  ElemListe* GetElement(uint32_t id) {
+    const auto* entry = static_cast<const uint32_t*>(fIndex.GetElement(id));
+    if (entry == nullptr) return nullptr;
+    return static_cast<ElemListe*>(OffsetToElemListePtr(*entry));
+  }
   // The same without leaving the index locked.
   ElemListe* GetElementFast(uint32_t id);
-  void* OffsetToElemListePtr(uint32_t offset);
+  void* OffsetToElemListePtr(uint32_t offset) {
+    unsigned char* base = LockData();
+    return base == nullptr ? nullptr : base + offset;
+  }
   ElemListe* GetPremier();
   ElemListe* GetSuivant();
   // Releases every lock the list holds on its data block and its index.
@@ -132,9 +139,17 @@ class Liste {
   Table fIndex;
 
  private:
-  unsigned char* LockData();
+  unsigned char* LockData() {
+    void* base = nullptr;
+    if (fData.Lock(&base) != 0) return nullptr;
+    ++fNbLock;
+    return static_cast<unsigned char*>(base);
+  }
   void UnlockData(uint32_t n);
   uint32_t OffsetOf(uint32_t id);
+  // The second half of LClone: the bytes of the block (`size` bytes, the destination's block as
+  // large and locked) and each record's EClone.
+  void CopyRecordsInto(Liste* destination, uint32_t size);
   // Room for one more index entry.
   short MakeIndexRoom();
   // Room left in the data block after the used size.

@@ -35,13 +35,6 @@ unsigned char* Table::LockedBase() {
   return static_cast<unsigned char*>(base);
 }
 
-void* Table::GetElement(uint32_t i) {
-  if (i == 0 || i > fNbElem) return nullptr;
-  unsigned char* base = LockedBase();
-  if (base == nullptr) return nullptr;
-  return base + uint64_t{i - 1} * fTailleElem;
-}
-
 void* Table::GetElementFast(uint32_t i) {
   unsigned char* base = LockedBase();
   if (base == nullptr) return nullptr;

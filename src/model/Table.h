@@ -26,7 +26,12 @@ class Table : public TObject {
   uint32_t GetTailleElem() const { return fTailleElem; }
 
   // Entry i (1..count), locked; null without a lock outside that range.
-  void* GetElement(uint32_t i);
+  void* GetElement(uint32_t i) {
+    if (i == 0 || i > fNbElem) return nullptr;
+    void* base = nullptr;
+    if (fMemo.Lock(&base) != 0) return nullptr;
+    return static_cast<unsigned char*>(base) + uint64_t{i - 1} * fTailleElem;
+  }
   // Entry i without a lock or a range test: valid only while the caller holds a lock.
   void* GetElementFast(uint32_t i);
   void SetElement(uint32_t i, const void* data);

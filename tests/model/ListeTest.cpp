@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,114 @@ TEST(ListeTest, CloneCopiesEveryRecordAndCallsEachOnesHook) {
   EXPECT_EQ(copy.GetNbElem(), 12u);
   EXPECT_EQ(copy.Add("more"), 13u);
   EXPECT_EQ(copy.Name(1), "n1");
+}
+
+// Turns blocks that move at every last unlock on for one test, so that an address kept past an
+// unlock reads what the old place was poisoned with.
+struct MovingBlocks {
+  MovingBlocks() : was(zun::platform::MovingBlocks()) { zun::platform::SetMovingBlocks(true); }
+  ~MovingBlocks() { zun::platform::SetMovingBlocks(was); }
+  bool was;
+};
+
+// A record whose clone hook looks at its copy as it finds it: whole (every byte as the original's
+// before the hook) or not, and found again after the hook let go of the copy list's locks.
+class CheckedRecord : public RefRecord {
+ public:
+  static inline bool gUnlockDestination = false;
+
+  short EClone(Liste* destination) override {
+    if (gUnlockDestination) destination->Unlock();
+    auto* copy = static_cast<CheckedRecord*>(destination->GetElement(GetID()));
+    fCopyWhole = copy != nullptr && std::memcmp(static_cast<void*>(copy), static_cast<void*>(this), GetTaille()) == 0;
+    ++fCloned;
+    return 0;
+  }
+
+  uint32_t fCopyWhole = 0;
+};
+
+uint32_t AddChecked(RefListe& list, const char* name, uint32_t tail, unsigned char seed) {
+  const uint32_t size = static_cast<uint32_t>(sizeof(CheckedRecord)) + tail;
+  auto* record = new (list.GetNouveau(size)) CheckedRecord;
+  record->SetName(name);
+  std::memset(reinterpret_cast<unsigned char*>(record) + sizeof(CheckedRecord), seed, tail);
+  record->SetTailleMax(size);
+  record->SetTaille(size);
+  const uint32_t id = list.AjouterNouveau();
+  list.Unlock();
+  return id;
+}
+
+// The bytes of record `id`, read with the list unlocked afterwards.
+std::string Bytes(RefListe& list, uint32_t id) {
+  ElemListe* record = list.GetElement(id);
+  std::string bytes(reinterpret_cast<const char*>(record), record->GetTaille());
+  list.Unlock();
+  return bytes;
+}
+
+TEST(ListeTest, CloneOfLargeRecordsCopiesTheWholeBlockBeforeEachHookSeesItsCopy) {
+  // Records larger than the pieces the copy moves at a time, small ones between them, and bytes
+  // left past the used size by a removed record: the copy's block is byte for byte the original's.
+  for (bool unlock : {false, true}) {
+    SCOPED_TRACE(unlock ? "hooks unlock the copy" : "hooks keep the locks");
+    MovingBlocks moving;
+    CheckedRecord::gUnlockDestination = unlock;
+    RefListe list;
+    const uint32_t tails[] = {300000, 16, 0, 200000, 40, 150000, 290000};
+    for (uint32_t k = 0; k < 7; ++k) AddChecked(list, ("r" + std::to_string(k)).c_str(), tails[k], static_cast<unsigned char>(k + 1));
+    list.SupprimeLastElement(7);
+    std::vector<std::string> before;
+    for (uint32_t id = 1; id <= 6; ++id) before.push_back(Bytes(list, id));
+    RefListe copy;
+    for (int k = 0; k < 3; ++k) copy.Add("old", 0, 500, 9);
+    ASSERT_EQ(list.LClone(&copy), 0);
+    CheckedRecord::gUnlockDestination = false;
+    EXPECT_FALSE(list.IsLocked());
+    EXPECT_FALSE(copy.IsLocked());
+    ASSERT_EQ(copy.GetNbElem(), 6u);
+    EXPECT_EQ(copy.GetTailleData(), list.GetTailleData());
+    for (uint32_t id = 1; id <= 6; ++id) {
+      SCOPED_TRACE(id);
+      EXPECT_EQ(list.Get(id, &RefRecord::fCloned), 1u);
+      EXPECT_EQ(static_cast<CheckedRecord*>(list.GetElement(id))->fCopyWhole, 1u);
+      list.Unlock();
+      // Each copy holds the original's bytes as they were before any hook ran.
+      EXPECT_TRUE(Bytes(copy, id) == before[id - 1]);
+    }
+    // The removed record's bytes lie past the used size of both, where the next record goes.
+    const uint32_t room = static_cast<uint32_t>(sizeof(CheckedRecord)) + tails[6];
+    const std::string left(static_cast<const char*>(list.GetNouveau(room)), room);
+    list.Unlock();
+    const std::string copiedLeft(static_cast<const char*>(copy.GetNouveau(room)), room);
+    copy.Unlock();
+    EXPECT_TRUE(copiedLeft == left);
+  }
+}
+
+TEST(ListeTest, WalksFindTheRecordsAgainWhenAnActionUnlocksOrGrowsTheList) {
+  MovingBlocks moving;
+  RefListe list;
+  for (const char* name : {"a", "b", "c", "d"}) list.Add(name, 0, 24, 3);
+  struct Walk {
+    RefListe* list;
+    std::string visited;
+  } walk{&list, {}};
+  // Each action lets the list go (the block moves) and the first one adds a record at the end.
+  auto action = [](ElemListe* record, void* argument) {
+    auto* w = static_cast<Walk*>(argument);
+    char name[zun::kNameBufferSize];
+    const uint32_t id = record->GetID();
+    w->visited += record->GetName(name);
+    w->visited += std::to_string(id);
+    w->visited += static_cast<RefRecord*>(record)->TailIntact(3) ? "" : "!";
+    w->list->Unlock();
+    if (id == 1) w->list->Add("e", 0, 24, 3);
+  };
+  EXPECT_EQ(list.DoToAll(action, &walk), 5u);
+  EXPECT_EQ(walk.visited, "a1b2c3d4e5");
+  EXPECT_FALSE(list.IsLocked());
 }
 
 TEST(ListeTest, NameLookupsSkipDeletedRecordsAndKeepTheLockState) {
