@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -77,7 +78,15 @@ TEST(FileEntete, BuildTextFillsAtMost31BytesAndTheBodyStays148) {
   EXPECT_EQ(bytes.substr(32, 4), LeBytes().U32(28).Str());
 
   FileEntete live;
-  EXPECT_EQ(std::strcmp(live.fVersion, __DATE__), 0);
+  // The build date in the compiler's form "Mmm dd yyyy"; the library may have been compiled on
+  // another day than this test, so the form is checked, not the day.
+  const std::string version(live.fVersion);
+  ASSERT_EQ(version.size(), 11u) << version;
+  const std::size_t month = std::string("JanFebMarAprMayJunJulAugSepOctNovDec").find(version.substr(0, 3));
+  EXPECT_TRUE(month != std::string::npos && month % 3 == 0) << version;
+  EXPECT_TRUE(version[3] == ' ' && version[6] == ' ' && std::isdigit(static_cast<unsigned char>(version[5])) &&
+              std::isdigit(static_cast<unsigned char>(version[10])))
+      << version;
   EXPECT_EQ(live.fPlateforme, FourCC("Mac "));
   EXPECT_EQ(live.fNumero, 2u);
   // This system gives its memory and nothing of what only the Mac knew.
