@@ -20,17 +20,10 @@
 
 namespace {
 
-// Little-endian bytes, whatever the host's order; on a little-endian host a plain copy, which the
-// compiler makes one load or store.
-template <typename U>
-void StoreLE(U value, unsigned char* bytes) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(bytes, &value, sizeof(U));
-  } else {
-    for (std::size_t i = 0; i < sizeof(U); ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
-  }
-}
+using zun::file_order::StoreLE;
 
+// Little-endian bytes, whatever the host's order; on a little-endian host a plain copy, which the
+// compiler makes one load.
 template <typename U>
 U LoadLE(const unsigned char* bytes) {
   U value = 0;
@@ -91,18 +84,8 @@ short TZunFile::ReadLE(T* value) {
   return 0;
 }
 
-template <typename T, typename U>
-short TZunFile::WriteLE(T value) {
-  static_assert(sizeof(T) == sizeof(U));
-  U raw;
-  std::memcpy(&raw, &value, sizeof raw);
-  if (unsigned char* room = Room(sizeof(U))) {
-    StoreLE<U>(raw, room);
-    return 0;
-  }
-  unsigned char bytes[sizeof(U)];
-  StoreLE<U>(raw, bytes);
-  int32_t count = sizeof bytes;
+short TZunFile::WriteAcross(const unsigned char* bytes, int32_t n) {
+  int32_t count = n;
   return Write(bytes, &count);
 }
 
@@ -122,18 +105,6 @@ short TZunFile::ReadDoubles(double* values, int n) {
   return 0;
 }
 
-short TZunFile::WriteDoubles(const double* values, int n) {
-  unsigned char copy[3 * 8];
-  unsigned char* bytes = Room(8 * n);
-  for (int i = 0; i < n; ++i) {
-    uint64_t raw;
-    std::memcpy(&raw, &values[i], 8);
-    StoreLE<uint64_t>(raw, (bytes != nullptr ? bytes : copy) + 8 * i);
-  }
-  if (bytes != nullptr) return 0;
-  int32_t count = 8 * n;
-  return Write(copy, &count);
-}
 
 TZunFile::TZunFile(uint32_t fileType, uint32_t creator, bool usesDataFork, ResourceUsage usesRsrcFork,
                    bool keepsDataForkOpen, bool keepsRsrcForkOpen)
@@ -354,23 +325,14 @@ short TZunFile::Read(void* data, int32_t* count) {
 }
 
 short TZunFile::Read(int32_t* value) { return ReadLE<int32_t, uint32_t>(value); }
-short TZunFile::Write(const int32_t* value) { return WriteLE<int32_t, uint32_t>(*value); }
 short TZunFile::Read(uint32_t* value) { return ReadLE<uint32_t, uint32_t>(value); }
-short TZunFile::Write(const uint32_t* value) { return WriteLE<uint32_t, uint32_t>(*value); }
 short TZunFile::Read(int16_t* value) { return ReadLE<int16_t, uint16_t>(value); }
-short TZunFile::Write(const int16_t* value) { return WriteLE<int16_t, uint16_t>(*value); }
 short TZunFile::Read(uint16_t* value) { return ReadLE<uint16_t, uint16_t>(value); }
-short TZunFile::Write(const uint16_t* value) { return WriteLE<uint16_t, uint16_t>(*value); }
 short TZunFile::Read(char* value) { return ReadLE<char, uint8_t>(value); }
-short TZunFile::Write(char value) { return WriteLE<char, uint8_t>(value); }
-short TZunFile::Write(const char* value) { return WriteLE<char, uint8_t>(*value); }
 short TZunFile::Read(unsigned char* value) { return ReadLE<unsigned char, uint8_t>(value); }
-short TZunFile::Write(const unsigned char* value) { return WriteLE<unsigned char, uint8_t>(*value); }
 short TZunFile::Read(double* value) { return ReadLE<double, uint64_t>(value); }
-short TZunFile::Write(const double* value) { return WriteLE<double, uint64_t>(*value); }
 
 short TZunFile::Read(XPoint2* point) { return zun::OrCodes({Read(&point->x), Read(&point->y)}); }
-short TZunFile::Write(const XPoint2* point) { return zun::OrCodes({Write(&point->x), Write(&point->y)}); }
 
 short TZunFile::Read(XVecteur2* vector) {
   XPoint2 p;
@@ -380,10 +342,6 @@ short TZunFile::Read(XVecteur2* vector) {
   return code;
 }
 
-short TZunFile::Write(const XVecteur2* vector) {
-  const XPoint2 p(vector->x, vector->y);
-  return Write(&p);
-}
 
 short TZunFile::Read(XPoint3* points, uint32_t count) {
   short code = 0;
@@ -396,14 +354,6 @@ short TZunFile::Read(XPoint3* points, uint32_t count) {
   return code;
 }
 
-short TZunFile::Write(const XPoint3* points, uint32_t count) {
-  short code = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    const double xyz[3] = {points[i].x, points[i].y, points[i].z};
-    code |= WriteDoubles(xyz, 3);
-  }
-  return code;
-}
 
 short TZunFile::Read(XVecteur3* vector) {
   XPoint3 p;
@@ -412,10 +362,6 @@ short TZunFile::Read(XVecteur3* vector) {
   return code;
 }
 
-short TZunFile::Write(const XVecteur3* vector) {
-  const XPoint3 p(vector->x, vector->y, vector->z);
-  return Write(&p, 1);
-}
 
 short TZunFile::Read(CLongRect_AC* rect) {
   unsigned char bytes[16];
@@ -451,7 +397,7 @@ short TZunFile::Read(TAngle* angle) {
 
 short TZunFile::Write(const TAngle* angle) {
   const double values[2] = {angle->GetAngleRadian(), angle->GetAngleIntervalleMini()};
-  return WriteDoubles(values, 2);
+  return WriteDoubles<2>(values);
 }
 
 short TZunFile::WriteStr(const char* text) {

@@ -7,16 +7,18 @@
 // the fork's mark back at the logical position first, so bytes land where the caller stands.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "base/TMemo.h"
+#include "geometry/XPoint2.h"
+#include "geometry/XPoint3.h"
+#include "geometry/XVecteur2.h"
+#include "geometry/XVecteur3.h"
 #include "platform/LongRect.h"
 #include "platform/TFile.h"
 
-class XPoint2;
-class XVecteur2;
-class XPoint3;
-class XVecteur3;
 class TAngle;
 
 class TZunFile : public TFile {
@@ -127,10 +129,14 @@ class TZunFile : public TFile {
   }
   template <typename T, typename U>
   short ReadLE(T* value);
+  // Typed writes store straight into the buffer when it has room; only a flush, a turn of
+  // direction or a value across the buffer's end takes the block transfer (WriteAcross).
   template <typename T, typename U>
   short WriteLE(T value);
+  short WriteAcross(const unsigned char* bytes, int32_t n);
   short ReadDoubles(double* values, int n);
-  short WriteDoubles(const double* values, int n);
+  template <int N>
+  short WriteDoubles(const double* values);
 
   unsigned char* fBuffer = nullptr;
   int32_t fCapacity = 0;
@@ -139,6 +145,85 @@ class TZunFile : public TFile {
   TMemo fBlock;
   unsigned char fLastOperation = kNone;
 };
+
+namespace zun::file_order {
+
+// Little-endian bytes, whatever the host's order; on a little-endian host a plain copy, which the
+// compiler makes one store.
+template <typename U>
+inline void StoreLE(U value, unsigned char* bytes) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(bytes, &value, sizeof(U));
+  } else {
+    for (std::size_t i = 0; i < sizeof(U); ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+  }
+}
+
+// The bytes on file of a value of memory type T, stored through the unsigned type U of its size.
+template <typename T, typename U>
+inline void StoreValue(T value, unsigned char* bytes) {
+  static_assert(sizeof(T) == sizeof(U));
+  U raw;
+  std::memcpy(&raw, &value, sizeof raw);
+  StoreLE<U>(raw, bytes);
+}
+
+}  // namespace zun::file_order
+
+template <typename T, typename U>
+inline short TZunFile::WriteLE(T value) {
+  if (unsigned char* room = Room(sizeof(U))) {
+    zun::file_order::StoreValue<T, U>(value, room);
+    return 0;
+  }
+  unsigned char bytes[sizeof(U)];
+  zun::file_order::StoreValue<T, U>(value, bytes);
+  return WriteAcross(bytes, sizeof bytes);
+}
+
+inline short TZunFile::Write(const int32_t* value) { return WriteLE<int32_t, uint32_t>(*value); }
+inline short TZunFile::Write(const uint32_t* value) { return WriteLE<uint32_t, uint32_t>(*value); }
+inline short TZunFile::Write(const int16_t* value) { return WriteLE<int16_t, uint16_t>(*value); }
+inline short TZunFile::Write(const uint16_t* value) { return WriteLE<uint16_t, uint16_t>(*value); }
+inline short TZunFile::Write(char value) { return WriteLE<char, uint8_t>(value); }
+inline short TZunFile::Write(const char* value) { return WriteLE<char, uint8_t>(*value); }
+inline short TZunFile::Write(const unsigned char* value) { return WriteLE<unsigned char, uint8_t>(*value); }
+inline short TZunFile::Write(const double* value) { return WriteLE<double, uint64_t>(*value); }
+
+template <int N>
+inline short TZunFile::WriteDoubles(const double* values) {
+  if (unsigned char* room = Room(8 * N)) {
+    for (int i = 0; i < N; ++i) zun::file_order::StoreValue<double, uint64_t>(values[i], room + 8 * i);
+    return 0;
+  }
+  unsigned char copy[8 * N];
+  for (int i = 0; i < N; ++i) zun::file_order::StoreValue<double, uint64_t>(values[i], copy + 8 * i);
+  return WriteAcross(copy, sizeof copy);
+}
+
+inline short TZunFile::Write(const XPoint2* point) {
+  const double xy[2] = {point->x, point->y};
+  return WriteDoubles<2>(xy);
+}
+
+inline short TZunFile::Write(const XVecteur2* vector) {
+  const double xy[2] = {vector->x, vector->y};
+  return WriteDoubles<2>(xy);
+}
+
+inline short TZunFile::Write(const XPoint3* points, uint32_t count) {
+  short code = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const double xyz[3] = {points[i].x, points[i].y, points[i].z};
+    code |= WriteDoubles<3>(xyz);
+  }
+  return code;
+}
+
+inline short TZunFile::Write(const XVecteur3* vector) {
+  const double xyz[3] = {vector->x, vector->y, vector->z};
+  return WriteDoubles<3>(xyz);
+}
 
 // File order (little-endian) to memory order and back, each giving the converted value too.
 int16_t PcToMac(const int16_t* file, int16_t* memory);
