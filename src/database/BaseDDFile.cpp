@@ -118,6 +118,28 @@ short BaseDD::WriteListePref(TZunFile* file) {
   return code;
 }
 
+namespace {
+
+// A save walks every element twice (the chunk's length, then the records): each walk takes one
+// lock of the index and one of the data block instead of two locks per element. The elements'
+// writers and size estimates add and remove nothing, so no element moves during a walk.
+// `index` is the base's own index of offsets.
+template <class Visit>
+void ForEachElementLocked(BaseDD& base, Table& index, Visit&& visit) {
+  uint32_t const count = base.GetNbElem();
+  if (count == 0) return;
+  auto const* offsets = static_cast<uint32_t const*>(index.GetElement(1));
+  if (offsets == nullptr) return;
+  if (auto* data = static_cast<unsigned char*>(base.OffsetToElemListePtr(0))) {
+    for (uint32_t k = 0; k < count; ++k) {
+      visit(static_cast<ElemBase*>(reinterpret_cast<ElemListe*>(data + offsets[k])));
+    }
+  }
+  index.Unlock();
+}
+
+}  // namespace
+
 short BaseDD::WriteListe(TZunFile* file, uint32_t tag) {
   bool const wasLocked = IsLocked();
   int32_t size = 0;
@@ -127,9 +149,7 @@ short BaseDD::WriteListe(TZunFile* file, uint32_t tag) {
   short code = file->Write(&tag);
   code |= file->Write(&length);
   code |= file->Write(&count);
-  for (uint32_t id = 1; id <= count; ++id) {
-    if (ElemBase* element = ElementAt(id)) code |= element->WriteElemBase(file);
-  }
+  ForEachElementLocked(*this, fIndex, [&](ElemBase* element) { code |= element->WriteElemBase(file); });
   if (!wasLocked) Unlock();
   return code;
 }
@@ -137,13 +157,10 @@ short BaseDD::WriteListe(TZunFile* file, uint32_t tag) {
 void BaseDD::DoNeedDataDiskSpace(int32_t& size) {
   bool const wasLocked = IsLocked();
   size += 12;
-  uint32_t const count = GetNbElem();
-  for (uint32_t id = 1; id <= count; ++id) {
-    if (ElemBase* element = ElementAt(id)) {
-      element->DoNeedDiskSpace(size);
-      element->DoNeedDiskSpaceHistoriques(size);
-    }
-  }
+  ForEachElementLocked(*this, fIndex, [&](ElemBase* element) {
+    element->DoNeedDiskSpace(size);
+    element->DoNeedDiskSpaceHistoriques(size);
+  });
   if (!wasLocked) Unlock();
 }
 

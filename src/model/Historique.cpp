@@ -181,10 +181,6 @@ void Historique::Init(uint32_t tool, uint32_t n, uint32_t p) {
   for (uint32_t k = 0; k < p; ++k) Params()[k] = 0.0;
 }
 
-bool Historique::IsWithinLimits() const {
-  return fNbPntC <= kMaxPntC && fNumFonction <= kMaxFonction && fNbParam <= kMaxParam;
-}
-
 short Historique::GetPntCPtr(PntC** out, uint32_t k) {
   if (k == 0 || k > fNbPntC) return -1;
   *out = Points() + (k - 1);
