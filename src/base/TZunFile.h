@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "base/TMemo.h"
 #include "geometry/XPoint2.h"
@@ -55,6 +56,8 @@ class TZunFile : public TFile {
   // of bytes transferred.
   short Write(const void* data, int32_t* count);
   short Read(void* data, int32_t* count);
+  // The same transfer of `n` bytes, copied in place when the buffer has room for them all.
+  short WriteBytes(const void* data, int32_t n);
 
   short Read(int32_t* value);
   short Write(const int32_t* value);
@@ -190,6 +193,16 @@ inline short TZunFile::Write(const char* value) { return WriteLE<char, uint8_t>(
 inline short TZunFile::Write(const unsigned char* value) { return WriteLE<unsigned char, uint8_t>(*value); }
 inline short TZunFile::Write(const double* value) { return WriteLE<double, uint64_t>(*value); }
 
+inline short TZunFile::WriteBytes(const void* data, int32_t n) {
+  if (n >= 0) {
+    if (unsigned char* room = Room(n)) {
+      std::memcpy(room, data, static_cast<std::size_t>(n));
+      return 0;
+    }
+  }
+  return Write(data, &n);
+}
+
 template <int N>
 inline short TZunFile::WriteDoubles(const double* values) {
   if (unsigned char* room = Room(8 * N)) {
@@ -224,6 +237,56 @@ inline short TZunFile::Write(const XVecteur3* vector) {
   const double xyz[3] = {vector->x, vector->y, vector->z};
   return WriteDoubles<3>(xyz);
 }
+
+// The fields of one record gathered in memory, in file order, and handed to the file in one
+// transfer: a store per field and one test of the buffer's room per record, where the typed
+// writes test it at every field. `Capacity` is the most bytes the record takes; a field that
+// would pass it is dropped and the transfer answers -1.
+namespace zun {
+
+template <std::size_t Capacity>
+class FileRecord {
+ public:
+  template <typename T>
+    requires std::is_integral_v<T>
+  void Put(T value) {
+    if (!Fits(sizeof(T))) return;
+    zun::file_order::StoreLE(static_cast<std::make_unsigned_t<T>>(value), fBytes + fUsed);
+    fUsed += sizeof(T);
+  }
+  void Put(double value) {
+    if (!Fits(8)) return;
+    zun::file_order::StoreValue<double, uint64_t>(value, fBytes + fUsed);
+    fUsed += 8;
+  }
+  void Put(const XPoint3& point) {
+    Put(point.x);
+    Put(point.y);
+    Put(point.z);
+  }
+  void Put(const XVecteur3& vector) {
+    Put(vector.x);
+    Put(vector.y);
+    Put(vector.z);
+  }
+  short WriteTo(TZunFile* file) const {
+    if (fDropped) return -1;
+    return file->WriteBytes(fBytes, static_cast<int32_t>(fUsed));
+  }
+
+ private:
+  bool Fits(std::size_t n) {
+    if (fUsed + n <= Capacity) return true;
+    fDropped = true;
+    return false;
+  }
+
+  unsigned char fBytes[Capacity];
+  std::size_t fUsed = 0;
+  bool fDropped = false;
+};
+
+}  // namespace zun
 
 // File order (little-endian) to memory order and back, each giving the converted value too.
 int16_t PcToMac(const int16_t* file, int16_t* memory);

@@ -2,7 +2,6 @@
 
 #include <cinttypes>
 #include <cstring>
-#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -883,17 +882,6 @@ void ElemBase::DoNeedDiskSpaceHistoriques(int32_t& size) const {
   if (HasHistorique() && GetHistorique(&record) == 0) record->DoNeedDiskSpace(size);
 }
 
-namespace {
-
-template <typename T>
-void AddToBuffer(unsigned char*& cursor, T const& value) {
-  static_assert(std::is_integral_v<T>);
-  zun::file_order::StoreLE(static_cast<std::make_unsigned_t<T>>(value), cursor);
-  cursor += sizeof(T);
-}
-
-}  // namespace
-
 short ElemBase::Write(TZunFile* file) {
   int32_t length = 0;
   DoNeedDiskSpace(length);
@@ -909,29 +897,27 @@ short ElemBase::Write(TZunFile* file) {
 short ElemBase::WriteHeaderAndFields(TZunFile* file, uint32_t type, uint32_t length, uint32_t memorySize,
                                      uint32_t flags) {
   // The record's head, the common fields and the drawing set go out in one transfer.
-  unsigned char buffer[62 + 16];
-  unsigned char* cursor = buffer;
-  AddToBuffer(cursor, type);
-  AddToBuffer(cursor, length);
-  AddToBuffer(cursor, memorySize);
-  AddToBuffer(cursor, fCalque);
-  AddToBuffer(cursor, fNumPlan);
-  AddToBuffer(cursor, fIDPere);
-  AddToBuffer(cursor, fIDFrereP);
-  AddToBuffer(cursor, fIDMere);
-  AddToBuffer(cursor, fIDFrereM);
-  AddToBuffer(cursor, fIDFils);
-  AddToBuffer(cursor, fNbUtilisation);
-  AddToBuffer(cursor, fReserve);
-  AddToBuffer(cursor, flags);
-  AddToBuffer(cursor, fNaissance);
-  AddToBuffer(cursor, fDeces);
-  AddToBuffer(cursor, fOption1);
-  AddToBuffer(cursor, fOption2);
-  AddToBuffer(cursor, fReference);
-  for (int i = 0; i < 4; ++i) AddToBuffer(cursor, fDessins.GetWord(i));
-  int32_t count = static_cast<int32_t>(cursor - buffer);
-  return file->Write(buffer, &count);
+  zun::FileRecord<kDiskSize> record;
+  record.Put(type);
+  record.Put(length);
+  record.Put(memorySize);
+  record.Put(fCalque);
+  record.Put(fNumPlan);
+  record.Put(fIDPere);
+  record.Put(fIDFrereP);
+  record.Put(fIDMere);
+  record.Put(fIDFrereM);
+  record.Put(fIDFils);
+  record.Put(fNbUtilisation);
+  record.Put(fReserve);
+  record.Put(flags);
+  record.Put(fNaissance);
+  record.Put(fDeces);
+  record.Put(fOption1);
+  record.Put(fOption2);
+  record.Put(fReference);
+  for (int i = 0; i < 4; ++i) record.Put(fDessins.GetWord(i));
+  return record.WriteTo(file);
 }
 
 short ElemBase::Read(TZunFile* file) {
