@@ -20,16 +20,8 @@
 
 namespace {
 
-// Little-endian bytes, whatever the host's order; on a little-endian host a plain copy, which the
-// compiler makes one store.
-template <typename U>
-void StoreLE(U value, unsigned char* bytes) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(bytes, &value, sizeof(U));
-  } else {
-    for (std::size_t i = 0; i < sizeof(U); ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
-  }
-}
+using zun::file_order::LoadValue;
+using zun::file_order::StoreLE;
 
 template <typename T>
 void SwapEach(T* values, int32_t count) {
@@ -44,7 +36,7 @@ template <typename T>
 T FromFileOrder(const T* file, T* memory) {
   unsigned char bytes[sizeof(T)];
   std::memcpy(bytes, file, sizeof bytes);
-  const T value = TZunFile::Decode<T>(bytes);
+  const T value = LoadValue<T>(bytes);
   *memory = value;
   return value;
 }
@@ -61,20 +53,8 @@ T ToFileOrder(const T* memory, T* file) {
 
 }  // namespace
 
-// Typed writes put their bytes straight into the buffer when it has room; only a flush, a turn of
-// direction or a value across the buffer's end goes through the block transfer.
-template <typename T, typename U>
-short TZunFile::WriteLE(T value) {
-  static_assert(sizeof(T) == sizeof(U));
-  U raw;
-  std::memcpy(&raw, &value, sizeof raw);
-  if (unsigned char* room = Room(sizeof(U))) {
-    StoreLE<U>(raw, room);
-    return 0;
-  }
-  unsigned char bytes[sizeof(U)];
-  StoreLE<U>(raw, bytes);
-  int32_t count = sizeof bytes;
+short TZunFile::WriteAcross(const unsigned char* bytes, int32_t n) {
+  int32_t count = n;
   return Write(bytes, &count);
 }
 
@@ -88,23 +68,11 @@ short TZunFile::ReadDoubles(double* values, int n) {
     bytes = copy;
   }
   for (int i = 0; i < n; ++i) {
-    values[i] = Decode<double>(bytes + 8 * i);
+    values[i] = LoadValue<double>(bytes + 8 * i);
   }
   return 0;
 }
 
-short TZunFile::WriteDoubles(const double* values, int n) {
-  unsigned char copy[3 * 8];
-  unsigned char* bytes = Room(8 * n);
-  for (int i = 0; i < n; ++i) {
-    uint64_t raw;
-    std::memcpy(&raw, &values[i], 8);
-    StoreLE<uint64_t>(raw, (bytes != nullptr ? bytes : copy) + 8 * i);
-  }
-  if (bytes != nullptr) return 0;
-  int32_t count = 8 * n;
-  return Write(copy, &count);
-}
 
 TZunFile::TZunFile(uint32_t fileType, uint32_t creator, bool usesDataFork, ResourceUsage usesRsrcFork,
                    bool keepsDataForkOpen, bool keepsRsrcForkOpen)
@@ -324,17 +292,8 @@ short TZunFile::Read(void* data, int32_t* count) {
   return 0;
 }
 
-short TZunFile::Write(const int32_t* value) { return WriteLE<int32_t, uint32_t>(*value); }
-short TZunFile::Write(const uint32_t* value) { return WriteLE<uint32_t, uint32_t>(*value); }
-short TZunFile::Write(const int16_t* value) { return WriteLE<int16_t, uint16_t>(*value); }
-short TZunFile::Write(const uint16_t* value) { return WriteLE<uint16_t, uint16_t>(*value); }
-short TZunFile::Write(char value) { return WriteLE<char, uint8_t>(value); }
-short TZunFile::Write(const char* value) { return WriteLE<char, uint8_t>(*value); }
-short TZunFile::Write(const unsigned char* value) { return WriteLE<unsigned char, uint8_t>(*value); }
-short TZunFile::Write(const double* value) { return WriteLE<double, uint64_t>(*value); }
 
 short TZunFile::Read(XPoint2* point) { return zun::OrCodes({Read(&point->x), Read(&point->y)}); }
-short TZunFile::Write(const XPoint2* point) { return zun::OrCodes({Write(&point->x), Write(&point->y)}); }
 
 short TZunFile::Read(XVecteur2* vector) {
   XPoint2 p;
@@ -344,16 +303,12 @@ short TZunFile::Read(XVecteur2* vector) {
   return code;
 }
 
-short TZunFile::Write(const XVecteur2* vector) {
-  const XPoint2 p(vector->x, vector->y);
-  return Write(&p);
-}
 
 short TZunFile::Read(XPoint3* points, uint32_t count) {
   short code = 0;
   for (uint32_t i = 0; i < count; ++i) {
     if (const unsigned char* bytes = Held(24)) {
-      points[i].Init(Decode<double>(bytes), Decode<double>(bytes + 8), Decode<double>(bytes + 16));
+      points[i].Init(LoadValue<double>(bytes), LoadValue<double>(bytes + 8), LoadValue<double>(bytes + 16));
       continue;
     }
     double xyz[3] = {0.0, 0.0, 0.0};
@@ -364,14 +319,6 @@ short TZunFile::Read(XPoint3* points, uint32_t count) {
   return code;
 }
 
-short TZunFile::Write(const XPoint3* points, uint32_t count) {
-  short code = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    const double xyz[3] = {points[i].x, points[i].y, points[i].z};
-    code |= WriteDoubles(xyz, 3);
-  }
-  return code;
-}
 
 short TZunFile::Read(XVecteur3* vector) {
   XPoint3 p;
@@ -380,20 +327,16 @@ short TZunFile::Read(XVecteur3* vector) {
   return code;
 }
 
-short TZunFile::Write(const XVecteur3* vector) {
-  const XPoint3 p(vector->x, vector->y, vector->z);
-  return Write(&p, 1);
-}
 
 short TZunFile::Read(CLongRect_AC* rect) {
   unsigned char bytes[16];
   int32_t count = sizeof bytes;
   const short code = Read(bytes, &count);
   if (code != 0) return code;
-  rect->top = Decode<int32_t>(bytes);
-  rect->left = Decode<int32_t>(bytes + 4);
-  rect->bottom = Decode<int32_t>(bytes + 8);
-  rect->right = Decode<int32_t>(bytes + 12);
+  rect->top = LoadValue<int32_t>(bytes);
+  rect->left = LoadValue<int32_t>(bytes + 4);
+  rect->bottom = LoadValue<int32_t>(bytes + 8);
+  rect->right = LoadValue<int32_t>(bytes + 12);
   return 0;
 }
 
@@ -419,7 +362,7 @@ short TZunFile::Read(TAngle* angle) {
 
 short TZunFile::Write(const TAngle* angle) {
   const double values[2] = {angle->GetAngleRadian(), angle->GetAngleIntervalleMini()};
-  return WriteDoubles(values, 2);
+  return WriteDoubles<2>(values);
 }
 
 short TZunFile::WriteStr(const char* text) {

@@ -10,16 +10,55 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "base/TMemo.h"
+#include "geometry/XPoint2.h"
+#include "geometry/XPoint3.h"
+#include "geometry/XVecteur2.h"
+#include "geometry/XVecteur3.h"
 #include "platform/LongRect.h"
 #include "platform/TFile.h"
 
-class XPoint2;
-class XVecteur2;
-class XPoint3;
-class XVecteur3;
 class TAngle;
+
+namespace zun::file_order {
+
+// Little-endian bytes, whatever the host's order; on a little-endian host a plain copy, which the
+// compiler makes one store.
+template <typename U>
+inline void StoreLE(U value, unsigned char* bytes) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(bytes, &value, sizeof(U));
+  } else {
+    for (std::size_t i = 0; i < sizeof(U); ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+  }
+}
+
+// The bytes on file of a value of memory type T, stored through the unsigned type U of its size.
+template <typename T, typename U>
+inline void StoreValue(T value, unsigned char* bytes) {
+  static_assert(sizeof(T) == sizeof(U));
+  U raw;
+  std::memcpy(&raw, &value, sizeof raw);
+  StoreLE<U>(raw, bytes);
+}
+
+// A value of memory type T from its little-endian bytes on file, whatever the host's order.
+template <typename T>
+inline T LoadValue(const unsigned char* bytes) {
+  T value;
+  if constexpr (std::endian::native == std::endian::little || sizeof(T) == 1) {
+    std::memcpy(&value, bytes, sizeof(T));
+  } else {
+    unsigned char reversed[sizeof(T)];
+    for (std::size_t i = 0; i < sizeof(T); ++i) reversed[i] = bytes[sizeof(T) - 1 - i];
+    std::memcpy(&value, reversed, sizeof(T));
+  }
+  return value;
+}
+
+}  // namespace zun::file_order
 
 class TZunFile : public TFile {
  public:
@@ -55,6 +94,8 @@ class TZunFile : public TFile {
   // of bytes transferred.
   short Write(const void* data, int32_t* count);
   short Read(void* data, int32_t* count);
+  // The same transfer of `n` bytes, copied in place when the buffer has room for them all.
+  short WriteBytes(const void* data, int32_t n);
 
   short Read(int32_t* value) { return ReadLE(value); }
   short Write(const int32_t* value);
@@ -95,19 +136,6 @@ class TZunFile : public TFile {
   // under a comma locale.
   short WriteStrReel(double x);
 
-  // A value from its little-endian bytes in the file, whatever the host's order.
-  template <typename T>
-  static T Decode(const unsigned char* bytes) {
-    T value;
-    if constexpr (std::endian::native == std::endian::little || sizeof(T) == 1) {
-      std::memcpy(&value, bytes, sizeof(T));
-    } else {
-      unsigned char reversed[sizeof(T)];
-      for (std::size_t i = 0; i < sizeof(T); ++i) reversed[i] = bytes[sizeof(T) - 1 - i];
-      std::memcpy(&value, reversed, sizeof(T));
-    }
-    return value;
-  }
 
   // Byte order of older big-endian data: Swap reverses the bytes of each element in place; FromMAC
   // turns big-endian data into ours; ToMAC does nothing.
@@ -146,19 +174,23 @@ class TZunFile : public TFile {
   template <typename T>
   short ReadLE(T* value) {
     if (const unsigned char* bytes = Held(sizeof(T))) {
-      *value = Decode<T>(bytes);
+      *value = zun::file_order::LoadValue<T>(bytes);
       return 0;
     }
     unsigned char copy[sizeof(T)];
     int32_t count = sizeof copy;
     if (const short code = Read(copy, &count); code != 0) return code;
-    *value = Decode<T>(copy);
+    *value = zun::file_order::LoadValue<T>(copy);
     return 0;
   }
+  // Typed writes store straight into the buffer when it has room; only a flush, a turn of
+  // direction or a value across the buffer's end takes the block transfer (WriteAcross).
   template <typename T, typename U>
   short WriteLE(T value);
+  short WriteAcross(const unsigned char* bytes, int32_t n);
   short ReadDoubles(double* values, int n);
-  short WriteDoubles(const double* values, int n);
+  template <int N>
+  short WriteDoubles(const double* values);
 
   unsigned char* fBuffer = nullptr;
   int32_t fCapacity = 0;
@@ -167,6 +199,122 @@ class TZunFile : public TFile {
   TMemo fBlock;
   unsigned char fLastOperation = kNone;
 };
+
+
+template <typename T, typename U>
+inline short TZunFile::WriteLE(T value) {
+  if (unsigned char* room = Room(sizeof(U))) {
+    zun::file_order::StoreValue<T, U>(value, room);
+    return 0;
+  }
+  unsigned char bytes[sizeof(U)];
+  zun::file_order::StoreValue<T, U>(value, bytes);
+  return WriteAcross(bytes, sizeof bytes);
+}
+
+inline short TZunFile::Write(const int32_t* value) { return WriteLE<int32_t, uint32_t>(*value); }
+inline short TZunFile::Write(const uint32_t* value) { return WriteLE<uint32_t, uint32_t>(*value); }
+inline short TZunFile::Write(const int16_t* value) { return WriteLE<int16_t, uint16_t>(*value); }
+inline short TZunFile::Write(const uint16_t* value) { return WriteLE<uint16_t, uint16_t>(*value); }
+inline short TZunFile::Write(char value) { return WriteLE<char, uint8_t>(value); }
+inline short TZunFile::Write(const char* value) { return WriteLE<char, uint8_t>(*value); }
+inline short TZunFile::Write(const unsigned char* value) { return WriteLE<unsigned char, uint8_t>(*value); }
+inline short TZunFile::Write(const double* value) { return WriteLE<double, uint64_t>(*value); }
+
+inline short TZunFile::WriteBytes(const void* data, int32_t n) {
+  if (n >= 0) {
+    if (unsigned char* room = Room(n)) {
+      std::memcpy(room, data, static_cast<std::size_t>(n));
+      return 0;
+    }
+  }
+  return Write(data, &n);
+}
+
+template <int N>
+inline short TZunFile::WriteDoubles(const double* values) {
+  if (unsigned char* room = Room(8 * N)) {
+    for (int i = 0; i < N; ++i) zun::file_order::StoreValue<double, uint64_t>(values[i], room + 8 * i);
+    return 0;
+  }
+  unsigned char copy[8 * N];
+  for (int i = 0; i < N; ++i) zun::file_order::StoreValue<double, uint64_t>(values[i], copy + 8 * i);
+  return WriteAcross(copy, sizeof copy);
+}
+
+inline short TZunFile::Write(const XPoint2* point) {
+  const double xy[2] = {point->x, point->y};
+  return WriteDoubles<2>(xy);
+}
+
+inline short TZunFile::Write(const XVecteur2* vector) {
+  const double xy[2] = {vector->x, vector->y};
+  return WriteDoubles<2>(xy);
+}
+
+inline short TZunFile::Write(const XPoint3* points, uint32_t count) {
+  short code = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const double xyz[3] = {points[i].x, points[i].y, points[i].z};
+    code |= WriteDoubles<3>(xyz);
+  }
+  return code;
+}
+
+inline short TZunFile::Write(const XVecteur3* vector) {
+  const double xyz[3] = {vector->x, vector->y, vector->z};
+  return WriteDoubles<3>(xyz);
+}
+
+// The fields of one record gathered in memory, in file order, and handed to the file in one
+// transfer: a store per field and one test of the buffer's room per record, where the typed
+// writes test it at every field. `Capacity` is the most bytes the record takes; a field that
+// would pass it is dropped and the transfer answers -1.
+namespace zun {
+
+template <std::size_t Capacity>
+class FileRecord {
+ public:
+  template <typename T>
+    requires std::is_integral_v<T>
+  void Put(T value) {
+    if (!Fits(sizeof(T))) return;
+    zun::file_order::StoreLE(static_cast<std::make_unsigned_t<T>>(value), fBytes + fUsed);
+    fUsed += sizeof(T);
+  }
+  void Put(double value) {
+    if (!Fits(8)) return;
+    zun::file_order::StoreValue<double, uint64_t>(value, fBytes + fUsed);
+    fUsed += 8;
+  }
+  void Put(const XPoint3& point) {
+    Put(point.x);
+    Put(point.y);
+    Put(point.z);
+  }
+  void Put(const XVecteur3& vector) {
+    Put(vector.x);
+    Put(vector.y);
+    Put(vector.z);
+  }
+  short WriteTo(TZunFile* file) const {
+    if (fDropped) return -1;
+    return file->WriteBytes(fBytes, static_cast<int32_t>(fUsed));
+  }
+
+ private:
+  bool Fits(std::size_t n) {
+    if (fUsed + n <= Capacity) return true;
+    fDropped = true;
+    return false;
+  }
+
+  unsigned char fBytes[Capacity];
+  std::size_t fUsed = 0;
+  bool fDropped = false;
+};
+
+}  // namespace zun
 
 // File order (little-endian) to memory order and back, each giving the converted value too.
 int16_t PcToMac(const int16_t* file, int16_t* memory);

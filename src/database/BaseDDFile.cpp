@@ -118,18 +118,65 @@ short BaseDD::WriteListePref(TZunFile* file) {
   return code;
 }
 
+namespace {
+
+// The saving walks take one lock of the index and one of the data block instead of two locks per
+// element. The elements' writers and size estimates add and remove nothing, so no element moves
+// during a walk. `index` is the base's own index of offsets.
+template <class Visit>
+void ForEachElementLocked(BaseDD& base, Table& index, Visit&& visit) {
+  uint32_t const count = base.GetNbElem();
+  if (count == 0) return;
+  auto const* offsets = static_cast<uint32_t const*>(index.GetElement(1));
+  if (offsets == nullptr) return;
+  if (auto* data = static_cast<unsigned char*>(base.OffsetToElemListePtr(0))) {
+    for (uint32_t k = 0; k < count; ++k) {
+      visit(static_cast<ElemBase*>(reinterpret_cast<ElemListe*>(data + offsets[k])));
+    }
+  }
+  index.Unlock();
+}
+
+// An element's record and its construction records on file.
+void AddEstimate(ElemBase* element, int32_t& size) {
+  element->DoNeedDiskSpace(size);
+  element->DoNeedDiskSpaceHistoriques(size);
+}
+
+// Writes `value` over the four bytes at `at` and comes back to where the file stood.
+short PatchWord(TZunFile* file, int32_t at, uint32_t value) {
+  int32_t here = 0;
+  short code = file->GetDataMark(here);
+  if (code != 0) return code;
+  code = file->SetDataMark(at, kFromStart);
+  if (code == 0) code = file->Write(&value);
+  short const back = file->SetDataMark(here, kFromStart);
+  return code != 0 ? code : back;
+}
+
+}  // namespace
+
+// The chunk's length is the elements' size estimate; it precedes the records but is only known
+// after a walk of every element. The estimate is added up while the records are written, each
+// element taken once while its bytes are at hand, and the length is written in its place after
+// them. A file that cannot tell its position gets the estimate first, by a walk of its own.
 short BaseDD::WriteListe(TZunFile* file, uint32_t tag) {
   bool const wasLocked = IsLocked();
-  int32_t size = 0;
-  DoNeedDataDiskSpace(size);
-  uint32_t const length = static_cast<uint32_t>(size - 8);
   uint32_t const count = GetNbElem();
   short code = file->Write(&tag);
+  int32_t lengthAt = 0;
+  bool const patchLater = file->GetDataMark(lengthAt) == 0;
+  int32_t size = 0;
+  if (!patchLater) DoNeedDataDiskSpace(size);
+  uint32_t const length = static_cast<uint32_t>(size - 8);
   code |= file->Write(&length);
   code |= file->Write(&count);
-  for (uint32_t id = 1; id <= count; ++id) {
-    if (ElemBase* element = ElementAt(id)) code |= element->WriteElemBase(file);
-  }
+  int32_t walked = 12;
+  ForEachElementLocked(*this, fIndex, [&](ElemBase* element) {
+    if (patchLater) AddEstimate(element, walked);
+    code |= element->WriteElemBase(file);
+  });
+  if (patchLater) code |= PatchWord(file, lengthAt, static_cast<uint32_t>(walked - 8));
   if (!wasLocked) Unlock();
   return code;
 }
@@ -137,13 +184,7 @@ short BaseDD::WriteListe(TZunFile* file, uint32_t tag) {
 void BaseDD::DoNeedDataDiskSpace(int32_t& size) {
   bool const wasLocked = IsLocked();
   size += 12;
-  uint32_t const count = GetNbElem();
-  for (uint32_t id = 1; id <= count; ++id) {
-    if (ElemBase* element = ElementAt(id)) {
-      element->DoNeedDiskSpace(size);
-      element->DoNeedDiskSpaceHistoriques(size);
-    }
-  }
+  ForEachElementLocked(*this, fIndex, [&](ElemBase* element) { AddEstimate(element, size); });
   if (!wasLocked) Unlock();
 }
 

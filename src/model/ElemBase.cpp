@@ -682,11 +682,12 @@ int32_t ElemBase::SegProche(XPoint3* p, TDessin* d) {
 
 // ---------------------------------------------------------------- construction record
 
-uint32_t ElemBase::PlaceHistorique() {
-  Historique* place = GetHistoriquePos();
+uint32_t ElemBase::PlaceHistorique() { return RoomFrom(GetHistoriquePos()); }
+
+uint32_t ElemBase::RoomFrom(Historique const* place) const {
   if (place == nullptr) return 0;
-  auto const offset = static_cast<uint32_t>(reinterpret_cast<unsigned char*>(place) -
-                                            reinterpret_cast<unsigned char*>(this));
+  auto const offset = static_cast<uint32_t>(reinterpret_cast<unsigned char const*>(place) -
+                                            reinterpret_cast<unsigned char const*>(this));
   return GetTailleMax() > offset ? GetTailleMax() - offset : 0;
 }
 
@@ -696,11 +697,12 @@ short ElemBase::GetHistorique(Historique** out) {
   if (!HasHistorique()) return 1;
   // A record must lie inside the element's room and within the limits of a record; anything else
   // is not used as one.
-  uint32_t const room = PlaceHistorique();
+  uint32_t const room = RoomFrom(place);
   bool const sound = place != nullptr && room >= sizeof(Historique) && place->IsWithinLimits() &&
                      place->GetTaille() <= room;
-  TEST_STOP(!sound);
-  return sound ? 0 : 1;
+  if (sound) return 0;
+  TEST_STOP(true);
+  return 1;
 }
 
 short ElemBase::GetHistorique(Historique const** out) const {
@@ -873,26 +875,12 @@ void ElemBase::PrintElem(FILE* out) {
 
 void ElemBase::DoNeedDiskSpace(int32_t& size) { size += kDiskSize; }
 
+// The saving walks ask for the construction record of every element; most have none, and the
+// flag answers that without asking the kind where its record would lie.
 void ElemBase::DoNeedDiskSpaceHistoriques(int32_t& size) const {
   Historique const* record = nullptr;
-  if (GetHistorique(&record) == 0) record->DoNeedDiskSpace(size);
+  if (HasHistorique() && GetHistorique(&record) == 0) record->DoNeedDiskSpace(size);
 }
-
-namespace {
-
-template <typename T>
-void AddToBuffer(unsigned char*& cursor, T const& value) {
-  T file;
-  if constexpr (sizeof(T) == 1) {
-    file = value;
-  } else {
-    MacToPc(&value, &file);
-  }
-  std::memcpy(cursor, &file, sizeof file);
-  cursor += sizeof file;
-}
-
-}  // namespace
 
 short ElemBase::Write(TZunFile* file) {
   int32_t length = 0;
@@ -902,36 +890,34 @@ short ElemBase::Write(TZunFile* file) {
   // The flags on file promise a construction record only when one is written after the fields.
   Historique* record = nullptr;
   uint32_t flags = fFlags;
-  if (GetHistorique(&record) != 0) flags &= ~uint32_t{kElemHasHistorique};
+  if (!HasHistorique() || GetHistorique(&record) != 0) flags &= ~uint32_t{kElemHasHistorique};
   return WriteHeaderAndFields(file, GetType(), static_cast<uint32_t>(length), GetTaille(), flags);
 }
 
 short ElemBase::WriteHeaderAndFields(TZunFile* file, uint32_t type, uint32_t length, uint32_t memorySize,
                                      uint32_t flags) {
-  unsigned char buffer[62];
-  unsigned char* cursor = buffer;
-  AddToBuffer(cursor, type);
-  AddToBuffer(cursor, length);
-  AddToBuffer(cursor, memorySize);
-  AddToBuffer(cursor, fCalque);
-  AddToBuffer(cursor, fNumPlan);
-  AddToBuffer(cursor, fIDPere);
-  AddToBuffer(cursor, fIDFrereP);
-  AddToBuffer(cursor, fIDMere);
-  AddToBuffer(cursor, fIDFrereM);
-  AddToBuffer(cursor, fIDFils);
-  AddToBuffer(cursor, fNbUtilisation);
-  AddToBuffer(cursor, fReserve);
-  AddToBuffer(cursor, flags);
-  AddToBuffer(cursor, fNaissance);
-  AddToBuffer(cursor, fDeces);
-  AddToBuffer(cursor, fOption1);
-  AddToBuffer(cursor, fOption2);
-  AddToBuffer(cursor, fReference);
-  int32_t count = static_cast<int32_t>(cursor - buffer);
-  short code = file->Write(buffer, &count);
-  code |= fDessins.Write(file);
-  return code;
+  // The record's head, the common fields and the drawing set go out in one transfer.
+  zun::FileRecord<kDiskSize> record;
+  record.Put(type);
+  record.Put(length);
+  record.Put(memorySize);
+  record.Put(fCalque);
+  record.Put(fNumPlan);
+  record.Put(fIDPere);
+  record.Put(fIDFrereP);
+  record.Put(fIDMere);
+  record.Put(fIDFrereM);
+  record.Put(fIDFils);
+  record.Put(fNbUtilisation);
+  record.Put(fReserve);
+  record.Put(flags);
+  record.Put(fNaissance);
+  record.Put(fDeces);
+  record.Put(fOption1);
+  record.Put(fOption2);
+  record.Put(fReference);
+  for (int i = 0; i < 4; ++i) record.Put(fDessins.GetWord(i));
+  return record.WriteTo(file);
 }
 
 short ElemBase::Read(TZunFile* file) {
@@ -962,7 +948,7 @@ short ElemBase::WriteElemBase(TZunFile* file) {
 
 short ElemBase::WriteHistoriques(TZunFile* file) {
   Historique* record = nullptr;
-  if (GetHistorique(&record) != 0) return 0;
+  if (!HasHistorique() || GetHistorique(&record) != 0) return 0;
   return record->Write(file);
 }
 

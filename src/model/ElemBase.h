@@ -429,6 +429,8 @@ class ElemBase : public ElemListe {
   ElemBase* Lien(uint32_t id) const;
   // Room from the record's start to the end of this element's room; 0 without a record place.
   uint32_t PlaceHistorique();
+  // The same for a record place already asked for.
+  uint32_t RoomFrom(Historique const* place) const;
   // The longest chain a walk follows: the number of elements of the database.
   uint32_t LimiteChaine() const;
   // Of the characteristic points `first` to `last` (GetPt), the number of the one nearest p and

@@ -146,15 +146,16 @@ void PntC::Modifier(TMatrice4* m) {
 }
 
 short PntC::Write(TZunFile* file) const {
-  short code = file->Write(&fType);
-  code |= file->Write(&fOptions);
-  code |= file->Write(&fPoint, 1);
-  code |= file->Write(&fVecteur);
-  code |= file->Write(&fId1);
-  code |= file->Write(&fMod1);
-  code |= file->Write(&fId2);
-  code |= file->Write(&fMod2);
-  return code;
+  zun::FileRecord<kDiskSize> record;
+  record.Put(fType);
+  record.Put(fOptions);
+  record.Put(fPoint);
+  record.Put(fVecteur);
+  record.Put(fId1);
+  record.Put(fMod1);
+  record.Put(fId2);
+  record.Put(fMod2);
+  return record.WriteTo(file);
 }
 
 short PntC::Read(TZunFile* file) {
@@ -179,10 +180,6 @@ void Historique::Init(uint32_t tool, uint32_t n, uint32_t p) {
   // The room may hold anything: every point starts undefined and every parameter at 0.
   for (uint32_t k = 0; k < n; ++k) new (Points() + k) PntC();
   for (uint32_t k = 0; k < p; ++k) Params()[k] = 0.0;
-}
-
-bool Historique::IsWithinLimits() const {
-  return fNbPntC <= kMaxPntC && fNumFonction <= kMaxFonction && fNbParam <= kMaxParam;
 }
 
 short Historique::GetPntCPtr(PntC** out, uint32_t k) {
@@ -230,9 +227,11 @@ void Historique::DoNeedDiskSpace(int32_t& size) const {
 }
 
 short Historique::Write(TZunFile* file) const {
-  short code = file->Write(&fNbPntC);
-  code |= file->Write(&fNumFonction);
-  code |= file->Write(&fNbParam);
+  zun::FileRecord<kDiskHeadSize> head;
+  head.Put(fNbPntC);
+  head.Put(fNumFonction);
+  head.Put(fNbParam);
+  short code = head.WriteTo(file);
   for (uint32_t k = 0; k < fNbPntC; ++k) code |= Points()[k].Write(file);
   for (uint32_t k = 0; k < fNbParam; ++k) code |= file->Write(Params() + k);
   return code;

@@ -114,7 +114,9 @@ class Historique {
   uint32_t GetNbPntC() const { return fNbPntC; }
   uint32_t GetNbParam() const { return fNbParam; }
   // Within the limits of a record (at most 100 points, tool 32768, 8 parameters).
-  bool IsWithinLimits() const;
+  bool IsWithinLimits() const {
+    return fNbPntC <= kMaxPntC && fNumFonction <= kMaxFonction && fNbParam <= kMaxParam;
+  }
 
   // Point k (1 to n): -1 for 0 and beyond n.
   short GetPntCPtr(PntC** out, uint32_t k);

@@ -184,11 +184,12 @@ short BlocGeo::Read(TZunFile* file) {
 
 short BlocGeo::Write(TZunFile* file) {
   short code = Element3D::Write(file);
+  zun::FileRecord<kDiskSize> corners;
   for (int i = 0; i < 4; ++i) {
-    code |= file->Write(&fBas[i], 1);
-    code |= file->Write(&fHaut[i], 1);
+    corners.Put(fBas[i]);
+    corners.Put(fHaut[i]);
   }
-  return code;
+  return code | corners.WriteTo(file);
 }
 
 void BlocGeo::DoNeedDiskSpace(int32_t& size) {
