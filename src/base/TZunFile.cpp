@@ -73,7 +73,6 @@ short TZunFile::ReadDoubles(double* values, int n) {
   return 0;
 }
 
-
 TZunFile::TZunFile(uint32_t fileType, uint32_t creator, bool usesDataFork, ResourceUsage usesRsrcFork,
                    bool keepsDataForkOpen, bool keepsRsrcForkOpen)
     : TFile(fileType, creator, usesDataFork, usesRsrcFork, keepsDataForkOpen, keepsRsrcForkOpen) {}
@@ -292,7 +291,6 @@ short TZunFile::Read(void* data, int32_t* count) {
   return 0;
 }
 
-
 short TZunFile::Read(XPoint2* point) { return zun::OrCodes({Read(&point->x), Read(&point->y)}); }
 
 short TZunFile::Read(XVecteur2* vector) {
@@ -302,7 +300,6 @@ short TZunFile::Read(XVecteur2* vector) {
   vector->y = p.y;
   return code;
 }
-
 
 short TZunFile::Read(XPoint3* points, uint32_t count) {
   short code = 0;
@@ -319,14 +316,12 @@ short TZunFile::Read(XPoint3* points, uint32_t count) {
   return code;
 }
 
-
 short TZunFile::Read(XVecteur3* vector) {
   XPoint3 p;
   const short code = Read(&p, 1);
   vector->Init(p.x, p.y, p.z);
   return code;
 }
-
 
 short TZunFile::Read(CLongRect_AC* rect) {
   unsigned char bytes[16];
