@@ -43,10 +43,8 @@ T FromFileOrder(const T* file, T* memory) {
 
 template <typename T, typename U>
 T ToFileOrder(const T* memory, T* file) {
-  U raw;
-  std::memcpy(&raw, memory, sizeof raw);
   unsigned char bytes[sizeof(T)];
-  StoreLE<U>(raw, bytes);
+  zun::file_order::StoreValue<T, U>(*memory, bytes);
   std::memcpy(file, bytes, sizeof bytes);
   return *file;
 }
@@ -56,21 +54,6 @@ T ToFileOrder(const T* memory, T* file) {
 short TZunFile::WriteAcross(const unsigned char* bytes, int32_t n) {
   int32_t count = n;
   return Write(bytes, &count);
-}
-
-// Doubles packed in one transfer (points, vectors, angles).
-short TZunFile::ReadDoubles(double* values, int n) {
-  unsigned char copy[3 * 8];
-  const unsigned char* bytes = Held(8 * n);
-  if (bytes == nullptr) {
-    int32_t count = 8 * n;
-    if (const short code = Read(copy, &count); code != 0) return code;
-    bytes = copy;
-  }
-  for (int i = 0; i < n; ++i) {
-    values[i] = LoadValue<double>(bytes + 8 * i);
-  }
-  return 0;
 }
 
 TZunFile::TZunFile(uint32_t fileType, uint32_t creator, bool usesDataFork, ResourceUsage usesRsrcFork,
@@ -304,12 +287,8 @@ short TZunFile::Read(XVecteur2* vector) {
 short TZunFile::Read(XPoint3* points, uint32_t count) {
   short code = 0;
   for (uint32_t i = 0; i < count; ++i) {
-    if (const unsigned char* bytes = Held(24)) {
-      points[i].Init(LoadValue<double>(bytes), LoadValue<double>(bytes + 8), LoadValue<double>(bytes + 16));
-      continue;
-    }
     double xyz[3] = {0.0, 0.0, 0.0};
-    const short one = ReadDoubles(xyz, 3);
+    const short one = ReadDoubles<3>(xyz);
     if (one == 0) points[i].Init(xyz[0], xyz[1], xyz[2]);
     code |= one;
   }
@@ -347,7 +326,7 @@ short TZunFile::Write(const CLongRect_AC* rect) {
 
 short TZunFile::Read(TAngle* angle) {
   double values[2] = {0.0, 0.0};
-  const short code = ReadDoubles(values, 2);
+  const short code = ReadDoubles<2>(values);
   if (code != 0) return code;
   // The radians first, then the bound, which renormalises.
   angle->SetAngleRadian(values[0]);

@@ -188,7 +188,8 @@ class TZunFile : public TFile {
   template <typename T, typename U>
   short WriteLE(T value);
   short WriteAcross(const unsigned char* bytes, int32_t n);
-  short ReadDoubles(double* values, int n);
+  template <int N>
+  short ReadDoubles(double* values);
   template <int N>
   short WriteDoubles(const double* values);
 
@@ -229,6 +230,20 @@ inline short TZunFile::WriteBytes(const void* data, int32_t n) {
     }
   }
   return Write(data, &n);
+}
+
+// Doubles packed in one transfer (points, vectors, angles).
+template <int N>
+inline short TZunFile::ReadDoubles(double* values) {
+  unsigned char copy[8 * N];
+  const unsigned char* bytes = Held(8 * N);
+  if (bytes == nullptr) {
+    int32_t count = sizeof copy;
+    if (const short code = Read(copy, &count); code != 0) return code;
+    bytes = copy;
+  }
+  for (int i = 0; i < N; ++i) values[i] = zun::file_order::LoadValue<double>(bytes + 8 * i);
+  return 0;
 }
 
 template <int N>

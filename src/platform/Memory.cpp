@@ -29,18 +29,20 @@ std::size_t gAvailableOverride = 0;
 
 constexpr unsigned char kPoison = 0x55;
 
-// From this size a block is mapped from the system rather than taken from the heap. The system's
+// From one unit on, a block is mapped from the system rather than taken from the heap. The system's
 // pages come zeroed and are only paid for when first written, and a mapped block grows by remapping
 // without copying or clearing: a list read from a file or copied for undo touches just the bytes it
 // fills, not the room it keeps ahead. Mappings are whole 2 MiB units and ask for huge pages: where
 // the system has them, a page fault brings 2 MiB instead of 4 KiB, and first writes to a large list
 // cost little more than the writes themselves.
 constexpr std::size_t kMapUnit = std::size_t{2} << 20;
-constexpr std::size_t kMapThreshold = kMapUnit;
 
 bool Refused(std::size_t size) { return size > gLimit; }
 
-std::size_t MapLength(std::size_t size) { return (size + kMapUnit - 1) / kMapUnit * kMapUnit; }
+// Whole units, at least one.
+std::size_t MapLength(std::size_t size) {
+  return size <= kMapUnit ? kMapUnit : (size + kMapUnit - 1) / kMapUnit * kMapUnit;
+}
 
 unsigned char* MapClear(std::size_t size) {
   std::size_t const length = MapLength(size);
@@ -61,7 +63,7 @@ unsigned char* AllocateClear(std::size_t size) {
 // Gives `block` fresh zeroed storage of `size` bytes, mapped when large, and its mapped length.
 bool AllocateStorage(Block* block, std::size_t size) {
   if (Refused(size)) return false;
-  if (size >= kMapThreshold && !gMoving) {
+  if (size >= kMapUnit && !gMoving) {
     block->data = MapClear(size);
     block->mapped = block->data == nullptr ? 0 : MapLength(size);
   } else {
@@ -99,7 +101,7 @@ bool Relocate(Block* block, std::size_t newSize) {
 // A mapped block grows or shrinks in place or moves by remapping; what it gains past its old size
 // is zero, as the system's new pages are, except the rest of its last unit, cleared here.
 bool Remap(Block* block, std::size_t size) {
-  std::size_t const length = MapLength(size < kMapUnit ? kMapUnit : size);
+  std::size_t const length = MapLength(size);
   if (length != block->mapped) {
     void* moved = mremap(block->data, block->mapped, length, MREMAP_MAYMOVE);
     if (moved == MAP_FAILED) return false;
@@ -139,7 +141,7 @@ bool SetBlockSize(BlockHandle block, std::size_t size) {
   if (block == nullptr || Refused(size)) return false;
   if (gMoving) return Relocate(block, size);
   if (block->mapped != 0) return Remap(block, size);
-  if (size >= kMapThreshold) return Relocate(block, size);
+  if (size >= kMapUnit) return Relocate(block, size);
   void* grown = std::realloc(block->data, size == 0 ? 1 : size);
   if (grown == nullptr) return false;
   block->data = static_cast<unsigned char*>(grown);
