@@ -112,8 +112,9 @@ void ElemBase::Modified() {
 }
 
 ElemBase::~ElemBase() {
-  zun::platform::ReleaseDisplayList(fIndexGL);
-  zun::platform::ReleaseDisplayList(fIndexGreenGL);
+  // Most elements, and every undo copy, have none.
+  if (fIndexGL != 0) zun::platform::ReleaseDisplayList(fIndexGL);
+  if (fIndexGreenGL != 0) zun::platform::ReleaseDisplayList(fIndexGreenGL);
 }
 
 void ElemBase::IElemBase(BaseDD* base, ElemParam* param) {

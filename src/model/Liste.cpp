@@ -30,16 +30,34 @@ Liste::Liste() { fIndex.ITable(sizeof(uint32_t)); }
 Liste::~Liste() {
   TEST_STOP(IsLocked());
   Unlock();
-  DoToAll(ActionDel, nullptr);
+  DeleteRecords();
   Unlock();
+}
+
+void Liste::DeleteRecords() {
+  // One lock for the whole walk: a record's destructor frees what the record holds elsewhere and
+  // never touches the list it lies in, so nothing moves under it.
+  const uint32_t count = GetNbElem();
+  const auto* entries = count == 0 ? nullptr : static_cast<const uint32_t*>(fIndex.GetElement(1));
+  unsigned char* base = entries == nullptr ? nullptr : LockData();
+  if (base == nullptr) return;
+  for (uint32_t k = 0; k < count; ++k) ActionDel(reinterpret_cast<ElemListe*>(base + entries[k]));
 }
 
 short Liste::IListe(uint32_t type, void* owner, uint32_t size) {
   fType = type;
   fProprietaire = owner;
   fTailleData = 0;
-  if (fData.HasBlock()) return fData.Resize(size);
+  if (fData.HasBlock()) return ResizeData(size);
+  fWrittenEnd = 0;
   return fData.Init(size);
+}
+
+short Liste::ResizeData(uint32_t size) {
+  const short err = fData.Resize(size);
+  // Growth clears what the block gains; a shrink forgets what it loses.
+  if (err == 0) fWrittenEnd = std::min(fWrittenEnd, size);
+  return err;
 }
 
 void Liste::UnlockData(uint32_t n) {
@@ -108,9 +126,11 @@ void* Liste::GetNouveau(uint32_t size) {
     // large, so that building a long list in place costs a few dozen moves of its block, not one
     // per hundred records.
     const uint64_t grown = uint64_t{fTailleData} + room + std::max(kDataGrowth, fTailleData / 2);
-    if (grown > UINT32_MAX || fData.Resize(static_cast<uint32_t>(grown)) != 0) return nullptr;
+    if (grown > UINT32_MAX || ResizeData(static_cast<uint32_t>(grown)) != 0) return nullptr;
   }
-  return OffsetToElemListePtr(fTailleData);
+  void* place = OffsetToElemListePtr(fTailleData);
+  if (place != nullptr) fWrittenEnd = std::max(fWrittenEnd, fTailleData + room);
+  return place;
 }
 
 uint32_t Liste::AjouterNouveau() {
@@ -146,7 +166,7 @@ uint32_t Liste::Ajouter(ElemListe* record) {
   if (size < sizeof(ElemListe) || size > kTailleMaxElement) return 0;
   if (fIndex.AjouterPossible() != 0) return 0;
   if (!HasRoom(room)) {
-    if (fData.Resize(fTailleData + room) != 0) return 0;
+    if (ResizeData(fTailleData + room) != 0) return 0;
   }
   const uint32_t id = fIndex.Ajouter(&fTailleData);
   if (id == 0) return 0;
@@ -158,6 +178,7 @@ uint32_t Liste::Ajouter(ElemListe* record) {
   }
   BlockMove(record, place, static_cast<int32_t>(size));
   std::memset(place + size, 0, room - size);
+  fWrittenEnd = std::max(fWrittenEnd, fTailleData + room);
   // The copy owns exactly the room it was given here, whatever the original owned.
   auto* copy = reinterpret_cast<ElemListe*>(place);
   copy->SetTailleMax(room);
@@ -306,12 +327,12 @@ void Liste::MAJNbUsed() { DoToAll(CompterNbUsed, fProprietaire); }
 
 void Liste::Vider() {
   ++fStorageStamp;
-  if (GetNbElem() > 0) DoToAll(ActionDel, nullptr);
+  DeleteRecords();
   // Every record is gone: no address into the list can still be in use.
   Unlock();
   fIndex.Vider();
   fTailleData = 0;
-  if (fData.HasBlock()) fData.Resize(0);
+  if (fData.HasBlock()) ResizeData(0);
 }
 
 int32_t Liste::Compacter() {
@@ -355,39 +376,92 @@ int32_t Liste::Compacter() {
   }
   Unlock();
   fIndex.Compacte();
-  fData.Resize(fTailleData);
+  ResizeData(fTailleData);
   return static_cast<int32_t>(removed);
 }
+
+// The records a list held before a copy overwrote it, destroyed in id order (their offsets rise
+// with their ids) as the copy reaches their bytes.
+struct Liste::Overwritten {
+  explicit Overwritten(Table& index) {
+    count = index.GetNbElem();
+    entries = count == 0 ? nullptr : static_cast<const uint32_t*>(index.GetElement(1));
+    if (entries == nullptr) count = 0;
+  }
+  // Destroys those that start before `end` in the block at `base`.
+  void Before(unsigned char* base, uint64_t end) {
+    for (; next < count && entries[next] < end; ++next) ActionDel(reinterpret_cast<ElemListe*>(base + entries[next]));
+  }
+
+  const uint32_t* entries = nullptr;
+  uint32_t count = 0;
+  uint32_t next = 0;
+};
 
 short Liste::LClone(Liste* destination) {
   if (destination == nullptr || destination == this) return -1;
   // The destination's records go, but its block stays: copying into memory already in use costs
-  // no fresh pages, which for a large list (an undo copy) cost as much again as the copy.
-  if (destination->GetNbElem() > 0) destination->DoToAll(ActionDel, nullptr);
+  // no fresh pages, which for a large list (an undo copy) cost as much again as the copy. Each of
+  // its records is destroyed just before the copy overwrites it: its bytes are then read once,
+  // into the cache the copy writes through, and not a second time.
   destination->Unlock();
-  destination->fIndex.Vider();
-  destination->fTailleData = 0;
   ++destination->fStorageStamp;
+  Table oldIndex;
+  oldIndex.Swap(destination->fIndex);
+  Overwritten old(oldIndex);
+  destination->fTailleData = 0;
   uint32_t size = 0;
   short err = fIndex.TClone(&destination->fIndex);
   if (err == 0) err = fData.GetSize(&size);
-  if (err == 0) err = destination->fData.HasBlock() ? destination->fData.Resize(size) : destination->fData.Init(size);
+  if (err == 0) {
+    uint32_t oldSize = 0;
+    if (destination->fData.GetSize(&oldSize) == 0) {
+      // A block that shrinks takes old records' bytes with it: those records go first.
+      if (size < oldSize) destination->DeleteOverwritten(old, UINT64_MAX);
+      err = destination->ResizeData(size);
+    } else {
+      destination->fWrittenEnd = 0;
+      err = destination->fData.Init(size);
+    }
+  }
   if (err != 0) {
+    destination->DeleteOverwritten(old, UINT64_MAX);
+    oldIndex.UnlockAll();
+    destination->Unlock();
     destination->fData.Free();
     destination->fData.Init(uint32_t{0});
+    destination->fWrittenEnd = 0;
     destination->fIndex.ITable(sizeof(uint32_t));
     destination->fTailleData = 0;
     return err;
   }
   destination->fTailleData = fTailleData;
+  // Only the bytes this list ever wrote are copied: past them both blocks hold zeros, once what
+  // the destination wrote further is cleared. The reserve a large list keeps for growth is often
+  // a third of its block.
+  const uint32_t written = std::min(fWrittenEnd, size);
   // The copies are fixed up under one lock of the destination, not one per record.
   destination->LockData();
-  CopyRecordsInto(destination, size);
+  CopyRecordsInto(destination, written, old);
+  destination->DeleteOverwritten(old, UINT64_MAX);
+  oldIndex.UnlockAll();
+  unsigned char* to = destination->LockData();
+  if (to != nullptr && destination->fWrittenEnd > written) {
+    std::memset(to + written, 0, destination->fWrittenEnd - written);
+  }
+  destination->fWrittenEnd = written;
   destination->Unlock();
   return 0;
 }
 
-void Liste::CopyRecordsInto(Liste* destination, uint32_t size) {
+void Liste::DeleteOverwritten(Overwritten& old, uint64_t end) {
+  void* base = nullptr;
+  if (old.next >= old.count || fData.Lock(&base) != 0) return;
+  old.Before(static_cast<unsigned char*>(base), end);
+  fData.Unlock();
+}
+
+void Liste::CopyRecordsInto(Liste* destination, uint32_t size, Overwritten& old) {
   // The block is copied a piece at a time, and each record's EClone comes as soon as its copy is
   // in place, while the record and its copy are still in the cache: over a large list that spares
   // reading both from memory again. EClone touches only the copy of its own record, so what it
@@ -398,6 +472,7 @@ void Liste::CopyRecordsInto(Liste* destination, uint32_t size) {
   auto copyUpTo = [&](const unsigned char* from, uint32_t end) {
     void* to = nullptr;
     if (destination->fData.Lock(&to) != 0) return;
+    old.Before(static_cast<unsigned char*>(to), end);
     BlockMove(from + copied, static_cast<unsigned char*>(to) + copied, static_cast<int32_t>(end - copied));
     destination->fData.Unlock();
     copied = end;

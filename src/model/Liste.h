@@ -97,6 +97,7 @@ class Liste {
     fData.Swap(other.fData);
     std::swap(fNbLock, other.fNbLock);
     std::swap(fTailleData, other.fTailleData);
+    std::swap(fWrittenEnd, other.fWrittenEnd);
     ++fStorageStamp;
     ++other.fStorageStamp;
   }
@@ -146,18 +147,29 @@ class Liste {
     return static_cast<unsigned char*>(base);
   }
   void UnlockData(uint32_t n);
+  // Destroys every record in id order, leaving the list locked; the count and sizes stay.
+  void DeleteRecords();
   uint32_t OffsetOf(uint32_t id);
-  // The second half of LClone: the bytes of the block (`size` bytes, the destination's block as
-  // large and locked) and each record's EClone.
-  void CopyRecordsInto(Liste* destination, uint32_t size);
+  struct Overwritten;
+  // The second half of LClone: the block's first `size` bytes (the destination's block as large
+  // and locked) and each record's EClone; the destination's former records are destroyed as the
+  // copy reaches them.
+  void CopyRecordsInto(Liste* destination, uint32_t size, Overwritten& old);
+  // Destroys the former records that start before `end` in this list's block.
+  void DeleteOverwritten(Overwritten& old, uint64_t end);
   // Room for one more index entry.
   short MakeIndexRoom();
   // Room left in the data block after the used size.
   bool HasRoom(uint32_t size);
+  // The data block resized; bytes cut off no longer count as written.
+  short ResizeData(uint32_t size);
 
   TMemo fData;
   uint32_t fNbLock = 0;
   uint32_t fTailleData = 0;
+  // Past this offset the data block holds only zeros: every room handed out, record copied in or
+  // byte moved lies before it. The list copy copies no further and clears no more than it must.
+  uint32_t fWrittenEnd = 0;
   uint32_t fType = 0;
   void* fProprietaire = nullptr;
   unsigned char fModified = 0;

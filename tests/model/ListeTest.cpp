@@ -229,8 +229,18 @@ class CheckedRecord : public RefRecord {
     ++fCloned;
     return 0;
   }
+  // Destroyed records log their names, marked when their bytes were already overwritten.
+  ~CheckedRecord() override {
+    const auto* tail = reinterpret_cast<const unsigned char*>(this) + sizeof(CheckedRecord);
+    const bool intact = std::all_of(tail, tail + fSpan, [this](unsigned char b) { return b == fSeed; });
+    char name[zun::kNameBufferSize];
+    gDestroyed.push_back(std::string(GetName(name)) + (intact ? "" : " overwritten"));
+  }
 
+  static inline std::vector<std::string> gDestroyed;
   uint32_t fCopyWhole = 0;
+  uint32_t fSpan = 0;
+  unsigned char fSeed = 0;
 };
 
 uint32_t AddChecked(RefListe& list, const char* name, uint32_t tail, unsigned char seed) {
@@ -238,6 +248,8 @@ uint32_t AddChecked(RefListe& list, const char* name, uint32_t tail, unsigned ch
   auto* record = new (list.GetNouveau(size)) CheckedRecord;
   record->SetName(name);
   std::memset(reinterpret_cast<unsigned char*>(record) + sizeof(CheckedRecord), seed, tail);
+  record->fSpan = tail;
+  record->fSeed = seed;
   record->SetTailleMax(size);
   record->SetTaille(size);
   const uint32_t id = list.AjouterNouveau();
@@ -289,6 +301,26 @@ TEST(ListeTest, CloneOfLargeRecordsCopiesTheWholeBlockBeforeEachHookSeesItsCopy)
     const std::string copiedLeft(static_cast<const char*>(copy.GetNouveau(room)), room);
     copy.Unlock();
     EXPECT_TRUE(copiedLeft == left);
+    // A copy into a list that had written further: what lay past the original's bytes is gone,
+    // and its records were destroyed whole, each once, first to last, whether its block shrinks
+    // (this one) or grows (the next).
+    RefListe larger;
+    for (uint32_t k = 0; k < 6; ++k) AddChecked(larger, ("big" + std::to_string(k)).c_str(), 400000, 7);
+    CheckedRecord::gDestroyed.clear();
+    ASSERT_EQ(list.LClone(&larger), 0);
+    EXPECT_EQ(CheckedRecord::gDestroyed, (std::vector<std::string>{"big0", "big1", "big2", "big3", "big4", "big5"}));
+    RefListe smaller;
+    for (uint32_t k = 0; k < 3; ++k) AddChecked(smaller, ("small" + std::to_string(k)).c_str(), 100000, 5);
+    CheckedRecord::gDestroyed.clear();
+    ASSERT_EQ(list.LClone(&smaller), 0);
+    EXPECT_EQ(CheckedRecord::gDestroyed, (std::vector<std::string>{"small0", "small1", "small2"}));
+    ASSERT_EQ(list.LClone(&larger), 0);
+    const uint32_t far = 2000000;
+    const std::string beyond(static_cast<const char*>(list.GetNouveau(far)), far);
+    list.Unlock();
+    const std::string copiedBeyond(static_cast<const char*>(larger.GetNouveau(far)), far);
+    larger.Unlock();
+    EXPECT_TRUE(copiedBeyond == beyond);
   }
 }
 
