@@ -20,6 +20,7 @@ short TMemo::Init(uint32_t size) {
   if (fBlock != nullptr) return kMemoAlreadyExists;
   fBlock = pf::NewBlockClear(size);
   if (fBlock == nullptr) return kMemoOutOfMemory;
+  fSize = static_cast<uint32_t>(pf::BlockSize(fBlock));
   ++gTMemoCount;
   return 0;
 }
@@ -42,16 +43,12 @@ short TMemo::Init(TMemo* other) {
   return 0;
 }
 
-short TMemo::GetSize(uint32_t* size) const {
-  if (fBlock == nullptr) return kMemoNoBlock;
-  if (size != nullptr) *size = static_cast<uint32_t>(pf::BlockSize(fBlock));
-  return 0;
-}
-
 short TMemo::Resize(uint32_t size) {
   if (fBlock == nullptr) return kMemoNoBlock;
   if (fLocks != 0) return kMemoLocked;
-  return pf::SetBlockSize(fBlock, size) ? 0 : kMemoOutOfMemory;
+  const bool resized = pf::SetBlockSize(fBlock, size);
+  fSize = static_cast<uint32_t>(pf::BlockSize(fBlock));
+  return resized ? 0 : kMemoOutOfMemory;
 }
 
 short TMemo::LockFirst(void** address) {
@@ -63,9 +60,7 @@ short TMemo::LockFirst(void** address) {
   return 0;
 }
 
-short TMemo::Unlock() { return Unlock(1); }
-
-short TMemo::Unlock(int32_t n) {
+short TMemo::UnlockLast(int32_t n) {
   if (fBlock == nullptr) return kMemoNoBlock;
   if (fLocks <= 0) return 0;
   fLocks = std::max<int32_t>(0, fLocks - n);
@@ -87,6 +82,7 @@ short TMemo::Free() {
   if (fLocks != 0) return kMemoLocked;
   bool released = pf::DisposeBlock(fBlock);
   fBlock = nullptr;
+  fSize = 0;
   --gTMemoCount;
   return released ? 0 : kMemoReleaseFailed;
 }
@@ -176,9 +172,7 @@ void BlockMove(const void* source, void* destination, int32_t count) {
   std::memmove(destination, source, static_cast<std::size_t>(count));
 }
 
-void TEST_STOP(unsigned char condition) {
-  if (condition) ++gTestStops;
-}
+void zun::CountTestStop() { ++gTestStops; }
 
 void TEST_STOPSTR(unsigned char condition, const char*, ...) {
   if (condition) ++gTestStops;

@@ -30,7 +30,12 @@ class TMemo : public TObject {
 
   short Init(uint32_t size);
   short Init(TMemo* other);
-  short GetSize(uint32_t* size) const;
+  // The size is kept beside the block, so that asking costs no call.
+  short GetSize(uint32_t* size) const {
+    if (fBlock == nullptr) return kMemoNoBlock;
+    if (size != nullptr) *size = fSize;
+    return 0;
+  }
   short Resize(uint32_t size);
   // A block already locked cannot move, so a further lock only counts and answers the address the
   // first one found: walks that lock once per record pay for the count, not for a call.
@@ -40,8 +45,15 @@ class TMemo : public TObject {
     if (address != nullptr) *address = fAddress;
     return 0;
   }
-  short Unlock();
-  short Unlock(int32_t n);
+  short Unlock() { return Unlock(1); }
+  // Only the last unlock lets the block move, and only it makes a call.
+  short Unlock(int32_t n) {
+    if (fBlock != nullptr && fLocks > n) {
+      fLocks -= n;
+      return 0;
+    }
+    return UnlockLast(n);
+  }
   short UnlockAll();
   short Free();
 
@@ -52,15 +64,19 @@ class TMemo : public TObject {
     std::swap(fBlock, other.fBlock);
     std::swap(fLocks, other.fLocks);
     std::swap(fAddress, other.fAddress);
+    std::swap(fSize, other.fSize);
   }
 
  private:
   short LockFirst(void** address);
+  short UnlockLast(int32_t n);
 
   zun::platform::BlockHandle fBlock = nullptr;
   int32_t fLocks = 0;
   // The block's address, valid while it is locked (fLocks > 0).
   void* fAddress = nullptr;
+  // The block's size in bytes, as the block itself answers it.
+  uint32_t fSize = 0;
 };
 
 // Hands out successive pieces of one TMemo, growing it by steps. A growth may move the block:
@@ -115,10 +131,14 @@ void BlockMove(const void* source, void* destination, int32_t count);
 
 // The consistency hooks: called with the result of an internal test (true = inconsistency). They
 // change nothing in the operation around them; they count, so that tests can see an invariant broke.
-void TEST_STOP(unsigned char condition);
-void TEST_STOPSTR(unsigned char condition, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
+// The test is inline, as they sit on the hottest paths; only a broken invariant makes a call.
 namespace zun {
 // How many times a consistency hook has been called with a true condition.
 int32_t TestStopCount();
+void CountTestStop();
 }  // namespace zun
+
+inline void TEST_STOP(unsigned char condition) {
+  if (condition) zun::CountTestStop();
+}
+void TEST_STOPSTR(unsigned char condition, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -96,6 +96,19 @@ class TZunFile : public TFile {
   short Read(void* data, int32_t* count);
   // The same transfer of `n` bytes, copied in place when the buffer has room for them all.
   short WriteBytes(const void* data, int32_t n);
+  // The next `n` bytes, where the read-ahead holds them when it holds them all (valid until the
+  // next operation on the file), read into `spare` (n bytes) otherwise; null, with the code, when
+  // the file cannot give them all.
+  const unsigned char* ReadSpan(unsigned char* spare, int32_t n, short* code) {
+    if (const unsigned char* bytes = Held(n)) {
+      *code = 0;
+      return bytes;
+    }
+    int32_t count = n;
+    *code = Read(spare, &count);
+    if (*code == 0 && count != n) *code = -39;
+    return *code == 0 ? spare : nullptr;
+  }
 
   short Read(int32_t* value) { return ReadLE(value); }
   short Write(const int32_t* value);
@@ -327,6 +340,50 @@ class FileRecord {
   unsigned char fBytes[Capacity];
   std::size_t fUsed = 0;
   bool fDropped = false;
+};
+
+}  // namespace zun
+
+namespace zun {
+
+// The fields of one record taken from the file in one transfer and handed out in file order: a
+// load per field and one test of the read-ahead per record, where the typed reads test it at every
+// field. A file that cannot give all `Size` bytes gives no field (the record is unreadable as a
+// whole) and its code; taking more fields than `Size` holds answers -1, as does taking fewer.
+template <std::size_t Size>
+class FileFields {
+ public:
+  explicit FileFields(TZunFile* file) : fBytes(file->ReadSpan(fSpare, static_cast<int32_t>(Size), &fCode)) {}
+  FileFields(const FileFields&) = delete;
+  FileFields& operator=(const FileFields&) = delete;
+
+  template <typename T>
+    requires std::is_arithmetic_v<T>
+  void Get(T* value) {
+    if (fBytes == nullptr || fUsed + sizeof(T) > Size) {
+      if (fCode == 0) fCode = -1;
+      return;
+    }
+    *value = zun::file_order::LoadValue<T>(fBytes + fUsed);
+    fUsed += sizeof(T);
+  }
+  // The bytes not yet taken, `n` of them, for a reader of their own (a field set).
+  const unsigned char* Take(std::size_t n) {
+    if (fBytes == nullptr || fUsed + n > Size) {
+      if (fCode == 0) fCode = -1;
+      return nullptr;
+    }
+    const unsigned char* bytes = fBytes + fUsed;
+    fUsed += n;
+    return bytes;
+  }
+  short Code() const { return fCode == 0 && fUsed != Size ? short{-1} : fCode; }
+
+ private:
+  unsigned char fSpare[Size];
+  short fCode = 0;
+  const unsigned char* fBytes;
+  std::size_t fUsed = 0;
 };
 
 }  // namespace zun

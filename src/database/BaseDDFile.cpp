@@ -447,13 +447,19 @@ short BaseDD::ReadListe(TZunFile* file) {
   // Where the next record starts, followed without asking the file at every record.
   int64_t position = here + 4;
   for (uint32_t i = 1; i <= count && code == 0; ++i) {
-    uint32_t header[3] = {0, 0, 0};
+    uint32_t type = 0;
+    uint32_t recordLength = 0;
+    uint32_t storedSize = 0;
     int64_t const recordStart = position;
-    for (uint32_t& field : header) code |= file->Read(&field);
+    {
+      zun::FileFields<12> header(file);
+      header.Get(&type);
+      header.Get(&recordLength);
+      header.Get(&storedSize);
+      code = header.Code();
+    }
     if (code != 0) break;
-    uint32_t const type = header[0];
-    uint32_t const recordLength = header[1];
-    uint64_t const memorySize = header[2];
+    uint64_t const memorySize = storedSize;
     int64_t const recordEnd = recordStart + 8 + int64_t{recordLength};
     // A stored memory size beyond what any element can have marks a damaged record.
     bool const sizeValid = memorySize <= Liste::kTailleMaxElement;
@@ -468,7 +474,7 @@ short BaseDD::ReadListe(TZunFile* file) {
     }
     uint64_t const place = std::max<uint64_t>(
         {sizeValid ? 2 * memorySize : 0, kMinElementPlace, zun::ElementRoom(type), keepRoom});
-    void* room = GetNouveau(static_cast<uint32_t>(place));
+    void* room = GetNouveauSuivant(static_cast<uint32_t>(place));
     if (room == nullptr) {
       code = -1;
       break;
@@ -528,7 +534,6 @@ short BaseDD::ReadListe(TZunFile* file) {
       code = -1;
       break;
     }
-    Unlock();
   }
   Unlock();
   return code;

@@ -47,11 +47,12 @@ short DFlag::Read(TZunFile* file) {
   unsigned char bytes[16] = {};
   int32_t count = sizeof bytes;
   const short err = file->Read(bytes, &count);
-  for (int i = 0; i < 4; ++i) {
-    const unsigned char* b = bytes + 4 * i;
-    fMots[i] = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
-  }
+  Load(bytes);
   return err;
+}
+
+void DFlag::Load(const unsigned char* bytes) {
+  for (int i = 0; i < 4; ++i) fMots[i] = zun::file_order::LoadValue<uint32_t>(bytes + 4 * i);
 }
 
 bool DFlagDouble::IsOn(uint32_t n) const {

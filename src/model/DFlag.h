@@ -20,6 +20,8 @@ class DFlag {
   // Four little-endian words, drawings 1-32 first: 16 bytes.
   short Write(TZunFile* file) const;
   short Read(TZunFile* file);
+  // The four words from their 16 bytes on file.
+  void Load(const unsigned char* bytes);
   void DoNeedDiskSpace(int32_t& size) const { size += 16; }
 
   uint32_t GetWord(int i) const { return fMots[i]; }

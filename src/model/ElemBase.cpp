@@ -922,23 +922,25 @@ short ElemBase::WriteHeaderAndFields(TZunFile* file, uint32_t type, uint32_t len
 }
 
 short ElemBase::Read(TZunFile* file) {
-  short code = file->Read(&fCalque);
-  code |= file->Read(&fNumPlan);
-  code |= file->Read(&fIDPere);
-  code |= file->Read(&fIDFrereP);
-  code |= file->Read(&fIDMere);
-  code |= file->Read(&fIDFrereM);
-  code |= file->Read(&fIDFils);
-  code |= file->Read(&fNbUtilisation);
-  code |= file->Read(&fReserve);
-  code |= file->Read(&fFlags);
-  code |= file->Read(&fNaissance);
-  code |= file->Read(&fDeces);
-  code |= file->Read(&fOption1);
-  code |= file->Read(&fOption2);
-  code |= file->Read(&fReference);
-  code |= fDessins.Read(file);
-  return code;
+  // The common fields and the drawing set come in one transfer, as they are written.
+  zun::FileFields<kDiskSize - 12> fields(file);
+  fields.Get(&fCalque);
+  fields.Get(&fNumPlan);
+  fields.Get(&fIDPere);
+  fields.Get(&fIDFrereP);
+  fields.Get(&fIDMere);
+  fields.Get(&fIDFrereM);
+  fields.Get(&fIDFils);
+  fields.Get(&fNbUtilisation);
+  fields.Get(&fReserve);
+  fields.Get(&fFlags);
+  fields.Get(&fNaissance);
+  fields.Get(&fDeces);
+  fields.Get(&fOption1);
+  fields.Get(&fOption2);
+  fields.Get(&fReference);
+  if (const unsigned char* drawings = fields.Take(16)) fDessins.Load(drawings);
+  return fields.Code();
 }
 
 short ElemBase::WriteElemBase(TZunFile* file) {

@@ -46,11 +46,6 @@ char* zun::FormatCountKey(char* key, int64_t count) {
 
 ElemListe::ElemListe() : fTaille(sizeof(ElemListe)), fTailleMax(sizeof(ElemListe)) {}
 
-void ElemListe::SetTaille(uint32_t size) {
-  TEST_STOP(size > fTailleMax);
-  fTaille = size;
-}
-
 void ElemListe::CorrigeID(Table* map) { fID = zun::CorrectedId(map, fID); }
 
 short ElemListe::EClone(Liste*) { return 0; }

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/TMemo.h"
+
 class Liste;
 class Table;
 class TZunDoc;
@@ -64,7 +66,10 @@ class ElemListe {
 
   uint32_t GetTaille() const { return fTaille; }
   // The new size never exceeds the maximum size.
-  void SetTaille(uint32_t size);
+  void SetTaille(uint32_t size) {
+    TEST_STOP(size > fTailleMax);
+    fTaille = size;
+  }
   uint32_t GetTailleMax() const { return fTailleMax; }
   void SetTailleMax(uint32_t size) { fTailleMax = size; }
   uint32_t GetID() const { return fID; }

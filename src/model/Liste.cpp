@@ -105,12 +105,6 @@ short Liste::MakeIndexRoom() {
   return fIndex.AjouterPossible(std::max<uint32_t>(10, fIndex.GetNbElem() / 2));
 }
 
-bool Liste::HasRoom(uint32_t size) {
-  uint32_t blockSize = 0;
-  if (fData.GetSize(&blockSize) != 0) return false;
-  return uint64_t{fTailleData} + size <= blockSize;
-}
-
 void* Liste::GetNouveau(uint32_t size) {
   TEST_STOP(size > kTailleMaxElement);
   if (size > kTailleMaxElement) return nullptr;
@@ -133,13 +127,26 @@ void* Liste::GetNouveau(uint32_t size) {
   return place;
 }
 
+void* Liste::GetNouveauSuivant(uint32_t size) {
+  if (IsLocked() && !HasRoom(zun::AlignRecordSize(size))) Unlock();
+  void* room = GetNouveau(size);
+  // One lock more than the commit releases keeps the block where it is until the next room; the
+  // index is held the same way (its growth lets go of it, as GetNouveau does).
+  if (room != nullptr && fNbLock == 1) {
+    LockData();
+    if (GetNbElem() > 0) fIndex.GetElement(GetNbElem());
+  }
+  return room;
+}
+
 uint32_t Liste::AjouterNouveau() {
   auto* record = static_cast<ElemListe*>(OffsetToElemListePtr(fTailleData));
   if (record == nullptr) return 0;
   const uint32_t size = zun::AlignRecordSize(record->GetTaille());
   // A record that claims more than the block holds was built in room it was not given.
-  TEST_STOP(size < sizeof(ElemListe) || !HasRoom(size));
-  if (size < sizeof(ElemListe) || !HasRoom(size)) {
+  const bool fits = size >= sizeof(ElemListe) && HasRoom(size);
+  TEST_STOP(!fits);
+  if (!fits) {
     UnlockData(2);
     return 0;
   }

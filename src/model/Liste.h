@@ -124,6 +124,11 @@ class Liste {
   template <class Record>
   short ReadRecords(TZunFile* file, uint32_t minDiskSize, uint32_t room);
 
+  // GetNouveau for a reader that appends records one after another: the list stays locked from
+  // one commit to the next room, and lets go of its locks only when the block must grow. The
+  // reader unlocks the list once at the end.
+  void* GetNouveauSuivant(uint32_t size);
+
   // Drops the deleted records at the end of the list, from the last down to the first that is
   // not deleted; the others keep their ids.
   void DropDeletedTail();
@@ -160,7 +165,11 @@ class Liste {
   // Room for one more index entry.
   short MakeIndexRoom();
   // Room left in the data block after the used size.
-  bool HasRoom(uint32_t size);
+  bool HasRoom(uint32_t size) const {
+    uint32_t blockSize = 0;
+    if (fData.GetSize(&blockSize) != 0) return false;
+    return uint64_t{fTailleData} + size <= blockSize;
+  }
   // The data block resized; bytes cut off no longer count as written.
   short ResizeData(uint32_t size);
 

@@ -11,6 +11,7 @@
 #include "base/ZunFileFixture.h"
 #include "base/TAngle.h"
 #include "base/Utilitaires.h"
+#include "model/LeBytes.h"
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur2.h"
@@ -476,6 +477,59 @@ TEST(TZunFile, TypedValuesAcrossTheBufferBoundaryRoundTrip) {
   }
   char one = 0;
   EXPECT_EQ(f.File().Read(&one), kEofErr);
+}
+
+TEST(TZunFile, GatheredFieldsReadWhatTypedWritesWroteAndNothingOfACutRecord) {
+  // Records of 15 bytes, about 4.4 buffers: gathered reads meet the buffer's end at every offset.
+  ZunFileFixture f;
+  constexpr int kRecords = 19000;
+  std::string bytes;
+  for (int i = 0; i < kRecords; ++i) {
+    zun::test::LeBytes record;
+    record.U8(static_cast<unsigned char>(i)).U32(4000000000u - static_cast<uint32_t>(i)).D(i / 7.0).U16(static_cast<uint16_t>(i));
+    bytes += record.Str();
+  }
+  ASSERT_EQ(bytes.size(), std::size_t{15} * kRecords);
+  // The last record is cut short by a byte.
+  ASSERT_EQ(f.OpenOver(bytes.substr(0, bytes.size() - 1)), 0);
+  for (int i = 0; i < kRecords; ++i) {
+    unsigned char tag = 0;
+    uint32_t id = 0;
+    double real = -1.0;
+    uint16_t small = 0;
+    zun::FileFields<15> fields(&f.File());
+    fields.Get(&tag);
+    fields.Get(&id);
+    fields.Get(&real);
+    fields.Get(&small);
+    if (i + 1 < kRecords) {
+      ASSERT_EQ(fields.Code(), 0) << i;
+      ASSERT_EQ(tag, static_cast<unsigned char>(i));
+      ASSERT_EQ(id, 4000000000u - static_cast<uint32_t>(i));
+      ASSERT_EQ(real, i / 7.0);
+      ASSERT_EQ(small, static_cast<uint16_t>(i));
+    } else {
+      EXPECT_EQ(fields.Code(), kEofErr);
+      EXPECT_EQ(tag, 0);
+      EXPECT_EQ(real, -1.0);
+    }
+  }
+  // Taking more or fewer bytes than the record holds is a reader's mistake, told as a failure.
+  ASSERT_EQ(f.File().SetDataMark(0, kFromStart), 0);
+  {
+    zun::FileFields<4> fields(&f.File());
+    uint32_t word = 0;
+    uint16_t half = 0;
+    fields.Get(&word);
+    fields.Get(&half);
+    EXPECT_EQ(fields.Code(), -1);
+  }
+  {
+    zun::FileFields<4> fields(&f.File());
+    uint16_t half = 0;
+    fields.Get(&half);
+    EXPECT_EQ(fields.Code(), -1);
+  }
 }
 
 TEST(TZunFile, SwitchingBetweenReadingAndWriting) {

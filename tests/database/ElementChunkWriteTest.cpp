@@ -1,6 +1,6 @@
 // The element chunk's length is written in its place after the records, from the estimate added
 // up while they are written; a file that cannot tell its position gets the estimate first. Both
-// ways must give the same bytes.
+// ways must give the same bytes, and read back they give them again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -103,6 +103,30 @@ TEST_F(ElementChunkWriteTest, LengthWrittenAfterTheRecordsIsTheEstimateAndTheByt
 
   EXPECT_EQ(PositionlessBody(), body);
   EXPECT_FALSE(base.IsLocked());
+}
+
+TEST_F(ElementChunkWriteTest, ReadBackTheRecordsGiveTheSameBytes) {
+  // Read back, the list growing many times on the way (records are larger in memory than on
+  // file), the document gives the same bytes again and is left unlocked.
+  for (int k = 0; k < 600; ++k) AddWallWithOpening(1000.0 * k);
+  for (int k = 0; k < 400; ++k) {
+    uint32_t const id = Add<Groupe>([&](Groupe& g) { g.IElemBase(&base, nullptr); });
+    if (k % 7 == 0) {
+      Get(id)->Tuer(5);
+      base.Unlock();
+    }
+  }
+  std::string const body = Body();
+  BaseDD reread;
+  reread.IBaseDD(nullptr, 1, 1);
+  zun::test::ZunFileFixture fixture;
+  ASSERT_EQ(fixture.OpenOver(body), 0);
+  ASSERT_EQ(reread.ReadZuNFile(&fixture.File(), nullptr), 0);
+  EXPECT_FALSE(reread.IsLocked());
+  ASSERT_EQ(reread.GetNbElem(), base.GetNbElem());
+  zun::test::ZunFileFixture output;
+  std::string const again = output.Written([&](TZunFile& file) { EXPECT_EQ(reread.WriteZuNFile(&file), 0); });
+  EXPECT_TRUE(again == body);
 }
 
 TEST_F(ElementChunkWriteTest, EmptyListGivesTheBareChunkEitherWay) {
