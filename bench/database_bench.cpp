@@ -3,9 +3,11 @@
 // loaded machine moves both alike. Times are the best of the iterations in thread CPU time, which
 // a busy machine does not stretch; `ratio` is the document's speed over memcpy's into memory already
 // written (1 = as fast), `ratio_fresh` the same against memcpy into a newly allocated block.
-// `wall_ms` adds what the kernel made us wait for (the save's fsync).
+// `wall_ms` adds what the kernel made us wait for (the save's fsync). Opening and saving are also
+// set beside what the system alone takes to read or safely write the same file (`ratio_system`).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -151,9 +154,54 @@ double MemcpySeconds(int64_t bytes, bool fresh) {
   return best;
 }
 
-// Times each iteration of `body` and reports the best one beside memcpy of `bytes` bytes.
-template <class Body>
-void RunBesideMemcpy(benchmark::State& state, int64_t bytes, Body&& body) {
+// What the system alone costs for the same file, the floor under any format, in thread CPU
+// seconds (best of a few): writing it as a save does (a new file beside it, 64 KiB writes, fsync,
+// rename over it), or reading it in 64 KiB reads.
+double SystemSeconds(const std::string& path, bool save) {
+  std::vector<char> bytes;
+  {
+    int const fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return 0.0;
+    bytes.resize(static_cast<std::size_t>(lseek(fd, 0, SEEK_END)));
+    if (pread(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) bytes.clear();
+    close(fd);
+  }
+  constexpr std::size_t kChunk = 65536;
+  double best = 1e9;
+  for (int k = 0; k < 10; ++k) {
+    double const start = ThreadSeconds();
+    bool ok = true;
+    if (save) {
+      std::string temp = path + ".XXXXXX";
+      int const fd = mkostemp(temp.data(), O_CLOEXEC);
+      if (fd < 0) return 0.0;
+      for (std::size_t at = 0; ok && at < bytes.size(); at += kChunk) {
+        std::size_t const n = std::min(kChunk, bytes.size() - at);
+        ok = write(fd, bytes.data() + at, n) == static_cast<ssize_t>(n);
+      }
+      ok = fsync(fd) == 0 && ok;
+      ok = close(fd) == 0 && ok;
+      ok = std::rename(temp.c_str(), path.c_str()) == 0 && ok;
+    } else {
+      int const fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) return 0.0;
+      std::vector<char> buffer(kChunk);
+      while (read(fd, buffer.data(), kChunk) > 0) {
+      }
+      close(fd);
+    }
+    if (!ok) return 0.0;
+    best = std::min(best, ThreadSeconds() - start);
+  }
+  return best;
+}
+
+// Times each iteration of `body` and reports the best one beside memcpy of `bytes` bytes, and
+// beside `system` seconds when given (`system_ms`, `ratio_system`: 1 = the system's own speed).
+// `after` runs after each iteration, outside the timing.
+template <class Body, class After = void (*)()>
+void RunBesideMemcpy(benchmark::State& state, int64_t bytes, Body&& body, double system = 0.0,
+                     After after = [] {}) {
   double best = 1e9;
   double bestWall = 1e9;
   for (auto _ : state) {
@@ -162,6 +210,9 @@ void RunBesideMemcpy(benchmark::State& state, int64_t bytes, Body&& body) {
     body();
     best = std::min(best, ThreadSeconds() - start);
     bestWall = std::min(bestWall, std::chrono::duration<double>(Clock::now() - wall).count());
+    state.PauseTiming();
+    after();
+    state.ResumeTiming();
   }
   double const copy = MemcpySeconds(bytes, false);
   state.counters["MB"] = double(bytes) / 1e6;
@@ -172,6 +223,10 @@ void RunBesideMemcpy(benchmark::State& state, int64_t bytes, Body&& body) {
   double const fresh = MemcpySeconds(bytes, true);
   state.counters["fresh_memcpy_ms"] = fresh * 1e3;
   state.counters["ratio_fresh"] = fresh / best;
+  if (system > 0.0) {
+    state.counters["system_ms"] = system * 1e3;
+    state.counters["ratio_system"] = system / best;
+  }
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 
@@ -181,7 +236,7 @@ void BM_SaveDocument(benchmark::State& state) {
   Fill(base, static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
   const std::string path = TempPath();
   Save(base, path);
-  RunBesideMemcpy(state, FileSize(path), [&] { Save(base, path); });
+  RunBesideMemcpy(state, FileSize(path), [&] { Save(base, path); }, SystemSeconds(path, true));
   std::remove(path.c_str());
 }
 
@@ -191,15 +246,20 @@ void BM_LoadDocument(benchmark::State& state) {
   Fill(base, static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
   const std::string path = TempPath();
   Save(base, path);
-  RunBesideMemcpy(state, FileSize(path), [&] {
-    BaseDD loaded;
-    loaded.IBaseDD(nullptr, 1, 1);
-    TZunFile file(zun::FourCC("ZF01"), zun::FourCC("ZUN1"));
-    file.Specify(path);
-    file.OpenDataFork(kReadPermission);
-    benchmark::DoNotOptimize(loaded.ReadZuNFile(&file, nullptr));
-    file.CloseDataFork();
-  });
+  // Closing the document opened is not part of opening it.
+  std::unique_ptr<BaseDD> loaded;
+  RunBesideMemcpy(
+      state, FileSize(path),
+      [&] {
+        loaded = std::make_unique<BaseDD>();
+        loaded->IBaseDD(nullptr, 1, 1);
+        TZunFile file(zun::FourCC("ZF01"), zun::FourCC("ZUN1"));
+        file.Specify(path);
+        file.OpenDataFork(kReadPermission);
+        benchmark::DoNotOptimize(loaded->ReadZuNFile(&file, nullptr));
+        file.CloseDataFork();
+      },
+      SystemSeconds(path, false), [&] { loaded.reset(); });
   std::remove(path.c_str());
 }
 

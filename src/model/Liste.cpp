@@ -60,13 +60,6 @@ short Liste::ResizeData(uint32_t size) {
   return err;
 }
 
-void Liste::UnlockData(uint32_t n) {
-  n = std::min(n, fNbLock);
-  if (n == 0) return;
-  fData.Unlock(static_cast<int32_t>(n));
-  fNbLock -= n;
-}
-
 uint32_t Liste::OffsetOf(uint32_t id) {
   const auto* entry = static_cast<const uint32_t*>(fIndex.GetElement(id));
   if (entry == nullptr) return 0;

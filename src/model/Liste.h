@@ -151,7 +151,12 @@ class Liste {
     ++fNbLock;
     return static_cast<unsigned char*>(base);
   }
-  void UnlockData(uint32_t n);
+  void UnlockData(uint32_t n) {
+    n = n < fNbLock ? n : fNbLock;
+    if (n == 0) return;
+    fData.Unlock(static_cast<int32_t>(n));
+    fNbLock -= n;
+  }
   // Destroys every record in id order, leaving the list locked; the count and sizes stay.
   void DeleteRecords();
   uint32_t OffsetOf(uint32_t id);

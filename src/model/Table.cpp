@@ -78,7 +78,7 @@ void* Table::GetNouveau() {
   return base + uint64_t{fNbElem - 1} * fTailleElem;
 }
 
-uint32_t Table::Ajouter(const void* data) {
+uint32_t Table::AjouterGrowing(const void* data) {
   void* entry = GetNouveau();
   if (entry == nullptr) return 0;
   BlockMove(data, entry, static_cast<int32_t>(fTailleElem));

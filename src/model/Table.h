@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "base/TObject.h"
@@ -37,8 +38,19 @@ class Table : public TObject {
   void SetElement(uint32_t i, const void* data);
   // One more entry at the end, locked; null when the table cannot grow.
   void* GetNouveau();
-  // Appends a copy of `data`; the new entry's number (also the cursor), 0 on failure.
-  uint32_t Ajouter(const void* data);
+  // Appends a copy of `data`; the new entry's number (also the cursor), 0 on failure. Inline
+  // while there is room: a list adds an entry for every record it takes.
+  uint32_t Ajouter(const void* data) {
+    if (fNbElem >= fCapacite) return AjouterGrowing(data);
+    void* base = nullptr;
+    if (fMemo.Lock(&base) != 0) return 0;
+    // The new entry lies past every entry, so it cannot overlap one of them.
+    std::memcpy(static_cast<unsigned char*>(base) + uint64_t{fNbElem} * fTailleElem, data, fTailleElem);
+    ++fNbElem;
+    fMemo.Unlock();
+    fCurseur = fNbElem;
+    return fNbElem;
+  }
 
   short AjouterPossible();
   short AjouterPossible(uint32_t n);
@@ -68,6 +80,7 @@ class Table : public TObject {
 
  private:
   unsigned char* LockedBase();
+  uint32_t AjouterGrowing(const void* data);
   short Resize(uint32_t capacity);
 
   TMemo fMemo;
