@@ -284,7 +284,7 @@ short TZunFile::Read(XVecteur2* vector) {
   return code;
 }
 
-short TZunFile::Read(XPoint3* points, uint32_t count) {
+short TZunFile::ReadPointsAcross(XPoint3* points, uint32_t count) {
   short code = 0;
   for (uint32_t i = 0; i < count; ++i) {
     double xyz[3] = {0.0, 0.0, 0.0};

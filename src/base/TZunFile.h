@@ -130,8 +130,19 @@ class TZunFile : public TFile {
   short Write(const XPoint2* point);
   short Read(XVecteur2* vector);
   short Write(const XVecteur2* vector);
-  // `count` points of three doubles each.
-  short Read(XPoint3* points, uint32_t count);
+  // `count` points of three doubles each; those the read-ahead holds are taken in one piece.
+  short Read(XPoint3* points, uint32_t count) {
+    if (count <= kBufferSize / 24) {
+      if (const unsigned char* bytes = Held(static_cast<int32_t>(24 * count))) {
+        for (uint32_t i = 0; i < count; ++i, bytes += 24) {
+          points[i].Init(zun::file_order::LoadValue<double>(bytes), zun::file_order::LoadValue<double>(bytes + 8),
+                         zun::file_order::LoadValue<double>(bytes + 16));
+        }
+        return 0;
+      }
+    }
+    return ReadPointsAcross(points, count);
+  }
   short Write(const XPoint3* points, uint32_t count);
   short Read(XVecteur3* vector);
   short Write(const XVecteur3* vector);
@@ -201,6 +212,7 @@ class TZunFile : public TFile {
   template <typename T, typename U>
   short WriteLE(T value);
   short WriteAcross(const unsigned char* bytes, int32_t n);
+  short ReadPointsAcross(XPoint3* points, uint32_t count);
   template <int N>
   short ReadDoubles(double* values);
   template <int N>
@@ -366,6 +378,15 @@ class FileFields {
     }
     *value = zun::file_order::LoadValue<T>(fBytes + fUsed);
     fUsed += sizeof(T);
+  }
+  // Three doubles, x, y and z.
+  template <class Triple>
+    requires std::is_same_v<Triple, XPoint3> || std::is_same_v<Triple, XVecteur3>
+  void Get(Triple* triple) {
+    if (const unsigned char* bytes = Take(24)) {
+      triple->Init(zun::file_order::LoadValue<double>(bytes), zun::file_order::LoadValue<double>(bytes + 8),
+                   zun::file_order::LoadValue<double>(bytes + 16));
+    }
   }
   // The bytes not yet taken, `n` of them, for a reader of their own (a field set).
   const unsigned char* Take(std::size_t n) {

@@ -159,15 +159,16 @@ short PntC::Write(TZunFile* file) const {
 }
 
 short PntC::Read(TZunFile* file) {
-  short code = file->Read(&fType);
-  code |= file->Read(&fOptions);
-  code |= file->Read(&fPoint, 1);
-  code |= file->Read(&fVecteur);
-  code |= file->Read(&fId1);
-  code |= file->Read(&fMod1);
-  code |= file->Read(&fId2);
-  code |= file->Read(&fMod2);
-  return code;
+  zun::FileFields<kDiskSize> fields(file);
+  fields.Get(&fType);
+  fields.Get(&fOptions);
+  fields.Get(&fPoint);
+  fields.Get(&fVecteur);
+  fields.Get(&fId1);
+  fields.Get(&fMod1);
+  fields.Get(&fId2);
+  fields.Get(&fMod2);
+  return fields.Code();
 }
 
 // ---------------------------------------------------------------- Historique
@@ -239,9 +240,14 @@ short Historique::Write(TZunFile* file) const {
 
 short Historique::Read(TZunFile* file, uint32_t room) {
   uint32_t n = 0, tool = 0, p = 0;
-  short code = file->Read(&n);
-  code |= file->Read(&tool);
-  code |= file->Read(&p);
+  short code = 0;
+  {
+    zun::FileFields<12> head(file);
+    head.Get(&n);
+    head.Get(&tool);
+    head.Get(&p);
+    code = head.Code();
+  }
   if (code != 0) return code;
   if (n > kMaxPntC || tool > kMaxFonction || p > kMaxParam || Taille(n, p) > room) return -1;
   Init(tool, n, p);

@@ -174,12 +174,13 @@ short BlocGeo::ModifierElem(TMatrice4* m, unsigned char force) {
 }
 
 short BlocGeo::Read(TZunFile* file) {
-  short code = Element3D::Read(file);
+  short const code = Element3D::Read(file);
+  zun::FileFields<kDiskSize> corners(file);
   for (int i = 0; i < 4; ++i) {
-    code |= file->Read(&fBas[i], 1);
-    code |= file->Read(&fHaut[i], 1);
+    corners.Get(&fBas[i]);
+    corners.Get(&fHaut[i]);
   }
-  return code;
+  return code | corners.Code();
 }
 
 short BlocGeo::Write(TZunFile* file) {
