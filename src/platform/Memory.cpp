@@ -16,6 +16,9 @@ struct Block {
   int pins = 0;
   // Bytes mapped from the system for a large block, 0 for one from the heap.
   std::size_t mapped = 0;
+  // In a mapped block, the bytes past this many are still the system's zeroed pages: the block
+  // has never been as large since they were mapped.
+  std::size_t written = 0;
 };
 
 namespace {
@@ -71,6 +74,7 @@ bool AllocateStorage(Block* block, std::size_t size) {
     block->mapped = 0;
   }
   block->size = block->data == nullptr ? 0 : size;
+  block->written = block->size;
   return block->data != nullptr;
 }
 
@@ -95,24 +99,28 @@ bool Relocate(Block* block, std::size_t newSize) {
   block->data = fresh.data;
   block->size = fresh.size;
   block->mapped = fresh.mapped;
+  block->written = fresh.written;
   return true;
 }
 
 // A mapped block grows or shrinks in place or moves by remapping; what it gains past its old size
-// is zero, as the system's new pages are, except the rest of its last unit, cleared here.
+// is zero, as the system's new pages are, except bytes it held before a shrink, cleared here.
 bool Remap(Block* block, std::size_t size) {
   std::size_t const length = MapLength(size);
   if (length != block->mapped) {
     void* moved = mremap(block->data, block->mapped, length, MREMAP_MAYMOVE);
     if (moved == MAP_FAILED) return false;
     block->data = static_cast<unsigned char*>(moved);
+    // Pages given back come back zeroed.
+    if (block->written > length) block->written = length;
   }
   if (size > block->size) {
-    std::size_t const kept = block->mapped < size ? block->mapped : size;
-    if (kept > block->size) std::memset(block->data + block->size, 0, kept - block->size);
+    std::size_t const dirty = block->written < size ? block->written : size;
+    if (dirty > block->size) std::memset(block->data + block->size, 0, dirty - block->size);
   }
   block->mapped = length;
   block->size = size;
+  if (size > block->written) block->written = size;
   return true;
 }
 

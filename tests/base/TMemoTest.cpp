@@ -85,7 +85,8 @@ TEST(TMemo, ResizeKeepsBytesAndZeroFillsTheGrowth) {
 // also those a shrink inside the same stretch of memory left behind.
 TEST(TMemo, LargeBlocksKeepTheirBytesAndClearWhatTheyGainAcrossResizes) {
   constexpr uint32_t kMiB = 1u << 20;
-  uint32_t const sizes[] = {100, 3 * kMiB, 3 * kMiB - 5000, 3 * kMiB + 7, 9 * kMiB, 2 * kMiB, 17, 5 * kMiB, 0, 4 * kMiB};
+  uint32_t const sizes[] = {100, 3 * kMiB, 3 * kMiB - 5000, 3 * kMiB + 7, 9 * kMiB, 9 * kMiB - 300000,
+                            9 * kMiB + 100, 2 * kMiB, 17, 5 * kMiB, 0, 4 * kMiB};
   TMemo memo;
   ASSERT_EQ(memo.Init(sizes[0]), 0);
   std::vector<unsigned char> model(sizes[0], 0);
