@@ -106,7 +106,7 @@ class TZunFile : public TFile {
     }
     int32_t count = n;
     *code = Read(spare, &count);
-    if (*code == 0 && count != n) *code = -39;
+    if (*code == 0 && count != n) *code = kEofErr;
     return *code == 0 ? spare : nullptr;
   }
 

@@ -73,19 +73,24 @@ class ElementChunkWriteTest : public zun::test::ElementBase {
     Add<Ouv>([&](Ouv& o) { o.IOuv(bottom, top, &base, nullptr, 0, wall); }, 13, 1, 0,
              zun::test::RecordFiller({XPoint3(x + 300, 0, 900)}, {}));
   }
+
+  // Walls with openings and their records, then groups, one in seven dead: some half a megabyte.
+  void AddWallsAndGroups() {
+    for (int k = 0; k < 600; ++k) AddWallWithOpening(1000.0 * k);
+    for (int k = 0; k < 400; ++k) {
+      uint32_t const id = Add<Groupe>([&](Groupe& g) { g.IElemBase(&base, nullptr); });
+      if (k % 7 == 0) {
+        Get(id)->Tuer(5);
+        base.Unlock();
+      }
+    }
+  }
 };
 
 TEST_F(ElementChunkWriteTest, LengthWrittenAfterTheRecordsIsTheEstimateAndTheBytesMatchTheOtherWay) {
   // Records of several kinds, with and without construction records, dead and overstated, over
   // more than one buffer so that the length lies in bytes already handed to the system.
-  for (int k = 0; k < 600; ++k) AddWallWithOpening(1000.0 * k);
-  for (int k = 0; k < 400; ++k) {
-    uint32_t const id = Add<Groupe>([&](Groupe& g) { g.IElemBase(&base, nullptr); });
-    if (k % 7 == 0) {
-      Get(id)->Tuer(5);
-      base.Unlock();
-    }
-  }
+  AddWallsAndGroups();
   Add<OverstatedGroup>([&](OverstatedGroup& g) { g.IElemBase(&base, nullptr); });
   Add<Groupe>([&](Groupe& g) { g.IElemBase(&base, nullptr); });
 
@@ -108,14 +113,7 @@ TEST_F(ElementChunkWriteTest, LengthWrittenAfterTheRecordsIsTheEstimateAndTheByt
 TEST_F(ElementChunkWriteTest, ReadBackTheRecordsGiveTheSameBytes) {
   // Read back, the list growing many times on the way (records are larger in memory than on
   // file), the document gives the same bytes again and is left unlocked.
-  for (int k = 0; k < 600; ++k) AddWallWithOpening(1000.0 * k);
-  for (int k = 0; k < 400; ++k) {
-    uint32_t const id = Add<Groupe>([&](Groupe& g) { g.IElemBase(&base, nullptr); });
-    if (k % 7 == 0) {
-      Get(id)->Tuer(5);
-      base.Unlock();
-    }
-  }
+  AddWallsAndGroups();
   std::string const body = Body();
   BaseDD reread;
   reread.IBaseDD(nullptr, 1, 1);
