@@ -58,6 +58,12 @@ inline T LoadValue(const unsigned char* bytes) {
   return value;
 }
 
+// A point or vector from its three little-endian doubles, x, y and z.
+template <class Triple>
+inline void LoadTriple(const unsigned char* bytes, Triple* triple) {
+  triple->Init(LoadValue<double>(bytes), LoadValue<double>(bytes + 8), LoadValue<double>(bytes + 16));
+}
+
 }  // namespace zun::file_order
 
 class TZunFile : public TFile {
@@ -134,10 +140,7 @@ class TZunFile : public TFile {
   short Read(XPoint3* points, uint32_t count) {
     if (count <= kBufferSize / 24) {
       if (const unsigned char* bytes = Held(static_cast<int32_t>(24 * count))) {
-        for (uint32_t i = 0; i < count; ++i, bytes += 24) {
-          points[i].Init(zun::file_order::LoadValue<double>(bytes), zun::file_order::LoadValue<double>(bytes + 8),
-                         zun::file_order::LoadValue<double>(bytes + 16));
-        }
+        for (uint32_t i = 0; i < count; ++i) zun::file_order::LoadTriple(bytes + 24 * i, points + i);
         return 0;
       }
     }
@@ -383,10 +386,7 @@ class FileFields {
   template <class Triple>
     requires std::is_same_v<Triple, XPoint3> || std::is_same_v<Triple, XVecteur3>
   void Get(Triple* triple) {
-    if (const unsigned char* bytes = Take(24)) {
-      triple->Init(zun::file_order::LoadValue<double>(bytes), zun::file_order::LoadValue<double>(bytes + 8),
-                   zun::file_order::LoadValue<double>(bytes + 16));
-    }
+    if (const unsigned char* bytes = Take(24)) zun::file_order::LoadTriple(bytes, triple);
   }
   // The bytes not yet taken, `n` of them, for a reader of their own (a field set).
   const unsigned char* Take(std::size_t n) {

@@ -27,6 +27,24 @@ void CompterNbUsed(ElemListe* record, void* owner) { record->MAJNbUsed(owner); }
 
 Liste::Liste() { fIndex.ITable(sizeof(uint32_t)); }
 
+// A list's records, destroyed in id order (their offsets rise with their ids) a stretch at a time:
+// all at once when the list is emptied, or as a copy reaches their bytes when it is overwritten.
+struct Liste::Teardown {
+  explicit Teardown(Table& index) {
+    count = index.GetNbElem();
+    entries = count == 0 ? nullptr : static_cast<const uint32_t*>(index.GetElement(1));
+    if (entries == nullptr) count = 0;
+  }
+  // Destroys those that start before `end` in the block at `base`.
+  void Before(unsigned char* base, uint64_t end) {
+    for (; next < count && entries[next] < end; ++next) ActionDel(reinterpret_cast<ElemListe*>(base + entries[next]));
+  }
+
+  const uint32_t* entries = nullptr;
+  uint32_t count = 0;
+  uint32_t next = 0;
+};
+
 Liste::~Liste() {
   TEST_STOP(IsLocked());
   Unlock();
@@ -35,13 +53,17 @@ Liste::~Liste() {
 }
 
 void Liste::DeleteRecords() {
+  Teardown all(fIndex);
+  DeleteRest(all);
+}
+
+void Liste::DeleteRest(Teardown& records) {
   // One lock for the whole walk: a record's destructor frees what the record holds elsewhere and
   // never touches the list it lies in, so nothing moves under it.
-  const uint32_t count = GetNbElem();
-  const auto* entries = count == 0 ? nullptr : static_cast<const uint32_t*>(fIndex.GetElement(1));
-  unsigned char* base = entries == nullptr ? nullptr : LockData();
-  if (base == nullptr) return;
-  for (uint32_t k = 0; k < count; ++k) ActionDel(reinterpret_cast<ElemListe*>(base + entries[k]));
+  void* base = nullptr;
+  if (records.next >= records.count || fData.Lock(&base) != 0) return;
+  records.Before(static_cast<unsigned char*>(base), UINT64_MAX);
+  fData.Unlock();
 }
 
 short Liste::IListe(uint32_t type, void* owner, uint32_t size) {
@@ -380,24 +402,6 @@ int32_t Liste::Compacter() {
   return static_cast<int32_t>(removed);
 }
 
-// The records a list held before a copy overwrote it, destroyed in id order (their offsets rise
-// with their ids) as the copy reaches their bytes.
-struct Liste::Overwritten {
-  explicit Overwritten(Table& index) {
-    count = index.GetNbElem();
-    entries = count == 0 ? nullptr : static_cast<const uint32_t*>(index.GetElement(1));
-    if (entries == nullptr) count = 0;
-  }
-  // Destroys those that start before `end` in the block at `base`.
-  void Before(unsigned char* base, uint64_t end) {
-    for (; next < count && entries[next] < end; ++next) ActionDel(reinterpret_cast<ElemListe*>(base + entries[next]));
-  }
-
-  const uint32_t* entries = nullptr;
-  uint32_t count = 0;
-  uint32_t next = 0;
-};
-
 short Liste::LClone(Liste* destination) {
   if (destination == nullptr || destination == this) return -1;
   // The destination's records go, but its block stays: copying into memory already in use costs
@@ -408,7 +412,7 @@ short Liste::LClone(Liste* destination) {
   ++destination->fStorageStamp;
   Table oldIndex;
   oldIndex.Swap(destination->fIndex);
-  Overwritten old(oldIndex);
+  Teardown old(oldIndex);
   destination->fTailleData = 0;
   uint32_t size = 0;
   short err = fIndex.TClone(&destination->fIndex);
@@ -417,7 +421,7 @@ short Liste::LClone(Liste* destination) {
     uint32_t oldSize = 0;
     if (destination->fData.GetSize(&oldSize) == 0) {
       // A block that shrinks takes old records' bytes with it: those records go first.
-      if (size < oldSize) destination->DeleteOverwritten(old, UINT64_MAX);
+      if (size < oldSize) destination->DeleteRest(old);
       err = destination->ResizeData(size);
     } else {
       destination->fWrittenEnd = 0;
@@ -425,7 +429,7 @@ short Liste::LClone(Liste* destination) {
     }
   }
   if (err != 0) {
-    destination->DeleteOverwritten(old, UINT64_MAX);
+    destination->DeleteRest(old);
     oldIndex.UnlockAll();
     destination->Unlock();
     destination->fData.Free();
@@ -443,7 +447,7 @@ short Liste::LClone(Liste* destination) {
   // The copies are fixed up under one lock of the destination, not one per record.
   destination->LockData();
   CopyRecordsInto(destination, written, old);
-  destination->DeleteOverwritten(old, UINT64_MAX);
+  destination->DeleteRest(old);
   oldIndex.UnlockAll();
   unsigned char* to = destination->LockData();
   if (to != nullptr && destination->fWrittenEnd > written) {
@@ -454,14 +458,7 @@ short Liste::LClone(Liste* destination) {
   return 0;
 }
 
-void Liste::DeleteOverwritten(Overwritten& old, uint64_t end) {
-  void* base = nullptr;
-  if (old.next >= old.count || fData.Lock(&base) != 0) return;
-  old.Before(static_cast<unsigned char*>(base), end);
-  fData.Unlock();
-}
-
-void Liste::CopyRecordsInto(Liste* destination, uint32_t size, Overwritten& old) {
+void Liste::CopyRecordsInto(Liste* destination, uint32_t size, Teardown& old) {
   // The block is copied a piece at a time, and each record's EClone comes as soon as its copy is
   // in place, while the record and its copy are still in the cache: over a large list that spares
   // reading both from memory again. EClone touches only the copy of its own record, so what it

@@ -157,16 +157,16 @@ class Liste {
     fData.Unlock(static_cast<int32_t>(n));
     fNbLock -= n;
   }
-  // Destroys every record in id order, leaving the list locked; the count and sizes stay.
+  struct Teardown;
+  // Destroys every record in id order, leaving the index locked; the count and sizes stay.
   void DeleteRecords();
+  // Destroys those of `records` not destroyed yet, which lie in this list's block.
+  void DeleteRest(Teardown& records);
   uint32_t OffsetOf(uint32_t id);
-  struct Overwritten;
   // The second half of LClone: the block's first `size` bytes (the destination's block as large
   // and locked) and each record's EClone; the destination's former records are destroyed as the
   // copy reaches them.
-  void CopyRecordsInto(Liste* destination, uint32_t size, Overwritten& old);
-  // Destroys the former records that start before `end` in this list's block.
-  void DeleteOverwritten(Overwritten& old, uint64_t end);
+  void CopyRecordsInto(Liste* destination, uint32_t size, Teardown& old);
   // Room for one more index entry.
   short MakeIndexRoom();
   // Room left in the data block after the used size.

@@ -309,18 +309,17 @@ TEST(ListeTest, CloneOfLargeRecordsCopiesTheWholeBlockBeforeEachHookSeesItsCopy)
     CheckedRecord::gDestroyed.clear();
     ASSERT_EQ(list.LClone(&larger), 0);
     EXPECT_EQ(CheckedRecord::gDestroyed, (std::vector<std::string>{"big0", "big1", "big2", "big3", "big4", "big5"}));
-    RefListe smaller;
-    for (uint32_t k = 0; k < 3; ++k) AddChecked(smaller, ("small" + std::to_string(k)).c_str(), 100000, 5);
-    CheckedRecord::gDestroyed.clear();
-    ASSERT_EQ(list.LClone(&smaller), 0);
-    EXPECT_EQ(CheckedRecord::gDestroyed, (std::vector<std::string>{"small0", "small1", "small2"}));
-    ASSERT_EQ(list.LClone(&larger), 0);
     const uint32_t far = 2000000;
     const std::string beyond(static_cast<const char*>(list.GetNouveau(far)), far);
     list.Unlock();
     const std::string copiedBeyond(static_cast<const char*>(larger.GetNouveau(far)), far);
     larger.Unlock();
     EXPECT_TRUE(copiedBeyond == beyond);
+    RefListe smaller;
+    for (uint32_t k = 0; k < 3; ++k) AddChecked(smaller, ("small" + std::to_string(k)).c_str(), 100000, 5);
+    CheckedRecord::gDestroyed.clear();
+    ASSERT_EQ(list.LClone(&smaller), 0);
+    EXPECT_EQ(CheckedRecord::gDestroyed, (std::vector<std::string>{"small0", "small1", "small2"}));
   }
 }
 
