@@ -120,6 +120,19 @@ short BaseDD::WriteListePref(TZunFile* file) {
 
 namespace {
 
+// A saving walk is bound by memory more than by its work: an element's lines are asked for a few
+// elements ahead, to arrive while those before are written. Elements mostly lie one after the
+// other, so the next one's offset bounds this one's lines; a cap keeps a far jump from asking for
+// lines of no use.
+constexpr uint32_t kAhead = 3;
+
+inline void PrefetchElement(unsigned char const* data, uint32_t offset, uint32_t next) {
+  constexpr uint32_t kLine = 64;
+  constexpr uint32_t kMostLines = 16;
+  uint32_t const span = next > offset ? std::min(next - offset, kLine * kMostLines) : kLine;
+  for (uint32_t at = 0; at < span; at += kLine) __builtin_prefetch(data + offset + at);
+}
+
 // The saving walks take one lock of the index and one of the data block instead of two locks per
 // element. The elements' writers and size estimates add and remove nothing, so no element moves
 // during a walk. `index` is the base's own index of offsets.
@@ -131,6 +144,7 @@ void ForEachElementLocked(BaseDD& base, Table& index, Visit&& visit) {
   if (offsets == nullptr) return;
   if (auto* data = static_cast<unsigned char*>(base.OffsetToElemListePtr(0))) {
     for (uint32_t k = 0; k < count; ++k) {
+      if (k + kAhead + 1 < count) PrefetchElement(data, offsets[k + kAhead], offsets[k + kAhead + 1]);
       visit(static_cast<ElemBase*>(reinterpret_cast<ElemListe*>(data + offsets[k])));
     }
   }
@@ -173,8 +187,8 @@ short BaseDD::WriteListe(TZunFile* file, uint32_t tag) {
   code |= file->Write(&count);
   int32_t walked = 12;
   ForEachElementLocked(*this, fIndex, [&](ElemBase* element) {
-    if (patchLater) AddEstimate(element, walked);
     code |= element->WriteElemBase(file);
+    if (patchLater) AddEstimate(element, walked);
   });
   if (patchLater) code |= PatchWord(file, lengthAt, static_cast<uint32_t>(walked - 8));
   if (!wasLocked) Unlock();

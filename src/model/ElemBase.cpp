@@ -685,32 +685,9 @@ int32_t ElemBase::SegProche(XPoint3* p, TDessin* d) {
 
 uint32_t ElemBase::PlaceHistorique() { return RoomFrom(GetHistoriquePos()); }
 
-uint32_t ElemBase::RoomFrom(Historique const* place) const {
-  if (place == nullptr) return 0;
-  auto const offset = static_cast<uint32_t>(reinterpret_cast<unsigned char const*>(place) -
-                                            reinterpret_cast<unsigned char const*>(this));
-  return GetTailleMax() > offset ? GetTailleMax() - offset : 0;
-}
-
-short ElemBase::GetHistorique(Historique** out) {
-  Historique* place = GetHistoriquePos();
-  *out = place;
-  if (!HasHistorique()) return 1;
-  // A record must lie inside the element's room and within the limits of a record; anything else
-  // is not used as one.
-  uint32_t const room = RoomFrom(place);
-  bool const sound = place != nullptr && room >= sizeof(Historique) && place->IsWithinLimits() &&
-                     place->GetTaille() <= room;
-  if (sound) return 0;
+short ElemBase::UnsoundHistorique() {
   TEST_STOP(true);
   return 1;
-}
-
-short ElemBase::GetHistorique(Historique const** out) const {
-  Historique* place = nullptr;
-  short const code = const_cast<ElemBase*>(this)->GetHistorique(&place);
-  *out = place;
-  return code;
 }
 
 short ElemBase::GetNewHistorique(Historique** out, uint32_t tool, uint32_t n, uint32_t p) {

@@ -21,6 +21,7 @@
 #include "geometry/XVecteur3.h"
 #include "model/DFlag.h"
 #include "model/ElemListe.h"
+#include "model/Historique.h"
 
 class BaseDD;
 class ElemParam;
@@ -236,8 +237,23 @@ class ElemBase : public ElemListe {
 
   // ---- construction record
   // 1 when the element has no record (out untouched beyond the position), 0 when it has one.
-  short GetHistorique(Historique** out);
-  short GetHistorique(Historique const** out) const;
+  // A record must lie inside the element's room and within the limits of a record; anything else
+  // is not used as one. Inline: the saving walks ask it several times of every element.
+  short GetHistorique(Historique** out) {
+    Historique* place = GetHistoriquePos();
+    *out = place;
+    if (!HasHistorique()) return 1;
+    uint32_t const room = RoomFrom(place);
+    bool const sound = place != nullptr && room >= sizeof(Historique) && place->IsWithinLimits() &&
+                       place->GetTaille() <= room;
+    return sound ? short{0} : UnsoundHistorique();
+  }
+  short GetHistorique(Historique const** out) const {
+    Historique* place = nullptr;
+    short const code = const_cast<ElemBase*>(this)->GetHistorique(&place);
+    *out = place;
+    return code;
+  }
   short GetNewHistorique(Historique** out, uint32_t tool, uint32_t n, uint32_t p);
   uint32_t GetTailleHistorique() const;
   short DecNbUtilisationPntC();
@@ -430,7 +446,14 @@ class ElemBase : public ElemListe {
   // Room from the record's start to the end of this element's room; 0 without a record place.
   uint32_t PlaceHistorique();
   // The same for a record place already asked for.
-  uint32_t RoomFrom(Historique const* place) const;
+  uint32_t RoomFrom(Historique const* place) const {
+    if (place == nullptr) return 0;
+    auto const offset = static_cast<uint32_t>(reinterpret_cast<unsigned char const*>(place) -
+                                              reinterpret_cast<unsigned char const*>(this));
+    return GetTailleMax() > offset ? GetTailleMax() - offset : 0;
+  }
+  // What a record flagged but not sound answers, out of line: a stop in tests, then 1.
+  static short UnsoundHistorique();
   // The longest chain a walk follows: the number of elements of the database.
   uint32_t LimiteChaine() const;
   // Of the characteristic points `first` to `last` (GetPt), the number of the one nearest p and
