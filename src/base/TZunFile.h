@@ -82,6 +82,12 @@ class TZunFile : public TFile {
   short CloseDataFork() override;
   // The logical position: what the caller has read or written, whatever the buffer holds.
   short GetDataMark(int32_t& mark) override;
+  // Where the next byte is read or written, as GetDataMark answers it but without a call (readers
+  // ask at every record); -1 with no fork open.
+  int64_t Position() const {
+    int64_t const mark = DataMark();
+    return mark < 0 ? -1 : mark - fFill + fPosition;
+  }
   // Mode 3 (kFromMark) counts from the logical position.
   short SetDataMark(int32_t offset, short mode) override;
   bool IsStationery() override;

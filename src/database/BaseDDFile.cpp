@@ -448,7 +448,7 @@ short BaseDD::ReadListe(TZunFile* file) {
   short code = file->Read(&length);
   if (code != 0) return code;
   // Room for the whole chunk at once, but never more than the file can still hold.
-  int64_t const here = Mark(file);
+  int64_t const here = file->Position();
   int64_t const fileLength = Length(file);
   int64_t const left = here >= 0 && fileLength >= here ? fileLength - here : 0;
   uint32_t const reserve = static_cast<uint32_t>(std::min<int64_t>({int64_t{length}, left, Liste::kTailleMaxElement}));
@@ -500,7 +500,7 @@ short BaseDD::ReadListe(TZunFile* file) {
       InitElem(room, 0, file);
     }
     auto* element = static_cast<ElemBase*>(room);
-    int64_t const end = Mark(file);
+    int64_t const end = file->Position();
     // A reader that stops short of the record's end has not understood all of it either.
     if (readCode == 0 && end != recordEnd) readCode = -1;
     position = end;

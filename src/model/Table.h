@@ -44,8 +44,14 @@ class Table : public TObject {
     if (fNbElem >= fCapacite) return AjouterGrowing(data);
     void* base = nullptr;
     if (fMemo.Lock(&base) != 0) return 0;
-    // The new entry lies past every entry, so it cannot overlap one of them.
-    std::memcpy(static_cast<unsigned char*>(base) + uint64_t{fNbElem} * fTailleElem, data, fTailleElem);
+    // The new entry lies past every entry, so it cannot overlap one of them. Most tables hold
+    // offsets: a word is stored without a call.
+    unsigned char* entry = static_cast<unsigned char*>(base) + uint64_t{fNbElem} * fTailleElem;
+    if (fTailleElem == sizeof(uint32_t)) {
+      std::memcpy(entry, data, sizeof(uint32_t));
+    } else {
+      std::memcpy(entry, data, fTailleElem);
+    }
     ++fNbElem;
     fMemo.Unlock();
     fCurseur = fNbElem;

@@ -86,6 +86,8 @@ class TFile {
 
   virtual short GetDataMark(int32_t& mark);
   virtual short SetDataMark(int32_t offset, short mode);
+  // The fork's mark without a call, -1 with no fork open.
+  int64_t DataMark() const { return fFd >= 0 ? fMark : -1; }
   short GetDataLength(int32_t& length);
   short SetDataLength(int32_t length);
 

@@ -271,20 +271,29 @@ TEST(TZunFile, ReadingPastTheEndIsEndOfFile) {
   EXPECT_EQ(f.File().Read(data, &count), kEofErr);
 }
 
+namespace {
+
+// The mark asked for and the one read inline agree.
+void ExpectMark(TZunFile& file, int32_t expected) {
+  int32_t mark = -1;
+  EXPECT_EQ(file.GetDataMark(mark), 0);
+  EXPECT_EQ(mark, expected);
+  EXPECT_EQ(file.Position(), expected);
+}
+
+}  // namespace
+
 TEST(TZunFile, LogicalMarkIgnoresTheReadAhead) {
   ZunFileFixture f;
   ASSERT_EQ(f.OpenOver(Pattern(1000, 0)), 0);
   char data[10];
   int32_t count = 10;
   ASSERT_EQ(f.File().Read(data, &count), 0);
-  int32_t mark = -1;
-  EXPECT_EQ(f.File().GetDataMark(mark), 0);
-  EXPECT_EQ(mark, 10);
+  ExpectMark(f.File(), 10);
 
   // Relative moves count from there, not from the end of the read-ahead.
   EXPECT_EQ(f.File().SetDataMark(5, kFromMark), 0);
-  EXPECT_EQ(f.File().GetDataMark(mark), 0);
-  EXPECT_EQ(mark, 15);
+  ExpectMark(f.File(), 15);
   count = 1;
   ASSERT_EQ(f.File().Read(data, &count), 0);
   EXPECT_EQ(data[0], Pattern(1000, 0)[15]);
@@ -294,8 +303,9 @@ TEST(TZunFile, LogicalMarkIgnoresTheReadAhead) {
   EXPECT_EQ(f.File().SetDataMark(-100, kFromMark), kPosErr);
 
   EXPECT_EQ(f.File().SetDataMark(-2, kFromEnd), 0);
-  EXPECT_EQ(f.File().GetDataMark(mark), 0);
-  EXPECT_EQ(mark, 998);
+  ExpectMark(f.File(), 998);
+  EXPECT_EQ(f.File().CloseDataFork(), 0);
+  EXPECT_EQ(f.File().Position(), -1);
 }
 
 // Readers seek at every record: moves inside the read-ahead, at its edges, outside it and across
@@ -396,9 +406,7 @@ TEST(TZunFile, LogicalMarkWhileWriting) {
   const std::string data = Pattern(10, 3);
   int32_t count = 10;
   ASSERT_EQ(f.File().Write(data.data(), &count), 0);
-  int32_t mark = -1;
-  EXPECT_EQ(f.File().GetDataMark(mark), 0);
-  EXPECT_EQ(mark, 10);
+  ExpectMark(f.File(), 10);
   // Nothing reached the disk yet; closing writes it.
   EXPECT_EQ(f.Contents(), "");
   EXPECT_EQ(f.File().CloseDataFork(), 0);
