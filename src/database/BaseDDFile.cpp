@@ -36,11 +36,9 @@ constexpr int32_t kAnnexFixedSize = 218;
 // The room each element record is read into, whatever its stored size says.
 constexpr uint64_t kMinElementPlace = 35104;
 
-// The position of the file, or -1 when it cannot be had.
-int64_t Mark(TZunFile* file) {
-  int32_t mark = 0;
-  return file->GetDataMark(mark) == 0 ? int64_t{mark} : int64_t{-1};
-}
+// The position of the file, or -1 when it cannot be had. Read inline: the element reader asks at
+// every record.
+int64_t Mark(TZunFile* file) { return file->Position(); }
 
 int64_t Length(TZunFile* file) {
   int32_t length = 0;
@@ -448,7 +446,7 @@ short BaseDD::ReadListe(TZunFile* file) {
   short code = file->Read(&length);
   if (code != 0) return code;
   // Room for the whole chunk at once, but never more than the file can still hold.
-  int64_t const here = file->Position();
+  int64_t const here = Mark(file);
   int64_t const fileLength = Length(file);
   int64_t const left = here >= 0 && fileLength >= here ? fileLength - here : 0;
   uint32_t const reserve = static_cast<uint32_t>(std::min<int64_t>({int64_t{length}, left, Liste::kTailleMaxElement}));
@@ -500,7 +498,7 @@ short BaseDD::ReadListe(TZunFile* file) {
       InitElem(room, 0, file);
     }
     auto* element = static_cast<ElemBase*>(room);
-    int64_t const end = file->Position();
+    int64_t const end = Mark(file);
     // A reader that stops short of the record's end has not understood all of it either.
     if (readCode == 0 && end != recordEnd) readCode = -1;
     position = end;

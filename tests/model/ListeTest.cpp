@@ -265,6 +265,13 @@ std::string Bytes(RefListe& list, uint32_t id) {
   return bytes;
 }
 
+// The `n` bytes the list would hand out next, read with the list unlocked afterwards.
+std::string NextRoomBytes(RefListe& list, uint32_t n) {
+  std::string bytes(static_cast<const char*>(list.GetNouveau(n)), n);
+  list.Unlock();
+  return bytes;
+}
+
 TEST(ListeTest, CloneOfLargeRecordsCopiesTheWholeBlockBeforeEachHookSeesItsCopy) {
   // Records larger than the pieces the copy moves at a time, small ones between them, and bytes
   // left past the used size by a removed record: the copy's block is byte for byte the original's.
@@ -296,11 +303,7 @@ TEST(ListeTest, CloneOfLargeRecordsCopiesTheWholeBlockBeforeEachHookSeesItsCopy)
     }
     // The removed record's bytes lie past the used size of both, where the next record goes.
     const uint32_t room = static_cast<uint32_t>(sizeof(CheckedRecord)) + tails[6];
-    const std::string left(static_cast<const char*>(list.GetNouveau(room)), room);
-    list.Unlock();
-    const std::string copiedLeft(static_cast<const char*>(copy.GetNouveau(room)), room);
-    copy.Unlock();
-    EXPECT_TRUE(copiedLeft == left);
+    EXPECT_TRUE(NextRoomBytes(copy, room) == NextRoomBytes(list, room));
     // A copy into a list that had written further: what lay past the original's bytes is gone,
     // and its records were destroyed whole, each once, first to last, whether its block shrinks
     // (this one) or grows (the next).
@@ -310,11 +313,7 @@ TEST(ListeTest, CloneOfLargeRecordsCopiesTheWholeBlockBeforeEachHookSeesItsCopy)
     ASSERT_EQ(list.LClone(&larger), 0);
     EXPECT_EQ(CheckedRecord::gDestroyed, (std::vector<std::string>{"big0", "big1", "big2", "big3", "big4", "big5"}));
     const uint32_t far = 2000000;
-    const std::string beyond(static_cast<const char*>(list.GetNouveau(far)), far);
-    list.Unlock();
-    const std::string copiedBeyond(static_cast<const char*>(larger.GetNouveau(far)), far);
-    larger.Unlock();
-    EXPECT_TRUE(copiedBeyond == beyond);
+    EXPECT_TRUE(NextRoomBytes(larger, far) == NextRoomBytes(list, far));
     RefListe smaller;
     for (uint32_t k = 0; k < 3; ++k) AddChecked(smaller, ("small" + std::to_string(k)).c_str(), 100000, 5);
     CheckedRecord::gDestroyed.clear();
