@@ -217,17 +217,24 @@ short TZunFile::Write(const void* data, int32_t* count) {
     fLastOperation = kNone;
     if (short code = TFile::SetDataMark(logical, kFromStart); code != 0) return code;
   }
-  if (*count > fCapacity - fPosition) {
+  if (*count > fCapacity) {
     // Losing the waiting bytes silently would corrupt the file: stop here.
     if (short code = Flush(); code != 0) return code;
-  }
-  if (*count > fCapacity) {
     fLastOperation = kLastWrite;
     return WriteData(data, *count);
   }
-  std::memcpy(fBuffer + fPosition, data, static_cast<std::size_t>(*count));
-  fPosition += *count;
+  // The buffer goes out only when full, a value split across two buffers if need be: the system
+  // stores whole buffers, which end on a page, much faster than buffers that end a few bytes short.
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  const int32_t head = std::min(*count, fCapacity - fPosition);
+  std::memcpy(fBuffer + fPosition, bytes, static_cast<std::size_t>(head));
+  fPosition += head;
   fLastOperation = kLastWrite;
+  if (head < *count) {
+    if (short code = Flush(); code != 0) return code;
+    std::memcpy(fBuffer, bytes + head, static_cast<std::size_t>(*count - head));
+    fPosition = *count - head;
+  }
   return 0;
 }
 

@@ -446,6 +446,25 @@ TEST(TZunFile, ManySmallWritesCrossTheBufferBoundary) {
   }
 }
 
+// The system is handed whole buffers, each ending on a page, however the records fall: a record
+// that does not fit the rest of a buffer is split across two. (A buffer sent short of its end, at
+// the last whole record, makes the system's own write of a document about twice as slow.)
+TEST(TZunFile, TheSystemIsHandedWholeBuffers) {
+  ZunFileFixture f;
+  ASSERT_EQ(f.OpenForWriting(), 0);
+  const std::string record = Pattern(39, 4);
+  std::string expected;
+  for (int i = 0; i < 3400; ++i) {  // 132,600 bytes: two buffers and some
+    int32_t count = 39;
+    ASSERT_EQ(f.File().Write(record.data(), &count), 0);
+    expected += record;
+  }
+  EXPECT_EQ(f.Contents(), expected.substr(0, 2 * TZunFile::kBufferSize));
+  ExpectMark(f.File(), static_cast<int32_t>(expected.size()));
+  EXPECT_EQ(f.File().CloseDataFork(), 0);
+  EXPECT_EQ(f.Contents(), expected);
+}
+
 // Typed values go straight to and from the buffer when it has room; a value of mixed width at an
 // odd offset lands across the buffer's end again and again and must come back whole.
 TEST(TZunFile, TypedValuesAcrossTheBufferBoundaryRoundTrip) {
