@@ -4,7 +4,7 @@
 
 #include "base/Utilitaires.h"
 #include "geometry/XPlan.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "geometry/CodeVoir.h"
 #include "geometry/XPlan.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/Envelope.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "geometry/PointFunctions.h"
 #include "base/Utilitaires.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/BipO.h"
 #include "hidden/PVec3.h"
 
