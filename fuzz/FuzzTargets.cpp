@@ -23,6 +23,7 @@
 #include "exchange/TFileText.h"
 #include "exchange/kit/DxfReader.h"
 #include "exchange/kit/Dump.h"
+#include "exchange/kit/DxfWriter.h"
 #include "exchange/kit/OdError.h"
 #include "base/FileNames.h"
 #include "base/FourCC.h"
@@ -442,6 +443,11 @@ void Dxf(const uint8_t* data, std::size_t size) {
   }
   Require(entities <= size / 2, "more entities than the bytes could hold");
   Require(kit::DumpDatabase(*db).size() > 0, "an empty dump");
+  // What was read writes as R2000 DXF that reads back with every entity the writer keeps.
+  std::size_t written = 0;
+  for (const auto& e : db->modelSpace()->entities) written += kit::IsWrittenEntity(*db, *e);
+  auto back = kit::ReadDxf(kit::WriteDxfString(*db, "AC1015"));
+  Require(kit::ModelSpaceCount(*back) == written, "a written drawing reads back with other entities");
 }
 
 const std::vector<Target> kTargets = {

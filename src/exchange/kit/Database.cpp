@@ -102,6 +102,97 @@ Handle Dictionary::find(std::string_view key) const {
 
 Database::Database() = default;
 
+namespace {
+
+template <class Record>
+Record* AddRecord(Database& db, SymbolTable<Record>& table, const std::string& name) {
+  if (table.handle == 0) table.handle = db.nextHandle(), db.reserveHandlesUpTo(table.handle);
+  bool created = false;
+  Record* r = table.add(name, &created);
+  if (created) {
+    db.index(*r);
+    r->owner = table.handle;
+  }
+  return r;
+}
+
+}  // namespace
+
+LayerRecord* Database::addLayer(const std::string& name) { return AddRecord(*this, layers_, name); }
+LinetypeRecord* Database::addLinetype(const std::string& name) { return AddRecord(*this, linetypes_, name); }
+TextStyleRecord* Database::addTextStyle(const std::string& name) { return AddRecord(*this, textStyles_, name); }
+DimStyleRecord* Database::addDimStyle(const std::string& name) { return AddRecord(*this, dimStyles_, name); }
+BlockRecord* Database::addBlock(const std::string& name) { return AddRecord(*this, blocks_, name); }
+OtherRecord* Database::addOtherRecord(const std::string& table, const std::string& name) {
+  return AddRecord(*this, others_[table], name);
+}
+
+Dictionary* Database::addDictionary(Dictionary& parent, const std::string& key) {
+  if (auto* d = objectAs<Dictionary>(parent.find(key))) return d;
+  auto d = std::make_unique<Dictionary>();
+  Dictionary* r = d.get();
+  objects_.push_back(std::move(d));
+  index(*r);
+  r->owner = parent.handle;
+  r->hardOwner = true;
+  // A key naming something else than a dictionary (a damaged file) now names the new one.
+  for (auto& [k, h] : parent.entries)
+    if (k == key) {
+      h = r->handle;
+      return r;
+    }
+  parent.entries.emplace_back(key, r->handle);
+  return r;
+}
+
+Group* Database::addGroup(const std::string& key, std::string* usedKey) {
+  Dictionary* groups = addDictionary(namedObjects(), "ACAD_GROUP");
+  std::string k = key.empty() ? "*A" : key;
+  for (int n = 2; groups->find(k) != 0; ++n) k = key + "_" + std::to_string(n);
+  auto g = std::make_unique<Group>();
+  Group* r = g.get();
+  objects_.push_back(std::move(g));
+  index(*r);
+  r->owner = groups->handle;
+  groups->entries.emplace_back(k, r->handle);
+  if (usedKey) *usedKey = k;
+  return r;
+}
+
+void Database::setHeaderInt(const std::string& name, int code, int64_t value) {
+  header_.set(name, {{code, std::to_string(value)}});
+}
+
+void Database::setHeaderReal(const std::string& name, double value) {
+  char b[40];
+  auto const r = std::to_chars(b, b + sizeof b, value);
+  header_.set(name, {{40, std::string(b, r.ptr)}});
+}
+
+void Database::setHeaderString(const std::string& name, int code, const std::string& value) {
+  header_.set(name, {{code, value}});
+}
+
+std::unique_ptr<Database> Database::NewDrawing() {
+  auto db = std::make_unique<Database>();
+  db->setHeaderString("$ACADVER", 1, "AC1015");
+  db->setHeaderInt("$MEASUREMENT", 70, 1);
+  db->namedObjects();
+  db->addBlock("*Model_Space");
+  db->addBlock("*Paper_Space");
+  db->addLayer("0");
+  for (const char* lt : {"ByBlock", "ByLayer", "CONTINUOUS"}) db->addLinetype(lt)->description = "";
+  db->linetypes().find("CONTINUOUS")->description = "Solid line";
+  TextStyleRecord* standard = db->addTextStyle("Standard");
+  standard->fileName = "txt";
+  standard->lastHeight = 2.5;
+  db->addDimStyle("Standard");
+  db->addOtherRecord("VPORT", "*Active");
+  db->addOtherRecord("APPID", "ACAD");
+  db->addDictionary(db->namedObjects(), "ACAD_GROUP");
+  return db;
+}
+
 std::string Database::version() const { return header_.getString("$ACADVER", "AC1009"); }
 
 Dictionary& Database::namedObjects() {

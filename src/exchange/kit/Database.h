@@ -148,6 +148,41 @@ class GenericObject : public DbObject {
 class Database {
  public:
   Database();
+  // A new drawing with the default contents every writer needs: layer "0", linetypes ByBlock,
+  // ByLayer and CONTINUOUS, text and dimension style "Standard", the active viewport, the
+  // application id ACAD, model and paper space, and the group dictionary.
+  static std::unique_ptr<Database> NewDrawing();
+
+  // Records by name, with their handles and owners; a name already present gives the existing
+  // record.
+  LayerRecord* addLayer(const std::string& name);
+  LinetypeRecord* addLinetype(const std::string& name);
+  TextStyleRecord* addTextStyle(const std::string& name);
+  DimStyleRecord* addDimStyle(const std::string& name);
+  BlockRecord* addBlock(const std::string& name);
+  OtherRecord* addOtherRecord(const std::string& table, const std::string& name);
+  // Appends an entity to a block, giving it a handle and the block as owner; an entity without a
+  // layer goes on layer "0".
+  template <class T>
+  T* addEntity(BlockRecord& block, std::unique_ptr<T> entity) {
+    T* e = entity.get();
+    if (e->layer.empty()) e->layer = "0";
+    block.entities.push_back(std::move(entity));
+    index(*e);
+    e->owner = block.handle;
+    return e;
+  }
+  // A new group in the group dictionary under the key asked for, or under "key_2", "key_3", ...
+  // when the key is taken: a group never replaces another.
+  Group* addGroup(const std::string& key, std::string* usedKey = nullptr);
+  Dictionary* addDictionary(Dictionary& parent, const std::string& key);
+
+  // Header values set by the export.
+  void setHeaderInt(const std::string& name, int code, int64_t value);
+  void setHeaderReal(const std::string& name, double value);
+  void setHeaderString(const std::string& name, int code, const std::string& value);
+  // The drawing's summary comments: kept here; written where a format has a place for them.
+  std::string summaryComments;
   Header& header() { return header_; }
   const Header& header() const { return header_; }
   // The saved format version ("AC1015"); "AC1009" when the file does not say.

@@ -40,7 +40,8 @@ std::string NumberText(const DxfTag& tag) {
 
 Kind KindOfName(std::string_view name) {
   static const std::unordered_map<std::string_view, Kind> kinds = {
-      {"LINE", Kind::kLine},           {"POINT", Kind::kPoint},
+      {"LINE", Kind::kLine},           {"3DLINE", Kind::kLine},  // the older versions' 3D line
+      {"POINT", Kind::kPoint},
       {"CIRCLE", Kind::kCircle},       {"ARC", Kind::kArc},
       {"ELLIPSE", Kind::kEllipse},     {"SPLINE", Kind::kSpline},
       {"LWPOLYLINE", Kind::kLwPolyline}, {"POLYLINE", Kind::kPolyline2d},
@@ -126,6 +127,8 @@ class Reader {
   std::unique_ptr<Database> db_;
   TextDecoder decoder_;
   bool sawSection_ = false;
+  bool sawHeader_ = false;
+  std::size_t badHandles_ = 0;  // handle fields that were empty or no hexadecimal number
   bool inAppGroup_ = false;
   bool ownerSeen_ = false;
   bool inXdict_ = false;
@@ -139,9 +142,11 @@ bool Reader::objectField(DbObject& o, const DxfTag& t, bool handleCode5) {
     case 5:
       if (!handleCode5) return false;
       o.handle = t.asHandle();
+      badHandles_ += o.handle == 0;
       return true;
     case 105:
       o.handle = t.asHandle();
+      badHandles_ += o.handle == 0;
       return true;
     case 102: {
       std::string_view const v = t.trimmed();
@@ -199,7 +204,7 @@ std::unique_ptr<Database> Reader::run() {
       continue;
     }
     std::string_view const section = t.trimmed();
-    if (section == "HEADER") readHeader();
+    if (section == "HEADER") sawHeader_ = true, readHeader();
     else if (section == "TABLES") readTables();
     else if (section == "BLOCKS") readBlocks();
     else if (section == "ENTITIES") readEntitySection();
@@ -208,6 +213,7 @@ std::unique_ptr<Database> Reader::run() {
   }
   if (!sawSection_) throw OdError(ErrorCode::kNotADrawing, "no DXF section found");
   if (tags_.damaged()) warn("damaged or cut-short data skipped");
+  if (!sawHeader_) warn("no header section: the version and code page are assumed");
   finish();
   return std::move(db_);
 }
@@ -859,13 +865,15 @@ void Reader::finish() {
   for (DbObject* o : all) {
     Handle const before = o->handle;
     db.index(*o);
-    if (before != o->handle) ++given;
+    // Model and paper space made by the reader above are not the file's.
+    bool const made = dynamic_cast<BlockRecord*>(o) && before == 0;
+    if (before != o->handle && !made) ++given;
   }
   for (auto& r : db.blocks().records()) {
     for (auto& e : r->entities)
       if (e->owner == 0) e->owner = r->handle;
   }
-  if (given > 0 && db.header().getInt("$HANDLING", 1) != 0 && db.version() > "AC1009")
+  if (badHandles_ > 0 || (given > 0 && db.version() > "AC1009"))
     warn(std::to_string(given) + " objects without a usable handle were given one");
 
   // Arrow blocks and the text style of dimension styles named by handle.

@@ -291,22 +291,27 @@ TEST(KitDxfReaderHostile, FileCutAtEveryKilobyteReadsOrRefuses) {
 }
 
 TEST(KitDxfReaderHostile, DamageIsSurvivedWithAWarning) {
+  std::string const header = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n";
   struct Case {
     const char* what;
     std::string bytes;
     std::size_t entities;
+    bool warns;
   };
   const Case cases[] = {
-      {"stray end of section", "0\nENDSEC\n" + Wrap("0\nLINE\n10\n1\n"), 1},
-      {"empty handle", Wrap("0\nLINE\n5\n\n10\n1\n0\nLINE\n5\n\n"), 2},
-      {"no end of section", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n10\n1\n", 1},
-      {"bad group code line", Wrap("0\nLINE\nxyz\n10\n1\n"), 1},
-      {"vertex without polyline", Wrap("0\nVERTEX\n10\n1\n0\nPOINT\n"), 1},
+      {"sound", header + Wrap("0\nLINE\n5\n2A\n10\n1\n"), 1, false},
+      {"stray end of section", header + "0\nENDSEC\n" + Wrap("0\nLINE\n10\n1\n"), 1, true},
+      {"empty handle", header + Wrap("0\nLINE\n5\n\n10\n1\n0\nLINE\n5\n\n"), 2, true},
+      {"no end of section", header + "0\nSECTION\n2\nENTITIES\n0\nPOINT\n10\n1\n", 1, true},
+      {"bad group code line", header + Wrap("0\nLINE\nxyz\n10\n1\n"), 1, true},
+      {"vertex without polyline", header + Wrap("0\nVERTEX\n10\n1\n0\nPOINT\n"), 1, true},
+      {"no header", Wrap("0\nPOINT\n"), 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto db = kit::ReadDxf(c.bytes);
     EXPECT_EQ(kit::ModelSpaceCount(*db), c.entities);
+    EXPECT_EQ(!db->warnings().empty(), c.warns);
     std::set<kit::Handle> handles;
     for (const auto& e : db->modelSpace()->entities) EXPECT_TRUE(handles.insert(e->handle).second);
   }
