@@ -192,19 +192,23 @@ TEST_F(KitWriter, SampleDrawingsWrittenBackAsR2000PassEzdxfsAudit) {
 
 TEST_F(KitWriter, LibreCadConvertsWrittenFilesToPdf) {
   if (std::system("command -v librecad >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreCAD is not installed";
+  auto pdfOf = [this](kit::Database& db, const std::string& version, const std::string& name) {
+    std::string const file = path(name + ".dxf");
+    kit::WriteDrawing(db, file, kit::SaveType::kDxf, version);
+    std::string const pdf = path(name + ".pdf");
+    RunCommand("cd " + dir_.string() + " && QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -o " + pdf +
+               " " + file + " 2>&1");
+    return ReadAll(pdf);
+  };
+  // An empty drawing's page is the measure of a page without drawing.
+  auto empty = kit::Database::NewDrawing();
+  std::size_t const blank = pdfOf(*empty, "AC1015", "empty").size();
   for (const char* version : {"AC1009", "AC1015", "AC1018", "AC1021"}) {
     SCOPED_TRACE(version);
     auto db = kit_test::MakeTestDrawing();
-    std::string const file = path(std::string("plan_") + version + ".dxf");
-    kit::WriteDrawing(*db, file, kit::SaveType::kDxf, version);
-    std::string const pdf = path(std::string("plan_") + version + ".pdf");
-    RunCommand("cd " + dir_.string() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf -o " + pdf + " " + file +
-               " 2>&1");
-    ASSERT_TRUE(fs::exists(pdf));
-    std::string const bytes = ReadAll(pdf);
-    EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
-    // A page with drawing in it holds a content stream with path operators.
-    EXPECT_GT(bytes.size(), 1500u);
+    std::string const bytes = pdfOf(*db, version, std::string("plan_") + version);
+    ASSERT_EQ(bytes.rfind("%PDF", 0), 0u);
+    EXPECT_GT(bytes.size(), blank + 4000) << "a page without drawing";
   }
 }
 
