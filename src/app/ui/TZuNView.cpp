@@ -104,8 +104,9 @@ void TZuNView::SetDrawArea(unsigned char initial) {
     denominator = fDoc->GetPrefDoc()->fEchelleDen;
     fDessin->SetScale(&centre, numerator, denominator, 1);
   } else {
-    fDessin->GetScale(&centre, &numerator, &denominator);
-    fDessin->SetScale(&centre, numerator, denominator, 0);
+    // The same scale over a new area: the clip volume is built again for the area, else what lies
+    // beyond the former size stays clipped away.
+    fDessin->MiseAJourClipVol();
   }
   SetPictures(port.get(), device->GetOverlay());
   UpdateScrolls();
