@@ -97,6 +97,21 @@ TEST_F(FirstUse, SaveAsGivesTheExtensionOffersTheFilterAndRenamesTheWindowAtOnce
   }
   EXPECT_FALSE(std::filesystem::exists(folder.File("plan")));
 
+  // A layout takes its own extension and filter.
+  TZunDoc* const layout = application().NewDocument(TApplicationZuN::kCmdNewLayout);
+  ASSERT_NE(layout, nullptr);
+  ASSERT_TRUE(layout->IsLayout());
+  answer = folder.File("sheet");
+  asked.clear();
+  ASSERT_EQ(layout->DoSave(kCmdSaveAs), 0);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].filter, "ZuN layouts (*.zly)");
+  EXPECT_TRUE(std::filesystem::exists(folder.File("sheet.zly")));
+  // Opened again, it is a layout.
+  TZunDoc* const reopened = application().OpenDocument(folder.File("sheet.zly"));
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_TRUE(reopened->IsLayout());
+
   // The open dialog offers the same documents.
   fw::OpenDialogParams opened;
   fw::SetOpenDialog([&](const fw::OpenDialogParams& params, std::string&) {

@@ -260,8 +260,8 @@ void TZunDoc::NavPutFileParms(SaveDialogParams& params) {
     params.fileName = GetTitle() + extension;
     return;
   }
-  params.filter = zun::kDocumentFilter;
-  params.extension = zun::kDocumentExtension;
+  params.filter = IsLayout() ? zun::kLayoutFilter : zun::kDocumentFilter;
+  params.extension = IsLayout() ? zun::kLayoutExtension : zun::kDocumentExtension;
 }
 
 bool TZunDoc::GetSaveInfo(short command, bool makingCopy, CatalogInfo& info) {

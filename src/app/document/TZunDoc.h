@@ -416,6 +416,8 @@ inline constexpr const char* kJournalName = "Journal.txt";
 // The extension of saved documents and the file dialogs' filter for them.
 inline constexpr const char* kDocumentExtension = ".zun";
 inline constexpr const char* kDocumentFilter = "ZuN documents (*.zun)";
+inline constexpr const char* kLayoutExtension = ".zly";
+inline constexpr const char* kLayoutFilter = "ZuN layouts (*.zly)";
 
 // Save-dialog message number and extension of output formats 2 to 10; false for the others.
 bool OutputFormatDialog(uint16_t format, short& message, const char*& extension);

@@ -164,7 +164,7 @@ bool TApplicationZuN::DoMenuCommand(int32_t number) {
     case fw::kCmdOpen: {
       fw::OpenDialogParams params;
       params.message = "Choose a file to open";
-      params.filter = std::string(zun::kDocumentFilter) + ";;All files (*)";
+      params.filter = std::string(zun::kDocumentFilter) + ";;" + zun::kLayoutFilter + ";;All files (*)";
       std::string last;
       // The dialog starts beside the last document read, when that still exists.
       if (zun::GetLastOpen(last) == 0) params.folder = std::filesystem::path(last).parent_path().string();
@@ -253,7 +253,9 @@ uint32_t TApplicationZuN::FirstWordOf(const std::string& path) {
 }
 
 std::unique_ptr<TZunDoc> TApplicationZuN::DoMakeDocument(int32_t number, const std::string& path) {
-  if (number == kCmdNewLayout || (!path.empty() && FirstWordOf(path) == FourCC("ZFLY"))) {
+  // Saved files hold the kind low byte first ("YLFZ"); the word as read in order is taken too.
+  uint32_t const first = path.empty() ? 0 : FirstWordOf(path);
+  if (number == kCmdNewLayout || first == FourCC("ZFLY") || first == FourCC("YLFZ")) {
     return std::make_unique<TZunDocLayout>();
   }
   return std::make_unique<TZunDoc>();
