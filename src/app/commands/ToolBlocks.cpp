@@ -9,8 +9,8 @@
 
 #include "app/commands/TCommandZuN.h"
 #include "app/document/TZunDoc.h"
-#include "app/system/SystemUtils.h"
 #include "base/EValue.h"
+#include "base/SystemUtils.h"
 #include "database/BaseDD.h"
 #include "elements/multifaces/MultiFace.h"
 #include "model/ElemBase.h"

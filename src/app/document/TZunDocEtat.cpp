@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/document/TZunDoc.h"
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "app/ui/TZuNView.h"
 #include "base/FileNames.h"
 #include "base/FourCC.h"
