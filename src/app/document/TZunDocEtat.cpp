@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "app/document/TZunDoc.h"
-#include "base/SystemUtils.h"
 #include "app/ui/TZuNView.h"
 #include "base/FileNames.h"
 #include "base/FourCC.h"
+#include "base/SystemUtils.h"
 #include "database/BaseDD.h"
 #include "drawing/TDessin.h"
 #include "model/ElemBase.h"
@@ -17,6 +17,7 @@
 #include "prefs/GreenParam.h"
 #include "prefs/Messages.h"
 #include "prefs/PersParam.h"
+#include "prefs/PreferenceApp.h"
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/Trame.h"
