@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,27 @@ TEST_F(RoomToolTest, ARoomWithoutRecordKeepsTheSizeOfWhatItHolds) {
   EXPECT_EQ(room->GetNbPt(), 4u);
   base()->Unlock();
   EXPECT_FALSE(Area(rooms[0]).empty());
+}
+
+TEST_F(RoomToolTest, TheRoomAFoundRoomReservesHoldsTheFindersLargestOutlineWithItsRecord) {
+  // A found room's record: the normal, the inside point and the extent point, three parameters.
+  uint32_t const size = ContourTool::TailleContour(sizeof(ContourPiece), FoncCreaPiece::kMaxPointsAuto, 3, 3);
+  auto* room = new (base()->GetNouveau(size)) ContourPiece;
+  room->SetTailleMax(size);
+  room->SetTaille(size);
+  room->IElemBase(base(), nullptr);
+  Historique* record = nullptr;
+  ASSERT_EQ(room->GetNewHistorique(&record, 1608, 3, 3), 0);
+  ASSERT_EQ(room->AddNewType(Contour::kPolyligne, 100), 0);
+  for (int i = 0; i < 100; ++i) {
+    XPoint3 const p(1000.0 * i, (i % 2) * 1000.0, 0);
+    ASSERT_EQ(room->AddPt(&p), 0) << i;
+  }
+  EXPECT_EQ(room->GetNbPt(), 100u);
+  ASSERT_EQ(room->GetHistorique(&record), 0);
+  EXPECT_EQ(record->GetNumFonction(), 1608u);
+  EXPECT_LE(room->GetTaille(), size);
+  base()->Unlock();
 }
 
 TEST_F(RoomToolTest, ARoomFoundAroundAPointRunsAlongTheInnerFacesOfItsWalls) {
