@@ -133,6 +133,21 @@ TEST_F(RoomToolTest, TheLabelOfARoomFacingDownFacesUpAndFollowsTheRoomAtReplay) 
   EXPECT_EQ(TextOf(labels[0]), Area(rooms[0]));
 }
 
+TEST_F(RoomToolTest, ALongTemplateIsCutToTheRoomsField) {
+  for (size_t length : {255u, 256u, 300u}) {
+    SCOPED_TRACE(length);
+    base()->Vider();
+    std::string longTemplate(length, 'T');
+    prefs()->fContourParam->Texte.SetStr(longTemplate.data());
+    Choose(1607);
+    Outline(kRoom);
+    auto const rooms = Ids(kTypeContourPiece);
+    ASSERT_EQ(rooms.size(), 1u);
+    EXPECT_EQ(std::string(Get<ContourPiece>(rooms[0])->GetTexteBase()), std::string(255, 'T'));
+    base()->Unlock();
+  }
+}
+
 TEST_F(RoomToolTest, APendingLabelIsDroppedWhenTheToolIsReplaced) {
   Choose(1607);
   Outline(kRoom);
