@@ -11,7 +11,19 @@ const uint32_t gPrecTimeToS = gPrecTimeToDs * 10;
 const uint32_t gPrecTimeToM = gPrecTimeToS * 60;
 const uint32_t gPrecTimeToH = gPrecTimeToM * 60;
 
+namespace {
+
+std::function<std::tm()>& InjectedNow() {
+  static std::function<std::tm()> now;
+  return now;
+}
+
+}  // namespace
+
+void SetLocalNowForTests(std::function<std::tm()> now) { InjectedNow() = std::move(now); }
+
 std::tm LocalNow() {
+  if (InjectedNow()) return InjectedNow()();
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -44,9 +56,9 @@ void DateVals(short* year, short* month, short* day, short* hour, short* minute,
 
 const char* DateAndTimeStr() {
   static char text[64];
-  std::time_t now = std::time(nullptr);
+  std::tm now = LocalNow();
   char buffer[64];
-  if (ctime_r(&now, buffer) == nullptr) buffer[0] = '\0';
+  if (asctime_r(&now, buffer) == nullptr) buffer[0] = '\0';
   std::snprintf(text, sizeof text, "%s", buffer);
   BlankLineBreaks(text);
   return text;

@@ -3,9 +3,13 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 
 // Now as local broken-down time.
 std::tm LocalNow();
+// Replaces the wall clock that LocalNow and DateAndTimeStr read (tests fix the day); an empty
+// function restores the system's.
+void SetLocalNowForTests(std::function<std::tm()> now);
 // Line feeds and carriage returns made blanks, in place.
 void BlankLineBreaks(char* text);
 

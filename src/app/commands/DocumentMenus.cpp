@@ -7,8 +7,10 @@ namespace zun {
 
 namespace {
 
-// The wall tools' menu, after the drawing tools.
+// The wall tools' menu, after the drawing tools; then circles, and contours with rooms and texts.
 constexpr short kMenuWalls = kMenuDraw + 1;
+constexpr short kMenuCircles = kMenuDraw + 2;
+constexpr short kMenuContours = kMenuDraw + 3;
 
 struct ToolItem {
   const char* text;  // empty: a separator
@@ -55,6 +57,50 @@ const ToolMenu kToolMenus[] = {
          {"Corner Junction", 330},
          {"T Junction", 331},
          {"Plain Junction", 332},
+     }},
+    {kMenuCircles,
+     "Circles",
+     {
+         {"Circle by Its Centre", 1300},
+         {"Circle on a Diameter", 1301},
+         {"Circle by Its Centre and a Point", 1303},
+         {"Concentric Circles", 1306},
+         {"Circle through Three Points", 1302},
+         {"Circle Tangent to an Element", 1304},
+         {"Circle Tangent to Two Elements", 1305},
+         {"", 0},
+         {"Arc by Its Centre", 1308},
+         {"Arc by Its Centre and a Point", 1311},
+         {"Arc through Three Points", 1307},
+         {"Arc by Its Centre, Start and End", 1312},
+         {"Arc Tangent to an Element", 1309},
+         {"Arc Tangent to Two Elements", 1310},
+     }},
+    {kMenuContours,
+     "Contours",
+     {
+         {"Hatched Contour", 1600},
+         {"Contour", 1605},
+         {"Hatched Contour between Two Segments", 1619},
+         {"", 0},
+         {"Hatched Rectangle", 1601},
+         {"Rectangle", 1603},
+         {"Hatched Rectangle with Round Corners", 1602},
+         {"Rectangle with Round Corners", 1604},
+         {"Hatched Polygon", 1613},
+         {"Polygon", 1614},
+         {"Hatched Ellipse", 1615},
+         {"Ellipse", 1616},
+         {"", 0},
+         {"Room", 1607},
+         {"Hatched Room", 1617},
+         {"Room Found around a Point", 1608},
+         {"Hatched Room Found around a Point", 1618},
+         {"", 0},
+         {"Text", 1400},
+         {"Text by Two Points", 1404},
+         {"Paragraph by Two Points", 1405},
+         {"Leader", 1401},
      }},
 };
 

@@ -16,13 +16,14 @@
 #include "model/ElemBase.h"
 #include "model/ProcCourbeNiveau.h"
 #include "platform/LongRect.h"
-#include "prefs/Messages.h"
 #include "prefs/Acc2Param.h"
 #include "prefs/Acc3Param.h"
 #include "prefs/BlocParam.h"
 #include "prefs/HuiParam.h"
 #include "prefs/PreferenceDoc.h"
+#include "prefs/Messages.h"
 #include "tools/base/Fonction.h"
+#include "tools/draw/FoncCrTexte.h"
 
 namespace zun {
 
@@ -99,8 +100,18 @@ constexpr ToolBlockEntry kBlockBloc[] = {
     {23010, 23010, "FoncCouperBloc", false, kNone},
 };
 
-// The text tool; the text that new texts receive comes from the text palette, which this build
-// does not have, so the tool's own class decides what an empty text does.
+// Circles and arcs.
+constexpr ToolBlockEntry kBlockCercle[] = {
+    {1300, 1300, "FoncCrCercle1Pt", false, kNone},   {1308, 1308, "FoncCrCercle1Pt", false, kNone},
+    {1301, 1301, "FoncCrCercle2Pt", false, kNone},   {1303, 1303, "FoncCrCercle2Pt", false, kNone},
+    {1306, 1306, "FoncCrCercle2Pt", false, kNone},   {1311, 1311, "FoncCrCercle2Pt", false, kNone},
+    {1302, 1302, "FoncCrCercle", false, kNone},      {1307, 1307, "FoncCrCercle", false, kNone},
+    {1312, 1312, "FoncCrCercle", false, kNone},      {1304, 1304, "FoncCrCercleTang1", false, kNone},
+    {1309, 1309, "FoncCrCercleTang1", false, kNone}, {1305, 1305, "FoncCrCercleTang2", false, kNone},
+    {1310, 1310, "FoncCrCercleTang2", false, kNone},
+};
+
+// The text tool: new texts receive the text typed in the text palette.
 constexpr ToolBlockEntry kBlockTexte[] = {
     {1400, 1400, "FoncCrTexte", false, kNone},
     {1404, 1405, "FoncCrTexte", false, kNone},
@@ -113,6 +124,15 @@ constexpr ToolBlockEntry kBlockCota[] = {
     {1508, 1508, "FoncCrCotAngle", false, kNone},  {1509, 1509, "FoncDepTextCot", false, kNone},
     {1510, 1510, "FoncCentreTextCot", false, kNone}, {1512, 1512, "FoncCrCotAuto3", true, kNone},
     {1515, 1515, "FoncSupSousCot", false, kNone},
+};
+
+// The contour, room and shape tools of the document's own table, tried after every block.
+constexpr ToolBlockEntry kTableContour[] = {
+    {1401, 1401, "FoncCrContour", false, kNone},      {1600, 1600, "FoncCrContour", false, kNone},
+    {1605, 1605, "FoncCrContour", false, kNone},      {1601, 1604, "FoncCrContourRect", false, kNone},
+    {1607, 1608, "FoncCreaPiece", false, kNone},      {1617, 1618, "FoncCreaPiece", false, kNone},
+    {1613, 1614, "FoncCrPolygone", false, kNone},     {1615, 1616, "FoncCrEllipse", false, kNone},
+    {1619, 1619, "FoncCrContour2Seg", false, kNone},
 };
 
 template <std::size_t N>
@@ -174,12 +194,20 @@ const ToolBlockEntry* FindToolBlockEntry(short command, bool layout) {
   if (layout) {
     if (const ToolBlockEntry* entry = FindIn(kBlockAcc2D, command)) return entry;
   }
-  for (const ToolBlockEntry* entry : {FindIn(kBlockAcc, command), FindIn(kBlockSegment, command),
-                                      FindIn(kBlockBloc, command), FindIn(kBlockTexte, command),
-                                      FindIn(kBlockCota, command)}) {
+  for (const ToolBlockEntry* entry :
+       {FindIn(kBlockAcc, command), FindIn(kBlockSegment, command), FindIn(kBlockCercle, command),
+        FindIn(kBlockBloc, command), FindIn(kBlockTexte, command), FindIn(kBlockCota, command),
+        FindIn(kTableContour, command)}) {
     if (entry != nullptr) return entry;
   }
   return nullptr;
+}
+
+Fonction* MakeTableTool(short command, bool& known) {
+  const ToolBlockEntry* const entry = FindIn(kTableContour, command);
+  ToolMaker const maker = entry != nullptr ? FindToolClass(entry->className) : ToolMaker{};
+  known = static_cast<bool>(maker);
+  return known ? maker(entry->ownNumber ? 0 : command) : nullptr;
 }
 
 bool IsToolCommandAvailable(short command, bool layout) {
@@ -276,10 +304,11 @@ void TZunDoc::CrCourbeNiveau() {
   fBase->AjouterElement(face, 1, 0);
   fBase->Unlock();
 }
+short TZunDoc::DoCmdCercle(short number) { return RunBlock(*this, zun::kBlockCercle, number); }
 short TZunDoc::DoCmdTexte(short number) {
-  // The text tools place the text typed in the text palette: without one there is nothing to place.
-  bool const placesText = number == 1400 || number == 1404 || number == 1405;
-  if (placesText && gInputTexte[0] == '\0') {
+  // A text tool without a text to place is not built: the current tool stays.
+  char const* const typed = gInputTexte;
+  if (zun::FindIn(zun::kBlockTexte, number) != nullptr && typed[0] == '\0') {
     PrintMessage("%s", GetZunMessage(zun::kMsgNoInputText));
     return kBlockHandled;
   }

@@ -50,6 +50,10 @@ struct ToolBlockEntry {
 // document), or null.
 const ToolBlockEntry* FindToolBlockEntry(short command, bool layout);
 
+// The tool of a number of the document's own table of contour, room and shape tools, built when
+// its class is in this build; `known` says whether the number is the table's.
+Fonction* MakeTableTool(short command, bool& known);
+
 // Whether choosing the command builds a tool or runs an action of a block in this build.
 bool IsToolCommandAvailable(short command, bool layout);
 

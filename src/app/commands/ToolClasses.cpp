@@ -7,7 +7,12 @@
 #include "tools/building/FoncBlocPoints.h"
 #include "tools/building/FoncCrBloc.h"
 #include "tools/building/FoncRaccord.h"
+#include "tools/draw/FoncCrCercle.h"
+#include "tools/draw/FoncCrContour.h"
+#include "tools/draw/FoncCrContourRect.h"
 #include "tools/draw/FoncCrSeg.h"
+#include "tools/draw/FoncCrTexte.h"
+#include "tools/draw/FoncCreaPiece.h"
 
 namespace zun {
 
@@ -36,6 +41,18 @@ constexpr ToolClass kToolClasses[] = {
     {"FoncRaccordL", &Make<FoncRaccordL>},
     {"FoncRaccordT", &Make<FoncRaccordT>},
     {"FoncRaccord0", &Make<FoncRaccord0>},
+    {"FoncCrCercle", &Make<FoncCrCercle>},
+    {"FoncCrCercle1Pt", &Make<FoncCrCercle1Pt>},
+    {"FoncCrCercle2Pt", &Make<FoncCrCercle2Pt>},
+    {"FoncCrCercleTang1", &Make<FoncCrCercleTang1>},
+    {"FoncCrCercleTang2", &Make<FoncCrCercleTang2>},
+    {"FoncCrTexte", &Make<FoncCrTexte>},
+    {"FoncCrContour", &Make<FoncCrContour>},
+    {"FoncCrContour2Seg", &Make<FoncCrContour2Seg>},
+    {"FoncCrContourRect", &Make<FoncCrContourRect>},
+    {"FoncCrPolygone", &Make<FoncCrPolygone>},
+    {"FoncCrEllipse", &Make<FoncCrEllipse>},
+    {"FoncCreaPiece", &Make<FoncCreaPiece>},
 };
 
 }  // namespace

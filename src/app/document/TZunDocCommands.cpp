@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/commands/DocumentMenus.h"
+#include "app/commands/ToolBlocks.h"
 #include "app/commands/TCommandZuN.h"
 #include "app/document/TZunDoc.h"
 #include "base/SystemUtils.h"
@@ -156,10 +157,11 @@ void TZunDoc::NotHandled(short number, bool throughPrintMessage) {
 }
 
 Fonction* TZunDoc::MakeTableTool(short number, bool& known) {
-  // The contour, room, multiface and point-element tools of this table come with their own code;
-  // until then their numbers are not handled.
+  // The multiface and point-element tools of this table come with their own code; until then
+  // their numbers are not handled.
   known = number == kCmdPlainTool;
-  return known ? new FonctionT : nullptr;
+  if (known) return new FonctionT;
+  return zun::MakeTableTool(number, known);
 }
 
 short TZunDoc::BindAndInstall(Fonction* tool) {
@@ -227,7 +229,6 @@ short TZunDoc::DoCmdEdit(short number) {
   return kBlockHandled;
 }
 short TZunDoc::DoCmdManip(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdCercle(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdGreen(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdPrint(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdZoom(short) { return kBlockNotMine; }

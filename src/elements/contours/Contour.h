@@ -206,6 +206,10 @@ class ContourPiece : public Contour {
   char const* GetTexteBase() const { return fTexteBase; }
   void SetHauteurMoyenne(double h) { fHauteurMoyenne = h; }
   double GetHauteurMoyenne() const { return fHauteurMoyenne; }
+  // The room's size without construction record: exactly the bytes its class and sub-element
+  // block take in memory. Sizes in memory are this program's own (the file writes every field
+  // itself), so the size word follows the block as it lies: a larger answer would claim bytes past
+  // the room a caller reserved, a smaller one would cut outline points off.
   uint32_t CalculTailleSansHist() const { return static_cast<uint32_t>(FinBloc()); }
 
   double GetVolumePiece() const;

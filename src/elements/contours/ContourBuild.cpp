@@ -154,6 +154,8 @@ short Contour::FCrCont2Seg(Historique* h) {
   uint32_t const id1 = first->GetId1(), id2 = second->GetId1();
   if (id1 == 0 || id2 == 0 || GetBase() == nullptr) return -1;
   BaseDD* base = GetBase();
+  // A contour being made lies in the locked list: releasing the list would let it move.
+  bool const wasLocked = base->IsLocked();
   XPoint3 A, B, C, D;
   for (auto [id, p, q] : {std::tuple{id1, &A, &B}, std::tuple{id2, &D, &C}}) {
     auto* element = static_cast<ElemBase*>(base->GetElement(id));
@@ -162,7 +164,7 @@ short Contour::FCrCont2Seg(Historique* h) {
       *p = static_cast<Segment3*>(element)->GetPt1();
       *q = static_cast<Segment3*>(element)->GetPt2();
     }
-    if (element != nullptr) base->Unlock();
+    if (element != nullptr && !wasLocked) base->Unlock();
     if (!segment) return -1;
   }
   if (DebutRun(4, h) != 0) return -1;

@@ -13,6 +13,7 @@
 #include "platform/framework/TCommand.h"
 #include "support/TestDocument.h"
 #include "tools/base/Fonction.h"
+#include "tools/draw/FoncCrTexte.h"
 
 namespace fw = zun::framework;
 
@@ -75,7 +76,15 @@ TEST_F(ToolBlocksTest, EachNumberBuildsItsClassWithItsNumberOrItsOwn) {
       {1512, "FoncCrCotAuto3", true, false},      {1514, "FoncCrCotChaine", false, false},
       {1515, "FoncSupSousCot", false, false},     {2101, "FonctionAddClipAccessoire2D", true, true},
       {2106, "FoncOpenAcc2D", false, true},
+      {1300, "FoncCrCercle1Pt", false, false},    {1311, "FoncCrCercle2Pt", false, false},
+      {1312, "FoncCrCercle", false, false},       {1309, "FoncCrCercleTang1", false, false},
+      {1310, "FoncCrCercleTang2", false, false},  {1401, "FoncCrContour", false, false},
+      {1604, "FoncCrContourRect", false, false},  {1618, "FoncCreaPiece", false, false},
+      {1614, "FoncCrPolygone", false, false},     {1616, "FoncCrEllipse", false, false},
+      {1619, "FoncCrContour2Seg", false, false},
   };
+  // The text tools are built only for a typed text.
+  gInputTexte.SetStr(const_cast<char*>("text"));
   std::vector<const char*> names;
   for (const Case& c : cases) names.push_back(c.className);
   Replace(names);
@@ -89,6 +98,7 @@ TEST_F(ToolBlocksTest, EachNumberBuildsItsClassWithItsNumberOrItsOwn) {
     EXPECT_EQ(made[0].command, c.ownNumber ? 0 : c.command);
     EXPECT_EQ(doc.FonctionActive()->GetNumFonction(), static_cast<uint32_t>(c.ownNumber ? 0 : c.command));
   }
+  gInputTexte.SetStr(const_cast<char*>(""));
   // The placed-drawing numbers belong to layouts only.
   made.clear();
   EXPECT_EQ(plan.doc.DoMenuChoice(2101), TZunDoc::kBlockNotMine);
@@ -96,7 +106,7 @@ TEST_F(ToolBlocksTest, EachNumberBuildsItsClassWithItsNumberOrItsOwn) {
 }
 
 TEST_F(ToolBlocksTest, NumbersOfNoBlockAndClassesNotBuiltReachTheEndOfTheChain) {
-  for (short command : {1208, 1209, 1011, 1513, 1710, 1401, 1103}) {
+  for (short command : {1208, 1209, 1011, 1513, 1710, 1609, 1103}) {
     SCOPED_TRACE(command);
     plan.line.texts.clear();
     EXPECT_EQ(plan.doc.DoMenuChoice(command), TZunDoc::kBlockNotMine);
