@@ -2,10 +2,39 @@
 // hidden-line hooks of ElemBase and the overrides of the flat elements. The composite hooks
 // (sub-runs, masks from volumes, cut domains) work on the engine's run parameters, masks and
 // result groups; an element kind that overrides none of the leaves contributes nothing to a run.
+#include "drawing/Attribut.h"
 #include "elements/texts/ElementTx.h"
 #include "hidden/BilanPers.h"
 #include "model/Element3D.h"
 #include "model/ElemBase.h"
+
+namespace {
+
+DFlag DessinUn() {
+  DFlag d;
+  d.SetON(1);
+  return d;
+}
+
+}  // namespace
+
+void ElemBase::SetAttribut(Attribut const& at) {
+  SetCalque(at.GetLayer());
+  SetCouleur(at.GetCouleurSeg());
+  SetTexture(static_cast<uint32_t>(at.GetTextureSeg()));
+  SetEpaisseur(static_cast<uint32_t>(at.GetEpaisSeg()));
+  SetBrosse(at.GetBrosseSeg());
+  SetDrawingFlags(DessinUn());
+}
+
+void ElemBase::SetAttributFac(Attribut const& at) {
+  SetCalque(at.GetLayer());
+  SetCouleur(at.GetCouleurFac());
+  SetTexture(static_cast<uint32_t>(at.GetTextureFac()));
+  SetEpaisseur(static_cast<uint32_t>(at.GetEpaisFac()));
+  SetBrosse(at.GetBrosseFac());
+  SetDrawingFlags(DessinUn());
+}
 
 bool ElemBase::IsChefDeFamille() const { return GetIDPere() == 0 && GetIDMere() == 0 && IsParent(); }
 
