@@ -4,7 +4,7 @@
 #include "drawing/Attribut.h"
 #include "elements/curves/Segment3.h"
 #include "elements/multifaces/MultiFace.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "model/ProcExplose.h"
 
 short BaseDD::AjouteSeg(XPoint3* p1, XPoint3* p2, Attribut const& at, ElemParam* param) {

@@ -1,7 +1,7 @@
 #include "hidden/PersObj.h"
 
 #include "drawing/TDessin.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/EqListe.h"
 #include "hidden/PersSeg.h"
 

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
+#include "base/BilanPers.h"
 #include "database/BaseDD.h"
 #include "drawing/Projection.h"
 #include "geometry/PointFunctions.h"
-#include "hidden/BilanPers.h"
 #include "hidden/Envelope.h"
 #include "hidden/EqListe.h"
 #include "hidden/PersObj.h"

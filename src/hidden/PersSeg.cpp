@@ -10,7 +10,7 @@
 #include "elements/curves/Segment3.h"
 #include "elements/multifaces/MultiFace.h"
 #include "geometry/PointFunctions.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/EqListe.h"
 #include "model/ProcAction.h"
 #include "prefs/ElemParam.h"

@@ -7,7 +7,7 @@
 
 #include "drawing/Attribut.h"
 #include "elements/texts/ElementTx.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/Envelope.h"
 #include "hidden/EqListe.h"
 #include "hidden/PersObj.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/EqListe.h"
 #include "hidden/HiddenTestSupport.h"
 #include "hidden/PersObj.h"

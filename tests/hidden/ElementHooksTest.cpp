@@ -9,7 +9,7 @@
 #include "elements/curves/Segment3.h"
 #include "elements/blocks/BlockTestSupport.h"
 #include "geometry/GeometryTestSupport.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/EqListe.h"
 #include "hidden/HiddenTestSupport.h"
 #include "hidden/PersObj.h"

@@ -16,7 +16,7 @@
 #include "drawing/TDessin.h"
 #include "elements/curves/Segment3.h"
 #include "elements/multifaces/MultiFace.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/EqListe.h"
 #include "hidden/PersObj.h"
 #include "hidden/PersSeg.h"

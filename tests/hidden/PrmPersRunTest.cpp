@@ -9,7 +9,7 @@
 
 #include "database/BaseDD.h"
 #include "drawing/Projection.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/Envelope.h"
 #include "hidden/EqListe.h"
 #include "hidden/PersObj.h"
