@@ -16,7 +16,10 @@
 #include "model/DFlag.h"
 #include "model/Liste.h"
 
+class Attribut;
 class CoupeListe;
+class MultiFace;
+class XPoint3;
 class CotationA;
 class CotationL;
 class DListe;
@@ -76,6 +79,14 @@ class BaseDD : public Liste {
   short AjouterElement(ElemBase* element, unsigned char withSnapshot, unsigned char holdSnapshots);
   // The snapshot taken before a change; -1 in a database without undo ring.
   short ReserveData();
+
+  // ---- elements made from the results of a hidden-line run, the attribute giving their look
+  // A 3D segment: 1 when added or when its ends are close (nothing is made then), 0 (anomaly 129)
+  // without room.
+  short AjouteSeg(XPoint3* p1, XPoint3* p2, Attribut const& at, ElemParam* param);
+  // An empty multiface of `size` bytes, locked in the list, the attribute on its faces; the caller
+  // fills it, commits it with AjouterElement and unlocks the list. Null (anomaly 126) without room.
+  MultiFace* GetMultiFace(uint32_t size, Attribut const& at);
 
   // ---- undo ring
   void Undo(TZunDoc* doc);

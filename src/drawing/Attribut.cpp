@@ -1,6 +1,9 @@
 #include "drawing/Attribut.h"
 
 #include "drawing/DessinSystem.h"
+#include "database/BaseDD.h"
+#include "model/ElemBase.h"
+#include "prefs/ElemParam.h"
 
 Attribut::Attribut() {
   Init();
@@ -62,4 +65,28 @@ void ModifAttribut::Modifier(Attribut& a) const {
   a.SetLayer(GetLayer(a.GetLayer()));
   a.SetCouleurSeg(GetCouleurSeg(a.GetCouleurSeg()));
   a.SetCouleurFac(GetCouleurFac(a.GetCouleurFac()));
+}
+
+void Attribut::GetElemParam(ElemParam& param) const {
+  param = ElemParam();
+  ElemBase* origin = nullptr;
+  bool wasLocked = false;
+  if (fBase != nullptr && fId != 0) {
+    wasLocked = fBase->IsLocked();
+    origin = static_cast<ElemBase*>(fBase->GetElement(fId));
+  }
+  if (origin != nullptr) {
+    param.Calque.Set(static_cast<uint16_t>(origin->GetCalque()));
+    param.Reference.Set(origin->GetReference());
+    param.Dessins = origin->GetDrawingFlag();
+    param.NumPlan.Set(origin->GetNumPlan());
+  } else {
+    param.Calque.Set(1);
+    param.Reference.Set(0);
+    param.Dessins.SetOFF(65535);
+    param.NumPlan.Set(0);
+  }
+  if (fBase != nullptr && fId != 0 && !wasLocked) fBase->Unlock();
+  param.Octet1 = 0;
+  param.Octet2 = 0;
 }

@@ -10,6 +10,7 @@
 #include "model/DFlag.h"
 
 class BaseDD;
+class ElemParam;
 
 class Attribut : public PrmP {
  public:
@@ -48,6 +49,10 @@ class Attribut : public PrmP {
   int32_t GetSousId() const { return fSousId; }
   void SetBase(BaseDD* base) { fBase = base; }
   BaseDD* GetBase() const { return fBase; }
+  // The common parameters of an element made from a primitive with this attribute: those of its
+  // element of origin (layer, reference, drawing membership, plane number), or layer 1, reference
+  // 0, no saved drawing and plane 0 without one; the two byte switches cleared.
+  void GetElemParam(ElemParam& param) const;
   DFlag& GetDessins() { return fDessins; }
   DFlag const& GetDessins() const { return fDessins; }
 
@@ -79,6 +84,12 @@ class ModifAttribut : public Attribut {
   void Init() {
     SetAttribut();
     SetFlags();
+  }
+  // Values, hatch and fixed/variable flags of another set.
+  void Init(ModifAttribut const& m) {
+    Attribut::Init(m);
+    SetHachure(m.GetHachure(), m.GetBaseHachure());
+    SetFlags(m);
   }
   void SetAttribut() { Attribut::Init(); }
   void SetFlags() { SetFlagsFixe(); }

@@ -628,45 +628,34 @@ void CoupFac::InitCoup(XPoint3 const* face, XPlan const& plane) {
     s[k] = Signe(d[k]);
   }
   if (InitGlo(s) != zun::kPartial) return;
-  // Up to two points where the plane crosses the square's border: corners in the plane first,
-  // then the edges whose ends lie on opposite sides.
-  static constexpr int32_t kCoins[4][2] = {{0, 0}, {E, 0}, {0, E}, {E, E}};
   int32_t bip[4];
-  int found = 0;
-  for (int k = 0; k < 4 && found < 2; ++k) {
-    if (s[k] != 0) continue;
-    bip[2 * found] = kCoins[k][0];
-    bip[2 * found + 1] = kCoins[k][1];
-    ++found;
-  }
-  auto crosses = [&](int i, int j) { return s[i] != 0 && s[i] + s[j] == 0; };
-  if (found < 2 && crosses(0, 2)) {
-    bip[2 * found] = 0;
-    bip[2 * found + 1] = Coeff(d[0], d[0] - d[2]);
-    ++found;
-  }
-  if (found < 2 && crosses(1, 3)) {
-    bip[2 * found] = E;
-    bip[2 * found + 1] = Coeff(d[1], d[1] - d[3]);
-    ++found;
-  }
-  if (found < 2 && crosses(0, 1)) {
-    bip[2 * found] = Coeff(d[0], d[0] - d[1]);
-    bip[2 * found + 1] = 0;
-    ++found;
-  }
-  if (found < 2 && crosses(2, 3)) {
-    bip[2 * found] = Coeff(d[2], d[2] - d[3]);
-    bip[2 * found + 1] = E;
-    ++found;
-  }
-  if (found < 2) {
+  if (GetBip(d, s, bip) < 2) {
     // A twisted face the plane meets inside only: its corners decide.
     ZUN_SET_BUG(0, kClasse);
     Init(s[0] + s[1] + s[2] + s[3] > 0 ? zun::kVisible : zun::kHidden);
     return;
   }
   SetRuban(bip, s);
+}
+
+int32_t CoupFac::GetBip(double const* d, short const* s, int32_t* bip) {
+  // Corners in the plane first, then the edges whose ends lie on opposite sides.
+  static constexpr int32_t kCoins[4][2] = {{0, 0}, {E, 0}, {0, E}, {E, E}};
+  int32_t found = 0;
+  auto take = [&](int32_t u, int32_t v) {
+    bip[2 * found] = u;
+    bip[2 * found + 1] = v;
+    ++found;
+  };
+  for (int k = 0; k < 4 && found < 2; ++k) {
+    if (s[k] == 0) take(kCoins[k][0], kCoins[k][1]);
+  }
+  auto crosses = [&](int i, int j) { return s[i] != 0 && s[i] + s[j] == 0; };
+  if (found < 2 && crosses(0, 2)) take(0, Coeff(d[0], d[0] - d[2]));
+  if (found < 2 && crosses(1, 3)) take(E, Coeff(d[1], d[1] - d[3]));
+  if (found < 2 && crosses(0, 1)) take(Coeff(d[0], d[0] - d[1]), 0);
+  if (found < 2 && crosses(2, 3)) take(Coeff(d[2], d[2] - d[3]), E);
+  return found;
 }
 
 void CoupFac::SetRuban(int32_t const* bip, short const* s) {

@@ -144,6 +144,13 @@ class CoupFac : public Coupure {
   void Init(CoupFac const& s);
   // The cut of the face by one plane: visible on the plane's visible side.
   void InitCoup(XPoint3 const* face, XPlan const& plane);
+  // Where a plane crosses the border of the parameter square, from the plane products d and signs
+  // s of the four corners: up to two points (u, v) written to bip as (ua, va, ub, vb), corners in
+  // the plane first, then the crossed edges 0-2, 1-3, 0-1, 2-3; answers how many were found.
+  static int32_t GetBip(double const* d, short const* s, int32_t* bip);
+  // The partition of a one-plane cut whose line runs through the two border points of bip (as
+  // GetBip gives them), the corners' sides s saying which part is visible; state '__PA'.
+  void SetRuban(int32_t const* bip, short const* s);
   // From the sides of the four corners: '__VI' or '__CA' (set), or '__PA' (record unchanged).
   CodeVoir InitGlo(short const* sides);
   // One ribbon split by a diagonal: kind 0 (VI, 0, E, CA), 3 (CA, 0, E, VI), 1 (CA, E, 0, VI),
@@ -211,8 +218,6 @@ class CoupFac : public Coupure {
   template <class>
   friend class CoupFacMT;
 
-  // The partition set from a one-plane cut line through two border points.
-  void SetRuban(int32_t const* bip, short const* sides);
   // Puts a merge result here.
   void Placer(CoupFac const& tmp);
 

@@ -26,8 +26,10 @@ CoupSeg const& Cache() {
 int32_t CoupSeg::GetNbCoupure(uint32_t bytes) {
   // The breakpoints are reached from the record's address: they must follow the header at once.
   static_assert(offsetof(CoupSeg, fCoup) == kEntete);
-  uint32_t const base = EvalueTaille(kMinCoupure);
-  return bytes <= base ? kMinCoupure : static_cast<int32_t>((bytes - base) / sizeof(int32_t)) + kMinCoupure;
+  // Every slot after the header counts, the alignment padding included, so that a record sized by
+  // EvalueTaille(n) always holds its n breakpoints.
+  int32_t const n = bytes <= kEntete ? 0 : static_cast<int32_t>((bytes - kEntete) / sizeof(int32_t));
+  return n > kMinCoupure ? n : kMinCoupure;
 }
 
 void CoupSeg::SetND() {
@@ -244,8 +246,18 @@ void CoupSeg::Inverser() {
     int32_t* t = Tab();
     if (n < 1) return;
     if (t[0] != 0) {
-      if (n >= fMax) {
+      if (n >= fMax && n >= CoupSegE::kCapacite) {
+        // Not even a surplus slot holds one breakpoint more.
         ZUN_SET_BUG(224, kClasse);
+        return;
+      }
+      if (n >= fMax) {
+        // A full record cannot take the leading 0 in place: swap in a temporary and put the result
+        // back as a merge does (here when it fits, else in a surplus slot).
+        CoupSegE tmp;
+        tmp.InitTable(t, n);
+        tmp.Inverser();
+        Placer(tmp);
         return;
       }
       std::copy_backward(t, t + n, t + n + 1);

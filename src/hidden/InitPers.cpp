@@ -16,6 +16,7 @@
 #include "hidden/CoupSeg.h"
 #include "hidden/EqListe.h"
 #include "hidden/PersElem.h"
+#include "hidden/PersObj.h"
 #include "hidden/VolGroupe.h"
 #include "prefs/Messages.h"
 
@@ -108,7 +109,8 @@ short InitBufferPers(uint32_t freeBytes) {
   CoupFac::InitSurplu(at, bytes);
   Aligner(gZoneAdresse, z.debut[2], z.taille[2], &at, &bytes);
   EqPers::InitAuxil(at, bytes);
-  // The result-object auxiliary (sub-zone 4) is kept free for its owner.
+  Aligner(gZoneAdresse, z.debut[3], z.taille[3], &at, &bytes);
+  PersObj::InitAuxil(at, bytes);
   Aligner(gZoneAdresse, z.debut[4], z.taille[4], &at, &bytes);
   VolPers::InitAuxil(at, bytes);
   return 0;
@@ -134,6 +136,7 @@ void DeleteBufPers() {
     CoupSeg::InitSurplu(nullptr, 0);
     CoupFac::InitSurplu(nullptr, 0);
     EqPers::InitAuxil(nullptr, 0);
+    PersObj::InitAuxil(nullptr, 0);
     VolPers::InitAuxil(nullptr, 0);
     if (gZoneAdresse != nullptr) gZoneBufPers->Unlock();
     gZoneBufPers.reset();

@@ -37,6 +37,9 @@ class PersSur : public PersObj {
   // volume's equations per visible sub-facet with more than two distinct corners.
   void CreeMasque(EqListe& list, PVec3 const& obs) const;
 
+  // Its own record: the face cut keeps what does not fit in its surplus slot.
+  void CalculTaille() const override { fTaille = PersElem::Aligne(sizeof(PersSur)); }
+  uint32_t GetTailleMini() const override { return PersElem::Aligne(sizeof(PersSur)); }
   Envelope GetVolume() const override;
   void CacherTout() override { SetCoupe(zun::kHidden); }
   void PartVisible(EqPers const& mask) override;

@@ -16,8 +16,14 @@
 #include "geometry/XPoint3.h"
 #include "hidden/PVec3.h"
 
+class BaseDD;
+class CoupeParam;
 class Envelope;
 class EqListe;
+class PersGroupe;
+class PersParam;
+class PrmPers;
+class Projection;
 class EqPers;
 class VolGroupe;
 
@@ -176,6 +182,8 @@ class PrmCoupe : public PrmCalculP {
   CodeVoir IsClip(XPoint3 const& p) const;
   CodeVoir IsClip(Envelope const& e) const;
 
+  // Plane k's section faces are drawn; anomaly 92 and false past the last plane.
+  bool IsUtilePlan(int32_t k) const;
   // Domain k is drawn; anomaly 93 and false past the last domain.
   bool IsUtileInterPlan(int32_t k) const;
   // Domain k is drawn and opaque; anomaly 94 and false past the last domain.
@@ -190,6 +198,27 @@ class PrmCoupe : public PrmCalculP {
   // (at most 2); 0 for a domain that is not opaque, and with anomaly 96 past the last domain.
   int32_t GetPlanOpaque(XPlan* out, int32_t k) const;
   int32_t GetInterPlan(XPlan* out, int32_t k) const { return GetPlanOpaque(out, k); }
+  // The same planes whatever the opaque flag; anomaly 788 and 0 past the last domain.
+  int32_t GetContourIP(XPlan* out, int32_t k) const;
+
+  // Whether a thing is drawn at all: '__VI' without a cut or in a drawn domain, '__PA' across or on
+  // a drawn plane, '__CA' when clipped away or only in undrawn domains.
+  CodeVoir IsAffichable(XPoint3 const& p) const;
+  CodeVoir IsAffichable(Envelope const& e) const;
+  // How many times an element's objects may be built: the drawn planes the envelope straddles
+  // plus the domains it meets (1 without a cut, 0 when clipped away).
+  int32_t GetNbDomaine(Envelope const& e) const;
+  // The domains it meets.
+  int32_t GetNbDomaine3D(Envelope const& e) const;
+
+  // Masks written into the run's mask list: the clip planes as one clip mask; a face mask hiding
+  // what lies in domain k (98 without planes); a clip mask keeping only domain k (97 without
+  // planes, 789 when the domain has none); and the global mask of a cut run, which hides the
+  // domains that are not drawn.
+  void CreeMasqueClip(PrmPers& prm) const;
+  void CreeAntiMasqueInterPlan(PrmPers& prm, int32_t k) const;
+  void CreeMasqueInterPlan(PrmPers& prm, int32_t k) const;
+  void CreeMasqueGlobal(PrmPers& prm) const;
 
  private:
   static int32_t Slot(int32_t n) { return n < 0 ? 0 : n >= kMaxPlans ? kMaxPlans - 1 : n; }
@@ -202,6 +231,10 @@ class PrmCoupe : public PrmCalculP {
   CodeVoir InterPlan(Thing const& side, int32_t k) const;
   template <class Thing>
   CodeVoir Opaque(Thing const& x) const;
+  template <class Thing>
+  CodeVoir Affichable(Thing const& x) const;
+  // The planes bounding domain k, k valid.
+  int32_t Contour(XPlan* out, int32_t k) const;
 
   int32_t fType = kSansCoupe;
   int32_t fNbPlan = 0;
@@ -217,19 +250,111 @@ class PrmCoupe : public PrmCalculP {
   XPlan fPlansClip[kMaxPlans];
 };
 
+// Which primitives a run produces, whether only selected elements take part, and the fixed colours.
+class PrmFiltre {
+ public:
+  // Each primitive byte counts only when it is exactly 1.
+  void SetAll(unsigned char seg, unsigned char fac, unsigned char cer, unsigned char pnt) {
+    fSeg = seg;
+    fFac = fac;
+    fCer = cer;
+    fPnt = pnt;
+  }
+  void UnSetFac() { fFac = 0; }
+  bool IsSeg() const { return fSeg == 1; }
+  bool IsFac() const { return fFac == 1; }
+  bool IsCer() const { return fCer == 1; }
+  bool IsPnt() const { return fPnt == 1; }
+  bool IsRien() const { return !IsSeg() && !IsFac() && !IsCer() && !IsPnt(); }
+  void SetOnlySelect(unsigned char on) { fOnlySelect = on; }
+  bool IsOnlySelect() const { return fOnlySelect != 0; }
+  void SetCouleurSegFixe(uint32_t colour) {
+    fCouleurSegFixe = 1;
+    fCouleurSeg = colour;
+  }
+  void SetCouleurSegVariable() { fCouleurSegFixe = 0; }
+  bool IsCouleurSegFixe() const { return fCouleurSegFixe == 1; }
+  uint32_t GetCouleurSegFixe() const { return fCouleurSeg; }
+  void SetCouleurFacVariable() { fCouleurFacFixe = 0; }
+  bool IsCouleurFacFixe() const { return fCouleurFacFixe == 1; }
+
+ private:
+  unsigned char fOnlySelect = 0;
+  unsigned char fSeg = 1;
+  unsigned char fFac = 0;
+  unsigned char fCer = 1;
+  unsigned char fPnt = 1;
+  unsigned char fCouleurSegFixe = 0;
+  uint32_t fCouleurSeg = 0;
+  unsigned char fCouleurFacFixe = 0;
+  uint32_t fCouleurFac = 0;
+};
+
 class PrmPers : public PrmCalculP {
  public:
+  // Bytes of the room in which the conic clip list is built.
+  static constexpr uint32_t kPlaceConique = 1024;
+  // What GetTaillePlace adds to the three estimates.
+  static constexpr uint32_t kMargePlace = 100000;
+
   PrmPers() { Init(); }
   ~PrmPers() = default;
   PrmPers(const PrmPers&) = delete;
   PrmPers& operator=(const PrmPers&) = delete;
 
-  // No observer, clip mask, volume group or mask list; interior masks hide on the volumes' own
-  // planes; no cut, cut hiding off; the observer is not inside a solid.
+  // Empty-container estimates; no observer, result group, clip mask, volume group or mask list;
+  // segments, circles and points but no faces, colours variable, every element; interior masks
+  // hide on the volumes' own planes; no cut, cut hiding off; the observer not inside a solid; the
+  // grey-out override from the class presets. The conic clip and the volumes-add flag are kept.
   void Init();
-  // Copies everything of another set but its cut-hiding flag: a sub-run keeps its own.
+  // Init(), then the filter, fixed segment colour, grey colour and only-selected switch of the
+  // document's perspective settings.
+  void Init(PersParam& p);
+  // Copies everything of another set but its conic clip and its cut-hiding flag: a sub-run keeps
+  // its own.
   void Init(PrmPers const& other);
+  // A plain run seen through the projection: its observer, the cone of vision of a finite eye,
+  // standard masks, the standard cut around the working plane without (InitStandard) or with
+  // (InitStandardCoupe) cut hiding, volumes not added.
+  void InitStandard(Projection& proj, PersParam& p);
+  void InitStandardCoupe(Projection& proj, PersParam& p);
+  // The set of a run from the document: a plain run, or a section through up to four parallel
+  // planes made from the section parameters (those of the document's cut list entry the settings
+  // name, when there is one) around the working environment the settings name (or the working
+  // plane). Volumes added; the drawing's clip mask; only-selected and grey colour from p.
+  void Init(BaseDD* base, Projection* proj, EqPers* clip, PersParam* p, CoupeParam* c);
 
+  // ---- size estimates
+  void RAZTailles();
+  void MAJTaiObj(uint32_t n) { fTailleObj = Somme(fTailleObj, n); }
+  void MAJTaiVol(uint32_t n) { fTailleVol = Somme(fTailleVol, n); }
+  void MAJTaiMasque(uint32_t n) { fTailleMasque = Somme(fTailleMasque, n); }
+  void AjusterTaiVol(uint32_t n) { fTailleVol = fTailleVol > n ? fTailleVol : n; }
+  // Volumes added or only the largest kept, by the volumes-add flag.
+  void MAJTailles(uint32_t vol, uint32_t mask, uint32_t obj);
+  uint32_t GetTailleObj() const { return fTailleObj; }
+  uint32_t GetTailleVol() const { return fTailleVol; }
+  uint32_t GetTailleMasque() const { return fTailleMasque; }
+  void SetCalculVolume() { fCalculVolume = 1; }
+  void UnSetCalculVolume() { fCalculVolume = 0; }
+  bool IsCalculVolume() const { return fCalculVolume == 1; }
+  // The three estimates and the margin.
+  uint32_t GetTaillePlace() const;
+  // The object estimate's safety margin: plus a fifth, and at least kMargePlace.
+  void AjusteTailles();
+  // Cuts a reserved block by the estimates, or in thirds when there are none (99) or they exceed
+  // the block (100).
+  void SetPlace(void* block, uint32_t size);
+  // Lays, each size rounded down to 8, the result group, then the mask list (deciding '__CA',
+  // headed by a fixed '__PA' mask), then the volume group.
+  void SetPlace(void* block, uint32_t objects, uint32_t volumes, uint32_t masks);
+  // Arena bytes in use by the result group, volume group and mask list (0 for one absent).
+  uint32_t GetTailleActuelleO() const;
+  uint32_t GetTailleActuelleV() const;
+  uint32_t GetTailleActuelleM() const;
+  uint32_t GetTailleActuelle() const;
+
+  // ---- observer
   void SetObs(PVec3 const& obs) { fObs.Init(obs); }
   void SetObs() { fObs.Init(); }
   PVec3 GetObs() const { return fObs; }
@@ -239,22 +364,69 @@ class PrmPers : public PrmCalculP {
   void UnSetObsInStone() { fObsInStone = 0; }
   bool IsObsInStone() const { return fObsInStone != 0; }
 
+  // ---- grey-out override
+  // From the class presets; or every attribute variable but the colour, fixed to `colour`.
+  void SetGrisaille();
+  void SetGrisaille(uint32_t colour);
+  ModifAttribut const& GetGrisaille() const { return fGrisaille; }
+
+  // ---- clip masks
   // The drawing's clip mask; not owned.
   void SetClip(EqPers* clip) { fClip = clip; }
   void SetClip() { fClip = nullptr; }
   EqPers* GetClip() const { return fClip; }
+  // The conic clip list built in the set's own room: empty but for a fixed '__PA' mask, or the
+  // cone of vision from the eye through a square around the target of full opening `angle`.
+  void InitClipConique();
+  void InitClipConique(XPoint3 const& eye, XPoint3 const& target, double angle);
+  EqListe* GetClipConique() const { return fClipConique; }
+
+  // ---- containers
+  void SetObjet(PersGroupe* group) { fObjet = group; }
+  void SetObjet() { fObjet = nullptr; }
+  PersGroupe* GetObjet() const { return fObjet; }
+  bool IsObjet() const { return fObjet != nullptr; }
+  // Builds an empty result group at `place` granted `size` bytes and makes it the set's.
+  void SetObjet(void* place, uint32_t size);
 
   void SetVolume(VolGroupe* volumes) { fVolume = volumes; }
   void SetVolume() { fVolume = nullptr; }
   VolGroupe* GetVolume() const { return fVolume; }
   bool IsVolume() const { return fVolume != nullptr; }
+  void SetVolume(void* place, uint32_t size);
 
   // The list masks are appended to; may be null.
   void SetMasque(EqListe* masks) { fMasque = masks; }
   void SetMasque() { fMasque = nullptr; }
   EqListe* GetMasque() const { return fMasque; }
+  // A mask list built at `place`, granted `size` bytes, headed by a fixed '__PA' mask; the second
+  // form makes it decide '__CA'.
+  void SetMasque(void* place, uint32_t size);
+  void SetMasqueCA(void* place, uint32_t size);
+  // The answer that decides for the mask list.
+  void SetTypeMasque(CodeVoir code);
+  // The volume group's volumes turned into the set's masks (all of them, or those of domain n).
+  void CalculMasque();
+  void CalculMasqueInterCoupe(int32_t n);
 
-  // The mask mode, for the builders that set a preset.
+  // ---- filter
+  void SetAll(unsigned char seg, unsigned char fac, unsigned char cer, unsigned char pnt) { fFiltre.SetAll(seg, fac, cer, pnt); }
+  void UnSetFac() { fFiltre.UnSetFac(); }
+  bool IsSeg() const { return fFiltre.IsSeg(); }
+  bool IsFac() const { return fFiltre.IsFac(); }
+  bool IsCer() const { return fFiltre.IsCer(); }
+  bool IsPnt() const { return fFiltre.IsPnt(); }
+  bool IsRien() const { return fFiltre.IsRien(); }
+  void SetOnlySelect(unsigned char on) { fFiltre.SetOnlySelect(on); }
+  bool IsOnlySelect() const { return fFiltre.IsOnlySelect(); }
+  PrmFiltre GetFiltreBDD() const { return fFiltre; }
+  void SetCouleurSegFixe(uint32_t colour) { fFiltre.SetCouleurSegFixe(colour); }
+  void SetCouleurSegVariable() { fFiltre.SetCouleurSegVariable(); }
+  bool IsCouleurSegFixe() const { return fFiltre.IsCouleurSegFixe(); }
+  uint32_t GetCouleurSegFixe() const { return fFiltre.GetCouleurSegFixe(); }
+  void SetCouleurFacVariable() { fFiltre.SetCouleurFacVariable(); }
+
+  // ---- mask mode
   PrmMasque& MaskMode() { return fModeMasque; }
   PrmMasque const& MaskMode() const { return fModeMasque; }
   bool IsCacheInt() const { return fModeMasque.IsCacheInt(); }
@@ -270,6 +442,7 @@ class PrmPers : public PrmCalculP {
   bool IsSBordInt() const { return fModeMasque.IsSBordInt(); }
   bool IsSBordExt() const { return fModeMasque.IsSBordExt(); }
 
+  // ---- cut
   void MakeCacheSansCoupe() { fCacheCoupe = 0; }
   void MakeCacheCoupe(unsigned char on) { fCacheCoupe = on; }
   // The cut-hiding byte as MakeCacheCoupe set it, cut or no cut.
@@ -287,22 +460,61 @@ class PrmPers : public PrmCalculP {
   void SetCoupe() { fCoupe.Init(); }
   void UnSetCoupe() { fCoupe.UnSetCoupe(); }
 
-  // Makes this set a copy of run that writes into a new mask sub-list deciding `answer`, opened
-  // right after run's list (not accounted until run.AjouteSousMasque()); the second form stores id
-  // in the sub-list. False, with an anomaly, when run has no mask list or no room is left.
+  // ---- sub-runs: this set becomes a copy of run writing into a new sub-container opened right
+  // after run's, not accounted until run's AjouteSous*. False, with an anomaly, when run lacks the
+  // container or no room is left.
+  bool InitSousObjet(PrmPers const& run);
+  bool InitSousVolume(PrmPers const& run);
+  // A mask sub-list deciding `answer`; the second form stores id in the sub-list.
   bool InitSousMasque(PrmPers const& run, CodeVoir answer);
   bool InitSousMasque(PrmPers const& run, CodeVoir answer, uint32_t id);
-  // Accounts the sub-list built right after this set's list, unless it is empty.
+  bool InitSousObjMasque(PrmPers const& run, CodeVoir answer);
+  // Accounts the sub-container built right after this set's own, unless it is empty.
+  void AjouteSousObjet();
+  void AjouteSousVolume();
   void AjouteSousMasque();
+  void AjouteSousObjMasque();
+
+  // ---- special sub-sets of the block, opening and light builders: no observer, masks into
+  // `list` deciding '__CA'. InitSp1 heads the list with a fixed '__PA' mask; InitSp6 and InitSp7
+  // start from the defaults with their own volume group, InitSp6 turning its volumes into masks.
+  void InitSp1(PrmPers const& run, EqListe* list);
+  void InitSp2(PrmPers const& run, EqListe* list);
+  void InitSp3(PrmPers const& run, EqListe* list);
+  void InitSp4(PrmPers const& run, EqListe* list);
+  void InitSp5(PrmPers const& run, EqListe* list);
+  void InitSp6(VolGroupe* volumes, EqListe* list);
+  void InitSp7(VolGroupe* volumes, EqListe* list, PVec3 const& obs);
+
+  // ---- result group operations (anomaly and nothing without a result group)
+  void ModifierSeg(ModifAttribut const& m);
+  // The fixed colour of segments, when set, is not overridden.
+  void ModifierObjet(ModifAttribut const& m);
 
  private:
-  enum class SousMasque { kOuvert, kSansListe, kSansPlace };
-  SousMasque OuvreSousMasque(PrmPers const& run, CodeVoir answer, uint32_t const* id);
+  enum class Sous { kOuvert, kSansConteneur, kSansPlace };
+  static uint32_t Somme(uint32_t a, uint32_t b) {
+    uint64_t const s = uint64_t{a} + b;
+    return s > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(s);
+  }
+  Sous OuvreSousMasque(PrmPers const& run, CodeVoir answer, uint32_t const* id);
+  // The sub-set of run writing its masks into list, no observer, deciding '__CA'.
+  void InitSp(PrmPers const& run, EqListe* list);
+  void InitSpDefaut(VolGroupe* volumes, EqListe* list);
 
+  uint32_t fTailleObj = 0;
+  uint32_t fTailleVol = 0;
+  uint32_t fTailleMasque = 0;
   PVec3 fObs;
   unsigned char fObsInStone = 0;
+  ModifAttribut fGrisaille;
   EqPers* fClip = nullptr;
+  EqListe* fClipConique = nullptr;
+  alignas(8) char fPlaceConique[kPlaceConique] = {};
+  PersGroupe* fObjet = nullptr;
+  PrmFiltre fFiltre;
   VolGroupe* fVolume = nullptr;
+  unsigned char fCalculVolume = 0;
   EqListe* fMasque = nullptr;
   PrmMasque fModeMasque;
   unsigned char fCacheCoupe = 0;

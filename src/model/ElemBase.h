@@ -24,6 +24,7 @@
 #include "model/Historique.h"
 
 class BaseDD;
+class Attribut;
 class ElemParam;
 class EqListe;
 class Historique;
@@ -136,6 +137,10 @@ class ElemBase : public ElemListe {
   void IElemBase(BaseDD* base, ElemParam* param);
   void SetElemParam(ElemParam* param);
   void GetElemParam(ElemParam* param) const;
+  // The look of a result of a hidden-line run given to an element made from it: layer, colour,
+  // texture, thickness and brush (of lines, or of faces), and membership of drawing 1 only.
+  void SetAttribut(Attribut const& at);
+  void SetAttributFac(Attribut const& at);
 
   // ---- fields
   uint32_t GetIDPere() const { return fIDPere; }

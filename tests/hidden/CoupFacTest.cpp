@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Utilitaires.h"
 #include "geometry/XPlan.h"
 #include "hidden/CoupFac.h"
 #include "hidden/HiddenTestSupport.h"
@@ -75,6 +76,62 @@ TEST_F(CoupFacTest, OnePlaneCutsOfTheSquare) {
       EXPECT_EQ(f.VisibleGlobal(), c.state) << c.what;
     }
   }
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+// The crossing points of a plane with the square's border, used on their own by the result faces,
+// and the partition they make: the same as the one-plane cut, and two such cuts merged show only
+// what both leave visible.
+TEST_F(CoupFacTest, CrossingPointsOfAFaceCutByTwoMasks) {
+  int32_t const v3 = 3 * (E / 10);
+  int32_t const v7 = 7 * (E / 10);
+  int32_t const u4 = 4 * (E / 10);
+  struct Case {
+    const char* what;
+    XPlan plane;
+    std::vector<int32_t> bip;
+  } const cases[] = {
+      {"across edges 0-2 and 1-3", Ligne(0, 300, S, 700, 0, 0), {0, v3, E, v7}},
+      {"across edges 0-1 and 2-3", Ligne(400, 0, 400, S, 0, 0), {u4, 0, u4, E}},
+      {"through corners 0 and 3", Ligne(0, 0, S, S, S, 0), {0, 0, E, E}},
+      {"through corner 1 and edge 0-2", Ligne(S, 0, 0, 300, 0, 0), {E, 0, 0, v3}},
+  };
+  CoupFac both;
+  both.Init(kVisible);
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    double d[4];
+    short sides[4];
+    for (int k = 0; k < 4; ++k) {
+      d[k] = c.plane * kCarre[k];
+      sides[k] = Signe(d[k]);
+    }
+    int32_t bip[4] = {-1, -1, -1, -1};
+    ASSERT_EQ(CoupFac::GetBip(d, sides, bip), 2);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(bip[k], c.bip[k], 1) << k;
+    CoupFac ribbon;
+    ribbon.SetRuban(bip, sides);
+    CoupFac cut;
+    cut.InitCoup(kCarre, c.plane);
+    EXPECT_EQ(Valeurs(ribbon), Valeurs(cut));
+  }
+  // A plane missing the square crosses nothing.
+  double const away[4] = {5, 5, 5, 5};
+  short const up[4] = {1, 1, 1, 1};
+  int32_t bip[4];
+  EXPECT_EQ(CoupFac::GetBip(away, up, bip), 0);
+
+  // Hidden below y = 300 + 0.4 x and left of x = 400: visible only the upper right.
+  CoupFac first;
+  first.InitCoup(kCarre, Ligne(0, 300, S, 700, 0, S));
+  CoupFac second;
+  second.InitCoup(kCarre, Ligne(400, 0, 400, S, S, 0));
+  both.AjouterCA(first);
+  both.AjouterCA(second);
+  EXPECT_TRUE(both.Visible(9 * (E / 10), 9 * (E / 10)));
+  EXPECT_FALSE(both.Visible(E / 10, 9 * (E / 10)));
+  EXPECT_FALSE(both.Visible(9 * (E / 10), E / 10));
+  EXPECT_FALSE(both.Visible(E / 10, E / 10));
   EXPECT_TRUE(AnomalyCodes().empty());
 }
 

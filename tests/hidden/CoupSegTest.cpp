@@ -185,10 +185,62 @@ TEST_F(CoupSegTest, SettersAndMerges) {
   EXPECT_EQ(Points(a), (std::vector<int32_t>{0, 500, E}));
   a.Inverser();
   EXPECT_EQ(Points(a), (std::vector<int32_t>{500, E}));
-  a.Init(1, 2, 3, E);
-  a.Inverser();  // a full record that does not start at 0
-  EXPECT_EQ(Points(a), (std::vector<int32_t>{1, 2, 3, E}));
-  EXPECT_EQ(AnomalyCodes(), std::vector<int32_t>{224});
+}
+
+TEST_F(CoupSegTest, FullRecordsSwapThroughTheSurplus) {
+  // Four breakpoints fill a record of its own: the swap needs a fifth, the leading 0.
+  struct Case {
+    const char* what;
+    void (*act)(CoupSeg& record, CoupSeg const& full);
+  } const cases[] = {
+      {"Inverser on a full record",
+       [](CoupSeg& r, CoupSeg const& full) {
+         r.Init(full);
+         r.Inverser();
+       }},
+      {"parity merge of a full record with a wholly visible one",
+       [](CoupSeg& r, CoupSeg const& full) {
+         r.Init(full);
+         CoupSeg all;
+         all.Init(zun::kVisible);
+         r.AjouterConcave(all);
+       }},
+      {"parity merge of a wholly visible record with a full one",
+       [](CoupSeg& r, CoupSeg const& full) {
+         r.Init(zun::kVisible);
+         r.AjouterConcave(full);
+       }},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    CoupSeg full;
+    full.Init(100, 200, 300, E);
+    CoupSeg r;
+    c.act(r, full);
+    EXPECT_EQ(Points(r), (std::vector<int32_t>{0, 100, 200, 300, E}));
+    ASSERT_EQ(r.GetNbSousSegment(), 2);
+    EXPECT_EQ(r.GetDebutSousSegment(0), 0);
+    EXPECT_EQ(r.GetFinSousSegment(0), 100);
+    EXPECT_EQ(r.GetDebutSousSegment(1), 200);
+    EXPECT_EQ(r.GetFinSousSegment(1), 300);
+    EXPECT_EQ(r.GetEtat(), zun::kInSurplus);
+    // Swapped back, it fits its own record again.
+    r.Inverser();
+    EXPECT_EQ(Points(r), (std::vector<int32_t>{100, 200, 300, E}));
+  }
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+TEST_F(CoupSegTest, EveryRecordSizeHoldsTheBreakpointsItWasSizedFor) {
+  for (int32_t n = 0; n <= 100; ++n) {
+    SCOPED_TRACE(n);
+    uint32_t const bytes = CoupSeg::EvalueTaille(n);
+    EXPECT_GE(CoupSeg::GetNbCoupure(bytes), n);
+    // And no more than the bytes hold: the header and one slot per breakpoint.
+    EXPECT_LE(12 + 4 * static_cast<uint32_t>(CoupSeg::GetNbCoupure(bytes)), bytes);
+  }
+  EXPECT_EQ(CoupSeg::GetNbCoupure(32), 5);
+  EXPECT_EQ(CoupSeg::GetNbCoupure(0), 4);
 }
 
 TEST_F(CoupSegTest, InitTableKeepsParityAndShortRunsAreKilled) {

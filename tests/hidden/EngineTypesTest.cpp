@@ -13,6 +13,7 @@
 #include "hidden/CoupSeg.h"
 #include "hidden/EqListe.h"
 #include "hidden/InitPers.h"
+#include "hidden/PersObj.h"
 #include "hidden/VolGroupe.h"
 #include "base/FileNames.h"
 #include "platform/Folders.h"
@@ -275,6 +276,14 @@ TEST(InitPersTest, StartUpBuildsTheSurplusTablesAndTheAuxiliaryListInTheZone) {
   EXPECT_EQ(reinterpret_cast<char*>(VolPers::GetAuxil()), zone + z.debut[4]);
   EXPECT_EQ(VolPers::GetAuxil()->GetTailleMax(), z.taille[4]);
   EXPECT_TRUE(VolPers::GetAuxil()->EstVide());
+  // The result-object auxiliary: an empty group within its sub-zone.
+  ASSERT_NE(PersObj::fAuxil, nullptr);
+  char* results = reinterpret_cast<char*>(PersObj::fAuxil);
+  EXPECT_GE(results, zone + z.debut[3]);
+  EXPECT_LT(results, zone + z.debut[3] + 8);
+  EXPECT_LE(PersObj::fAuxil->GetTailleMax(), z.taille[3]);
+  EXPECT_GT(PersObj::fAuxil->GetTailleDispo(), 0u);
+  EXPECT_EQ(PersObj::fAuxil->GetNb(), 0);
 
   // A record too long for itself takes a slot; the run's reset frees every slot at once.
   CoupSegE big;
@@ -294,6 +303,7 @@ TEST(InitPersTest, StartUpBuildsTheSurplusTablesAndTheAuxiliaryListInTheZone) {
   EXPECT_EQ(CoupFac::GetSurplu(), nullptr);
   EXPECT_EQ(EqPers::GetAuxil(), nullptr);
   EXPECT_EQ(VolPers::GetAuxil(), nullptr);
+  EXPECT_EQ(PersObj::fAuxil, nullptr);
   EXPECT_EQ(gBilanPers.GetNbEntries(), 0);
   DeleteBufPers();  // nothing left to release
   ASSERT_EQ(gBilanPers.GetNbEntries(), 1);

@@ -531,6 +531,8 @@ TEST_F(MaskTest, CopiedListAnswersAsItsSource) {
 class SegmentArrete : public PersObj {
  public:
   explicit SegmentArrete(PersSeg& seg) : fSeg(seg) {}
+  void CalculTaille() const override { fTaille = fSeg.GetTaille(); }
+  uint32_t GetTailleMini() const override { return fSeg.GetTailleMini(); }
   Envelope GetVolume() const override { return fSeg.GetVolume(); }
   void CacherTout() override { fSeg.CacherTout(); }
   void PartVisible(EqPers const& mask) override {

@@ -1,0 +1,114 @@
+// Result segments cut by box masks: a result group of 10^5 segments laid in one arena (as a run
+// lays them) is cut by the hiding masks of N boxes standing in a row in front of the observer,
+// N = 10 and 1000. Segments per second for the whole cut (the group refilled outside the timing),
+// and the arena bytes each segment takes before and after the cut.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "hidden/CoupSeg.h"
+#include "hidden/EqListe.h"
+#include "hidden/PVec3.h"
+#include "hidden/PersObj.h"
+#include "hidden/PersPrm.h"
+#include "hidden/PersSeg.h"
+#include "hidden/VolBloc.h"
+
+namespace {
+
+constexpr int kSegments = 100000;
+
+// The engine's plane thickness and segment surplus table for the time of a benchmark.
+struct Engine {
+  Engine() : saved(XPlan::fEcart), zone(CoupSegM::Taille(120000) / sizeof(int64_t) + 1) {
+    XPlan::fEcart = 0.1;
+    CoupSeg::InitSurplu(reinterpret_cast<char*>(zone.data()), static_cast<uint32_t>(zone.size() * sizeof(int64_t)));
+  }
+  ~Engine() {
+    CoupSeg::InitSurplu(nullptr, 0);
+    XPlan::fEcart = saved;
+  }
+  double saved;
+  std::vector<int64_t> zone;
+};
+
+// N boxes 1000 wide, 200 deep and 2500 high, 1500 apart along x, their masks for an eye in front.
+struct Boxes {
+  explicit Boxes(int n) : arena(static_cast<size_t>(n) * VolBloc::EvalueTaille() / sizeof(int64_t) + 64) {
+    char* at = reinterpret_cast<char*>(arena.data());
+    std::vector<VolBloc*> walls;
+    uint32_t room = 0;
+    for (int i = 0; i < n; ++i) {
+      double const x = 1500.0 * (i - n / 2);
+      VolBloc* wall = PersElem::Construit<VolBloc>(at);
+      wall->SetTaille(VolBloc::EvalueTaille());
+      XPoint3 const bottom[4] = {XPoint3(x, 0, 0), XPoint3(x + 1000, 0, 0), XPoint3(x + 1000, 200, 0), XPoint3(x, 200, 0)};
+      XPoint3 const top[4] = {bottom[0] + XVecteur3(0, 0, 2500), bottom[1] + XVecteur3(0, 0, 2500),
+                              bottom[2] + XVecteur3(0, 0, 2500), bottom[3] + XVecteur3(0, 0, 2500)};
+      wall->Init(bottom, top);
+      walls.push_back(wall);
+      room += wall->GetTailleMasque();
+      at += wall->GetTaille();
+    }
+    zone.resize(room / sizeof(int64_t) + 512);
+    list = PersElem::Construit<EqListe>(zone.data());
+    list->Init(static_cast<uint32_t>(zone.size() * sizeof(int64_t)), zun::kHidden);
+    list->AjouteFixe(zun::kPartial);
+    PVec3 eye;
+    eye.Init(XPoint3(0, -20000, 1200));
+    prm.SetObs(eye);
+    prm.MaskMode().SetStandard();
+    prm.SetMasque(list);
+    for (VolBloc const* wall : walls) wall->CalculMasque(prm);
+  }
+  std::vector<int64_t> arena;
+  std::vector<int64_t> zone;
+  EqListe* list = nullptr;
+  PrmPers prm;
+};
+
+// The segments behind the row: horizontal, each as long as three boxes, spread over the row's
+// width and height.
+struct Results {
+  explicit Results(double width) : arena(static_cast<size_t>(kSegments) * 2 * PersSeg::EvalueTaille() / sizeof(int64_t) + 64), width(width) {}
+  void Fill() {
+    group = PersElem::Construit<PersGroupe>(arena.data());
+    group->Init(static_cast<uint32_t>(arena.size() * sizeof(int64_t)));
+    Attribut look;
+    for (int i = 0; i < kSegments; ++i) {
+      double const x = -width / 2 + width * (i % 997) / 997.0;
+      double const z = 100.0 + 2300.0 * (i % 101) / 101.0;
+      group->AjouteSeg(XPoint3(x, 3000, z), XPoint3(x + 4500, 3000, z), look);
+    }
+  }
+  std::vector<int64_t> arena;
+  double width;
+  PersGroupe* group = nullptr;
+};
+
+void BM_ResultSegmentsCutByBoxes(benchmark::State& state) {
+  Engine engine;
+  int const n = static_cast<int>(state.range(0));
+  Boxes boxes(n);
+  if (boxes.list->GetNb() != n + 1) state.SkipWithError("the mask list ran out of room");
+  Results results(1500.0 * n);
+  double before = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CoupSeg::RAZSurplu();
+    results.Fill();
+    before = static_cast<double>(results.group->GetTaille());
+    state.ResumeTiming();
+    boxes.list->PartVisible(*results.group);
+  }
+  int64_t pieces = 0;
+  results.group->ForEach([&](PersObj const& m) { pieces += static_cast<PersSeg const&>(m).GetNbSousElement(); });
+  state.SetItemsProcessed(state.iterations() * kSegments);
+  state.counters["bytes_per_segment"] = before / kSegments;
+  state.counters["visible_pieces_per_segment"] = static_cast<double>(pieces) / kSegments;
+  state.counters["surplus_slots"] = CoupSeg::GetSurplu()->GetHautMax();
+}
+BENCHMARK(BM_ResultSegmentsCutByBoxes)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

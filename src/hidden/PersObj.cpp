@@ -1,0 +1,361 @@
+#include "hidden/PersObj.h"
+
+#include "drawing/TDessin.h"
+#include "base/BilanPers.h"
+#include "hidden/EqListe.h"
+#include "hidden/PersSeg.h"
+
+namespace {
+
+constexpr const char* kClasseObj = "PersObj";
+constexpr const char* kClasse = "PersGroupe";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// PersObj
+
+void PersObj::InitAuxil(char* zone, uint32_t room) {
+  if (zone == nullptr || room < PersGroupe::EvalueTaille()) {
+    fAuxil = nullptr;
+    return;
+  }
+  PersGroupe* g = Construit<PersGroupe>(zone);
+  g->SetTaille(room);
+  g->Init();
+  fAuxil = g;
+}
+
+void PersObj::TraceOrdre(TDessin* d, unsigned char flag) const {
+  TraceSur(d, flag);
+  TraceLin(d);
+}
+
+PersObj* PersObj::Copie(void*, uint32_t) const { return nullptr; }
+
+void PersObj::Vider() { ZUN_SET_BUG(257, kClasseObj); }
+
+void PersObj::Modifier(ModifAttribut const& m) { m.Modifier(fAttribut); }
+
+void PersObj::ModifierSegFixe(ModifAttribut const& m) { m.Modifier(fAttribut); }
+
+void PersObj::SelectPen(TDessin* d) const {
+  d->SelectPen(fAttribut.GetTextureSeg(), fAttribut.GetEpaisSeg(), fAttribut.GetCouleurSeg());
+}
+
+// ---------------------------------------------------------------------------------------------
+// PersGroupe
+
+void PersGroupe::Init() {
+  fNb = 0;
+  fEtat = zun::kPartial;
+  fEnveloppe.Init();
+  fTaille = 0;
+}
+
+void PersGroupe::Init(PersGroupe const& g) {
+  if (g.fNb == 1 && g.GetFirst()->IsType(kTypePersGroupe)) {
+    Init(*static_cast<PersGroupe const*>(g.GetFirst()));
+    return;
+  }
+  Init();
+  g.ForEach([&](PersObj const& m) { Ajoute(m); });
+}
+
+void PersGroupe::CalculTaille() const {
+  uint32_t size = EvalueTaille();
+  ForEach([&](PersObj const& m) { size += m.GetTaille(); });
+  fTaille = size;
+}
+
+uint32_t PersGroupe::GetTailleCopie() const {
+  uint64_t size = EvalueTaille();
+  ForEach([&](PersObj const& m) { size += m.GetTailleCopie(); });
+  return size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
+}
+
+PersObj* PersGroupe::Copie(void* place, uint32_t room) const {
+  PersGroupe* g = Construit<PersGroupe>(place);
+  g->SetTaille(room);
+  g->Init(*this);
+  return g;
+}
+
+template <class Widen>
+void PersGroupe::Commit(PersObj const& m, Widen widen) {
+  uint32_t const size = GetTaille() + m.GetTaille();
+  ++fNb;
+  if (!fEnveloppe.EstNouvelle()) widen(fEnveloppe);
+  fTaille = size;
+  fEtat = zun::kPartial;
+}
+
+PersGroupe* PersGroupe::GetSGroupe() {
+  uint32_t const room = GetTailleDispo();
+  if (room < EvalueTaille()) {
+    ZUN_SET_BUG(272, kClasse);
+    return nullptr;
+  }
+  PersGroupe* g = Construit<PersGroupe>(Libre());
+  g->Init(room);
+  return g;
+}
+
+void PersGroupe::AjouteLeSuivant() {
+  PersObj* o = reinterpret_cast<PersObj*>(Libre());
+  if (o->EstVide()) {
+    ZUN_SET_BUG(297, kClasse);
+    return;
+  }
+  o->SetVraieTaille();
+  if (o->GetTaille() > GetTailleDispo()) {
+    ZUN_SET_BUG(298, kClasse);
+    return;
+  }
+  Commit(*o, [o](Envelope& e) { e.Ajoute(o->GetVolume()); });
+}
+
+void PersGroupe::Ajoute(PersObj const& o) {
+  if (o.EstVide()) return;
+  uint32_t const room = GetTailleDispo();
+  uint32_t const need = o.GetTailleCopie();
+  PersObj* copy = need <= room ? o.Copie(Libre(), room) : nullptr;
+  if (copy == nullptr) {
+    ZUN_SET_BUG(274, kClasse);
+    return;
+  }
+  copy->SetVraieTaille();
+  Commit(*copy, [copy](Envelope& e) { e.Ajoute(copy->GetVolume()); });
+}
+
+PersSeg* PersGroupe::GetSSeg() {
+  uint32_t const room = GetTailleDispo();
+  if (room < PersSeg::EvalueTaille()) {
+    ZUN_SET_BUG(785, kClasse);
+    return nullptr;
+  }
+  PersSeg* s = Construit<PersSeg>(Libre());
+  s->SetTaille(room);
+  return s;
+}
+
+void PersGroupe::AjouteSuivantSeg(PersSeg& s) {
+  s.SetVraieTaille();
+  if (reinterpret_cast<char*>(&s) != Libre() || s.GetTaille() > GetTailleDispo()) {
+    ZUN_SET_BUG(298, kClasse);
+    return;
+  }
+  Commit(s, [&s](Envelope& e) { s.MAJVolume(e); });
+}
+
+void PersGroupe::AjouteSeg(PersSeg const& s, CoupSeg const& c) {
+  PersSeg* p = GetSSeg();
+  if (p == nullptr) {
+    ZUN_SET_BUG(281, kClasse);
+    return;
+  }
+  p->Init(s, c);
+  AjouteSuivantSeg(*p);
+}
+
+void PersGroupe::AjouteSeg(PersSeg const& s) {
+  PersSeg* p = GetSSeg();
+  if (p == nullptr) {
+    ZUN_SET_BUG(279, kClasse);
+    return;
+  }
+  p->Init(s);
+  AjouteSuivantSeg(*p);
+}
+
+void PersGroupe::AjouteSeg(XPoint3 const& a, XPoint3 const& b, Attribut const& at) {
+  PersSeg* p = GetSSeg();
+  if (p == nullptr) {
+    ZUN_SET_BUG(278, kClasse);
+    return;
+  }
+  p->Init(a, b, at);
+  AjouteSuivantSeg(*p);
+}
+
+void PersGroupe::AjouteSeg(XPoint3 const* pts, CoupSeg const& c, Attribut const& at) {
+  PersSeg* p = GetSSeg();
+  if (p == nullptr) {
+    ZUN_SET_BUG(277, kClasse);
+    return;
+  }
+  p->Init(pts, c, at);
+  AjouteSuivantSeg(*p);
+}
+
+void PersGroupe::AjouteSeg(XPoint3 const* pts, Attribut const& at) {
+  PersSeg* p = GetSSeg();
+  if (p == nullptr) {
+    ZUN_SET_BUG(275, kClasse);
+    return;
+  }
+  p->Init(pts[0], pts[1], at);
+  AjouteSuivantSeg(*p);
+}
+
+void PersGroupe::CalculVolume() const {
+  fEnveloppe.InitVide();
+  ForEach([&](PersObj const& m) { m.MAJVolume(fEnveloppe); });
+}
+
+Envelope PersGroupe::GetVolume() const {
+  if (fEnveloppe.EstNouvelle()) CalculVolume();
+  return fEnveloppe;
+}
+
+void PersGroupe::MAJVolume(Envelope& e) const {
+  if (fEnveloppe.EstNouvelle()) {
+    ForEach([&](PersObj const& m) { m.MAJVolume(e); });
+  } else {
+    e.Ajoute(fEnveloppe);
+  }
+}
+
+void PersGroupe::Trace(TDessin* d) const {
+  ForEach([&](PersObj const& m) { m.Trace(d); });
+}
+
+void PersGroupe::TraceLin(TDessin* d) const {
+  ForEach([&](PersObj const& m) { m.TraceLin(d); });
+}
+
+void PersGroupe::TraceSur(TDessin* d, unsigned char flag) const {
+  ForEach([&](PersObj const& m) { m.TraceSur(d, flag); });
+}
+
+void PersGroupe::TestVide() {
+  if (fEtat == zun::kHidden || fNb == 0) return;
+  PersObj* m = GetFirst();
+  for (int32_t i = 0; i < fNb; ++i) {
+    m->TestVide();
+    if (!m->EstVide()) {
+      fEtat = zun::kPartial;
+      return;
+    }
+    m = GetNext(m);
+  }
+  fEtat = zun::kHidden;
+}
+
+bool PersGroupe::EstPlein() const {
+  if (fEtat == zun::kHidden) return false;
+  bool full = true;
+  ForEach([&](PersObj const& m) { full = full && m.EstPlein(); });
+  return full;
+}
+
+void PersGroupe::Vider() {
+  ForEach([](PersObj& m) { m.Vider(); });
+}
+
+CodeVoir PersGroupe::VisibleGlobal() const {
+  // No member to ask: nothing shows.
+  if (fNb == 0) return zun::kHidden;
+  CodeVoir const r = GetFirst()->VisibleGlobal();
+  if (r == zun::kPartial) return r;
+  CodeVoir answer = r;
+  ForEach([&](PersObj const& m) {
+    if (answer != zun::kPartial && m.VisibleGlobal() != r) answer = zun::kPartial;
+  });
+  return answer;
+}
+
+CodeVoir PersGroupe::SetVisibleGlobal() {
+  if (fNb == 0) {
+    fEtat = zun::kHidden;
+    return fEtat;
+  }
+  fEtat = GetFirst()->VisibleGlobal();
+  CodeVoir state = fEtat;
+  ForEach([&](PersObj& m) {
+    if (m.SetVisibleGlobal() != state) state = zun::kPartial;
+  });
+  fEtat = state;
+  return fEtat;
+}
+
+void PersGroupe::Modifier(ModifAttribut const& mod) {
+  ForEach([&](PersObj& m) { m.Modifier(mod); });
+}
+
+void PersGroupe::ModifierSeg(ModifAttribut const& mod) {
+  ForEach([&](PersObj& m) { m.ModifierSeg(mod); });
+}
+
+void PersGroupe::ModifierSegFixe(ModifAttribut const& mod) {
+  ForEach([&](PersObj& m) { m.ModifierSegFixe(mod); });
+}
+
+void PersGroupe::LumiereSimple() {
+  ForEach([](PersObj& m) { m.LumiereSimple(); });
+}
+
+void PersGroupe::KillPetitSeg() {
+  ForEach([](PersObj& m) { m.KillPetitSeg(); });
+}
+
+void PersGroupe::CacherTout() {
+  ForEach([](PersObj& m) { m.CacherTout(); });
+  fEtat = zun::kHidden;
+}
+
+void PersGroupe::PartVisible(EqPers const& mask) {
+  ForEach([&](PersObj& m) { mask.PartVisible(m); });
+}
+
+uint32_t PersGroupe::GetTailleBDD() const {
+  uint64_t size = 0;
+  ForEach([&](PersObj const& m) { size += m.GetTailleBDD(); });
+  return size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
+}
+
+uint32_t PersGroupe::GetTailleBDDSeg() const {
+  uint64_t size = 0;
+  ForEach([&](PersObj const& m) { size += m.GetTailleBDDSeg(); });
+  return size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
+}
+
+void PersGroupe::GetBDD(BaseDD* base) const {
+  ForEach([&](PersObj const& m) { m.GetBDD(base); });
+}
+
+void PersGroupe::GetBDD(BaseDD* base, Projection* proj) const {
+  ForEach([&](PersObj const& m) { m.GetBDD(base, proj); });
+}
+
+void PersGroupe::GetBDDSeg(BaseDD* base) const {
+  ForEach([&](PersObj const& m) { m.GetBDDSeg(base); });
+}
+
+void PersGroupe::GetBDDSeg(BaseDD* base, Projection* proj) const {
+  ForEach([&](PersObj const& m) { m.GetBDDSeg(base, proj); });
+}
+
+void PersGroupe::GetBDDLum(BaseDD* base, unsigned char flag) const {
+  ForEach([&](PersObj const& m) { m.GetBDDLum(base, flag); });
+}
+
+void PersGroupe::GetBDDLum(BaseDD* base, Projection* proj, unsigned char flag) const {
+  ForEach([&](PersObj const& m) { m.GetBDDLum(base, proj, flag); });
+}
+
+void PersGroupe::GetBDDLin(BaseDD* base) const {
+  ForEach([&](PersObj const& m) { m.GetBDDLin(base); });
+}
+
+void PersGroupe::GetBDDLin(BaseDD* base, Projection* proj) const {
+  ForEach([&](PersObj const& m) { m.GetBDDLin(base, proj); });
+}
+
+void PersGroupe::GetBDDSur(BaseDD* base) const {
+  ForEach([&](PersObj const& m) { m.GetBDDSur(base); });
+}
+
+void PersGroupe::GetBDDSur(BaseDD* base, Projection* proj) const {
+  ForEach([&](PersObj const& m) { m.GetBDDSur(base, proj); });
+}
