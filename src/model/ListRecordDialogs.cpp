@@ -33,19 +33,12 @@ short RunNamedDialog(short templateNumber, zun::DialogLocation& where, const cha
   return 1;
 }
 
-zun::DialogLocation gUnitEditLocation;
 zun::DialogLocation gStyleTexteEditLocation;
 zun::DialogLocation gStyleCotationEditLocation;
 zun::DialogLocation gStyleHachureEditLocation;
 zun::DialogLocation gElemDEditLocation;
 
 }  // namespace
-
-short ElemUnite::Edit(TZunDoc*) {
-  return RunNamedDialog(1027, gUnitEditLocation, GetUnitePtr()->GetNamePtr(), [&](std::string& name) {
-    GetUnitePtr()->NameValue().SetStr(name.data());
-  });
-}
 
 short StyleTexte::Edit(TZunDoc*) {
   char name[zun::kNameBufferSize];
