@@ -20,22 +20,22 @@ uint32_t HeadlessDialogs::Edit(DialogRequest&) { return kCancel; }
 
 uint32_t HeadlessDialogs::PoseModally(TDialogWindow&) { return zun::framework::kAnswerCancel; }
 
-ScriptedDialogs::Answer ScriptedDialogs::Next() {
-  if (fAnswers.empty()) return Answer{0, {}, 0, 0, {}};
-  Answer answer = std::move(fAnswers.front());
+std::pair<ScriptedDialogs::Answer, ScriptedDialogs::Act> ScriptedDialogs::Next() {
+  if (fAnswers.empty()) return {Answer{0, {}, 0, 0}, Act()};
+  auto answer = std::move(fAnswers.front());
   fAnswers.pop_front();
   return answer;
 }
 
 short ScriptedDialogs::Alert(short alertId, const std::string& text) {
   fAsked.push_back(Asked{'a', alertId, text, {}, {}});
-  const Answer answer = Next();
+  const Answer answer = Next().first;
   return answer.code != 0 ? static_cast<short>(answer.code) : short{1};
 }
 
 uint32_t ScriptedDialogs::Question(short view, const std::string& text, int32_t& h, int32_t& v) {
   fAsked.push_back(Asked{'q', view, text, {}, {}});
-  const Answer answer = Next();
+  const Answer answer = Next().first;
   if (answer.h != 0 || answer.v != 0) {
     h = answer.h;
     v = answer.v;
@@ -45,7 +45,7 @@ uint32_t ScriptedDialogs::Question(short view, const std::string& text, int32_t&
 
 uint32_t ScriptedDialogs::Edit(DialogRequest& request) {
   fAsked.push_back(Asked{'e', request.templateNumber, std::string(), request.fields, {}});
-  const Answer answer = Next();
+  const Answer answer = Next().first;
   for (const auto& [id, text] : answer.typed) request.fields[id] = text;
   if (answer.h != 0 || answer.v != 0) {
     request.h = answer.h;
@@ -73,11 +73,11 @@ uint32_t ScriptedDialogs::PoseModally(TDialogWindow& window) {
   Asked asked{'d', window.GetTemplateNumber(), window.GetText(), {}, {}};
   CollectTexts(window, asked);
   fAsked.push_back(std::move(asked));
-  const Answer answer = Next();
+  const auto [answer, act] = Next();
   for (const auto& [id, text] : answer.typed) {
     if (TDialogView* field = window.FindSubView(id)) field->UserType(text);
   }
-  if (answer.act) answer.act(window);
+  if (act) act(window);
   if (answer.h != 0 || answer.v != 0) window.Locate(CLongPoint_AC{answer.h, answer.v}, false);
   if (window.GetAnswer() != 0) return window.GetAnswer();
   return answer.code != 0 ? answer.code : zun::framework::kAnswerCancel;

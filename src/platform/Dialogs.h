@@ -68,13 +68,13 @@ class ScriptedDialogs : public DialogService {
     std::map<uint32_t, std::string> typed;  // edit dialogs: fields the user changes
     int32_t h = 0;  // where the user leaves the window; (0, 0) leaves it where it opened
     int32_t v = 0;
-    // Template dialogs: what the user does in the window before the answer (typing, ticking,
-    // choosing through the views' User* calls); a button it clicks gives the answer itself.
-    std::function<void(TDialogWindow&)> act;
   };
+  // Template dialogs: what the user does in the window before the answer (typing, ticking,
+  // choosing through the views' User* calls); a button it clicks gives the answer itself.
+  using Act = std::function<void(TDialogWindow&)>;
 
-  void Push(uint32_t code) { fAnswers.push_back(Answer{code, {}, 0, 0, {}}); }
-  void Push(Answer answer) { fAnswers.push_back(std::move(answer)); }
+  void Push(uint32_t code) { Push(Answer{code, {}, 0, 0}); }
+  void Push(Answer answer, Act act = {}) { fAnswers.push_back({std::move(answer), std::move(act)}); }
 
   short Alert(short alertId, const std::string& text) override;
   uint32_t Question(short view, const std::string& text, int32_t& h, int32_t& v) override;
@@ -84,9 +84,9 @@ class ScriptedDialogs : public DialogService {
   const std::vector<Asked>& GetAsked() const { return fAsked; }
 
  private:
-  Answer Next();
+  std::pair<Answer, Act> Next();
 
-  std::deque<Answer> fAnswers;
+  std::deque<std::pair<Answer, Act>> fAnswers;
   std::vector<Asked> fAsked;
 };
 
