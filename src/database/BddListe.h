@@ -13,6 +13,7 @@
 class Accessoire;
 class BaseDD;
 class TFile;
+class TZunDoc;
 class TZunFile;
 
 class ElemBddListe : public ElemListe {
@@ -40,6 +41,10 @@ class ElemBddListe : public ElemListe {
   int32_t GetCompteur() const { return fCompteur; }
   void SetCompteur(int32_t count) { fCompteur = count; }
   short GetMode() const { return fMode; }
+  // The entry's dialog: the path mode (0 relative to the application, 1 to the document's file,
+  // 2 absolute) and what to do with the library document. Answers the button's code ('okok',
+  // 'repl', 'upda', 'open' or the cancel code); the mode is kept for the first four.
+  uint32_t Question(TZunDoc* doc);
   // The stored name: "Unused" for an erased entry.
   char* GetRelatifName(char* name) const;
   // "{ZuN}", "{File}" or nothing by the mode, then the stored name; the sort and lookup key.

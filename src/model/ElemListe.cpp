@@ -7,27 +7,29 @@
 #include <cstring>
 #include <string>
 
+#include "base/EValue.h"
 #include "base/FourCC.h"
 #include "base/TMemo.h"
 #include "model/Table.h"
-#include "platform/Dialogs.h"
+#include "prefs/dialogs/Binders.h"
+#include "prefs/dialogs/EditDialog.h"
 
 zun::DialogLocation gElemListeEditLocation;
 
-uint32_t zun::RunNameDialog(DialogLocation& where, const char* current, char* edited) {
+uint32_t zun::RunNameDialog(DialogLocation& where, const char* current, char* edited, TZunDoc* doc) {
   constexpr uint32_t kName = FourCC("name");
   constexpr std::size_t kMax = kNameFieldSize - 1;
-  platform::DialogRequest request;
-  request.templateNumber = 1042;
-  request.h = where.h;
-  request.v = where.v;
-  request.fields[kName] = std::string(current, strnlen(current, kMax));
-  const uint32_t answer = platform::RunEdit(request);
-  where.h = request.h;
-  where.v = request.v;
-  const std::string& text = request.fields[kName];
+  // The name as a text value of at most 31 characters: a longer one typed is cut there.
+  EVStr name;
+  name.SetLimits(0, kMax);
+  std::string shown(current, strnlen(current, kMax));
+  name.SetStr(shown.data());
+  zun::dialogs::EditDialog dialog(1042, doc, where);
+  IEdit(dialog.Window(), kName, &name, nullptr);
+  const uint32_t answer = dialog.Run();
   std::memset(edited, 0, kNameFieldSize);
-  std::memcpy(edited, text.data(), std::min(text.size(), kMax));
+  const char* const text = name;
+  std::memcpy(edited, text, strnlen(text, kMax));
   return answer;
 }
 

@@ -41,7 +41,7 @@ struct DialogLocation {
 // The name dialog of list records (view 1042): shows `current` (cut to 31 characters) in its field
 // 'name'; answers the closing button's code and leaves the edited text, cut to 31 characters and
 // zero-padded, in `edited` (kNameFieldSize bytes).
-uint32_t RunNameDialog(DialogLocation& where, const char* current, char* edited);
+uint32_t RunNameDialog(DialogLocation& where, const char* current, char* edited, TZunDoc* doc = nullptr);
 
 inline constexpr uint32_t kAnswerOK = 0x6F6B6F6B;  // 'okok'
 

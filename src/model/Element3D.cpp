@@ -30,7 +30,6 @@ void Element3D::SetEncombrement(XPoint3 const* min, XPoint3 const* max) const {
 }
 
 // The element dialogs belong to the parameter dialogs; without them nothing is edited.
-short Element3D::Edit(TZunDoc*) { return 0; }
 
 short Element3D::Read(TZunFile* file) {
   short code = ElemBase::Read(file);
@@ -162,7 +161,6 @@ ElementTE::ElementTE(ElementTE const& other)
   SetRoom(sizeof(ElementTE));
 }
 
-short ElementTE::Edit(TZunDoc*) { return 0; }
 
 short ElementTE::Read(TZunFile* file) {
   short code = Element3D::Read(file);
@@ -224,7 +222,6 @@ ElementTEB::ElementTEB(ElementTEB const& other) : ElementTE(other), fBrosse(othe
   SetRoom(sizeof(ElementTEB));
 }
 
-short ElementTEB::Edit(TZunDoc*) { return 0; }
 
 short ElementTEB::Read(TZunFile* file) {
   short code = ElementTE::Read(file);

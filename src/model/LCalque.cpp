@@ -87,9 +87,9 @@ short ECalque::Effacer() {
   return 1;
 }
 
-short ECalque::Edit(TZunDoc*) {
+short ECalque::Edit(TZunDoc* doc) {
   char edited[zun::kNameFieldSize];
-  if (zun::RunNameDialog(gECalqueEditLocation, fNom, edited) != zun::kAnswerOK) return 0;
+  if (zun::RunNameDialog(gECalqueEditLocation, fNom, edited, doc) != zun::kAnswerOK) return 0;
   if (edited[0] == '\0') return 0;
   SetName(edited);
   return 1;

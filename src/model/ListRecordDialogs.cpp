@@ -7,8 +7,6 @@
 #include "base/FourCC.h"
 #include "model/ElemD.h"
 #include "model/ListRecordHelpers.h"
-#include "model/StyleCotation.h"
-#include "model/StyleHachure.h"
 #include "model/StyleTexte.h"
 #include "model/UniteListe.h"
 #include "platform/Dialogs.h"
@@ -33,35 +31,14 @@ short RunNamedDialog(short templateNumber, zun::DialogLocation& where, const cha
   return 1;
 }
 
-zun::DialogLocation gUnitEditLocation;
 zun::DialogLocation gStyleTexteEditLocation;
-zun::DialogLocation gStyleCotationEditLocation;
-zun::DialogLocation gStyleHachureEditLocation;
 zun::DialogLocation gElemDEditLocation;
 
 }  // namespace
 
-short ElemUnite::Edit(TZunDoc*) {
-  return RunNamedDialog(1027, gUnitEditLocation, GetUnitePtr()->GetNamePtr(), [&](std::string& name) {
-    GetUnitePtr()->NameValue().SetStr(name.data());
-  });
-}
-
 short StyleTexte::Edit(TZunDoc*) {
   char name[zun::kNameBufferSize];
   return RunNamedDialog(1045, gStyleTexteEditLocation, GetName(name),
-                        [&](const std::string& edited) { SetName(edited.c_str()); });
-}
-
-short StyleCotation::Edit(TZunDoc*) {
-  char name[zun::kNameBufferSize];
-  return RunNamedDialog(1044, gStyleCotationEditLocation, GetName(name),
-                        [&](const std::string& edited) { SetName(edited.c_str()); });
-}
-
-short StyleHachure::Edit(TZunDoc*) {
-  char name[zun::kNameBufferSize];
-  return RunNamedDialog(1062, gStyleHachureEditLocation, GetName(name),
                         [&](const std::string& edited) { SetName(edited.c_str()); });
 }
 

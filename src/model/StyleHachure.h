@@ -62,6 +62,16 @@ class StyleHachure : public SElemListe {
   short Write(TZunFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
 
+  // The style's own dialog writes these back.
+  void SetLignes(double angle, double step, double offset) {
+    fAngle = angle;
+    fPas = step;
+    fDecalage = offset;
+  }
+  void SetTexture(short texture) { fTexture = texture; }
+  void SetEpaisseur(short width) { fEpaisseur = width; }
+  void SetCouleur(uint32_t colour) { fCouleur = colour; }
+  void SetPattern(uint32_t pattern) { fPattern = pattern; }
   double GetAngle() const { return fAngle; }
   double GetPas() const { return fPas; }
   double GetDecalage() const { return fDecalage; }

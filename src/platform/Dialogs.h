@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+class TDialogWindow;
 
 namespace zun::platform {
 
@@ -33,6 +36,10 @@ class DialogService {
   virtual uint32_t Question(short view, const std::string& text, int32_t& h, int32_t& v) = 0;
   // A modal edit dialog; answers the closing button's code.
   virtual uint32_t Edit(DialogRequest& request) = 0;
+  // A dialog built from its view template (its views bound by the program), opened where the
+  // window was located: answers the code of the button that closed it and leaves the window's
+  // last place in it.
+  virtual uint32_t PoseModally(TDialogWindow& window) = 0;
 };
 
 // Answers every question and dialog with 'canc' and every alert with item 1, showing nothing.
@@ -41,6 +48,8 @@ class HeadlessDialogs : public DialogService {
   short Alert(short alertId, const std::string& text) override;
   uint32_t Question(short view, const std::string& text, int32_t& h, int32_t& v) override;
   uint32_t Edit(DialogRequest& request) override;
+  // Answers the cancel code 'cncl'.
+  uint32_t PoseModally(TDialogWindow& window) override;
 };
 
 // Answers from a queue that a test fills (then 'canc' and item 1 when it runs dry), and records
@@ -52,6 +61,7 @@ class ScriptedDialogs : public DialogService {
     short number = 0;                        // alert, view or template number
     std::string text;                        // the alert's or question's text
     std::map<uint32_t, std::string> fields;  // an edit dialog's fields as shown
+    std::map<uint32_t, std::string> texts;   // a template dialog's views' texts as shown
   };
   struct Answer {
     uint32_t code = 0;
@@ -59,20 +69,24 @@ class ScriptedDialogs : public DialogService {
     int32_t h = 0;  // where the user leaves the window; (0, 0) leaves it where it opened
     int32_t v = 0;
   };
+  // Template dialogs: what the user does in the window before the answer (typing, ticking,
+  // choosing through the views' User* calls); a button it clicks gives the answer itself.
+  using Act = std::function<void(TDialogWindow&)>;
 
-  void Push(uint32_t code) { fAnswers.push_back(Answer{code, {}, 0, 0}); }
-  void Push(Answer answer) { fAnswers.push_back(std::move(answer)); }
+  void Push(uint32_t code) { Push(Answer{code, {}, 0, 0}); }
+  void Push(Answer answer, Act act = {}) { fAnswers.push_back({std::move(answer), std::move(act)}); }
 
   short Alert(short alertId, const std::string& text) override;
   uint32_t Question(short view, const std::string& text, int32_t& h, int32_t& v) override;
   uint32_t Edit(DialogRequest& request) override;
+  uint32_t PoseModally(TDialogWindow& window) override;
 
   const std::vector<Asked>& GetAsked() const { return fAsked; }
 
  private:
-  Answer Next();
+  std::pair<Answer, Act> Next();
 
-  std::deque<Answer> fAnswers;
+  std::deque<std::pair<Answer, Act>> fAnswers;
   std::vector<Asked> fAsked;
 };
 

@@ -28,6 +28,9 @@ class ElemParam : public FoncParam {
   }
   ZUN_PARAM_STORED_FORM
 
+  // The head's dialog (reference and drawings); 1 when accepted.
+  short Edit(TZunDoc* doc);
+
   EUShort Calque;    // 1-based entry of the document's layer list
   ELong Reference;   // the user's own number for the element
   DFlag Dessins;     // saved drawings the element is shown in (drawing 1 in a new record)

@@ -391,6 +391,12 @@ short TZunDoc_AtExit();
 // First items of the list pop-ups: the one that creates a new entry and the one that stands for
 // the current entry.
 extern char gNewAsFirtsItem[256];
+
+namespace zun {
+// Lets the edit dialogs reach documents (their database, parameters, commands and views).
+void InstallDocumentForDialogs();
+}  // namespace zun
+
 extern char gCurrentAsFirtsItem[256];
 class Table;
 // One 4-byte record for each of the indices 1 to 32767, with OpenGL only; null otherwise.

@@ -84,6 +84,7 @@ TApplicationZuN::TApplicationZuN() : TApplication(FourCC("ZF01"), FourCC("ZUN1")
   });
   TCommandZuN::SetApplicationHandler(&ApplicationCommand);
   zun::SetMessageLineTarget(&ShowOnTargetDocument);
+  zun::InstallDocumentForDialogs();
 }
 
 TApplicationZuN::~TApplicationZuN() {

@@ -62,6 +62,10 @@ class Bloc : public BlocGeo {
   MultiFace* GetEnfantMultiFace(short face) const;
 
   uint32_t GetType() const override { return kTypeBloc; }
+  short Edit(TZunDoc* doc) override;
+  // The heights at corners a, b and c (0 to 3) in a dialog; the top is laid on the plane of the
+  // three new top corners. 1 when changed.
+  virtual short Edit3Z(TZunDoc* doc, short a, short b, short c);
   char* GetName(char* name) override { return zun::CopyName(name, "Bloc"); }
   // Composition, height, length, width and colour into a wall parameter record, then the common
   // element fields.

@@ -23,6 +23,7 @@ class Ouv : public BlocGeo {
   uint32_t GetMot2() const { return fMot2; }
 
   uint32_t GetType() const override { return kTypeOuv; }
+  short Edit(TZunDoc* doc) override;
   char* GetName(char* name) override { return zun::CopyName(name, "Ouverture"); }
   short Read(TZunFile* file) override;
   short Write(TZunFile* file) override;

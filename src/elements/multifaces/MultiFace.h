@@ -92,6 +92,7 @@ class MultiFace : public Element3D {
 
   // ---- element interface
   uint32_t GetType() const override { return kTypeMultiFace; }
+  short Edit(TZunDoc* doc) override;
   char* GetName(char* name) override { return zun::CopyName(name, "MultiFace"); }
   short Read(TZunFile* file) override;
   short Write(TZunFile* file) override;

@@ -99,6 +99,8 @@ class Accessoire3D : public Accessoire {
   void AfterLoop(BaseDD*& lib, unsigned char& use, TMatrice4& saved) const;
   short GetBoiteAcc(Bloc* b) const;
   void CalculVecteurDirAuto();
+  // The frame's own dialog. 1 when changed.
+  virtual short HuiEdit(TZunDoc* doc);
   short OptionVerticale();
   void RotHui(uint32_t mode);
   void Rot2Hui(uint32_t unused);

@@ -1,17 +1,27 @@
 #include "platform/framework/QtDialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
 
+#include <memory>
 #include <vector>
 
 #include "base/FourCC.h"
 #include "platform/framework/TApplication.h"
 #include "platform/framework/TCommand.h"
+#include "platform/framework/TDialogView.h"
 
 namespace zun::framework {
 
@@ -94,6 +104,217 @@ uint32_t QtDialogs::Edit(zun::platform::DialogRequest& request) {
   if (!accepted) return kCancel;
   for (const auto& [identifier, edit] : edits) request.fields[identifier] = edit->text().toStdString();
   return kOk;
+}
+
+}  // namespace zun::framework
+
+// ---------------------------------------------------------------- template dialogs
+
+namespace zun::framework {
+
+namespace {
+
+// A pop-up asks its view to rebuild its items before it opens, as the menu would on a click.
+class PopupBox : public QComboBox {
+ public:
+  PopupBox(TDialogView* view, QWidget* parent) : QComboBox(parent), fView(view) {}
+  void showPopup() override {
+    fView->DoMouseCommand();
+    QComboBox::showPopup();
+  }
+
+ private:
+  TDialogView* fView;
+};
+
+// Each view gets a widget that mirrors its state; the widget's signals go back to the view
+// through the same User* calls a test makes.
+class Mirror {
+ public:
+  Mirror(TDialogWindow& window, QDialog& dialog) : fWindow(window), fDialog(dialog) {
+    for (const auto& sub : window.GetSubViews()) Build(*sub, &dialog);
+  }
+  ~Mirror() {
+    fWindow.SetPeer(nullptr);
+    for (auto& [view, widget] : fWidgets) view->SetPeer(nullptr);
+  }
+  Mirror(const Mirror&) = delete;
+  Mirror& operator=(const Mirror&) = delete;
+
+  // The text typed in the field that has the focus is final before a button acts.
+  void CommitEdits() {
+    for (auto& [view, widget] : fWidgets) {
+      auto* const edit = qobject_cast<QLineEdit*>(widget);
+      if (edit != nullptr && edit->text().toStdString() != view->GetText()) view->UserType(edit->text().toStdString());
+    }
+  }
+
+ private:
+  void Build(TDialogView& view, QWidget* parent) {
+    QWidget* widget = nullptr;
+    TDialogView* const v = &view;
+    switch (view.GetKind()) {
+      case DialogViewKind::kGroup: widget = new QWidget(parent); break;
+      case DialogViewKind::kStaticText: widget = new QLabel(parent); break;
+      case DialogViewKind::kEditText: {
+        auto* const edit = new QLineEdit(parent);
+        QObject::connect(edit, &QLineEdit::editingFinished, [v, edit] {
+          if (edit->text().toStdString() != v->GetText()) v->UserType(edit->text().toStdString());
+        });
+        widget = edit;
+        break;
+      }
+      case DialogViewKind::kCheckBox:
+      case DialogViewKind::kRadio:
+      case DialogViewKind::kDisclosure: {
+        QAbstractButton* button = nullptr;
+        if (view.GetKind() == DialogViewKind::kRadio) {
+          auto* const radio = new QRadioButton(parent);
+          radio->setAutoExclusive(false);
+          button = radio;
+        } else {
+          button = new QCheckBox(parent);
+        }
+        // The view decides the new state; the widget shows it again afterwards.
+        QObject::connect(button, &QAbstractButton::clicked, [this, v] {
+          CommitEdits();
+          v->UserClick();
+          Refresh(*v);
+        });
+        widget = button;
+        break;
+      }
+      case DialogViewKind::kButton: {
+        auto* const button = new QPushButton(parent);
+        QObject::connect(button, &QPushButton::clicked, [this, v] {
+          CommitEdits();
+          v->UserClick();
+          if (fWindow.GetAnswer() != 0) fDialog.done(QDialog::Accepted);
+        });
+        if (view.GetIdentifier() == kOk) button->setDefault(true);
+        widget = button;
+        break;
+      }
+      case DialogViewKind::kPopup: {
+        auto* const box = new PopupBox(v, parent);
+        QObject::connect(box, qOverload<int>(&QComboBox::activated), [this, v](int index) {
+          CommitEdits();
+          v->UserChoose(static_cast<short>(index + 1));
+          Refresh(*v);
+        });
+        widget = box;
+        break;
+      }
+      case DialogViewKind::kPicker: {
+        auto* const spin = new QSpinBox(parent);
+        spin->setRange(0, 32767);
+        QObject::connect(spin, qOverload<int>(&QSpinBox::valueChanged), [v](int value) {
+          if (value != v->GetCurrentItem()) v->UserPick(static_cast<short>(value));
+        });
+        widget = spin;
+        break;
+      }
+      case DialogViewKind::kList: {
+        auto* const list = new QListWidget(parent);
+        QObject::connect(list, &QListWidget::itemChanged, [v, list](QListWidgetItem* item) {
+          int const row = list->row(item);
+          bool const checked = item->checkState() == Qt::Checked;
+          if (row >= 0 && row < v->GetNumberOfItems() && v->GetItems()[static_cast<std::size_t>(row)].checked != checked)
+            v->UserChoose(static_cast<short>(row + 1));
+        });
+        widget = list;
+        break;
+      }
+      case DialogViewKind::kSlider: {
+        auto* const slider = new QSlider(Qt::Horizontal, parent);
+        QObject::connect(slider, &QSlider::valueChanged, [v](int value) {
+          if (value != v->GetCurrentItem()) v->UserSlide(value);
+        });
+        widget = slider;
+        break;
+      }
+    }
+    CLongRect_AC const frame = view.GetFrame();
+    widget->setGeometry(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
+    widget->setObjectName(CodeText(view.GetIdentifier()));
+    fWidgets.emplace_back(v, widget);
+    view.SetPeer([this, v] { Refresh(*v); });
+    Refresh(view);
+    for (const auto& sub : view.GetSubViews()) Build(*sub, widget);
+  }
+
+  QWidget* WidgetOf(const TDialogView& view) const {
+    for (const auto& [v, widget] : fWidgets) {
+      if (v == &view) return widget;
+    }
+    return nullptr;
+  }
+
+  void Refresh(TDialogView& view) {
+    QWidget* const widget = WidgetOf(view);
+    if (widget == nullptr || fRefreshing) return;
+    fRefreshing = true;
+    QString const text = QString::fromStdString(view.GetText());
+    widget->setVisible(view.IsShown());
+    widget->setEnabled(view.IsEnabled());
+    if (auto* const label = qobject_cast<QLabel*>(widget)) {
+      label->setText(text);
+    } else if (auto* const edit = qobject_cast<QLineEdit*>(widget)) {
+      if (edit->text() != text) edit->setText(text);
+    } else if (auto* const box = qobject_cast<QComboBox*>(widget)) {
+      box->clear();
+      for (const DialogItem& item : view.GetItems()) {
+        if (item.separator) {
+          box->addItem(QString());
+          box->insertSeparator(box->count() - 1);
+          box->removeItem(box->count() - 1);
+        } else {
+          box->addItem(QString::fromStdString(item.text));
+        }
+      }
+      box->setCurrentIndex(view.GetCurrentItem() - 1);
+    } else if (auto* const spin = qobject_cast<QSpinBox*>(widget)) {
+      spin->setValue(view.GetCurrentItem());
+    } else if (auto* const list = qobject_cast<QListWidget*>(widget)) {
+      list->clear();
+      for (const DialogItem& row : view.GetItems()) {
+        auto* const item = new QListWidgetItem(QString::fromStdString(row.text), list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(row.checked ? Qt::Checked : Qt::Unchecked);
+      }
+    } else if (auto* const slider = qobject_cast<QSlider*>(widget)) {
+      slider->setRange(view.GetMin(), view.GetMax());
+      slider->setValue(view.GetCurrentItem());
+    } else if (auto* const button = qobject_cast<QAbstractButton*>(widget)) {
+      button->setText(text);
+      if (button->isCheckable()) button->setChecked(view.IsOn());
+    }
+    fRefreshing = false;
+  }
+
+  TDialogWindow& fWindow;
+  QDialog& fDialog;
+  std::vector<std::pair<TDialogView*, QWidget*>> fWidgets;
+  bool fRefreshing = false;
+};
+
+}  // namespace
+
+uint32_t QtDialogs::PoseModally(TDialogWindow& window) {
+  ModalScope modal;
+  QDialog dialog(QApplication::activeWindow());
+  dialog.setWindowTitle(QString::fromStdString(window.GetText()));
+  CLongRect_AC const frame = window.GetFrame();
+  dialog.setFixedSize(frame.right - frame.left, frame.bottom - frame.top);
+  std::unique_ptr<Mirror> mirror = std::make_unique<Mirror>(window, dialog);
+  if (window.IsLocated() && (window.GetLocation().h != 0 || window.GetLocation().v != 0))
+    dialog.move(window.GetLocation().h, window.GetLocation().v);
+  int const result = dialog.exec();
+  window.Locate(CLongPoint_AC{dialog.x(), dialog.y()}, false);
+  mirror.reset();
+  // Closed by the window's close box or Escape: the cancel answer.
+  if (result != QDialog::Accepted || window.GetAnswer() == 0) return kAnswerCancel;
+  return window.GetAnswer();
 }
 
 }  // namespace zun::framework

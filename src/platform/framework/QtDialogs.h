@@ -12,6 +12,7 @@ class QtDialogs : public zun::platform::DialogService {
   short Alert(short alertId, const std::string& text) override;
   uint32_t Question(short view, const std::string& text, int32_t& h, int32_t& v) override;
   uint32_t Edit(zun::platform::DialogRequest& request) override;
+  uint32_t PoseModally(TDialogWindow& window) override;
 };
 
 }  // namespace zun::framework

@@ -1,0 +1,493 @@
+#include "prefs/dialogs/BControls.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "base/EValue.h"
+#include "model/ELBDD.h"
+#include "model/ElemListe.h"
+#include "model/Liste.h"
+#include "platform/MacRoman.h"
+
+using zun::platform::MacRomanToUtf8;
+using zun::platform::Utf8ToMacRoman;
+
+namespace {
+
+// The value's text (Mac Roman) as the field shows it (UTF-8).
+std::string ValueText(EValue& value) {
+  char text[EVStr::kBufferSize + 1] = {};
+  value.Get(text);
+  text[EVStr::kBufferSize] = '\0';
+  return MacRomanToUtf8(text);
+}
+
+// An integer value replaced by one of the same width holding n: its limits become the whole
+// range of that width (as far as the value's kind can hold it).
+void ReplaceInteger(EValue& value, uint32_t n) {
+  value.SetLimits(value.MinAbs(), value.MaxAbs());
+  if (auto* v = dynamic_cast<EULong*>(&value)) {
+    v->Set(n);
+  } else if (auto* v = dynamic_cast<ELong*>(&value)) {
+    v->Set(static_cast<int32_t>(n));
+  } else if (auto* v = dynamic_cast<EUShort*>(&value)) {
+    v->Set(static_cast<uint16_t>(n));
+  } else if (auto* v = dynamic_cast<EShort*>(&value)) {
+    v->Set(static_cast<int16_t>(n));
+  }
+}
+
+// The integer an integer value holds, read as unsigned of its width.
+uint32_t IntegerOf(const EValue& value) {
+  if (auto* v = dynamic_cast<const EULong*>(&value)) return v->Get();
+  if (auto* v = dynamic_cast<const ELong*>(&value)) return static_cast<uint32_t>(v->Get());
+  if (auto* v = dynamic_cast<const EUShort*>(&value)) return v->Get();
+  if (auto* v = dynamic_cast<const EShort*>(&value)) return static_cast<uint16_t>(v->Get());
+  return 0;
+}
+
+// Reals, angles (radians) and lengths (model units) are all reals underneath.
+double RealOf(const EValue& value) {
+  if (auto* v = dynamic_cast<const EReel*>(&value)) return v->Get();
+  return 0.0;
+}
+
+void SetReal(EValue& value, double x) {
+  if (auto* v = dynamic_cast<EReel*>(&value)) v->Set(x);
+}
+
+void Call(ControlCallback callback, void* control) {
+  if (callback != nullptr) callback(control);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- BEditVal
+
+void BEditVal::Init(EValue* value, ControlCallback callback) {
+  fValue = value;
+  fCallback = callback;
+  SetEValue(value, true);
+  fBinding = GetText();
+  fLastStored = fBinding;
+  fKeptInteger = 0;
+  fKeptReal = 0.0;
+  if (value == nullptr) return;
+  switch (value->Type()) {
+    case kEValueLong:
+    case kEValueShort: fKeptInteger = static_cast<int32_t>(IntegerOf(*value)); break;
+    case kEValueReel:
+    case kEValueAngle:
+    case kEValueLongueur: fKeptReal = RealOf(*value); break;
+    default: break;
+  }
+  if (value->Type() == kEValueShort && dynamic_cast<EShort*>(value) != nullptr)
+    fKeptInteger = dynamic_cast<EShort*>(value)->Get();
+  if (value->Type() == kEValueLong && dynamic_cast<ELong*>(value) != nullptr)
+    fKeptInteger = dynamic_cast<ELong*>(value)->Get();
+}
+
+void BEditVal::SetEValue(EValue* value, bool) {
+  fValue = value;
+  if (value != nullptr) SetText(ValueText(*value), true);
+}
+
+void BEditVal::RestoreValue() {
+  if (fValue != nullptr) SetEValue(fValue, true);
+}
+
+bool BEditVal::StoreValue() {
+  const std::string text = GetText();
+  if (text.empty() && fValue != nullptr) fBinding.clear();
+  if (fValue == nullptr) return false;
+  if (text != fBinding) {
+    CUniString_AC const unicode(text);
+    return fValue->SetUniStr(&unicode);
+  }
+  // The text as bound, or emptied: the exact number of the binding goes back.
+  switch (fValue->Type()) {
+    case kEValueLong:
+    case kEValueShort:
+      if (auto* v = dynamic_cast<ELong*>(fValue)) v->Set(fKeptInteger);
+      else if (auto* v = dynamic_cast<EULong*>(fValue)) v->Set(static_cast<uint32_t>(fKeptInteger));
+      else if (auto* v = dynamic_cast<EShort*>(fValue)) v->Set(static_cast<int16_t>(fKeptInteger));
+      else if (auto* v = dynamic_cast<EUShort*>(fValue)) v->Set(static_cast<uint16_t>(fKeptInteger));
+      break;
+    case kEValueReel:
+    case kEValueAngle:
+    case kEValueLongueur: SetReal(*fValue, fKeptReal); break;
+    case kEValueStr: {
+      std::string macRoman = Utf8ToMacRoman(text);
+      fValue->SetStr(macRoman.data());
+      break;
+    }
+    default: break;
+  }
+  if (text != fLastStored) {
+    fLastStored = text;
+    return true;
+  }
+  return false;
+}
+
+void BEditVal::ResignedTarget() {
+  StoreValue();
+  Call(fCallback, this);
+}
+
+void BEditVal::SetEnable(bool on) { TDialogView::SetEnable(fEnablingAllowed ? on : false); }
+
+// ---------------------------------------------------------------- check box, radio, button, slider
+
+void BCheckBox::Init(unsigned char* byte, ControlCallback callback) {
+  fByte = byte;
+  fCallback = callback;
+  RestoreValue();
+}
+
+bool BCheckBox::StoreValue() {
+  if (fByte == nullptr) return false;
+  *fByte = IsOn() ? 1 : 0;
+  return true;
+}
+
+void BCheckBox::RestoreValue() {
+  if (fByte != nullptr) SetOn(*fByte != 0);
+}
+
+void BCheckBox::DoEvent(int32_t eventNumber) {
+  StoreValue();
+  if (eventNumber == 4) Call(fCallback, this);
+}
+
+void BRadio::Init(int32_t* variable, int32_t value, ControlCallback callback) {
+  fVariable = variable;
+  fValue = value;
+  fCallback = callback;
+  RestoreValue();
+}
+
+bool BRadio::StoreValue() {
+  if (fVariable == nullptr) return false;
+  if (IsOn()) *fVariable = fValue;
+  return true;
+}
+
+void BRadio::RestoreValue() {
+  if (fVariable != nullptr) SetOn(*fVariable == fValue);
+}
+
+void BRadio::DoEvent(int32_t eventNumber) {
+  StoreValue();
+  if (eventNumber == 12) Call(fCallback, this);
+}
+
+void BButton::DoEvent(int32_t) { Call(fCallback, this); }
+
+void BSlider::Init(EValue* value, ControlCallback callback) {
+  fValue = value;
+  RestoreValue();
+  fCallback = callback;
+}
+
+void BSlider::RestoreValue() {
+  if (fValue == nullptr) return;
+  if (fValue->Type() == kEValueLong) {
+    SetRange(static_cast<int32_t>(fValue->Min()), static_cast<int32_t>(fValue->Max()));
+    SetCurrentItem(static_cast<short>(IntegerOf(*fValue)), true);
+  } else {
+    SetRange(-50, 50);
+    double const x = RealOf(*fValue);
+    // The logarithm has no value at 0 or below: such a value shows at the low end.
+    int32_t const position = x > 0.0 ? static_cast<int32_t>(std::trunc(10.0 * std::log(x))) : -50;
+    SetCurrentItem(static_cast<short>(position < -50 ? -50 : position > 50 ? 50 : position), true);
+  }
+}
+
+bool BSlider::StoreValue() {
+  if (fValue == nullptr) return false;
+  if (fValue->Type() == kEValueLong) {
+    ReplaceInteger(*fValue, static_cast<uint32_t>(GetCurrentItem()));
+  } else {
+    double const min = fValue->Min();
+    double const max = fValue->Max();
+    double x = std::exp(GetCurrentItem() / 10.0);
+    if (x < min) x = min;
+    if (x > max) x = max;
+    SetReal(*fValue, x);
+    fValue->SetLimits(min, max);
+  }
+  return true;
+}
+
+void BSlider::DoEvent(int32_t) {
+  StoreValue();
+  Call(fCallback, this);
+}
+
+// ---------------------------------------------------------------- BPopMenu
+
+void BPopMenu::InitBPopMenu(EValue* value, Liste* list, unsigned char sort, const char* firstItem,
+                            ControlCallback callback, char* context) {
+  fValue = value;
+  fListe = list;
+  fSort = sort;
+  if (callback != nullptr) fCallback = callback;
+  if (context != nullptr) fContext = context;
+  if (firstItem != nullptr) {
+    std::strncpy(fFixed[0], firstItem, 29);
+    fFixed[0][29] = '\0';
+    fOffset = 2;
+  } else {
+    fOffset = 0;
+  }
+  RestoreValue();
+}
+
+void BPopMenu::AddItemPopMenu(short n, const char* text) {
+  if (n < 1 || n > kFixedItems || text == nullptr) return;
+  std::strncpy(fFixed[n - 1], text, kFixedTextSize - 1);
+  fFixed[n - 1][kFixedTextSize - 1] = '\0';
+  fOffset = static_cast<short>(n + 1);
+}
+
+uint32_t BPopMenu::GetVal() const {
+  if (fValue == nullptr) return 0;
+  if (fValue->Type() == kEValueShort) return IntegerOf(*fValue) & 0xFFFF;
+  if (fValue->Type() == kEValueLong) return IntegerOf(*fValue);
+  return 1;
+}
+
+void BPopMenu::SetVal(uint32_t n) {
+  if (fValue == nullptr) return;
+  if (fValue->Type() == kEValueShort) ReplaceInteger(*fValue, n & 0xFFFF);
+  else if (fValue->Type() == kEValueLong) ReplaceInteger(*fValue, n);
+}
+
+void BPopMenu::RestoreValue() {
+  uint32_t const current = GetVal();
+  std::vector<DialogItem> items;
+  if (fListe == nullptr) {
+    // Without a list the items are the template's own, after the fixed ones.
+    for (const DialogItem& item : GetItems()) items.push_back(item);
+  }
+  std::vector<DialogItem> built;
+  if (fOffset > 0) {
+    for (int k = 0; k < fOffset - 1 && k < kFixedItems; ++k) built.push_back(DialogItem{fFixed[k], false, false});
+    built.push_back(DialogItem{std::string(), true, false});
+  }
+  short select = 0;
+  if (fListe == nullptr) {
+    // The template's items stay; fixed items given since are put in front once.
+    if (fOffset > 0 && !(items.size() >= built.size() && items[0].text == built[0].text)) {
+      built.insert(built.end(), items.begin(), items.end());
+      items = built;
+    }
+    select = static_cast<short>(current + static_cast<uint32_t>(fOffset));
+    if (fOffset == 0) select = static_cast<short>(current);
+    for (auto& item : items) item.checked = false;
+    SetItems(items);
+  } else {
+    if (fSort != 0) fListe->Trier(1);
+    uint32_t const count = fListe->GetNbElemTrier();
+    for (uint32_t k = 1; k <= count; ++k) {
+      ElemListe* const entry = fListe->GetElementTrier(k);
+      if (entry == nullptr || entry->EstEffacable()) continue;
+      char name[zun::kNameBufferSize] = {};
+      entry->GetName(name);
+      name[sizeof name - 1] = '\0';
+      built.push_back(DialogItem{" " + MacRomanToUtf8(name[0] != '\0' ? name : "unnamed"), false, false});
+      if (entry->GetID() == current) select = static_cast<short>(fOffset + static_cast<short>(k));
+    }
+    fListe->Unlock();
+    SetItems(built);
+  }
+  if (select <= 0 || select > GetNumberOfItems()) select = 1;
+  SetCurrentItem(select, true);
+}
+
+bool BPopMenu::StoreValue() {
+  if (fValue == nullptr) return false;
+  int32_t n = static_cast<int16_t>(GetCurrentItem()) - fOffset;
+  if (fListe != nullptr) {
+    if (n < 1 || static_cast<uint32_t>(n) > fListe->GetNbElemTrier()) return false;
+    ElemListe* const entry = fListe->GetElementTrier(static_cast<uint32_t>(n));
+    if (entry == nullptr) {
+      fListe->Unlock();
+      return false;
+    }
+    n = static_cast<int32_t>(entry->GetID());
+    fListe->Unlock();
+  }
+  SetVal(static_cast<uint32_t>(n));
+  return true;
+}
+
+void BPopMenu::CheckSelectItem() {
+  if (fValue == nullptr) return;
+  for (short item = 1; item <= GetNumberOfItems(); ++item) CheckItem(item, false);
+  uint32_t const current = GetVal();
+  short k = 0;
+  if (fListe == nullptr) {
+    k = static_cast<short>(current);
+  } else {
+    uint32_t const count = fListe->GetNbElemTrier();
+    for (uint32_t i = 1; i <= count; ++i) {
+      ElemListe* const entry = fListe->GetElementTrier(i);
+      if (entry != nullptr && entry->GetID() == current) k = static_cast<short>(i);
+    }
+    fListe->Unlock();
+  }
+  if (k > 0) CheckItem(static_cast<short>(fOffset + k), true);
+}
+
+void BPopMenu::Add() {
+  if (fListe == nullptr) return;
+  TDialogWindow* const window = GetWindow();
+  uint32_t const id = fListe->DialAdd(window != nullptr ? static_cast<TZunDoc*>(window->GetDocument()) : nullptr);
+  if (id == 0) return;
+  SetVal(id);
+  RestoreValue();
+}
+
+void BPopMenu::DoEvent(int32_t eventNumber) {
+  StoreValue();
+  if (eventNumber == 11) Call(fCallback, this);
+}
+
+void BPopMenu::DoMouseCommand() {
+  short const chosen = GetCurrentItem();
+  RestoreValue();
+  CheckSelectItem();
+  (void)chosen;
+}
+
+// ---------------------------------------------------------------- pickers
+
+void BPopItem::InitBPopItem(short current, short columns, short rows, short cellHeight, short cellWidth,
+                            ControlCallback callback, EValue* value, unsigned char* picked) {
+  fCurrentItem = current;
+  fColumns = columns > 0 ? columns : 1;
+  fRows = rows > 0 ? rows : 1;
+  fCellHeight = cellHeight > 0 ? cellHeight : 1;
+  fCellWidth = cellWidth > 0 ? cellWidth : 1;
+  fCallback = callback;
+  fValue = value;
+  fPicked = picked;
+  fTracked = current;
+  SetCurrentItem(fPicked != nullptr && *fPicked == 0 ? GetAutomaticItem() : current, true);
+}
+
+bool BPopItem::StoreValue(short item) {
+  if (fValue == nullptr) return false;
+  if (fPicked != nullptr) {
+    if (item >= GetAutomaticItem()) {
+      *fPicked = 0;
+      return true;
+    }
+    *fPicked = 1;
+  }
+  if (fValue->Type() == kEValueShort) ReplaceInteger(*fValue, static_cast<uint16_t>(item));
+  else if (fValue->Type() == kEValueLong) ReplaceInteger(*fValue, static_cast<uint32_t>(static_cast<uint16_t>(item)));
+  return true;
+}
+
+void BPopItem::RestoreValue() {
+  if (fValue != nullptr && (fValue->Type() == kEValueShort || fValue->Type() == kEValueLong))
+    fCurrentItem = static_cast<short>(IntegerOf(*fValue));
+  if (fPicked != nullptr && *fPicked == 0) fCurrentItem = GetAutomaticItem();
+  SetCurrentItem(fCurrentItem, true);
+}
+
+short BPopItem::GetItem(int32_t h, int32_t v) const {
+  if (h < 0 || v < 0) return GetAutomaticItem();
+  int32_t const item = int32_t{fColumns} * (v / fCellHeight) + h / fCellWidth;
+  int32_t const last = GetAutomaticItem();
+  return static_cast<short>(item > last ? last : item);
+}
+
+CLongRect_AC BPopItem::GetItemRect(uint32_t item, int32_t width, int32_t height) const {
+  int32_t gridHeight = height;
+  if (fPicked != nullptr) {
+    gridHeight = height - 16;
+    if (item >= static_cast<uint32_t>(GetAutomaticItem())) return CLongRect_AC{gridHeight, 0, height, width};
+  }
+  int32_t const cellWidth = width / fColumns;
+  int32_t const cellHeight = gridHeight / fRows;
+  auto const row = static_cast<int32_t>(item / static_cast<uint32_t>(fColumns));
+  auto const column = static_cast<int32_t>(item % static_cast<uint32_t>(fColumns));
+  return CLongRect_AC{row * cellHeight, column * cellWidth, (row + 1) * cellHeight, (column + 1) * cellWidth};
+}
+
+void BPopItem::DoPick(short item) {
+  if (item < 0) return;
+  fTracked = item;
+  StoreValue(item);
+  RestoreValue();
+  if (fValue == nullptr) SetCurrentItem(item, true);
+  Call(fCallback, this);
+}
+
+// ---------------------------------------------------------------- drawings list
+
+void TZuNDrawingFlagList::Init(DFlag* drawings, Liste* list, ControlCallback callback) {
+  fDrawings = drawings;
+  fListe = list;
+  fCallback = callback;
+  RestoreValue();
+}
+
+void TZuNDrawingFlagList::RestoreValue() {
+  std::vector<DialogItem> rows;
+  if (fListe != nullptr) {
+    uint32_t const count = fListe->GetNbElemTrier();
+    for (uint32_t k = 1; k <= count; ++k) {
+      ElemListe* const entry = fListe->GetElementTrier(k);
+      if (entry == nullptr) continue;
+      char name[zun::kNameBufferSize] = {};
+      entry->GetName(name);
+      name[sizeof name - 1] = '\0';
+      bool const on = fDrawings != nullptr && fDrawings->IsOn(entry->GetID());
+      rows.push_back(DialogItem{MacRomanToUtf8(name), false, on});
+    }
+    fListe->Unlock();
+  }
+  SetItems(rows);
+}
+
+void TZuNDrawingFlagList::DoEvent(int32_t) {
+  short const row = GetCurrentItem();
+  if (fDrawings == nullptr || fListe == nullptr || row < 1 || row > GetNumberOfItems()) return;
+  ElemListe* const entry = fListe->GetElementTrier(static_cast<uint32_t>(row));
+  uint32_t const drawing = entry != nullptr ? entry->GetID() : 0;
+  fListe->Unlock();
+  if (drawing == 0) return;
+  if (GetItems()[static_cast<std::size_t>(row - 1)].checked) fDrawings->SetON(drawing);
+  else fDrawings->SetOFF(drawing);
+  Call(fCallback, this);
+}
+
+// ---------------------------------------------------------------- registration
+
+void InitUBItem() {
+  static bool done = false;
+  if (done) return;
+  using zun::framework::RegisterDialogClass;
+  auto add = [](uint32_t signature, auto make) { RegisterDialogClass(signature, make); };
+  add(kSigEditVal, [] { return std::unique_ptr<TDialogView>(new BEditVal); });
+  add(kSigButton, [] { return std::unique_ptr<TDialogView>(new BButton); });
+  add(kSigRadio, [] { return std::unique_ptr<TDialogView>(new BRadio); });
+  add(kSigSlider, [] { return std::unique_ptr<TDialogView>(new BSlider); });
+  add(kSigCheckBox, [] { return std::unique_ptr<TDialogView>(new BCheckBox); });
+  add(kSigColor, [] { return std::unique_ptr<TDialogView>(new BColor); });
+  add(kSigSelBr, [] { return std::unique_ptr<TDialogView>(new BSelBr); });
+  add(kSigSelEp, [] { return std::unique_ptr<TDialogView>(new BSelEp); });
+  add(kSigSelTx, [] { return std::unique_ptr<TDialogView>(new BSelTx); });
+  add(kSigInsertPt, [] { return std::unique_ptr<TDialogView>(new BInsertPt); });
+  add(kSigExtCot, [] { return std::unique_ptr<TDialogView>(new BExtCot); });
+  add(kSigPopMenu, [] { return std::unique_ptr<TDialogView>(new BPopMenu); });
+  add(kSigPopMenuAttach, [] { return std::unique_ptr<TDialogView>(new BPopMenuAttach); });
+  add(kSigDrawingFlagList, [] { return std::unique_ptr<TDialogView>(new TZuNDrawingFlagList); });
+  add(kSigDisclosure, [] { return std::unique_ptr<TDialogView>(new TZuNDisclosureTriangle); });
+  done = true;
+}

@@ -1,0 +1,268 @@
+// The controls that bind a dialog's or a palette's fields to the program's data: an edit value, a
+// byte switch, a 32-bit variable, a list of named entries, a drawings set. A control keeps a plain
+// pointer to its datum and never owns it; it shows the datum when bound and on RestoreValue, and
+// when the user changes it, it stores its state into the datum and then calls its callback with
+// itself. Each class answers its own four-character signature, which the binders check.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/FourCC.h"
+#include "model/DFlag.h"
+#include "platform/framework/TDialogView.h"
+
+class EValue;
+class Liste;
+
+// A control's callback: a plain function called with the control after it stored its value.
+using ControlCallback = void (*)(void*);
+
+// Class signatures of the bound controls.
+inline constexpr uint32_t kSigEditVal = zun::FourCC("bevl");
+inline constexpr uint32_t kSigCheckBox = zun::FourCC("bchk");
+inline constexpr uint32_t kSigRadio = zun::FourCC("brad");
+inline constexpr uint32_t kSigButton = zun::FourCC("bbut");
+inline constexpr uint32_t kSigSlider = zun::FourCC("bsli");
+inline constexpr uint32_t kSigPopMenu = zun::FourCC("bpop");
+inline constexpr uint32_t kSigPopMenuAttach = zun::FourCC("bpoa");
+inline constexpr uint32_t kSigColor = zun::FourCC("bcol");
+inline constexpr uint32_t kSigSelBr = zun::FourCC("bbro");
+inline constexpr uint32_t kSigSelEp = zun::FourCC("bepa");
+inline constexpr uint32_t kSigSelTx = zun::FourCC("btex");
+inline constexpr uint32_t kSigInsertPt = zun::FourCC("bipt");
+inline constexpr uint32_t kSigExtCot = zun::FourCC("bect");
+inline constexpr uint32_t kSigDrawingFlagList = zun::FourCC("drfl");
+inline constexpr uint32_t kSigDisclosure = zun::FourCC("bdit");
+
+// Edit field ('bevl'). A field the user leaves unchanged, or empties, gives its value back the
+// exact number it had when bound, without the rounding of the shown text; only a changed text is
+// parsed.
+class BEditVal : public TDialogView {
+ public:
+  BEditVal() : TDialogView(DialogViewKind::kEditText) {}
+  uint32_t GetStandardSignature() const override { return kSigEditVal; }
+
+  void Init(EValue* value, ControlCallback callback);
+  void SetEValue(EValue* value, bool redraw);
+  void RestoreValue();
+  // Whether the value may have changed; false when no value is bound.
+  bool StoreValue();
+  // Stores, then calls back whatever the store answered.
+  void ResignedTarget() override;
+  void SetEnable(bool on) override;
+  void SetEnablingAllowed(bool allowed) { fEnablingAllowed = allowed; }
+  EValue* GetValue() const { return fValue; }
+
+ private:
+  EValue* fValue = nullptr;
+  ControlCallback fCallback = nullptr;
+  std::string fLastStored;
+  std::string fBinding;
+  int32_t fKeptInteger = 0;
+  double fKeptReal = 0.0;
+  bool fEnablingAllowed = true;
+};
+
+// Check box ('bchk') bound to a byte: 1 while ticked, 0 otherwise.
+class BCheckBox : public TDialogView {
+ public:
+  BCheckBox() : TDialogView(DialogViewKind::kCheckBox) {}
+  uint32_t GetStandardSignature() const override { return kSigCheckBox; }
+  void Init(unsigned char* byte, ControlCallback callback);
+  bool StoreValue();
+  void RestoreValue();
+  void DoEvent(int32_t eventNumber) override;
+
+ private:
+  unsigned char* fByte = nullptr;
+  ControlCallback fCallback = nullptr;
+};
+
+// Radio button ('brad'): stores its value into the variable when chosen; on while they are equal.
+class BRadio : public TDialogView {
+ public:
+  BRadio() : TDialogView(DialogViewKind::kRadio) {}
+  uint32_t GetStandardSignature() const override { return kSigRadio; }
+  void Init(int32_t* variable, int32_t value, ControlCallback callback);
+  bool StoreValue();
+  void RestoreValue();
+  void DoEvent(int32_t eventNumber) override;
+
+ private:
+  int32_t* fVariable = nullptr;
+  int32_t fValue = 0;
+  ControlCallback fCallback = nullptr;
+};
+
+// Push button ('bbut'): calls its callback; it does not end the dialog.
+class BButton : public TDialogView {
+ public:
+  BButton() : TDialogView(DialogViewKind::kButton) {}
+  uint32_t GetStandardSignature() const override { return kSigButton; }
+  void Init(ControlCallback callback) { fCallback = callback; }
+  void DoEvent(int32_t eventNumber) override;
+
+ private:
+  ControlCallback fCallback = nullptr;
+};
+
+// Slider ('bsli'): a 32-bit integer value over its own limits, or a real value on a logarithmic
+// scale (a step is a factor of e^0.1, from e^-5 to e^5).
+class BSlider : public TDialogView {
+ public:
+  BSlider() : TDialogView(DialogViewKind::kSlider) {}
+  uint32_t GetStandardSignature() const override { return kSigSlider; }
+  void Init(EValue* value, ControlCallback callback);
+  bool StoreValue();
+  void RestoreValue();
+  void DoEvent(int32_t eventNumber) override;
+
+ private:
+  EValue* fValue = nullptr;
+  ControlCallback fCallback = nullptr;
+};
+
+// Pop-up menu ('bpop') bound to a value and, optionally, to a list of named entries, with up to
+// five fixed items above them (then a separator). Without a list the value is an item number.
+class BPopMenu : public TDialogView {
+ public:
+  static constexpr int kFixedItems = 5;
+  static constexpr std::size_t kFixedTextSize = 32;
+
+  BPopMenu() : TDialogView(DialogViewKind::kPopup) {}
+  uint32_t GetStandardSignature() const override { return kSigPopMenu; }
+
+  void InitBPopMenu(EValue* value, Liste* list, unsigned char sort, const char* firstItem, ControlCallback callback,
+                    char* context);
+  void AddItemPopMenu(short n, const char* text);
+  void RestoreValue();
+  bool StoreValue();
+  virtual uint32_t GetVal() const;
+  virtual void SetVal(uint32_t n);
+  void CheckSelectItem();
+  // The list's add dialog; a new entry becomes the value.
+  void Add();
+  void SetProcPtr(ControlCallback callback) { fCallback = callback; }
+  EValue* GetValCur() const { return fValue; }
+  char* GetUserRef() const { return fContext; }
+  Liste* GetListe() const { return fListe; }
+  short GetOffset() const { return fOffset; }
+  void DoEvent(int32_t eventNumber) override;
+  // Rebuilt at every click, so that the items always match the list.
+  void DoMouseCommand() override;
+
+ private:
+  Liste* fListe = nullptr;
+  ControlCallback fCallback = nullptr;
+  char fFixed[kFixedItems][kFixedTextSize] = {};
+  short fOffset = 0;
+  EValue* fValue = nullptr;
+  unsigned char fSort = 0;
+  char* fContext = nullptr;
+};
+
+// The same menu storing the item number minus one ('bpoa').
+class BPopMenuAttach : public BPopMenu {
+ public:
+  uint32_t GetStandardSignature() const override { return kSigPopMenuAttach; }
+  uint32_t GetVal() const override { return BPopMenu::GetVal() + 1; }
+  void SetVal(uint32_t n) override { BPopMenu::SetVal(n - 1); }
+};
+
+// The graphic pickers: a face showing the current item and a panel of every item, laid out in a
+// grid; the item picked becomes the value. With a picked flag the panel also offers "Auto" (the
+// item past the grid), which leaves the value and sets the flag to 0.
+class BPopItem : public TDialogView {
+ public:
+  BPopItem() : TDialogView(DialogViewKind::kPicker) {}
+
+  void InitBPopItem(short current, short columns, short rows, short cellHeight, short cellWidth,
+                    ControlCallback callback, EValue* value, unsigned char* picked);
+  bool StoreValue(short item);
+  void RestoreValue();
+  // The item under a point of the panel (grid order), capped at the automatic item.
+  short GetItem(int32_t h, int32_t v) const;
+  CLongRect_AC GetItemRect(uint32_t item, int32_t width, int32_t height) const;
+  int32_t GetPopViewWidth() const { return int32_t{fColumns} * fCellWidth; }
+  int32_t GetPopViewHeight() const { return int32_t{fRows} * fCellHeight; }
+  short GetCurrentItemNumber() const { return fCurrentItem; }
+  short GetAutomaticItem() const { return static_cast<short>(fColumns * fRows); }
+  // The panel released over `item`: stored, face redrawn, callback.
+  void DoPick(short item) override;
+
+ protected:
+  ControlCallback fCallback = nullptr;
+  EValue* fValue = nullptr;
+  unsigned char* fPicked = nullptr;
+  short fCurrentItem = 0;
+  short fColumns = 1;
+  short fRows = 1;
+  short fCellHeight = 1;
+  short fCellWidth = 1;
+  short fTracked = 0;
+};
+
+class BColor : public BPopItem {
+ public:
+  uint32_t GetStandardSignature() const override { return kSigColor; }
+};
+class BSelBr : public BPopItem {
+ public:
+  uint32_t GetStandardSignature() const override { return kSigSelBr; }
+};
+class BSelEp : public BPopItem {
+ public:
+  uint32_t GetStandardSignature() const override { return kSigSelEp; }
+};
+class BSelTx : public BPopItem {
+ public:
+  uint32_t GetStandardSignature() const override { return kSigSelTx; }
+};
+class BInsertPt : public BPopItem {
+ public:
+  uint32_t GetStandardSignature() const override { return kSigInsertPt; }
+  void InitInsertPt(short current, ControlCallback callback, EValue* value) {
+    InitBPopItem(current, 1, 27, 3, 3, callback, value, nullptr);
+  }
+};
+class BExtCot : public BPopItem {
+ public:
+  uint32_t GetStandardSignature() const override { return kSigExtCot; }
+  void InitBExtCot(short current, short side, short columns, short rows, short cellHeight, short cellWidth,
+                   ControlCallback callback, EValue* value, unsigned char* picked) {
+    InitBPopItem(current, columns, rows, cellHeight, cellWidth, callback, value, picked);
+    fSide = side;
+  }
+  short GetSide() const { return fSide; }
+
+ private:
+  short fSide = 0;
+};
+
+// The list of the document's saved drawings ('drfl'), one tick per drawing of a drawings set.
+class TZuNDrawingFlagList : public TDialogView {
+ public:
+  TZuNDrawingFlagList() : TDialogView(DialogViewKind::kList) {}
+  uint32_t GetStandardSignature() const override { return kSigDrawingFlagList; }
+  void Init(DFlag* drawings, Liste* list, ControlCallback callback);
+  void RestoreValue();
+  // Row k (counted from 1) names the drawing whose number is the id of the list's entry k.
+  void DoEvent(int32_t eventNumber) override;
+
+ private:
+  DFlag* fDrawings = nullptr;
+  Liste* fListe = nullptr;
+  ControlCallback fCallback = nullptr;
+};
+
+// The disclosure triangle ('bdit'): opens and closes the part of the window it names.
+class TZuNDisclosureTriangle : public TDialogView {
+ public:
+  TZuNDisclosureTriangle() : TDialogView(DialogViewKind::kDisclosure) {}
+  uint32_t GetStandardSignature() const override { return kSigDisclosure; }
+};
+
+// Registers the control classes with the view server by their signatures; once, at start-up
+// (a second call does nothing).
+void InitUBItem();
