@@ -24,6 +24,12 @@ inline constexpr MessageArguments kMessageArguments[] = {
     {327, "dd"},            // walls cut, walls tried
     {328, "d"},             // walls cut
     {330, "uuuuuuuuuuuu"},  // counts of the twelve element kinds
+    {470, "s"},             // document that cannot be opened: its file name
+    {471, "s"},
+    {472, "s"},
+    {473, "s"},
+    {474, "s"},
+    {475, "sd"},            // file name, system error code
 };
 
 // The conversions of message n, "" for a message without arguments.

@@ -3,16 +3,23 @@
 #include "app/commands/ToolBlocks.h"
 
 #include <cstring>
+#include <new>
 #include <map>
 #include <string>
 
 #include "app/commands/TCommandZuN.h"
 #include "app/document/TZunDoc.h"
+#include "base/EValue.h"
 #include "base/SystemUtils.h"
 #include "database/BaseDD.h"
+#include "elements/multifaces/MultiFace.h"
+#include "model/ElemBase.h"
+#include "model/ProcCourbeNiveau.h"
 #include "platform/LongRect.h"
+#include "prefs/Messages.h"
 #include "prefs/Acc2Param.h"
 #include "prefs/Acc3Param.h"
+#include "prefs/BlocParam.h"
 #include "prefs/HuiParam.h"
 #include "prefs/PreferenceDoc.h"
 #include "tools/base/Fonction.h"
@@ -207,6 +214,75 @@ short RunBlock(TZunDoc& doc, const zun::ToolBlockEntry (&table)[N], short comman
 short TZunDoc::DoCmdAcc2D(short number) { return RunBlock(*this, zun::kBlockAcc2D, number); }
 short TZunDoc::DoCmdAcc(short number) { return RunBlock(*this, zun::kBlockAcc, number); }
 short TZunDoc::DoCmdSegment(short number) { return RunBlock(*this, zun::kBlockSegment, number); }
-short TZunDoc::DoCmdBloc(short number) { return RunBlock(*this, zun::kBlockBloc, number); }
-short TZunDoc::DoCmdTexte(short number) { return RunBlock(*this, zun::kBlockTexte, number); }
+short TZunDoc::DoCmdBloc(short number) {
+  if (number == kCmdCourbesNiveau) {
+    if (fBase != nullptr) fBase->ReserveData();
+    CrCourbeNiveau();
+    return kBlockHandled;
+  }
+  return RunBlock(*this, zun::kBlockBloc, number);
+}
+
+namespace {
+
+// Elements that take part in the contour lines: selected, independent, of a kind shown, on a
+// visible layer, not hidden, in the shown drawing, alive and selectable.
+constexpr uint32_t kFlagsCourbe = 0x83E3;
+
+void CalculCourbeNiveau(ElemListe* record, void* collector) {
+  auto* const element = static_cast<ElemBase*>(record);
+  if ((element->GetFlags() & kFlagsCourbe) != kFlagsCourbe) return;
+  element->DoExplosionGreenFamille(*static_cast<ProcCourbeNiveau*>(collector));
+}
+
+}  // namespace
+
+void TZunDoc::CrCourbeNiveau() {
+  TDessin* const drawing = GetDessin();
+  if (drawing == nullptr || fBase == nullptr) return;
+  ProcCourbeNiveau collector(drawing, 1);
+  fBase->DoToAll(CalculCourbeNiveau, &collector);
+  fBase->Unlock();
+  Table& points = collector.GetPoints();
+  Table& segments = collector.GetSegments();
+  uint32_t const nPoints = points.GetNbElem();
+  uint32_t const nSegments = segments.GetNbElem();
+  uint64_t const needed = MultiFace::EvalueTaille(nPoints, nSegments, 0, 0);
+  if (needed > MultiFace::CalculTailleMax()) return;
+  auto const room = static_cast<uint32_t>(needed);
+  void* const place = fBase->GetNouveau(room);
+  if (place == nullptr) {
+    fBase->Unlock();
+    return;
+  }
+  BlocParam* const param = fPrefDoc != nullptr ? fPrefDoc->fBlocParam : nullptr;
+  auto* const face = new (place) MultiFace;
+  face->SetTailleMax(room);
+  face->IMultiFace(fBase, param, nPoints, nSegments, 0, 0);
+  face->FlagON(kElemIndependent);
+  face->SetTailleMax(room);
+  face->SetTaille(room);
+  if (param != nullptr) face->SetCouleur(param->Couleur.Get());
+  for (uint32_t i = 1; i <= nPoints; ++i) {
+    if (auto const* p = static_cast<XPoint3 const*>(points.GetElement(i))) face->SetPoint(i - 1, *p);
+  }
+  for (uint32_t i = 1; i <= nSegments; ++i) {
+    auto const* s = static_cast<ProcCourbeNiveau::SegmentEntry const*>(segments.GetElement(i));
+    // A segment whose end could not be kept stays the empty pair.
+    if (s != nullptr && s->start != 0 && s->end != 0) face->SetSegment(i - 1, s->start - 1, s->end - 1);
+  }
+  points.Vider();
+  segments.Vider();
+  fBase->AjouterElement(face, 1, 0);
+  fBase->Unlock();
+}
+short TZunDoc::DoCmdTexte(short number) {
+  // The text tools place the text typed in the text palette: without one there is nothing to place.
+  bool const placesText = number == 1400 || number == 1404 || number == 1405;
+  if (placesText && gInputTexte[0] == '\0') {
+    PrintMessage("%s", GetZunMessage(zun::kMsgNoInputText));
+    return kBlockHandled;
+  }
+  return RunBlock(*this, zun::kBlockTexte, number);
+}
 short TZunDoc::DoCmdCota(short number) { return RunBlock(*this, zun::kBlockCota, number); }

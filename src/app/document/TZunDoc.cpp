@@ -22,6 +22,7 @@
 #include "platform/Pdf.h"
 #include "platform/Ticks.h"
 #include "prefs/GreenParam.h"
+#include "base/EValue.h"
 #include "prefs/Messages.h"
 #include "prefs/PrefAff.h"
 #include "prefs/PreferenceApp.h"
@@ -31,6 +32,10 @@ using zun::FourCC;
 
 uint16_t gOutputFormat = 1;
 unsigned char gCreatePreview = 1;
+namespace {
+char gSampleText[] = "Text";
+}  // namespace
+EVStr gInputTexte(gSampleText);
 uint32_t TZunDoc::gLastAutoSaveCheck = 0;
 
 namespace {
@@ -89,7 +94,12 @@ std::string PreviewNote() {
 }
 
 // Posted to the document: an alert of a read is shown once the read is over.
-void PostReadAlert(TZunDoc*, short alertId) { PostAlerte(alertId); }
+// A document opened by a caller that tells of a failed read keeps the read's alerts until the
+// read is over: shown after a read that succeeded, dropped after one that failed.
+void PostReadAlert(TZunDoc* doc, short alertId) {
+  if (doc != nullptr && doc->HoldReadAlert(alertId)) return;
+  PostAlerte(alertId);
+}
 
 }  // namespace
 
@@ -247,7 +257,10 @@ void TZunDoc::NavPutFileParms(SaveDialogParams& params) {
   if (zun::OutputFormatDialog(gOutputFormat, message, extension)) {
     params.message = GetZunMessage(message);
     params.fileName = GetTitle() + extension;
+    return;
   }
+  params.filter = IsLayout() ? zun::kLayoutFilter : zun::kDocumentFilter;
+  params.extension = IsLayout() ? zun::kLayoutExtension : zun::kDocumentExtension;
 }
 
 bool TZunDoc::GetSaveInfo(short command, bool makingCopy, CatalogInfo& info) {
@@ -426,6 +439,7 @@ short TZunDoc::ReadNative(TZunFile* file) {
   FileHead head;
   short code = head.Read(file);
   if (code != 0 || !head.IsCompatible(gPrefDataHead)) return -1;
+  fNativeHeadOK = true;
   code = fBase->ReadZuNFile(file, this);
   if (code == 0) {
     if (fPrefDoc != nullptr && fPrefDoc->fPrefAff != nullptr) {
@@ -462,11 +476,29 @@ short TZunDoc::ReadByExtension(TZunFile* file) {
   return 1;
 }
 
+void TZunDoc::SetOpenAlertByCaller(bool byCaller) {
+  fOpenAlertByCaller = byCaller;
+  if (byCaller) return;
+  // The read is over: its alerts are shown after a success, else the caller's alert says it all.
+  if (fReadFailure == 0) {
+    for (short alert : fHeldAlerts) PostAlerte(alert);
+  }
+  fHeldAlerts.clear();
+}
+
+bool TZunDoc::HoldReadAlert(short alertId) {
+  if (!fOpenAlertByCaller) return false;
+  fHeldAlerts.push_back(alertId);
+  return true;
+}
+
 short TZunDoc::DoRead(TFile* file, bool forPrinting) {
   auto* zunFile = static_cast<TZunFile*>(file);
   if (fBase == nullptr) return -1;
   fBase->Vider();
   fNativeReadOK = false;
+  fNativeHeadOK = false;
+  fReadFailure = 0;
   fPdfPageCount = -1;
   TFileBasedDocument::DoRead(file, forPrinting);
   uint32_t const type = zun::platform::MacFileType(file->GetPath());
@@ -491,7 +523,13 @@ short TZunDoc::DoRead(TFile* file, bool forPrinting) {
   if (native) code = ReadNative(zunFile);
   if (code != 0 && fBase->GetNbElem() == 0) code = ReadByExtension(zunFile);
   if (code != 0) {
-    if (zun::gNiveau == 0) Alerte(kMsgCannotOpen);
+    int32_t length = -1;
+    if (file->GetDataLength(length) == 0 && length == 0) {
+      fReadFailure = zun::kMsgOpenEmpty;
+    } else {
+      fReadFailure = fNativeHeadOK ? zun::kMsgOpenDamaged : zun::kMsgOpenNotDocument;
+    }
+    if (zun::gNiveau == 0 && !fOpenAlertByCaller) Alerte(kMsgCannotOpen);
     return code;
   }
   fBase->ForceInListe();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/XPoint2.h"
@@ -36,6 +37,9 @@ enum TrackPhase : short;
 extern uint16_t gOutputFormat;
 // Store a preview picture in saved files.
 extern unsigned char gCreatePreview;
+// The text the text palette holds: new texts and leaders receive it. A one-line sample at start.
+class EVStr;
+extern EVStr gInputTexte;
 
 class TZunDoc : public TFileBasedDocument {
  public:
@@ -70,6 +74,15 @@ class TZunDoc : public TFileBasedDocument {
   void SetDessin(TDessin* drawing) { fDessin = drawing; }
   const std::string& GetImportedName() const { return fNomFichierImporte; }
   bool NativeReadSucceeded() const { return fNativeReadOK; }
+  // Why the last read failed, as a message of the open alert (the empty file, a file that is not
+  // a document, a damaged one); 0 after a read that succeeded.
+  short GetReadFailureMessage() const { return fReadFailure; }
+  // The caller of Open tells the user of a failed read itself, naming the file: the read shows no
+  // alert of its own.
+  // The alerts the read posts meanwhile are held, then shown when the read succeeded.
+  void SetOpenAlertByCaller(bool byCaller);
+  // Keeps an alert of the read while the caller tells of failures; false when it is not held.
+  bool HoldReadAlert(short alertId);
   // The page count of the PDF file the document was opened on; -1 otherwise.
   int32_t GetPdfPageCount() const { return fPdfPageCount; }
 
@@ -115,11 +128,17 @@ class TZunDoc : public TFileBasedDocument {
   short BindAndInstall(Fonction* tool);
   void DoSetupMenus() override;
   bool DoIdle(IdlePhase phase) override;
+  // The message line takes the colour of the history switch.
+  void Activated() override { UpdateCouleurMessage(); }
   // Posts an alert of a message number, or of a text, shown once the current operation returned.
   void PostAlerteCommand(uint32_t message);
   void PostAlerteStrCommand(const char* text);
   // The pressed state of the palette buttons follows the active tool (the palettes do it).
   void MAJPictButton();
+  // The pressed state of the palette picture button `id` ('SNAP', 'HIST'...) that mirrors a switch;
+  // kept by the document so that a palette made later shows it.
+  void UpdatePictButtonState(uint32_t id, bool pressed);
+  bool IsPictButtonPressed(uint32_t id) const;
   // Releases the last perspective result (none is kept in this build).
   virtual void LibereMemoirePers();
 
@@ -145,6 +164,14 @@ class TZunDoc : public TFileBasedDocument {
   void AfficheMessageSon(uint32_t sound, const char* format, ...) __attribute__((format(printf, 3, 4)));
   // The main window puts its message line in place when it is made (null when it goes).
   void SetMessageLine(zun::framework::MessageLine* line) { fMessageLine = line; }
+  // The message line's colour: the history colour while construction history is recorded.
+  void SetCouleurMessage(bool history);
+  // The same from the document's history switch: when the views are made, when the document comes
+  // to the front, and when the switch changes.
+  void UpdateCouleurMessage();
+  // After a click: the active tool's prompt for its next step, unless something else wrote on the
+  // message line since `writesBefore` (a tool's error stays).
+  void ShowToolPrompt(uint32_t writesBefore);
 
   // ---- windows, views and redraw (TZunDocViews.cpp)
   // Builds the document window with its drawing view; false when no window could be made.
@@ -200,6 +227,8 @@ class TZunDoc : public TFileBasedDocument {
   // The saved drawing last recalled into the document's view; 0 for none.
   uint32_t GetCurrentDrawing() const { return fDessinCourant; }
   void SetCurrentDrawing(uint32_t id) { fDessinCourant = id; }
+  int32_t GetDrawingFilter() const { return fFiltreDessin; }
+  void SetDrawingFilter(int32_t drawing) { fFiltreDessin = drawing; }
 
   // ---- framework overrides
   // A document file of type 'ZF01' and creator 'ZUN1'; for save a copy (the exports), the type
@@ -228,6 +257,9 @@ class TZunDoc : public TFileBasedDocument {
   virtual short DoCmdSegment(short number);
   virtual short DoCmdCercle(short number);
   virtual short DoCmdBloc(short number);
+  // Contour lines: the selected elements cut by the working plane, kept as one multiface.
+  static constexpr short kCmdCourbesNiveau = 1025;
+  void CrCourbeNiveau();
   virtual short DoCmdTexte(short number);
   virtual short DoCmdCota(short number);
   virtual short DoCmdGreen(short number);
@@ -235,6 +267,26 @@ class TZunDoc : public TFileBasedDocument {
   virtual short DoCmdZoom(short number);
   // The switches, palettes, preference pages and diagnostics at the end of the state chain.
   virtual short DoCmdEtat(short number);
+  // The perspective display switch: off for 31041, on for any other number.
+  void UpdatePersOnOff(short command);
+  // The windows the state commands make or show that live in other parts of the program (palettes,
+  // preference pages). Each is reached through a maker those parts install; until then the command
+  // is carried out as far as the document goes (its switch, its page memory) and shows nothing.
+  // A palette window by identifier; a page of a preference window ('PRF1' or 'PRF2').
+  using PaletteMaker = std::function<void(TZunDoc* doc, short palette)>;
+  using PageShower = std::function<void(TZunDoc* doc, uint32_t window, short page)>;
+  static void SetPaletteMaker(PaletteMaker maker);
+  static void SetPageShower(PageShower shower);
+  // The last page shown of each preference window (shared by all documents), and the palette
+  // show/hide switch.
+  static short GetLastPreferencePage(uint32_t window);
+  static void ResetStateMemories();
+  // Writes "InfoBDD.txt" in the program's folder: the element listing; false when it cannot be
+  // created.
+  bool WriteInfoBDD();
+  // A second window onto the document, with the cameras and scale of the front view; false
+  // without one.
+  bool OpenSecondWindow();
 
   // The eight-word header of the file.
   virtual short WriteHeader(TZunFile* file);
@@ -293,6 +345,7 @@ class TZunDoc : public TFileBasedDocument {
   void NotHandled(short number, bool throughPrintMessage);
 
   std::vector<TZuNView*> fVues;
+  std::vector<std::pair<uint32_t, bool>> fPictButtons;
   XPoint3 pointDepartGlisser;
   Fonction* fonctionActive = nullptr;
   Fonction* fonctionResidente = nullptr;
@@ -300,9 +353,16 @@ class TZunDoc : public TFileBasedDocument {
   zun::framework::MessageLine* fMessageLine = nullptr;
   std::string fNomFichierImporte;
   bool fNativeReadOK = false;
+  bool fNativeHeadOK = false;
+  bool fOpenAlertByCaller = false;
+  std::vector<short> fHeldAlerts;
+  short fReadFailure = 0;
   int32_t fPdfPageCount = -1;
   uint32_t fSaveStartTicks = 0;
   uint32_t fDessinCourant = 0;
+  // The saved drawing the elements are filtered by: only its elements show while it is positive;
+  // 0 for none.
+  int32_t fFiltreDessin = 0;
   // Last, so that they go before the view list they leave.
   std::unique_ptr<TZuNViewPrint> fVuePrint;
   std::unique_ptr<TZuNPrintHandler> printHandler;
@@ -338,8 +398,23 @@ extern Table* gBMPTable;
 
 namespace zun {
 
+// The messages of a document that cannot be opened, each with the file's name: it does not exist,
+// may not be read, is empty, is not a document, is damaged, or another system error (its code).
+inline constexpr short kMsgOpenMissing = 470;
+inline constexpr short kMsgOpenForbidden = 471;
+inline constexpr short kMsgOpenEmpty = 472;
+inline constexpr short kMsgOpenNotDocument = 473;
+inline constexpr short kMsgOpenDamaged = 474;
+inline constexpr short kMsgOpenSystemError = 475;
+
 // The journal's name in the program's folder for the files it writes.
 inline constexpr const char* kJournalName = "Journal.txt";
+
+// The extension of saved documents and the file dialogs' filter for them.
+inline constexpr const char* kDocumentExtension = ".zun";
+inline constexpr const char* kDocumentFilter = "ZuN documents (*.zun)";
+inline constexpr const char* kLayoutExtension = ".zly";
+inline constexpr const char* kLayoutFilter = "ZuN layouts (*.zly)";
 
 // Save-dialog message number and extension of output formats 2 to 10; false for the others.
 bool OutputFormatDialog(uint16_t format, short& message, const char*& extension);

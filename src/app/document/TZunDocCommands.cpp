@@ -197,6 +197,13 @@ void TZunDoc::DeleteTools() {
 
 void TZunDoc::MAJPictButton() {}
 
+void TZunDoc::ShowToolPrompt(uint32_t writesBefore) {
+  if (fonctionActive == nullptr || zun::framework::MessageLineWrites() != writesBefore) return;
+  uint32_t const tool = fonctionActive->GetNumFonction();
+  AfficheMessage(GetZunMessage(kMsgCommandPrompt), static_cast<int>(tool),
+                 Fonction::GetTexte(tool, fonctionActive->GetNbClic()));
+}
+
 void TZunDoc::LibereMemoirePers() {}
 
 // ---------------------------------------------------------------- command blocks
@@ -224,7 +231,6 @@ short TZunDoc::DoCmdCercle(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdGreen(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdPrint(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdZoom(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdEtat(short) { return kBlockNotMine; }
 
 // ---------------------------------------------------------------- menus and idle
 

@@ -11,6 +11,7 @@
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
 #include "geometry/XPlan.h"
+#include "platform/framework/MessageLine.h"
 #include "platform/framework/ModifierState.h"
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceApp.h"
@@ -152,7 +153,11 @@ XPoint3 TZunDoc::Saisie(TDessin* d, CLongPoint_AC const& pixel, XPoint2 p2, unsi
 }
 
 void TZunDoc::DoTrackMouse(XPoint3 point, TrackPhase phase) {
+  uint32_t const writes = zun::framework::MessageLineWrites();
   if (phase == kTrackPress) DoTrackMouseBegin(point);
-  if (phase == kTrackRelease) DoTrackMouseEnd(point);
+  if (phase == kTrackRelease) {
+    DoTrackMouseEnd(point);
+    ShowToolPrompt(writes);
+  }
   if (TZuNView* view = GetZuNView()) view->SendMouseMovedEvent();
 }

@@ -130,6 +130,7 @@ void TZunDoc::DoPostMakeViews(bool forPrinting) {
   if (!forPrinting) {
     view->BecomeTarget();
   }
+  UpdateCouleurMessage();
   PersParam* const pers = fPrefDoc != nullptr ? fPrefDoc->fPersParam : nullptr;
   PostCommand(pers != nullptr && pers->affichePerspective != 0 ? kCmdPersOn : kCmdPersOff);
   PostCommand(kCmdPalTool);
@@ -149,6 +150,39 @@ void TZunDoc::DoPostMakeViews(bool forPrinting) {
   }
   TFileBasedDocument::PostCommand(new TCommandMessageZuN(this, kMsgWelcome));
   PostCommand(kCmdViewFocus);
+}
+
+bool TZunDoc::OpenSecondWindow() {
+  TZuNView* const front = GetZuNView();
+  TApplication* const application = TApplication::Instance();
+  if (front == nullptr || application == nullptr) return false;
+  TWindow* const window = application->NewTemplateWindow(kDocumentWindowTemplate, this);
+  if (window == nullptr) return false;
+  auto owned = std::make_unique<TZuNView>(this, window->width(), window->height());
+  TZuNView* const view = owned.get();
+  window->SetContentView(std::move(owned));
+  view->GetDevice()->SetBackGroundColorRef(GetBackGroundColorRef());
+  TDessin* const from = front->GetDessin();
+  TDessin* const to = view->GetDessin();
+  for (uint32_t slot = 0; slot < TDessin::kNbPhotos; ++slot) {
+    Photo photo;
+    from->GetPhoto(slot, &photo);
+    to->SetPhoto(slot, photo);
+  }
+  XPoint3 planeOrigin;
+  XVecteur3 planeNormal;
+  from->GetPlanTravail(planeOrigin, planeNormal);
+  to->SetPlanTravail(planeOrigin, planeNormal);
+  view->SetDrawingMode(gPref != nullptr && gPref->prefDess != nullptr ? gPref->prefDess->modeDessin : 1);
+  view->SetDrawArea(1);
+  XPoint2 centre;
+  int32_t numerator = 1;
+  int32_t denominator = 1;
+  from->GetScale(&centre, &numerator, &denominator);
+  to->SetScale(&centre, numerator, denominator, 1);
+  view->UpdateScrolls();
+  window->show();
+  return true;
 }
 
 TWindow* TZunDoc::GetWindowByIdentifier(uint32_t identifier) const {

@@ -13,6 +13,7 @@
 #include "drawing/DessinSystem.h"
 #include "drawing/Fontes.h"
 #include "platform/Dialogs.h"
+#include "platform/TFile.h"
 #include "platform/framework/Desktop.h"
 #include "platform/framework/Environment.h"
 #include "platform/framework/FileDialogs.h"
@@ -163,6 +164,7 @@ bool TApplicationZuN::DoMenuCommand(int32_t number) {
     case fw::kCmdOpen: {
       fw::OpenDialogParams params;
       params.message = "Choose a file to open";
+      params.filter = std::string(zun::kDocumentFilter) + ";;" + zun::kLayoutFilter + ";;All files (*)";
       std::string last;
       // The dialog starts beside the last document read, when that still exists.
       if (zun::GetLastOpen(last) == 0) params.folder = std::filesystem::path(last).parent_path().string();
@@ -251,7 +253,9 @@ uint32_t TApplicationZuN::FirstWordOf(const std::string& path) {
 }
 
 std::unique_ptr<TZunDoc> TApplicationZuN::DoMakeDocument(int32_t number, const std::string& path) {
-  if (number == kCmdNewLayout || (!path.empty() && FirstWordOf(path) == FourCC("ZFLY"))) {
+  // Saved files hold the kind low byte first ("YLFZ"); the word as read in order is taken too.
+  uint32_t const first = path.empty() ? 0 : FirstWordOf(path);
+  if (number == kCmdNewLayout || first == FourCC("ZFLY") || first == FourCC("YLFZ")) {
     return std::make_unique<TZunDocLayout>();
   }
   return std::make_unique<TZunDoc>();
@@ -268,15 +272,39 @@ TZunDoc* TApplicationZuN::NewDocument(int32_t number) {
 TZunDoc* TApplicationZuN::OpenDocument(const std::string& path) {
   std::unique_ptr<TZunDoc> document = DoMakeDocument(fw::kCmdOpen, path);
   short code = document->ITZunDoc();
+  document->SetOpenAlertByCaller(true);
   if (code == 0) code = document->Open(path);
+  document->SetOpenAlertByCaller(false);
   if (code != 0) {
-    std::string const text = "The document \"" + std::filesystem::path(path).filename().string() +
-                             "\" could not be opened (error " + std::to_string(code) + ").";
-    zun::platform::RunAlert(1, text.c_str());
+    // One alert that names the file and says why.
+    std::string const name = std::filesystem::path(path).filename().string();
+    short const message = OpenFailureMessage(code, document->GetReadFailureMessage());
+    if (message == zun::kMsgOpenSystemError) {
+      Alerte(message, name.c_str(), static_cast<int>(code));
+    } else {
+      Alerte(message, name.c_str());
+    }
     return nullptr;
   }
   zun::SaveLastOpen(std::filesystem::absolute(path).string());
   return static_cast<TZunDoc*>(AddDocument(std::move(document)));
+}
+
+short TApplicationZuN::OpenFailureMessage(short code, short readFailure) {
+  if (readFailure != 0) return readFailure;
+  switch (code) {
+    case kFnfErr:
+    case kDirNFErr:
+    case kBdNamErr:
+      return zun::kMsgOpenMissing;
+    case kPermErr:
+    case kFLckdErr:
+      return zun::kMsgOpenForbidden;
+    case kEofErr:
+      return zun::kMsgOpenDamaged;
+    default:
+      return zun::kMsgOpenSystemError;
+  }
 }
 
 void TApplicationZuN::DoMakeWindows(TFileBasedDocument* document) {

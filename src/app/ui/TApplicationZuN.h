@@ -52,6 +52,11 @@ class TApplicationZuN : public TApplication {
   // Opens the file as a document with its window; null (after an alert) when it cannot be read.
   TZunDoc* OpenDocument(const std::string& path);
   void DoMakeWindows(TFileBasedDocument* document) override;
+  // The message that tells why a document could not be opened: the read's own reason, else one
+  // from the file system's code.
+  static short OpenFailureMessage(short code, short readFailure);
+  // The window titles and the Window menu follow the new name.
+  void DocumentTitleChanged(TFileBasedDocument*) override { RebuildWindowMenu(); }
   // Another drawing window for `document`.
   TWindow* NewDrawingWindow(TFileBasedDocument* document);
   int GetNbZuNWin(const TFileBasedDocument* document) const;

@@ -91,6 +91,9 @@ void TZuNView::SetDrawArea(unsigned char initial) {
   TDessinDevice* const device = GetDevice();
   auto& port = Ports()[this];
   if (port == nullptr || port->Width() != width || port->Height() != height) {
+    // The overlay of the reticle goes with the old size; the next reticle makes it anew.
+    device->UnsetReticuleContext();
+    fRetShown = 0;
     device->ReleaseDrawPort(nullptr, 0);
     port = std::make_unique<zun::platform::Image>(width, height);
   }
@@ -104,8 +107,9 @@ void TZuNView::SetDrawArea(unsigned char initial) {
     denominator = fDoc->GetPrefDoc()->fEchelleDen;
     fDessin->SetScale(&centre, numerator, denominator, 1);
   } else {
-    fDessin->GetScale(&centre, &numerator, &denominator);
-    fDessin->SetScale(&centre, numerator, denominator, 0);
+    // The same scale over a new area: the clip volume is built again for the area, else what lies
+    // beyond the former size stays clipped away.
+    fDessin->MiseAJourClipVol();
   }
   SetPictures(port.get(), device->GetOverlay());
   UpdateScrolls();
@@ -285,7 +289,10 @@ void TZuNView::DoReticule(CLongPoint_AC const& pixel, bool click) {
   uint32_t colour = 0;
   fDessin->GetPenSelected(&style, &width, &colour);
   fDessin->SelectPen(0, 0, gToClut[0]);
-  short const mode = fDessin->SetWrMode(TDessinDevice::kModeXor2);
+  // The reticle and the tool's feedback are drawn on the overlay, a layer of their own cleared at
+  // each move: they are painted as they are (an exclusive-or against the empty layer leaves
+  // nothing to see).
+  short const mode = fDessin->SetWrMode(TDessinDevice::kModeCopy);
   TDessinDevice* const device = GetDevice();
   if (fRetShown != 0) {
     fRetValid = 1;
@@ -307,10 +314,11 @@ void TZuNView::DoReticule(CLongPoint_AC const& pixel, bool click) {
   if (inside && !click) {
     fRetShown = 1;
     device->SetReticuleContext();
-    DrawReticule(fRetPt);
-    device->FlushReticuleContext();
+    // The overlay may be new: the view shows it before the flush repaints.
     auto found = Ports().find(this);
     SetPictures(found != Ports().end() ? found->second.get() : nullptr, device->GetOverlay());
+    DrawReticule(fRetPt);
+    device->FlushReticuleContext();
   }
   fDessin->SetWrMode(mode);
   fDessin->SelectPen(style, width, colour);
@@ -358,8 +366,9 @@ void TZuNView::DoMouseMoved(CLongPoint_AC const& pixel, bool buttonDown) {
     fTracker->TrackMouse(kTrackMove, pixel);
     return;
   }
-  // The window's mouse-moved handling: the reticle follows the pointer in the target view.
-  if (IsTarget() && IsInReticuleRegion(pixel)) DoReticule(pixel, false);
+  // The window's mouse-moved handling: the reticle follows the pointer in the target view, and
+  // goes when the pointer leaves it.
+  if (IsTarget() && (IsInReticuleRegion(pixel) || fRetShown != 0)) DoReticule(pixel, false);
 }
 
 void TZuNView::DoMouseUp(CLongPoint_AC const& pixel) {

@@ -50,9 +50,9 @@ void InstallQtFileDialogs() {
   });
   zun::platform::SetSaveDialog([](const SaveDialogParams& params, std::string& path) {
     return Modally([&] {
-      QString const chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(),
-                                                          QString::fromStdString(params.message),
-                                                          QString::fromStdString(params.fileName));
+      QString const chosen = QFileDialog::getSaveFileName(
+          QApplication::activeWindow(), QString::fromStdString(params.message), QString::fromStdString(params.fileName),
+          QString::fromStdString(params.filter));
       if (chosen.isEmpty()) return false;
       path = chosen.toStdString();
       return true;

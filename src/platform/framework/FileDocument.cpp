@@ -7,6 +7,7 @@
 
 #include "platform/TFile.h"
 #include "platform/framework/Menus.h"
+#include "platform/framework/TApplication.h"
 #include "platform/framework/TCommand.h"
 
 namespace zun::platform {
@@ -137,6 +138,8 @@ short TFileBasedDocument::DoSave(short command) {
   if (code == kNoErr && placed != nullptr && !makingCopy) {
     fTitle = zun::platform::NameOf(placed->GetPath());
     fFile = std::move(placed);
+    // The windows show the new name at once.
+    if (TApplication* const application = TApplication::Instance()) application->DocumentTitleChanged(this);
   }
   return code;
 }
@@ -145,7 +148,17 @@ bool TFileBasedDocument::PoseSaveDialog(std::string& path) {
   SaveDialogParams params;
   NavPutFileParms(params);
   auto& dialog = zun::platform::SaveDialog();
-  return dialog && dialog(params, path);
+  if (!dialog || !dialog(params, path)) return false;
+  // A name typed without an extension takes the document's.
+  if (!params.extension.empty() && !path.empty()) {
+    std::size_t const slash = path.find_last_of('/');
+    std::string const name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.find('.') == std::string::npos || name.back() == '.') {
+      if (path.back() == '.') path.pop_back();
+      path += params.extension;
+    }
+  }
+  return true;
 }
 
 void TFileBasedDocument::NavPutFileParms(SaveDialogParams& params) {

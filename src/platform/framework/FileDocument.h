@@ -44,6 +44,10 @@ struct CatalogInfo {
 struct SaveDialogParams {
   std::string message;
   std::string fileName;
+  // Name filters as the file dialog takes them ("ZuN documents (*.zun)"); empty for every file.
+  std::string filter;
+  // Added to a chosen name that has no extension of its own (".zun"); empty for none.
+  std::string extension;
 };
 
 struct SaveOptions {
@@ -77,6 +81,8 @@ class TFileBasedDocument {
   virtual void DoSetupMenus();
   // Called at every idle pass of the event loop; answers whether the document wants more.
   virtual bool DoIdle(IdlePhase phase);
+  // One of the document's windows came to the front.
+  virtual void Activated() {}
   // Queues a deferred command (taking it), run from the event loop after the current handler.
   void PostCommand(TCommand* command);
   // The framework's close: the document's file is closed; answers whether the document closed.

@@ -232,8 +232,23 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
       char const letter = UnshiftedLetter(key->key());
       // Auto-repeated command keys count as new presses.
       if (held.command && letter != 0) {
+        // A press no widget takes goes up to each parent in turn: one press is one command, even
+        // when the command was refused (a quit cancelled in its save question).
+        auto* const widget = static_cast<QWidget*>(watched);
+        if (fLastCommandKey.event == event && fLastCommandKey.receiver != nullptr &&
+            widget->isAncestorOf(fLastCommandKey.receiver)) {
+          fLastCommandKey.receiver = widget;
+          if (fLastCommandKey.taken) return true;
+          break;
+        }
+        fLastCommandKey = {event, widget, false};
         SetupTheMenus();
-        if (DoCommandKeyEvent(letter, held)) return true;
+        short menu = 0;
+        short item = 0;
+        bool const isMenuKey = FindKeyEquivalent(letter, held, menu, item);
+        bool const taken = DoCommandKeyEvent(letter, held);
+        fLastCommandKey.taken = taken || isMenuKey;
+        if (fLastCommandKey.taken) return true;
       }
       break;
     }
@@ -259,6 +274,10 @@ TFileBasedDocument* TApplication::AddDocument(std::unique_ptr<TFileBasedDocument
 }
 
 void TApplication::DoMakeWindows(TFileBasedDocument*) {}
+
+void TApplication::DocumentTitleChanged(TFileBasedDocument* document) {
+  for (TWindow* window : WindowsOf(document)) window->SetTitleForDocument(document->GetTitle());
+}
 
 bool TApplication::CloseDocument(TFileBasedDocument* document, bool quitting) {
   auto const found = std::find_if(fDocuments.begin(), fDocuments.end(),

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -99,6 +101,8 @@ class TApplication : public QObject {
   // Takes the document; its windows come from DoMakeWindows.
   TFileBasedDocument* AddDocument(std::unique_ptr<TFileBasedDocument> document);
   virtual void DoMakeWindows(TFileBasedDocument* document);
+  // The document's title changed (a save under another name): its windows show the new one.
+  virtual void DocumentTitleChanged(TFileBasedDocument* document);
   // A changed document first asks whether to save it (a failed or cancelled save keeps it open);
   // then the document's Close; when it agrees, its windows close and it is destroyed. Answers
   // whether it went.
@@ -134,6 +138,13 @@ class TApplication : public QObject {
   uint32_t fMainFileType;
   uint32_t fCreator;
   bool fQuitting = false;
+  // The command key press last dispatched (the event, the widget it went to) and whether a command took it:
+  // the same press passed on to the parent widgets is not dispatched again.
+  struct KeySeen {
+    const QEvent* event = nullptr;
+    QPointer<QWidget> receiver;
+    bool taken = false;
+  } fLastCommandKey;
   std::vector<zun::framework::MenuDef> fMenus;
   std::vector<std::unique_ptr<TFileBasedDocument>> fDocuments;
   std::vector<TWindow*> fWindows;

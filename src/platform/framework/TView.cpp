@@ -94,6 +94,11 @@ class ViewWidget : public QWidget {
     mouseDown = false;
     if (fOwner != nullptr) fOwner->DoMouseUp(PixelOf(event->position()));
   }
+  void leaveEvent(QEvent* event) override {
+    QWidget::leaveEvent(event);
+    // The pointer left the view: a move far outside it takes the reticle away.
+    if (fOwner != nullptr && !mouseDown) fOwner->DoMouseMoved(CLongPoint_AC{-32000, -32000}, false);
+  }
   void wheelEvent(QWheelEvent* event) override {
     Modifiers(event);
     int const steps = event->angleDelta().y() / 120;

@@ -1,6 +1,7 @@
 #include "platform/framework/TWindow.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QStatusBar>
@@ -56,7 +57,31 @@ void TWindow::Show(const char* text) {
   zun::framework::NoteMessageLineWrite();
 }
 
-void TWindow::SetColourMode(bool history) { fMessage->setStyleSheet(history ? "color: #b00000;" : ""); }
+void TWindow::SetColourMode(bool history) {
+  // Pale yellow, or pale red while construction history is recorded.
+  fMessage->setAutoFillBackground(true);
+  fMessage->setStyleSheet(history ? "background-color: #ffbbbb; color: black;"
+                                  : "background-color: #ffffaa; color: black;");
+  fColourHistory = history ? 1 : 0;
+}
+
+int TWindow::ColourMode() const { return fColourHistory; }
+
+void TWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow() || fDocument == nullptr || fClosingByApplication) {
+    return;
+  }
+  // Only a window the application still holds has its document.
+  TApplication* const application = TApplication::Instance();
+  if (application == nullptr) return;
+  for (TWindow* window : application->WindowsOf(fDocument)) {
+    if (window == this) {
+      fDocument->Activated();
+      return;
+    }
+  }
+}
 
 QString TWindow::MessageText() const { return fMessage->text(); }
 

@@ -31,6 +31,8 @@ class TWindow : public QMainWindow, public zun::framework::MessageLine {
   void SetColourMode(bool history) override;
   // The last text shown on the message line.
   QString MessageText() const;
+  // The message line's colour mode: -1 never set, 0 normal, 1 history.
+  int ColourMode() const;
 
   // The window's content view (owned), laid out as its central area.
   void SetContentView(std::unique_ptr<TView> view);
@@ -50,12 +52,15 @@ class TWindow : public QMainWindow, public zun::framework::MessageLine {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A window that comes to the front tells its document.
+  void changeEvent(QEvent* event) override;
 
  private:
   uint32_t fIdentifier;
   TFileBasedDocument* fDocument;
   QLabel* fMessage;
   bool fClosingByApplication = false;
+  int fColourHistory = -1;
   std::unique_ptr<TView> fContentView;
   std::unique_ptr<TScrollBar> fVertical;
   std::unique_ptr<TScrollBar> fHorizontal;

@@ -1,5 +1,6 @@
 #include "tools/building/FoncCrBloc.h"
 
+#include <cmath>
 #include <new>
 
 #include "app/document/TZunDoc.h"
@@ -25,6 +26,9 @@ constexpr int32_t kJonctionT = 3;
 // Faces of a wall: the end at its second point and the end at its first point.
 constexpr short kFaceFin = 1;
 constexpr short kFaceDebut = 3;
+
+// How near, in model units, the last click of a chain must fall to its first point to close it.
+constexpr double kTolerance = 1.0;
 
 bool CoinALaFin(short corner) { return corner == 1 || corner == 2 || corner == 5 || corner == 6; }
 
@@ -212,6 +216,8 @@ uint32_t FoncCrBloc::MurSous(XPoint3* point) {
 short FoncCrBloc::Arreter() {
   fNbClic = 0;
   fMurPrecedent = 0;
+  fPremierMur = 0;
+  fNbMurs = 0;
   if (fCompacter != 0 && fBase != nullptr) {
     fBase->Unlock();
     fBase->Compacter();
@@ -267,6 +273,32 @@ bool FoncCrBloc::Jonction(int32_t kind, uint32_t wall, uint32_t other, XPoint3* 
   return true;
 }
 
+bool FoncCrBloc::FermerChaine(uint32_t wall, XPoint3 const& end, short* code) {
+  if (fNumFonction != static_cast<uint32_t>(kCmdChaine) || fPremierMur == 0 || fNbMurs < 3) return false;
+  if (std::fabs(end.x - fDepartChaine.x) > kTolerance || std::fabs(end.y - fDepartChaine.y) > kTolerance ||
+      std::fabs(end.z - fDepartChaine.z) > kTolerance) {
+    return false;
+  }
+  TDessin* const drawing = GetDessin();
+  if (ElemBase* first = fBase->ElementAt(fPremierMur)) {
+    if (drawing != nullptr) first->EffaceFamille(drawing);
+  }
+  fBase->Unlock();
+  BlocParam* const param = Param();
+  PreferenceDoc* const prefs = Prefs();
+  unsigned char killed = 0;
+  *code = FoncRaccordL::FaireRaccordL(fBase, prefs != nullptr ? prefs->fRaccordParam : nullptr, wall, kFaceFin,
+                                      fPremierMur, kFaceDebut, param != nullptr ? param->RaccordAuto : 0, &killed, 0);
+  if (killed != 0) fCompacter = 1;
+  if (drawing != nullptr) {
+    for (uint32_t id : {wall, fPremierMur}) {
+      if (ElemBase* redrawn = fBase->ElementAt(id)) redrawn->TraceFamille(drawing);
+    }
+  }
+  fBase->Unlock();
+  return true;
+}
+
 short FoncCrBloc::Do() {
   TDessin* const drawing = GetDessin();
   if (drawing == nullptr || fBase == nullptr) return -1;
@@ -315,7 +347,14 @@ short FoncCrBloc::Do() {
         created->TraceFamille(drawing);
       }
       fBase->Unlock();
+      if (fMurPrecedent == 0) {
+        fPremierMur = wall;
+        fDepartChaine = p1;
+        fNbMurs = 0;
+      }
+      ++fNbMurs;
       fMurPrecedent = wall;
+      if (!endJunction && FermerChaine(wall, p2, &answer)) endJunction = true;
     }
     drawing->EndDrawing(fBase);
   }

@@ -94,6 +94,14 @@ class FoncCrBloc : public WallTool {
   // junction routine ran; its answer in `code`.
   bool Jonction(int32_t kind, uint32_t wall, uint32_t other, XPoint3* click, bool atStart, short* code);
 
+  // A chain of three walls or more whose last click falls on its first point is closed: its last
+  // wall joins its first in a corner, and the chain ends. True when it did.
+  bool FermerChaine(uint32_t wall, XPoint3 const& end, short* code);
+
   uint32_t fMurPrecedent = 0;
   unsigned char fCompacter = 0;
+  // The chain's first wall, the point it starts from and the number of its walls.
+  uint32_t fPremierMur = 0;
+  XPoint3 fDepartChaine;
+  uint32_t fNbMurs = 0;
 };

@@ -250,6 +250,45 @@ TEST_F(WallToolsTest, AChainJoinsConsecutiveWallsAndEndsOnTheSamePixel) {
   EXPECT_EQ(Read().corners.size(), 1u);
 }
 
+// A chain of four walls whose last click falls on its first point: the last wall joins the first
+// in a corner and the chain ends there, four mitred corners in all.
+TEST_F(WallToolsTest, AChainClosedOnItsFirstPointIsJoinedAtThatCornerAndEnds) {
+  // A chain of three walls ending away from its first point closes nothing: it goes on.
+  Choose(FoncCrBloc::kCmdChaine);
+  for (XPoint3 const& p :
+       {XPoint3(0, 0, 0), XPoint3(200000, 0, 0), XPoint3(200000, 150000, 0), XPoint3(400000, 150000, 0)}) {
+    Click(p.x, p.y);
+  }
+  EXPECT_EQ(tool()->GetNbClic(), 1);
+  Contents const open = Read();
+  ASSERT_EQ(open.walls.size(), 3u);
+  for (uint32_t id : open.corners) EXPECT_NE(Junction(id).GetIDMere(), open.walls[0]);
+
+  // The same three walls and a fourth back to the first point: closed.
+  base()->Vider();
+  Choose(FoncCrBloc::kCmdChaine);
+  XPoint3 const square[] = {XPoint3(0, 0, 0), XPoint3(200000, 0, 0), XPoint3(200000, 150000, 0),
+                            XPoint3(0, 150000, 0), XPoint3(0, 0, 0)};
+  for (XPoint3 const& p : square) Click(p.x, p.y);
+  EXPECT_EQ(tool()->GetNbClic(), 0) << "the closed chain ends";
+  Contents const c = Read();
+  ASSERT_EQ(c.walls.size(), 4u);
+  ASSERT_EQ(c.corners.size(), 4u);
+  // Every wall's two ends are mitred: its bottom corners at each end meet the neighbour's.
+  for (size_t i = 0; i < 4; ++i) {
+    Bloc const wall = WallAt(c.walls[i]);
+    Bloc const next = WallAt(c.walls[(i + 1) % 4]);
+    EXPECT_TRUE(Near3(wall.GetPtBas(1), next.GetPtBas(0), 1e-6)) << i;
+    EXPECT_TRUE(Near3(wall.GetPtBas(2), next.GetPtBas(3), 1e-6)) << i;
+  }
+  // The closing corner joins the last wall's end to the first wall's start.
+  ElemRelation const closing = Junction(c.corners.back());
+  EXPECT_EQ(closing.GetIDPere(), c.walls[3]);
+  EXPECT_EQ(closing.GetIDMere(), c.walls[0]);
+  EXPECT_EQ(closing.GetFace1() & 0xFF, 1);
+  EXPECT_EQ(closing.GetFace2() & 0xFF, 3);
+}
+
 TEST_F(WallToolsTest, AChainEndingOnAWallButtsAgainstItAndOneUndoTakesBackEachWall) {
   uint32_t const through = Wall(XPoint3(-50000, 100000, 0), XPoint3(150000, 100000, 0));
   Bloc const throughBefore = WallAt(through);

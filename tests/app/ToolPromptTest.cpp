@@ -1,0 +1,70 @@
+// The prompts of the tools: every command of the menus has one for each of its steps, and after
+// each click the message line names the step that comes next.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/commands/DocumentMenus.h"
+#include "app/document/TZunDoc.h"
+#include "app/ui/TZuNView.h"
+#include "prefs/Messages.h"
+#include "support/TestDocument.h"
+#include "tools/base/Fonction.h"
+
+namespace {
+
+std::string Prompt(uint32_t command, int32_t step) {
+  return zun::test::FormatMessage(TZunDoc::kMsgCommandPrompt, static_cast<int>(command),
+                                  Fonction::GetTexte(command, step));
+}
+
+TEST(ToolPrompts, EveryMenuToolHasAPromptForEachOfItsSteps) {
+  zun::test::DocumentWithView<> view;
+  ASSERT_EQ(view.initCode, 0);
+  int checked = 0;
+  for (auto const& menu : zun::DocumentMenus()) {
+    for (auto const& item : menu.items) {
+      if (item.command == 0) continue;
+      SCOPED_TRACE(item.text);
+      EXPECT_STRNE(Fonction::GetTexte(static_cast<uint32_t>(item.command), 0), "?") << item.command;
+      if (item.command > TZunDoc::kLastToolCommand) continue;
+      // The tool the command makes: a prompt for every click it waits for.
+      if (view.doc.DoMenuChoice(static_cast<short>(item.command)) != TZunDoc::kBlockHandled) continue;
+      Fonction* const tool = view.doc.FonctionActive();
+      ASSERT_NE(tool, nullptr);
+      if (tool->GetNumFonction() != static_cast<uint32_t>(item.command)) continue;
+      for (int32_t step = 0; step < tool->GetNbClicRequis(); ++step) {
+        EXPECT_STRNE(Fonction::GetTexte(tool->GetNumFonction(), step), "?") << item.command << " step " << step;
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 10);
+}
+
+TEST(ToolPrompts, TheMessageLineFollowsTheClicksOfTheWallChain) {
+  zun::test::DocumentWithView<> view;
+  ASSERT_EQ(view.initCode, 0);
+  TZunDoc& doc = view.doc;
+  ASSERT_EQ(doc.DoMenuChoice(1001), TZunDoc::kBlockHandled);
+  EXPECT_EQ(view.line.texts.back(), Prompt(1001, 0));
+  auto click = [&](double x, double y) {
+    Fonction* const tool = doc.FonctionActive();
+    // One pixel per centimetre.
+    tool->SetCapturePixel(CLongPoint_AC{static_cast<int32_t>(x / 1000), static_cast<int32_t>(y / 1000)});
+    tool->SetLastPntS(XPoint2(x, y), XPoint3(x, y, 0), doc.GetBase(), nullptr);
+    doc.DoTrackMouse(XPoint3(x, y, 0), kTrackPress);
+    doc.DoTrackMouse(XPoint3(x, y, 0), kTrackRelease);
+  };
+  click(0, 0);
+  EXPECT_EQ(view.line.texts.back(), Prompt(1001, 1));
+  EXPECT_NE(std::string(Fonction::GetTexte(1001, 1)), std::string(Fonction::GetTexte(1001, 0)));
+  // A wall is made and the chain goes on from its end: the next corner is asked for again.
+  click(300000, 0);
+  EXPECT_EQ(view.line.texts.back(), Prompt(1001, 1));
+  EXPECT_EQ(doc.FonctionActive()->GetNbClic(), 1);
+}
+
+}  // namespace

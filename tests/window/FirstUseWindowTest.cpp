@@ -1,0 +1,257 @@
+// What a person meets first, in a real X window: a new window's message line holds no error, the
+// prompt names the next step after each click, a segment's rubber band and the reticle follow the
+// pointer, the grid shows its points, and an enlarged window draws what lies beyond its first size.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/document/TZunDoc.h"
+#include "app/ui/TApplicationZuN.h"
+#include "app/ui/TZuNView.h"
+#include "base/FourCC.h"
+#include "database/BaseDD.h"
+#include "drawing/TDessin.h"
+#include "drawing/TDessinDevice.h"
+#include "elements/curves/Segment3.h"
+#include "platform/Dialogs.h"
+#include "platform/framework/Desktop.h"
+#include "platform/framework/TCommand.h"
+#include "platform/framework/TWindow.h"
+#include "prefs/Messages.h"
+#include "prefs/PrefSnap.h"
+#include "prefs/PreferenceDoc.h"
+#include "prefs/Trame.h"
+#include "support/CoreApplication.h"
+#include "support/TestDocument.h"
+#include "support/ToolDriving.h"
+#include "tools/base/Fonction.h"
+
+namespace fw = zun::framework;
+
+namespace {
+
+void Mouse(QWidget* widget, QEvent::Type type, QPoint at) {
+  Qt::MouseButton const button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  Qt::MouseButtons const held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+  QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+void Settle(int milliseconds = 30) {
+  zun::test::ProcessEventsUntil([] { return false; }, milliseconds);
+}
+
+void ClickAt(QWidget* widget, QPoint at) {
+  Mouse(widget, QEvent::MouseMove, at);
+  Settle();
+  Mouse(widget, QEvent::MouseButtonPress, at);
+  Mouse(widget, QEvent::MouseButtonRelease, at);
+  Settle();
+}
+
+// Ink (not the white paper) within `reach` pixels of `at`.
+bool InkedNear(QImage const& image, QPoint at, int reach = 2) {
+  for (int dy = -reach; dy <= reach; ++dy) {
+    for (int dx = -reach; dx <= reach; ++dx) {
+      QPoint const p = at + QPoint(dx, dy);
+      if (image.valid(p) && (image.pixel(p) & 0xFFFFFF) != 0xFFFFFFu) return true;
+    }
+  }
+  return false;
+}
+
+// Any pixel within `reach` of `at` differs between the two pictures.
+bool ChangedNear(QImage const& a, QImage const& b, QPoint at, int reach = 2) {
+  for (int dy = -reach; dy <= reach; ++dy) {
+    for (int dx = -reach; dx <= reach; ++dx) {
+      QPoint const p = at + QPoint(dx, dy);
+      if (a.valid(p) && b.valid(p) && a.pixel(p) != b.pixel(p)) return true;
+    }
+  }
+  return false;
+}
+
+QPoint Pixel(TZuNView* view, XPoint3 const& p) {
+  DevPointReel device[1];
+  view->GetDessin()->User3ToDeviceCoord(&p, device, 1);
+  return QPoint(static_cast<int>(std::lround(device[0].x)), static_cast<int>(std::lround(device[0].y)));
+}
+
+XPoint3 ModelAt(TZuNView* view, QPoint pixel) {
+  XPoint2 user;
+  view->ViewToUserCoord(CLongPoint_AC{pixel.x(), pixel.y()}, user);
+  return XPoint3(user.x, user.y, 0);
+}
+
+TEST(FirstUseWindow, MessagesPromptsFeedbackGridAndResizeAsAPersonSeesThem) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  std::filesystem::path const scratch = std::filesystem::path(ZUN_TEST_SCRATCH_DIR) / "FirstUseWindow";
+  std::filesystem::remove_all(scratch);
+  std::filesystem::create_directories(scratch);
+  auto keep = [&](QImage const& image, const char* name) {
+    image.save(QString::fromStdString((scratch / name).string()));
+  };
+
+  int argc = 1;
+  char name[] = "zun";
+  char* argv[] = {name, nullptr};
+  fw::DesktopSession session(argc, argv, "ZuN");
+  TApplicationZuN application;
+  application.SetLaunchFiles(session.Arguments(), true);
+
+  bool finished = false;
+  QTimer::singleShot(0, [&] {
+    struct Quit {
+      TApplicationZuN& application;
+      bool& finished;
+      ~Quit() {
+        finished = true;
+        zun::platform::ScriptedDialogs dialogs;
+        for (int i = 0; i < 4; ++i) dialogs.Push(zun::FourCC("dont"));
+        zun::platform::SetDialogService(&dialogs);
+        application.DispatchCommand(fw::kCmdQuit);
+        zun::platform::SetDialogService(nullptr);
+      }
+    } quit{application, finished};
+
+    Settle(200);
+    if (application.GetDocuments().empty()) {
+      ASSERT_TRUE(application.DispatchCommand(fw::kCmdNew));
+    }
+    auto* const doc = static_cast<TZunDoc*>(application.GetDocuments().back().get());
+    fw::RunPendingCommands(nullptr);
+    Settle(100);
+    TZuNView* const view = doc->GetZuNView();
+    ASSERT_NE(view, nullptr);
+    QWidget* const widget = view->GetWidget();
+    auto* const window = dynamic_cast<TWindow*>(widget->window());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    doc->GetPrefDoc()->fPrefSnap->IPrefSnap(0);
+
+    // ---- a new window: the opening message, no error, the line in its normal colour.
+    std::string const opening = window->MessageText().toStdString();
+    EXPECT_EQ(opening, GetZunMessage(408));
+    EXPECT_EQ(opening.find("not available"), std::string::npos) << opening;
+    EXPECT_EQ(window->ColourMode(), 0);
+
+    QPoint const c(widget->width() / 2, widget->height() / 2);
+
+    // ---- the wall chain: after each click the line names the next step.
+    QAction* const chain = zun::test::MenuAction(window, 1001);
+    ASSERT_NE(chain, nullptr);
+    chain->trigger();
+    Settle(100);
+    auto prompt = [](uint32_t command, int32_t step) {
+      return zun::test::FormatMessage(160, static_cast<int>(command), Fonction::GetTexte(command, step));
+    };
+    EXPECT_EQ(window->MessageText().toStdString(), prompt(1001, 0));
+    ClickAt(widget, c + QPoint(-200, -150));
+    EXPECT_EQ(window->MessageText().toStdString(), prompt(1001, 1));
+    ClickAt(widget, c + QPoint(-100, -150));
+    EXPECT_EQ(window->MessageText().toStdString(), prompt(1001, 1));
+    ClickAt(widget, c + QPoint(-100, -150));
+    EXPECT_EQ(window->MessageText().toStdString(), prompt(1001, 0));
+
+    // ---- the segment tool: one click, then a move draws the rubber band and the reticle.
+    QAction* const segment = zun::test::MenuAction(window, 1200);
+    ASSERT_NE(segment, nullptr);
+    segment->trigger();
+    Settle(100);
+    QPoint const from = c + QPoint(-120, 60);
+    QPoint const to = c + QPoint(140, 130);
+    ClickAt(widget, from);
+    EXPECT_EQ(window->MessageText().toStdString(), prompt(1200, 1));
+    QImage const still = widget->grab().toImage();
+    Mouse(widget, QEvent::MouseMove, to);
+    Settle(100);
+    QImage const moved = widget->grab().toImage();
+    keep(still, "before-move.png");
+    keep(moved, "rubber-band.png");
+    for (double t : {0.25, 0.5, 0.75}) {
+      QPoint const p(static_cast<int>(std::lround(from.x() + (to.x() - from.x()) * t)),
+                     static_cast<int>(std::lround(from.y() + (to.y() - from.y()) * t)));
+      EXPECT_TRUE(ChangedNear(still, moved, p)) << "the rubber band at " << p.x() << "," << p.y();
+      EXPECT_TRUE(InkedNear(moved, p)) << p.x() << "," << p.y();
+    }
+    // The reticle crosses the pointer.
+    for (QPoint const arm : {QPoint(40, 0), QPoint(-40, 0), QPoint(0, 40), QPoint(0, -40)}) {
+      EXPECT_TRUE(InkedNear(moved, to + arm, 1)) << "the reticle at " << arm.x() << "," << arm.y();
+    }
+    doc->DoMenuChoice(TZunDoc::kCmdCancel);
+    Mouse(widget, QEvent::MouseMove, QPoint(-50, -50));
+    Settle();
+
+    // ---- the grid, switched on, shows its points.
+    Trame& grid = *doc->GetPrefDoc()->fTrame;
+    grid.affiche = 1;
+    grid.type = Trame::kRectangulaire;
+    grid.pasX.Set(200000);
+    grid.pasY.Set(200000);
+    grid.etendue.Set(40);
+    doc->Retracer();
+    Settle(100);
+    QImage const gridded = widget->grab().toImage();
+    keep(gridded, "grid.png");
+    int nodes = 0;
+    int inked = 0;
+    for (int i = -40; i <= 40; ++i) {
+      for (int j = -40; j <= 40; ++j) {
+        QPoint const p = Pixel(view, XPoint3(i * 200000.0, j * 200000.0, 0));
+        if (p.x() < 5 || p.y() < 5 || p.x() >= widget->width() - 5 || p.y() >= widget->height() - 5) continue;
+        ++nodes;
+        inked += InkedNear(gridded, p, 1) ? 1 : 0;
+      }
+    }
+    ASSERT_GT(nodes, 4);
+    EXPECT_EQ(inked, nodes) << "grid points drawn";
+    grid.affiche = 0;
+
+    // ---- segments beyond the window's size, then the window enlarged: they are drawn at once.
+    int const oldWidth = widget->width();
+    int const oldHeight = widget->height();
+    ASSERT_LT(oldWidth, 1300);
+    ASSERT_EQ(doc->DoMenuChoice(1200), TZunDoc::kBlockHandled);
+    XPoint3 const ends[2][2] = {
+        {ModelAt(view, QPoint(oldWidth + 80, oldHeight / 2 - 60)), ModelAt(view, QPoint(oldWidth + 160, oldHeight / 2 + 60))},
+        {ModelAt(view, QPoint(oldWidth / 2 - 40, oldHeight + 60)), ModelAt(view, QPoint(oldWidth / 2 + 80, oldHeight + 120))},
+    };
+    for (auto const& pair : ends) {
+      for (XPoint3 const& p : pair) {
+        doc->FonctionActive()->SetLastPntS(XPoint2(p.x, p.y), p, doc->GetBase(), nullptr);
+        doc->DoTrackMouse(p, kTrackPress);
+        doc->DoTrackMouse(p, kTrackRelease);
+      }
+    }
+    ASSERT_EQ(zun::test::ElementsOfKind(*doc->GetBase(), kTypeSegment3).size(), 2u);
+    Mouse(widget, QEvent::MouseMove, QPoint(-50, -50));
+    window->resize(1500, 900);
+    Settle(400);
+    ASSERT_GT(widget->width(), oldWidth + 200);
+    QImage const enlarged = widget->grab().toImage();
+    keep(enlarged, "enlarged.png");
+    for (auto const& pair : ends) {
+      QPoint const a = Pixel(view, pair[0]);
+      QPoint const b = Pixel(view, pair[1]);
+      ASSERT_TRUE(enlarged.valid((a + b) / 2));
+      EXPECT_TRUE(InkedNear(enlarged, (a + b) / 2)) << "segment beyond the first size at " << ((a + b) / 2).x() << ","
+                                                    << ((a + b) / 2).y();
+    }
+  });
+  EXPECT_EQ(application.Run(), 0);
+  EXPECT_TRUE(finished);
+}
+
+}  // namespace
