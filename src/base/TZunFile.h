@@ -13,14 +13,23 @@
 #include <type_traits>
 
 #include "base/TMemo.h"
-#include "geometry/XPoint2.h"
-#include "geometry/XPoint3.h"
-#include "geometry/XVecteur2.h"
-#include "geometry/XVecteur3.h"
 #include "platform/LongRect.h"
 #include "platform/TFile.h"
 
 class TAngle;
+// The geometry's points and vectors, known here by name only. The reads that take them are
+// defined on the geometry's floor (geometry/XPointFile.cpp); the inline writes and the point
+// array read are templates, compiled where the caller has the geometry's types.
+class XPoint2;
+class XPoint3;
+class XVecteur2;
+class XVecteur3;
+
+namespace zun {
+// The one type named, and no other (not even a class derived from it).
+template <class T, class Named>
+concept Exactly = std::is_same_v<T, Named>;
+}  // namespace zun
 
 namespace zun::file_order {
 
@@ -139,11 +148,14 @@ class TZunFile : public TFile {
   short Read(double* value) { return ReadLE(value); }
   short Write(const double* value);
   short Read(XPoint2* point);
-  short Write(const XPoint2* point);
+  template <zun::Exactly<XPoint2> P>
+  short Write(const P* point);
   short Read(XVecteur2* vector);
-  short Write(const XVecteur2* vector);
+  template <zun::Exactly<XVecteur2> V>
+  short Write(const V* vector);
   // `count` points of three doubles each; those the read-ahead holds are taken in one piece.
-  short Read(XPoint3* points, uint32_t count) {
+  template <zun::Exactly<XPoint3> P>
+  short Read(P* points, uint32_t count) {
     if (count <= kBufferSize / 24) {
       if (const unsigned char* bytes = Held(static_cast<int32_t>(24 * count))) {
         for (uint32_t i = 0; i < count; ++i) zun::file_order::LoadTriple(bytes + 24 * i, points + i);
@@ -152,9 +164,11 @@ class TZunFile : public TFile {
     }
     return ReadPointsAcross(points, count);
   }
-  short Write(const XPoint3* points, uint32_t count);
+  template <zun::Exactly<XPoint3> P>
+  short Write(const P* points, uint32_t count);
   short Read(XVecteur3* vector);
-  short Write(const XVecteur3* vector);
+  template <zun::Exactly<XVecteur3> V>
+  short Write(const V* vector);
   // Top, left, bottom, right.
   short Read(CLongRect_AC* rect);
   short Write(const CLongRect_AC* rect);
@@ -291,17 +305,20 @@ inline short TZunFile::WriteDoubles(const double* values) {
   return WriteAcross(copy, sizeof copy);
 }
 
-inline short TZunFile::Write(const XPoint2* point) {
+template <zun::Exactly<XPoint2> P>
+inline short TZunFile::Write(const P* point) {
   const double xy[2] = {point->x, point->y};
   return WriteDoubles<2>(xy);
 }
 
-inline short TZunFile::Write(const XVecteur2* vector) {
+template <zun::Exactly<XVecteur2> V>
+inline short TZunFile::Write(const V* vector) {
   const double xy[2] = {vector->x, vector->y};
   return WriteDoubles<2>(xy);
 }
 
-inline short TZunFile::Write(const XPoint3* points, uint32_t count) {
+template <zun::Exactly<XPoint3> P>
+inline short TZunFile::Write(const P* points, uint32_t count) {
   short code = 0;
   for (uint32_t i = 0; i < count; ++i) {
     const double xyz[3] = {points[i].x, points[i].y, points[i].z};
@@ -310,7 +327,8 @@ inline short TZunFile::Write(const XPoint3* points, uint32_t count) {
   return code;
 }
 
-inline short TZunFile::Write(const XVecteur3* vector) {
+template <zun::Exactly<XVecteur3> V>
+inline short TZunFile::Write(const V* vector) {
   const double xyz[3] = {vector->x, vector->y, vector->z};
   return WriteDoubles<3>(xyz);
 }
@@ -336,15 +354,13 @@ class FileRecord {
     zun::file_order::StoreValue<double, uint64_t>(value, fBytes + fUsed);
     fUsed += 8;
   }
-  void Put(const XPoint3& point) {
-    Put(point.x);
-    Put(point.y);
-    Put(point.z);
-  }
-  void Put(const XVecteur3& vector) {
-    Put(vector.x);
-    Put(vector.y);
-    Put(vector.z);
+  // A point or vector: x, y and z.
+  template <class Triple>
+    requires zun::Exactly<Triple, XPoint3> || zun::Exactly<Triple, XVecteur3>
+  void Put(const Triple& triple) {
+    Put(triple.x);
+    Put(triple.y);
+    Put(triple.z);
   }
   short WriteTo(TZunFile* file) const {
     if (fDropped) return -1;
