@@ -12,6 +12,7 @@
 #include "exchange/kit/Database.h"
 #include "exchange/kit/DxfReader.h"
 #include "exchange/kit/OdError.h"
+#include "exchange/TableImport.h"
 #include "prefs/ImportParam.h"
 #include "prefs/Messages.h"
 #include "prefs/PreferenceApp.h"
@@ -141,6 +142,10 @@ short ODRead(ImportHost& host, const std::string& path) {
       gAcadToZunUnits = UnitFactor(db->header().getInt("$MEASUREMENT", 0), ImportFactor());
       gZunToAcadUnits = 1.0 / gAcadToZunUnits;
       try {
+        ODReadLayers(*db);
+        ODReadLinetypes(*db);
+        ODReadTextStyles(*db);
+        ODReadDimStyles(*db);
         ODReadObject(*db, db->namedObjects().handle, "Named Objects Dictionary");
       } catch (const kit::OdError& e) {
         ShowKitError(e.description());

@@ -19,6 +19,7 @@ namespace {
 
 class TestHost : public ex::ImportHost {
  public:
+  TestHost() { base.IBaseDD(nullptr, 0, 1); }
   TZunDoc* Document() override { return nullptr; }
   BaseDD* Database() override { return &base; }
   void PostFitAll() override { ++fitAll; }
