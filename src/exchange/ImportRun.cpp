@@ -89,12 +89,16 @@ short DebutConversionACAD(ImportHost& host) {
   gConversion.acadToZunUnits = 1000.0;
   gConversion.mat4Acad.Identite();
   gConversion.matAcadActive = 0;
+  gConversion.drawing = nullptr;
+  gConversion.inBlockReference = false;
   return 0;
 }
 
 void FinConversionACAD() {
   gConversion.matAcadActive = 0;
   gConversion.mat4Acad.Identite();
+  gConversion.drawing = nullptr;
+  gConversion.inBlockReference = false;
   if (gConversion.bdd != nullptr) gConversion.bdd->DeselectAll(nullptr, 1);
   ImportHost* host = gConversion.host;
   gConversion.bdd = nullptr;
@@ -138,6 +142,7 @@ short ODRead(ImportHost& host, const std::string& path) {
       throw kit::OdError(kit::ErrorCode::kUnsupportedVersion);
     db = kit::ReadDxfFile(path);
     if (db) {
+      gConversion.drawing = db.get();
       ZunPrintf("\nFile Version: %d\n", VersionNumber(db->version()));
       gAcadToZunUnits = UnitFactor(db->header().getInt("$MEASUREMENT", 0), ImportFactor());
       gZunToAcadUnits = 1.0 / gAcadToZunUnits;

@@ -35,6 +35,12 @@ struct ConversionState {
   TMatrice4 mat4Acad;                  // the block-reference transform
   unsigned char matAcadActive = 0;
   unsigned char initCalques = 0, initStyleTexte = 0, initStyleCotation = 0;
+  // The drawing being read, for the steps that look up its records.
+  const kit::Database* drawing = nullptr;
+  // The colour a by-block entity takes: that of the block reference walked through, resolved
+  // (by-layer to the reference's layer colour); without a reference, the entity's layer colour.
+  bool inBlockReference = false;
+  uint8_t blockRed = 0, blockGreen = 0, blockBlue = 0;
 };
 
 extern ConversionState gConversion;

@@ -137,7 +137,8 @@ uint32_t ODToZunLayer(const std::string& layerName) {
   if (layers == nullptr) return 1;
   std::string const name = StoredName(ToSystemText(layerName));
   for (uint32_t id = 1; id <= layers->GetNbElem(); ++id) {
-    bool const same = NameOf(layers->GetElement(id)) == name;
+    auto* layer = static_cast<ECalque*>(layers->GetElement(id));
+    bool const same = !layer->IsDeleted() && NameOf(layer) == name;
     layers->Unlock();
     if (same) return id;
   }
