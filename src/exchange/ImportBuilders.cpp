@@ -5,10 +5,12 @@
 #include "database/BaseDD.h"
 #include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
+#include "elements/points/PntB.h"
 #include "exchange/ImportRun.h"
 #include "model/DocumentParts.h"
 #include "model/Groupe.h"
 #include "prefs/CercleParam.h"
+#include "prefs/PntBParam.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/SegParam.h"
 
@@ -82,6 +84,27 @@ short ImportercArc3(const XPoint3& start, const XPoint3& end, const XPoint3& mid
   arc->SetPInter(&middle);
   arc->SetFlag(Cercle::kCercleEntier, fullCircle != 0);
   return AddIfCoherent(arc, arc->IsCoherent(), 2);
+}
+
+short ImportercPoint(const XPoint3& point, short layer, short colour) {
+  if (gNewZunBDD == nullptr) return -1;
+  PreferenceDoc* prefs = Params();
+  PntBParam* param = prefs != nullptr ? prefs->fPntBParam : nullptr;
+  void* room = gNewZunBDD->GetNouveau(sizeof(PntB));
+  if (room == nullptr) {
+    gNewZunBDD->Unlock();
+    return -1;
+  }
+  auto* element = new (room) PntB;
+  element->SetTailleMax(sizeof(PntB));
+  element->SetTaille(sizeof(PntB));
+  XPoint3 at = point;
+  element->IPntB(&at, gNewZunBDD, param, param != nullptr ? static_cast<double>(param->Force.Get()) : 0.0);
+  element->SetCouleur(static_cast<uint32_t>(colour));
+  element->SetCalque(static_cast<uint32_t>(layer));
+  short const result = gNewZunBDD->AjouterElement(element, 0, 0);
+  gNewZunBDD->Unlock();
+  return result;
 }
 
 uint32_t CommencerGroupeOd() { return gNewZunBDD != nullptr ? gNewZunBDD->GetNbElem() + 1 : 1; }

@@ -19,6 +19,8 @@ void ECSToWCS(const XPoint3& in, XPoint3& out);
 short ImportercLine(const XPoint3& p1, const XPoint3& p2, short layer, short colour, short lineStyle);
 short ImportercArc3(const XPoint3& start, const XPoint3& end, const XPoint3& middle, unsigned char fullCircle,
                     short layer, short colour, short lineStyle);
+// A point element: always added, not counted.
+short ImportercPoint(const XPoint3& point, short layer, short colour);
 
 // The id the next element will get; ArreterGroupeOd groups what was added since, when that is at
 // least three elements, on the given layer.

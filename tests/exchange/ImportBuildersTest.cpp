@@ -3,6 +3,7 @@
 #include "database/BaseDD.h"
 #include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
+#include "elements/points/PntB.h"
 #include "exchange/ImportBuilders.h"
 #include "exchange/ImportRun.h"
 #include "model/Groupe.h"
@@ -56,7 +57,16 @@ TEST_F(ImportBuilders, DegenerateLinesAndArcsAreDroppedQuietly) {
     EXPECT_EQ(e->GetCouleur(1), 5u) << k.what;
     host.base.Unlock();
   }
-  auto* full = dynamic_cast<Cercle*>(host.base.ElementAt(host.base.GetNbElem()));
+  // A point element is always added and counted nowhere.
+  std::array<uint32_t, 12> const counters = ex::gNbRead;
+  EXPECT_EQ(ex::ImportercPoint(c, 3, 7), 0);
+  EXPECT_EQ(ex::gNbRead, counters);
+  auto* point = dynamic_cast<PntB*>(host.base.ElementAt(host.base.GetNbElem()));
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->GetPnt(), c);
+  EXPECT_EQ(point->GetCalque(), 3u);
+  host.base.Unlock();
+  auto* full = dynamic_cast<Cercle*>(host.base.ElementAt(host.base.GetNbElem() - 1));
   ASSERT_NE(full, nullptr);
   EXPECT_TRUE(full->GetFlags() & Cercle::kCercleEntier);
   host.base.Unlock();
