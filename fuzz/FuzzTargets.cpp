@@ -21,6 +21,7 @@
 #include "model/ElemBase.h"
 #include "model/Liste.h"
 #include "exchange/TFileText.h"
+#include "exchange/ImportRun.h"
 #include "exchange/kit/DxfReader.h"
 #include "exchange/kit/Dump.h"
 #include "exchange/kit/DxfWriter.h"
@@ -450,6 +451,30 @@ void Dxf(const uint8_t* data, std::size_t size) {
   Require(kit::ModelSpaceCount(*back) == written, "a written drawing reads back with other entities");
 }
 
+// ---------------------------------------------------------------- DXF import into a new document
+
+class FuzzImportHost : public zun::exchange::ImportHost {
+ public:
+  FuzzImportHost() { base.IBaseDD(nullptr, 0, 1); }
+  TZunDoc* Document() override { return nullptr; }
+  BaseDD* Database() override { return &base; }
+  void PostFitAll() override { ++fitAll; }
+  BaseDD base;
+  int fitAll = 0;
+};
+
+// Any bytes open as a document: the run answers 0, ends its conversion and asks for one fit-all.
+void DxfImport(const uint8_t* data, std::size_t size) {
+  std::string const from = InputFile(data, size);
+  std::string const path = gScratch + "/input.dxf";
+  std::error_code ignored;
+  std::filesystem::rename(from, path, ignored);
+  FuzzImportHost host;
+  Require(zun::exchange::ODRead(host, path) == 0, "the import answered other than 0");
+  Require(host.fitAll == 1, "the import did not ask for one fit-all");
+  Require(gNewZunBDD == nullptr && gMatAcadActive == 0, "the conversion state outlived the import");
+}
+
 const std::vector<Target> kTargets = {
     {"document", Document, DocumentPath},
     {"library-list", LibraryList, LibraryListPath},
@@ -463,6 +488,7 @@ const std::vector<Target> kTargets = {
     {"contour-record", ContourRecord, ContourRecordPath},
     {"engine-memory", EngineMemory, nullptr},
     {"dxf", Dxf, nullptr},
+    {"dxf-import", DxfImport, nullptr},
 };
 
 }  // namespace

@@ -276,7 +276,7 @@ std::vector<std::string> Seeds(const std::string& target) {
   if (target == "typed-file") return TypedFileSeeds();
   if (target == "element-record") return ElementRecordSeeds();
   if (target == "contour-record") return ContourRecordSeeds();
-  if (target == "dxf") {
+  if (target == "dxf" || target == "dxf-import") {
     // The drawing kit's fixtures (written by ezdxf), ASCII and binary, and a few short drawings.
     std::vector<std::string> seeds;
     for (const char* name : {"kit_r2000.dxf", "kit_r2000_binary.dxf", "kit_r12.dxf"})

@@ -236,8 +236,9 @@ TEST_F(DocumentSaveTest, ExtensionDecidesOnlyWhenTheNativeReadFailedOnAnEmptyDat
   };
   std::vector<Case> const cases = {
       {"native.dwg", good, true, {}},
-      {"drawing.dwg", garbage, false, {450, 176}},
-      {"drawing.DXF", garbage, false, {450, 176}},
+      // The DWG/DXF import shows the kit's own description and always opens an empty document.
+      {"drawing.dwg", garbage, true, {}},
+      {"drawing.DXF", garbage, true, {}},
       {"drawing.Dxf", garbage, false, {176}},
       {"cut.dxf", cut, false, {176}},
       {"notes.txt", garbage, false, {176}},

@@ -1,5 +1,7 @@
 #include "app/document/TZunDoc.h"
 
+#include "exchange/ImportRun.h"
+
 #include "app/ui/TZuNPrintHandler.h"
 #include "app/ui/TZuNView.h"
 
@@ -552,9 +554,24 @@ void TZunDoc::SortLists() {
 // No loader of this build reads its file, so there is never anything to import.
 short TZunDoc::Importer(KnowLoader*) { return -1; }
 
-short TZunDoc::ODRead(const CUniString_AC&) {
-  Alerte(kMsgDwgDxfUnavailable);
-  return -1;
+namespace {
+// The import run reaches the document through this host: its database and its deferred commands.
+class DocImportHost : public zun::exchange::ImportHost {
+ public:
+  explicit DocImportHost(TZunDoc* doc) : doc_(doc) {}
+  TZunDoc* Document() override { return doc_; }
+  BaseDD* Database() override { return doc_->GetBase(); }
+  void PostFitAll() override { doc_->PostCommand(kCmdFitAllState); }
+
+ private:
+  static constexpr short kCmdFitAllState = 31022;
+  TZunDoc* doc_;
+};
+}  // namespace
+
+short TZunDoc::ODRead(const CUniString_AC& path) {
+  DocImportHost host(this);
+  return zun::exchange::ODRead(host, path.Utf8());
 }
 
 short TZunDoc::ODWrite(const CUniString_AC&, short) {

@@ -1,0 +1,95 @@
+#include "exchange/EntityAttributes.h"
+
+#include <string>
+#include <string_view>
+
+#include "drawing/DessinSystem.h"
+#include "exchange/ImportRun.h"
+#include "exchange/TableImport.h"
+#include "exchange/kit/Database.h"
+
+namespace zun::exchange {
+
+namespace {
+
+// The indexed colour table of the colour indexes.
+constexpr short kIndexedColourTable = 8;
+
+struct Rgb {
+  uint8_t r = 0, g = 0, b = 0;
+};
+
+Rgb Components(const kit::Color& c) { return {c.red(), c.green(), c.blue()}; }
+
+Rgb LayerColour(const std::string& layerName) {
+  const kit::Database* db = gConversion.drawing;
+  const kit::LayerRecord* layer = db != nullptr ? db->layers().find(layerName) : nullptr;
+  return layer != nullptr ? Components(layer->color) : Rgb{};
+}
+
+// A colour as it shows on the entity: by-layer and by-block ones resolved.
+Rgb Shown(const kit::Entity& entity) {
+  switch (entity.color.method) {
+    case kit::ColorMethod::kByLayer:
+      return LayerColour(entity.layer);
+    case kit::ColorMethod::kByBlock:
+      if (gConversion.inBlockReference)
+        return {gConversion.blockRed, gConversion.blockGreen, gConversion.blockBlue};
+      return LayerColour(entity.layer);
+    default:
+      return Components(entity.color);
+  }
+}
+
+struct LineStyleName {
+  const char* name;
+  short style;
+};
+constexpr LineStyleName kLineStyles[] = {
+    {"CONTINUOUS", 0},      {"HIDDEN", 1},          {"HIDDEN2", 2},         {"HIDDENX2", 5},
+    {"PHANTOM", 4},         {"PHANTOM2", 4},        {"PHANTOMX2", 7},       {"ACAD_ISO02W100", 15},
+    {"ACAD_ISO03W100", 5},  {"ACAD_ISO04W100", 0},  {"ACAD_ISO05W100", 8},  {"ACAD_ISO06W100", 8},
+    {"ACAD_ISO07W100", 14}, {"ACAD_ISO08W100", 6},  {"ACAD_ISO09W100", 7},  {"ACAD_ISO10W100", 6},
+    {"ACAD_ISO11W100", 9},  {"ACAD_ISO12W100", 7},  {"ACAD_ISO13W100", 10}, {"ACAD_ISO14W100", 8},
+    {"ACAD_ISO15W100", 11}, {"HOT_WATER_SUPPLY", 7}, {"TRACKS", 7},         {"ZIGZAG", 7},
+};
+
+}  // namespace
+
+short ODToZunColor(const kit::Entity& entity) {
+  Rgb const c = Shown(entity);
+  RGBColor const wide{static_cast<uint16_t>(c.r * 257), static_cast<uint16_t>(c.g * 257),
+                      static_cast<uint16_t>(c.b * 257)};
+  return HVColor2Index(&wide, kIndexedColourTable);
+}
+
+short ODToZunLineStyle(const kit::Entity& entity) {
+  std::string name = ToSystemText(entity.linetype);
+  if (name == "ByLayer" || name == "BYLAYER") {
+    const kit::Database* db = gConversion.drawing;
+    const kit::LayerRecord* layer = db != nullptr ? db->layers().find(entity.layer) : nullptr;
+    name = layer != nullptr ? ToSystemText(layer->linetype) : std::string();
+  }
+  for (const auto& l : kLineStyles)
+    if (name == l.name) return l.style;
+  return 0;
+}
+
+short ODToZunLayer(const kit::Entity& entity) { return static_cast<short>(ODToZunLayer(entity.layer)); }
+
+void ODEnterBlockReference(const kit::Entity& reference) {
+  Rgb const c = Shown(reference);
+  gConversion.inBlockReference = true;
+  gConversion.blockRed = c.r;
+  gConversion.blockGreen = c.g;
+  gConversion.blockBlue = c.b;
+}
+
+void ODLeaveBlockReference(bool wasInside, uint8_t red, uint8_t green, uint8_t blue) {
+  gConversion.inBlockReference = wasInside;
+  gConversion.blockRed = red;
+  gConversion.blockGreen = green;
+  gConversion.blockBlue = blue;
+}
+
+}  // namespace zun::exchange

@@ -1,0 +1,24 @@
+// The colour index, line style and layer an imported entity's element carries, read from the
+// entity and the drawing under conversion.
+#pragma once
+
+#include <cstdint>
+
+namespace kit {
+class Entity;
+}
+
+namespace zun::exchange {
+
+// The entity's colour as it shows (by-layer: its layer's; by-block: the block reference's, see
+// ConversionState), as the nearest entry of the indexed colour table.
+short ODToZunColor(const kit::Entity& entity);
+// One of the 16 line styles; 0 (continuous) for a name the table lacks.
+short ODToZunLineStyle(const kit::Entity& entity);
+// The document layer of the entity's layer; layer 1 with a log line when the document lacks it.
+short ODToZunLayer(const kit::Entity& entity);
+// Enters or leaves a block reference for the by-block colours of the entities drawn through it.
+void ODEnterBlockReference(const kit::Entity& reference);
+void ODLeaveBlockReference(bool wasInside, uint8_t red, uint8_t green, uint8_t blue);
+
+}  // namespace zun::exchange

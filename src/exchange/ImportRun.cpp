@@ -1,0 +1,169 @@
+#include "exchange/ImportRun.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "base/RunLog.h"
+#include "database/BaseDD.h"
+#include "exchange/kit/Database.h"
+#include "exchange/kit/DxfReader.h"
+#include "exchange/kit/OdError.h"
+#include "exchange/TableImport.h"
+#include "prefs/ImportParam.h"
+#include "prefs/Messages.h"
+#include "prefs/PreferenceApp.h"
+
+namespace zun::exchange {
+
+ConversionState gConversion;
+
+namespace {
+
+// Text from a file is shown as it stands: never as a format.
+void ShowKitError(const std::string& description) { Question1("%s", description.c_str()); }
+
+bool EndsWith(const std::string& s, const char* end) {
+  std::string const e(end);
+  return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
+}
+
+// The kit numbers a saved version by the digits of its name ("AC1015" → 1015).
+int VersionNumber(const std::string& version) {
+  int n = 0;
+  for (char c : version)
+    if (c >= '0' && c <= '9' && n < 100000) n = n * 10 + (c - '0');
+  return n;
+}
+
+struct DictionaryWalk {
+  const kit::Database& db;
+  std::unordered_set<uint64_t> active;
+  int walked = 0;
+  bool depthLogged = false;
+
+  void Visit(uint64_t handle, const std::string& name, int depth) {
+    const auto* dict = dynamic_cast<const kit::Dictionary*>(db.object(handle));
+    if (dict == nullptr) return;
+    if (active.count(handle) != 0) {
+      ZunPrintf("Dictionary \"%s\" holds itself: skipped", name.c_str());
+      return;
+    }
+    if (depth >= kMaxDictionaryDepth) {
+      if (!depthLogged) ZunPrintf("Dictionaries nested deeper than %d levels: skipped", kMaxDictionaryDepth);
+      depthLogged = true;
+      return;
+    }
+    active.insert(handle);
+    ++walked;
+    writeLine(0, "", "", 38);
+    std::vector<std::pair<std::string, uint64_t>> entries(dict->entries.begin(), dict->entries.end());
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [key, id] : entries) Visit(id, key, depth + 1);
+    active.erase(handle);
+  }
+};
+
+}  // namespace
+
+double ImportFactor() {
+  if (gPref != nullptr && gPref->dwgdxfParam != nullptr) return gPref->dwgdxfParam->facteurImport.Get();
+  return 1.0;
+}
+
+double UnitFactor(int64_t measurement, double importFactor) {
+  if (measurement == 0) return 2540.0 * importFactor;
+  if (measurement == 1) return 100.0 * importFactor;
+  return 1000.0;
+}
+
+short DebutConversionACAD(ImportHost& host) {
+  gConversion.host = &host;
+  gConversion.doc = host.Document();
+  gConversion.bdd = host.Database();
+  gConversion.initCalques = gConversion.initStyleCotation = gConversion.initStyleTexte = 0;
+  gConversion.acadToZunUnits = 1000.0;
+  gConversion.mat4Acad.Identite();
+  gConversion.matAcadActive = 0;
+  gConversion.drawing = nullptr;
+  gConversion.inBlockReference = false;
+  return 0;
+}
+
+void FinConversionACAD() {
+  gConversion.matAcadActive = 0;
+  gConversion.mat4Acad.Identite();
+  gConversion.drawing = nullptr;
+  gConversion.inBlockReference = false;
+  if (gConversion.bdd != nullptr) gConversion.bdd->DeselectAll(nullptr, 1);
+  ImportHost* host = gConversion.host;
+  gConversion.bdd = nullptr;
+  gConversion.doc = nullptr;
+  gConversion.host = nullptr;
+  if (host != nullptr) host->PostFitAll();
+}
+
+std::string FormatLogLine(int indent, const std::string& left, const std::string& right, int width) {
+  static const std::string kBlanks(60, ' ');
+  static const std::string kLeader = [] {
+    std::string s;
+    for (int i = 0; i < 30; ++i) s += ". ";
+    return s;
+  }();
+  std::string line = kBlanks.substr(0, static_cast<std::size_t>(std::clamp(2 * indent, 0, 60))) + left;
+  if (right.empty()) return line;
+  long const gap = static_cast<long>(width) - static_cast<long>(line.size());
+  if (gap < 1) return line + " " + right;
+  std::size_t const from = std::min(line.size(), kLeader.size());
+  return line + kLeader.substr(from, static_cast<std::size_t>(gap)) + right;
+}
+
+void writeLine(int indent, const std::string& left, const std::string& right, int width) {
+  ZunPrintf("%s\n", FormatLogLine(indent, left, right, width).c_str());
+}
+
+int ODReadObject(const kit::Database& db, uint64_t handle, const std::string& name) {
+  DictionaryWalk walk{db, {}, 0, false};
+  walk.Visit(handle, name, 0);
+  return walk.walked;
+}
+
+short ODRead(ImportHost& host, const std::string& path) {
+  DebutConversionACAD(host);
+  ZunPrintf("\nOdReadEx developed using %s ver %s\n", kKitProductName, kKitVersion);
+  std::unique_ptr<kit::Database> db;
+  try {
+    // Our kit reads no DWG yet: such a file gets the kit's own answer for an unknown format.
+    if (EndsWith(path, ".dwg") || EndsWith(path, ".DWG"))
+      throw kit::OdError(kit::ErrorCode::kUnsupportedVersion);
+    db = kit::ReadDxfFile(path);
+    if (db) {
+      gConversion.drawing = db.get();
+      ZunPrintf("\nFile Version: %d\n", VersionNumber(db->version()));
+      gAcadToZunUnits = UnitFactor(db->header().getInt("$MEASUREMENT", 0), ImportFactor());
+      gZunToAcadUnits = 1.0 / gAcadToZunUnits;
+      try {
+        ODReadLayers(*db);
+        ODReadLinetypes(*db);
+        ODReadTextStyles(*db);
+        ODReadDimStyles(*db);
+        ODReadObject(*db, db->namedObjects().handle, "Named Objects Dictionary");
+      } catch (const kit::OdError& e) {
+        ShowKitError(e.description());
+      }
+    }
+  } catch (const kit::OdError& e) {
+    ShowKitError(e.description());
+  } catch (...) {
+    Question1("%s", "Unknown Error.");
+  }
+  db.reset();
+  FinConversionACAD();
+  return 0;
+}
+
+}  // namespace zun::exchange

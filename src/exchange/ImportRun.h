@@ -1,0 +1,89 @@
+// The DWG and DXF import run and the conversion state every translation step shares. The state is
+// one struct; the short global names the translation steps use are references to its fields.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "geometry/TMatrice4.h"
+
+class TZunDoc;
+class BaseDD;
+
+namespace kit {
+class Database;
+}
+
+namespace zun::exchange {
+
+// What the run needs of the document being opened; the application implements it.
+class ImportHost {
+ public:
+  virtual ~ImportHost() = default;
+  virtual TZunDoc* Document() = 0;
+  virtual BaseDD* Database() = 0;
+  // Posts the deferred "fit all" state command to the document.
+  virtual void PostFitAll() = 0;
+};
+
+struct ConversionState {
+  TZunDoc* doc = nullptr;
+  BaseDD* bdd = nullptr;
+  ImportHost* host = nullptr;
+  double acadToZunUnits = 1000.0;      // model units per drawing unit
+  double zunToAcadUnits = 1.0 / 1000.0;  // drawing units per model unit
+  TMatrice4 mat4Acad;                  // the block-reference transform
+  unsigned char matAcadActive = 0;
+  unsigned char initCalques = 0, initStyleTexte = 0, initStyleCotation = 0;
+  // The drawing being read, for the steps that look up its records.
+  const kit::Database* drawing = nullptr;
+  // The colour a by-block entity takes: that of the block reference walked through, resolved
+  // (by-layer to the reference's layer colour); without a reference, the entity's layer colour.
+  bool inBlockReference = false;
+  uint8_t blockRed = 0, blockGreen = 0, blockBlue = 0;
+};
+
+extern ConversionState gConversion;
+
+inline constexpr double kZunToAcadTextHeight = 0.75;
+inline constexpr double kAcadToZunTextHeight = 1.0 / 0.75;
+// Deepest dictionary nesting the named-objects walk follows.
+inline constexpr int kMaxDictionaryDepth = 256;
+// The kit as the first log line names it.
+inline constexpr const char* kKitProductName = "ZuN drawing kit";
+inline constexpr const char* kKitVersion = "1.0";
+
+// Opens the conversion state for a document: factor 1000, cleared first-time flags.
+short DebutConversionACAD(ImportHost& host);
+// Closes it: progress display ended, transform flag cleared, everything deselected, fit-all posted.
+void FinConversionACAD();
+
+// The import factor of the application's DWG/DXF preferences (1.0 when there are none).
+double ImportFactor();
+// Model units per drawing unit for a MEASUREMENT value and an import factor.
+double UnitFactor(int64_t measurement, double importFactor);
+
+// One log line: `indent` levels of two blanks, `left`, then dots up to column `width` and `right`.
+std::string FormatLogLine(int indent, const std::string& left, const std::string& right, int width);
+void writeLine(int indent, const std::string& left, const std::string& right, int width);
+
+// Walks one object of the drawing and, when it is a dictionary, its entries in name order. A
+// dictionary already being walked, or one nested deeper than kMaxDictionaryDepth, is skipped with a
+// log line. Answers the number of dictionaries walked.
+int ODReadObject(const kit::Database& db, uint64_t handle, const std::string& name);
+
+// The whole run on the file at `path` (UTF-8): always answers 0; failures are shown by message.
+short ODRead(ImportHost& host, const std::string& path);
+
+}  // namespace zun::exchange
+
+// The names the translation steps use.
+inline TZunDoc*& gNewZunDoc = zun::exchange::gConversion.doc;
+inline BaseDD*& gNewZunBDD = zun::exchange::gConversion.bdd;
+inline double& gAcadToZunUnits = zun::exchange::gConversion.acadToZunUnits;
+inline double& gZunToAcadUnits = zun::exchange::gConversion.zunToAcadUnits;
+inline TMatrice4& gMat4Acad = zun::exchange::gConversion.mat4Acad;
+inline unsigned char& gMatAcadActive = zun::exchange::gConversion.matAcadActive;
+inline unsigned char& gInitCalques = zun::exchange::gConversion.initCalques;
+inline unsigned char& gInitStyleTexte = zun::exchange::gConversion.initStyleTexte;
+inline unsigned char& gInitStyleCotation = zun::exchange::gConversion.initStyleCotation;

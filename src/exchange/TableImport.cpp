@@ -1,0 +1,149 @@
+#include "exchange/TableImport.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "base/RunLog.h"
+#include "database/BaseDD.h"
+#include "exchange/ImportRun.h"
+#include "exchange/kit/Database.h"
+#include "model/ElemListe.h"
+#include "model/LCalque.h"
+#include "model/StyleCotation.h"
+#include "model/StyleTexte.h"
+#include "platform/UniString.h"
+
+namespace zun::exchange {
+
+namespace {
+
+// A name as a list record stores it: at most kNameFieldSize - 1 bytes.
+std::string StoredName(const std::string& name) { return name.substr(0, zun::kNameFieldSize - 1); }
+
+std::string NameOf(ElemListe* record) {
+  char buffer[zun::kNameBufferSize] = {};
+  record->GetName(buffer);
+  return buffer;
+}
+
+}  // namespace
+
+std::string ToSystemText(const std::string& utf8) { return CUniString_AC(utf8).ToMacRoman(); }
+
+std::string ShortenFontName(const std::string& name) {
+  if (name.size() <= kFontNameMax) return name;
+  return "..." + name.substr(name.size() - (kFontNameMax - 3));
+}
+
+short ODToZunExtremiteCotation(const std::string& name) {
+  static const struct {
+    const char* name;
+    short type;
+  } kMarks[] = {
+      {"_USER", 1},       {"_INTEGRAL", 7},    {"_DATUMBLANK", 1}, {"_DATUMFILLED", 1}, {"_BOXBLANK", 1},
+      {"_BOXFILLED", 1},  {"_DOTSMALL", 0},    {"_DOTBLANK", 1},   {"_OPEN30", 1},      {"_OPEN90", 3},
+      {"_ORIGIN", 6},     {"_OPEN", 1},        {"_ARCHTICK", 7},   {"_OBLIQUE", 7},     {"_CLOSEDBLANK", 1},
+      {"_ARROW", 1},      {"_DOT", 6},         {"_CLOSED", 1},     {"_NONE", 5},
+  };
+  for (const auto& m : kMarks)
+    if (name == m.name) return m.type;
+  return 1;
+}
+
+void ODCreeZuNLayer(const kit::LayerRecord& record, char on, char frozen, char, char locked) {
+  LCalque* layers = gNewZunBDD != nullptr ? gNewZunBDD->GetListeCalque() : nullptr;
+  if (layers == nullptr) return;
+  if (gInitCalques == 0) {
+    layers->Vider();
+    gInitCalques = 1;
+  }
+  std::string const name = StoredName(ToSystemText(record.name));
+  uint32_t const id = layers->AddECalque(name.c_str());
+  if (id == 0) return;
+  auto* layer = static_cast<ECalque*>(layers->GetElement(id));
+  short state = ECalque::kActif;
+  if (on == 0) state = ECalque::kCache;
+  else if (frozen != 0 || locked != 0) state = ECalque::kVisible;
+  layer->SetState(state);
+  layers->Unlock();
+}
+
+void ODReadLayers(const kit::Database& db) {
+  for (const auto& layer : db.layers().records()) {
+    if (layer->erased) continue;
+    ODCreeZuNLayer(*layer, layer->isOff() ? 0 : 1, layer->isFrozen() ? 1 : 0, 0, layer->isLocked() ? 1 : 0);
+  }
+}
+
+// The document has no list of linetypes: an entity's line style comes from its linetype's name.
+void ODReadLinetypes(const kit::Database&) {}
+
+uint32_t ODCreeZuNStyleText(const kit::TextStyleRecord& record, double defaultHeight) {
+  STxtListe* styles = gNewZunBDD != nullptr ? gNewZunBDD->GetListeStyleTxt() : nullptr;
+  if (styles == nullptr) return 0;
+  if (gInitStyleTexte == 0) {
+    styles->Vider();
+    gInitStyleTexte = 1;
+  }
+  std::string const name = StoredName(ToSystemText(record.name));
+  for (uint32_t id = 1; id <= styles->GetNbElem(); ++id) {
+    bool const same = NameOf(styles->GetElement(id)) == name;
+    styles->Unlock();
+    if (same) return id;
+  }
+  double height = record.textSize * gAcadToZunUnits;
+  if (height == 0) height = defaultHeight;
+  if (height == 0) height = 1000.0;
+  std::string font = ShortenFontName(ToSystemText(record.fileName));
+  if (font.empty() || font == "txt") font = ShortenFontName(ToSystemText(record.typeface));
+  if (font.empty()) font = "Times";
+  return styles->AddStyleTexte(1, name.c_str(), height, height * 5 / 4, 1.0, 0, 1, 1, font.c_str(), font.c_str());
+}
+
+void ODReadTextStyles(const kit::Database& db) {
+  for (const auto& style : db.textStyles().records())
+    if (!style->erased) ODCreeZuNStyleText(*style, 1000.0);
+}
+
+uint32_t ODCreeZuNStyleCotation(const kit::DimStyleRecord& record, const kit::Database& db) {
+  SCotListe* styles = gNewZunBDD != nullptr ? gNewZunBDD->GetListeStyleCot() : nullptr;
+  if (styles == nullptr) return 0;
+  const kit::TextStyleRecord* textStyle = nullptr;
+  if (!record.dimtxsty.empty()) textStyle = db.textStyles().find(record.dimtxsty);
+  if (textStyle == nullptr) textStyle = db.textStyles().find("Standard");
+  uint32_t const textIndex = textStyle != nullptr ? ODCreeZuNStyleText(*textStyle, 1200.0) : 0;
+  short ext1 = 1, ext2 = 1;
+  if (record.dimsah()) {
+    if (record.dimblk1.empty() || record.dimblk2.empty()) return 0;
+    ext1 = ODToZunExtremiteCotation(record.dimblk1);
+    ext2 = ODToZunExtremiteCotation(record.dimblk2);
+  }
+  uint16_t flags = 0x101;
+  if (ext1 == ext2) {
+    ext1 = 0;
+    flags = 1;
+  }
+  std::string const name = ToSystemText(record.name);
+  return styles->AddStyleCotation(0, name.c_str(), textIndex, ext1, ext2, record.dimasz() * gAcadToZunUnits, flags);
+}
+
+void ODReadDimStyles(const kit::Database& db) {
+  for (const auto& style : db.dimStyles().records())
+    if (!style->erased) ODCreeZuNStyleCotation(*style, db);
+}
+
+uint32_t ODToZunLayer(const std::string& layerName) {
+  LCalque* layers = gNewZunBDD != nullptr ? gNewZunBDD->GetListeCalque() : nullptr;
+  if (layers == nullptr) return 1;
+  std::string const name = StoredName(ToSystemText(layerName));
+  for (uint32_t id = 1; id <= layers->GetNbElem(); ++id) {
+    auto* layer = static_cast<ECalque*>(layers->GetElement(id));
+    bool const same = !layer->IsDeleted() && NameOf(layer) == name;
+    layers->Unlock();
+    if (same) return id;
+  }
+  ZunPrintf("Layer \"%s\" is not in the document: its entities go on layer 1", name.c_str());
+  return 1;
+}
+
+}  // namespace zun::exchange

@@ -1,0 +1,40 @@
+// The drawing's layers, linetypes, text styles and dimension styles taken into the document under
+// conversion (gNewZunBDD), and the layer of an imported entity found by its name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kit {
+class Database;
+class LayerRecord;
+class TextStyleRecord;
+class DimStyleRecord;
+}  // namespace kit
+
+namespace zun::exchange {
+
+// Longest font name a text style keeps; longer ones are shortened with "...".
+inline constexpr std::size_t kFontNameMax = 40;
+
+void ODReadLayers(const kit::Database& db);
+// Appends one layer; the first of a run empties the document's default layers first.
+void ODCreeZuNLayer(const kit::LayerRecord& layer, char on, char frozen, char, char locked);
+void ODReadLinetypes(const kit::Database& db);
+void ODReadTextStyles(const kit::Database& db);
+// The index of the document's text style for a drawing's text style, made when needed.
+uint32_t ODCreeZuNStyleText(const kit::TextStyleRecord& style, double defaultHeight);
+void ODReadDimStyles(const kit::Database& db);
+// Appends one dimension style; its index, 0 when none was made.
+uint32_t ODCreeZuNStyleCotation(const kit::DimStyleRecord& style, const kit::Database& db);
+short ODToZunExtremiteCotation(const std::string& blockName);
+
+// A drawing's name in the system's 8-bit text.
+std::string ToSystemText(const std::string& utf8);
+// A font file name bounded to kFontNameMax characters, its end kept after "...".
+std::string ShortenFontName(const std::string& name);
+// The document layer of a drawing's layer name, compared as the layer stores it (cut to 31
+// characters); layer 1 with a log line when the document has no such layer.
+uint32_t ODToZunLayer(const std::string& layerName);
+
+}  // namespace zun::exchange

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "database/BaseDD.h"
+#include "drawing/DessinSystem.h"
+#include "exchange/EntityAttributes.h"
+#include "exchange/ImportRun.h"
+#include "exchange/TableImport.h"
+#include "exchange/kit/Database.h"
+
+namespace ex = zun::exchange;
+
+namespace {
+
+class TestHost : public ex::ImportHost {
+ public:
+  TestHost() { base.IBaseDD(nullptr, 0, 1); }
+  TZunDoc* Document() override { return nullptr; }
+  BaseDD* Database() override { return &base; }
+  void PostFitAll() override {}
+  BaseDD base;
+};
+
+short Nearest(uint8_t r, uint8_t g, uint8_t b) {
+  RGBColor const c{static_cast<uint16_t>(r * 257), static_cast<uint16_t>(g * 257), static_cast<uint16_t>(b * 257)};
+  return HVColor2Index(&c, 8);
+}
+
+// A drawing under conversion with layers RED (colour 1, PHANTOM2), BLUE (colour 5) and a
+// reference on BLUE.
+class EntityAttributes : public testing::Test {
+ protected:
+  void SetUp() override {
+    db = kit::Database::NewDrawing();
+    kit::LayerRecord* red = db->addLayer("RED");
+    red->color = kit::Color::FromIndex(1);
+    red->linetype = "PHANTOM2";
+    db->addLayer("BLUE")->color = kit::Color::FromIndex(5);
+    ex::DebutConversionACAD(host);
+    ex::ODReadLayers(*db);
+    ex::gConversion.drawing = db.get();
+  }
+  void TearDown() override { ex::FinConversionACAD(); }
+  static kit::Entity Make(const char* layer, kit::Color color, const char* linetype = "BYLAYER") {
+    kit::Entity e;
+    e.layer = layer;
+    e.color = color;
+    e.linetype = linetype;
+    return e;
+  }
+  std::unique_ptr<kit::Database> db;
+  TestHost host;
+};
+
+}  // namespace
+
+TEST_F(EntityAttributes, ColoursAsTheyShowGiveTheNearestTableEntry) {
+  struct Case {
+    const char* what;
+    kit::Entity entity;
+    short expected;
+  } const cases[] = {
+      {"index 1", Make("0", kit::Color::FromIndex(1)), Nearest(255, 0, 0)},
+      {"true white", Make("0", kit::Color::FromRgb(0xFFFFFF)), Nearest(255, 255, 255)},
+      {"by layer on RED", Make("RED", kit::Color::ByLayer()), Nearest(255, 0, 0)},
+      {"by block outside a reference", Make("BLUE", kit::Color::ByBlock()), Nearest(0, 0, 255)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ex::ODToZunColor(c.entity), c.expected) << c.what;
+  EXPECT_NE(Nearest(255, 0, 0), Nearest(0, 0, 0));  // by-layer no longer comes out black
+
+  // Through a by-layer reference on BLUE, a by-block entity on RED takes blue; after it, its layer's.
+  kit::Entity const inner = Make("RED", kit::Color::ByBlock());
+  ex::ODEnterBlockReference(Make("BLUE", kit::Color::ByLayer()));
+  EXPECT_EQ(ex::ODToZunColor(inner), Nearest(0, 0, 255));
+  ex::ODEnterBlockReference(Make("BLUE", kit::Color::FromIndex(3)));  // nested, green
+  EXPECT_EQ(ex::ODToZunColor(inner), Nearest(0, 255, 0));
+  ex::ODLeaveBlockReference(false, 0, 0, 0);
+  EXPECT_EQ(ex::ODToZunColor(inner), Nearest(255, 0, 0));
+}
+
+TEST_F(EntityAttributes, LineStylesByNameCaseSensitiveAndThroughTheLayer) {
+  struct Case {
+    const char* layer;
+    const char* linetype;
+    short expected;
+  } const cases[] = {
+      {"0", "hidden", 0},      {"0", "HIDDEN", 1},       {"RED", "BYLAYER", 4}, {"RED", "ByLayer", 4},
+      {"0", "ByBlock", 0},     {"0", "ACAD_ISO02W100", 15}, {"0", "ZIGZAG", 7}, {"0", "DASHDOT", 0},
+      {"BLUE", "BYLAYER", 0},
+  };
+  ex::ODEnterBlockReference(Make("0", kit::Color::ByLayer(), "HIDDEN"));
+  for (const auto& c : cases)
+    EXPECT_EQ(ex::ODToZunLineStyle(Make(c.layer, kit::Color::ByLayer(), c.linetype)), c.expected)
+        << c.layer << " " << c.linetype;
+}
+
+TEST_F(EntityAttributes, LayersFoundByExactNameElseLayerOne) {
+  struct Case {
+    const char* layer;
+    short expected;
+  } const cases[] = {{"0", 1}, {"RED", 2}, {"BLUE", 3}, {"red", 1}, {"NOWHERE", 1}};
+  for (const auto& c : cases) EXPECT_EQ(ex::ODToZunLayer(Make(c.layer, kit::Color::ByLayer())), c.expected) << c.layer;
+}

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/BaseDD.h"
+#include "exchange/ImportRun.h"
+#include "exchange/kit/Database.h"
+#include "exchange/kit/DxfWriter.h"
+#include "exchange/kit/OdError.h"
+#include "platform/Dialogs.h"
+#include "platform/Folders.h"
+#include "prefs/Messages.h"
+#include "support/TempFolder.h"
+
+namespace ex = zun::exchange;
+
+namespace {
+
+class TestHost : public ex::ImportHost {
+ public:
+  TestHost() { base.IBaseDD(nullptr, 0, 1); }
+  TZunDoc* Document() override { return nullptr; }
+  BaseDD* Database() override { return &base; }
+  void PostFitAll() override { ++fitAll; }
+  BaseDD base;
+  int fitAll = 0;
+};
+
+// Scripted dialogs and a fresh run log for each test.
+class ImportRunTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    zun::CloseRunLog();
+    zun::platform::SetDialogService(&dialogs);
+  }
+  void TearDown() override {
+    zun::platform::SetDialogService(nullptr);
+    zun::CloseRunLog();
+  }
+  static std::string Log() {
+    zun::CloseRunLog();
+    return zun::test::ReadWholeFile(zun::platform::JoinPath(zun::platform::UserDataFolder(), zun::kRunLogName));
+  }
+  std::vector<std::string> Questions() const {
+    std::vector<std::string> texts;
+    for (const auto& a : dialogs.GetAsked()) texts.push_back(a.text);
+    return texts;
+  }
+  std::string WriteDrawing(int measurement) {
+    auto db = kit::Database::NewDrawing();
+    db->setHeaderInt("$MEASUREMENT", 70, measurement);
+    std::string const path = zun::platform::JoinPath(folder.Path(), "drawing.dxf");
+    kit::WriteDrawing(*db, path, kit::SaveType::kDxf, "AC1015");
+    return path;
+  }
+  zun::platform::ScriptedDialogs dialogs;
+  zun::test::TempFolder folder;
+};
+
+}  // namespace
+
+TEST(ImportUnits, MeasurementAndImportFactorGiveModelUnitsPerDrawingUnit) {
+  struct Case {
+    int64_t measurement;
+    double factor;
+    double expected;  // model units for a line 1000 drawing units long
+  } const cases[] = {
+      {1, 1.0, 100000}, {1, 0.5, 50000}, {0, 1.0, 2540000}, {0, 0.5, 1270000}, {7, 1.0, 1e6}, {7, 0.5, 1e6},
+  };
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(1000 * ex::UnitFactor(c.measurement, c.factor), c.expected)
+        << c.measurement << " " << c.factor;
+}
+
+TEST(ImportLog, LinesKeepTheirDotsInTheSameColumns) {
+  struct Case {
+    int indent;
+    const char* left;
+    const char* right;
+    int width;
+    std::string expected;
+  } const cases[] = {
+      {0, "Layers", "", 38, "Layers"},
+      {1, "abc", "", 10, "  abc"},
+      {0, "Name", "WALLS", 10, "Name. . . WALLS"},
+      {0, "Names", "X", 10, "Names . . X"},
+      {0, "0123456789", "X", 10, "0123456789 X"},   // gap 0
+      {0, "01234567890", "X", 10, "01234567890 X"}, // gap below 0
+      {40, "a", "", 0, std::string(60, ' ') + "a"},  // indent capped at 60 blanks
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ex::FormatLogLine(c.indent, c.left, c.right, c.width), c.expected) << c.left;
+  // Lines of different label lengths put their dots on the same columns.
+  std::string const a = ex::FormatLogLine(0, "ab", "1", 20), b = ex::FormatLogLine(0, "abc", "1", 20);
+  EXPECT_EQ(a.size(), b.size());
+  EXPECT_EQ(a.substr(4, 14), b.substr(4, 14));
+}
+
+TEST_F(ImportRunTest, MetricDrawingSetsTheFactorAndLogsTheKitAndVersion) {
+  TestHost host;
+  std::string const path = WriteDrawing(1);
+  EXPECT_EQ(ex::ODRead(host, path), 0);
+  EXPECT_DOUBLE_EQ(gAcadToZunUnits, 100.0);
+  EXPECT_DOUBLE_EQ(gZunToAcadUnits, 0.01);
+  EXPECT_TRUE(dialogs.GetAsked().empty());
+  EXPECT_EQ(host.fitAll, 1);
+  EXPECT_EQ(gNewZunBDD, nullptr);
+  std::string const log = Log();
+  EXPECT_NE(log.find("OdReadEx developed using ZuN drawing kit ver 1.0"), std::string::npos) << log;
+  EXPECT_NE(log.find("File Version: 1015"), std::string::npos) << log;
+}
+
+TEST_F(ImportRunTest, FailuresShowOneMessageLeaveAnEmptyDocumentAndAnswerZero) {
+  struct Case {
+    const char* name;
+    std::string contents;  // empty: the file is not made
+    kit::ErrorCode code;
+  } const cases[] = {
+      {"missing.dxf", "", kit::ErrorCode::kCantOpenFile},
+      {"plan.dwg", "AC1015 bytes", kit::ErrorCode::kUnsupportedVersion},
+      {"garbage.dxf", std::string("\x01\x02\x03 no drawing", 15), kit::ErrorCode::kNotADrawing},
+  };
+  for (const auto& c : cases) {
+    zun::platform::ScriptedDialogs local;
+    zun::platform::SetDialogService(&local);
+    std::string const path = zun::platform::JoinPath(folder.Path(), c.name);
+    if (!c.contents.empty()) zun::test::WriteWholeFile(path, c.contents);
+    // What a first run may have left behind.
+    gAcadToZunUnits = 3;
+    gInitCalques = gInitStyleTexte = gInitStyleCotation = 1;
+    gMatAcadActive = 1;
+    gMat4Acad.SetTranslate(1, 2, 3);
+    TestHost host;
+    EXPECT_EQ(ex::ODRead(host, path), 0) << c.name;
+    ASSERT_EQ(local.GetAsked().size(), 1u) << c.name;
+    EXPECT_EQ(local.GetAsked()[0].text.rfind(kit::ErrorDescription(c.code), 0), 0u)
+        << c.name << ": " << local.GetAsked()[0].text;
+    EXPECT_EQ(host.base.GetNbElem(), 0) << c.name;
+    EXPECT_EQ(host.fitAll, 1) << c.name;
+    EXPECT_DOUBLE_EQ(gAcadToZunUnits, 1000.0) << c.name;
+    EXPECT_EQ(gInitCalques + gInitStyleTexte + gInitStyleCotation + gMatAcadActive, 0) << c.name;
+    EXPECT_TRUE(gMat4Acad.IsIdentite()) << c.name;
+  }
+}
+
+TEST_F(ImportRunTest, DictionaryCyclesAndDeepChainsEndWithOneLogLine) {
+  auto db = kit::Database::NewDrawing();
+  kit::Dictionary& root = db->namedObjects();
+  kit::Dictionary* a = db->addDictionary(root, "A");
+  kit::Dictionary* b = db->addDictionary(*a, "B");
+  b->entries.emplace_back("BACK", root.handle);  // holds an ancestor
+  a->entries.emplace_back("SELF", a->handle);    // holds itself
+  int const before = ex::ODReadObject(*db, root.handle, "Named Objects Dictionary");
+  EXPECT_GE(before, 3);
+  std::string log = Log();
+  std::size_t count = 0;
+  for (std::size_t p = log.find("holds itself"); p != std::string::npos; p = log.find("holds itself", p + 1)) ++count;
+  EXPECT_EQ(count, 2u) << log;
+
+  kit::Dictionary* chain = b;
+  for (int i = 0; i < 100000; ++i) chain = db->addDictionary(*chain, "D");
+  int const walked = ex::ODReadObject(*db, root.handle, "Named Objects Dictionary");
+  EXPECT_LE(walked, ex::kMaxDictionaryDepth + before);
+  log = Log();
+  count = 0;
+  for (std::size_t p = log.find("nested deeper"); p != std::string::npos; p = log.find("nested deeper", p + 1)) ++count;
+  EXPECT_EQ(count, 1u);
+}
