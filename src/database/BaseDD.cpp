@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <new>
 
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "database/BddListe.h"
 #include "database/ExtentIndex.h"
 #include "base/FileEntete.h"

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "app/document/TZunDoc.h"
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "base/TZunFile.h"
 #include "database/BaseDD.h"
 #include "drawing/TDessin.h"

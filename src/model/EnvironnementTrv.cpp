@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/document/TZunDoc.h"
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "base/TZunFile.h"
 #include "drawing/Photo.h"
 #include "drawing/TDessin.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/FileNames.h"
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "base/FileHead.h"
