@@ -46,10 +46,6 @@ uint32_t UniteListe::StoreUnite(Unite* unit) {
 }
 
 short UniteListe::AddSomeUnit() {
-  // An entry is some 10 KB (five texts of 2 KB): into an empty list the built-in units go in one
-  // block sized once, not through a growth of the block every unit or two.
-  uint32_t const room = kBuiltInCount * zun::AlignRecordSize(sizeof(ElemUnite));
-  if (GetNbElem() == 0 && IListe(GetType(), GetProprietaire(), room) != 0) return 1;
   Unite unit;
   static constexpr short kFractions[] = {2, 4, 8, 16, 32, 64, 128, 256};
   const auto store = [&] { return StoreUnite(&unit) != 0; };
