@@ -31,7 +31,6 @@ using zun::FourCC;
 
 uint16_t gOutputFormat = 1;
 unsigned char gCreatePreview = 1;
-TFile* gSavingFile = nullptr;
 uint32_t TZunDoc::gLastAutoSaveCheck = 0;
 
 namespace {
