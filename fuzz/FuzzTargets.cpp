@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/document/TZunDoc.h"
+#include "app/system/ClassicNames.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "drawing/TDessin.h"
@@ -31,6 +32,7 @@
 #include "hidden/InitPers.h"
 #include "platform/AppleDouble.h"
 #include "platform/Locale.h"
+#include "platform/Pdf.h"
 #include "prefs/PrefFile.h"
 #include "prefs/PreferenceApp.h"
 #include "prefs/PreferenceDoc.h"
@@ -475,6 +477,35 @@ void DxfImport(const uint8_t* data, std::size_t size) {
   Require(gNewZunBDD == nullptr && gMatAcadActive == 0, "the conversion state outlived the import");
 }
 
+// ---------------------------------------------------------------- last document opened
+
+// The input as the record of the last document read, in the preferences folder. A name it gives
+// is a whole path of an existing file: what the open dialog starts from.
+void LastOpen(const uint8_t* data, std::size_t size) {
+  std::FILE* out = fopenInPrefDir(zun::kLastOpenName, "wb");
+  if (out == nullptr) std::abort();
+  if (size > 0 && std::fwrite(data, 1, size, out) != size) std::abort();
+  std::fclose(out);
+  std::string path = "unchanged";
+  if (zun::GetLastOpen(path) != 0) {
+    Require(path.empty(), "a record that does not read gave a name");
+    return;
+  }
+  struct stat info {};
+  Require(!path.empty() && path[0] == '/' && path.find('\0') == std::string::npos, "a name that is not a whole path");
+  Require(::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode), "a name of no existing file");
+}
+
+// ---------------------------------------------------------------- PDF
+
+// The bytes are the PDF library's to read; ours are the page count it gives and what we do with it.
+void PdfPath(const std::string& path) {
+  int32_t const pages = zun::platform::PdfPageCount(path);
+  Require(pages >= -1, "a page count below -1");
+}
+
+void Pdf(const uint8_t* data, std::size_t size) { PdfPath(InputFile(data, size)); }
+
 const std::vector<Target> kTargets = {
     {"document", Document, DocumentPath},
     {"library-list", LibraryList, LibraryListPath},
@@ -489,6 +520,8 @@ const std::vector<Target> kTargets = {
     {"engine-memory", EngineMemory, nullptr},
     {"dxf", Dxf, nullptr},
     {"dxf-import", DxfImport, nullptr},
+    {"last-open", LastOpen, nullptr},
+    {"pdf", Pdf, PdfPath},
 };
 
 }  // namespace

@@ -23,6 +23,17 @@
 
 #include "FuzzTargets.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZUN_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZUN_LEAK_CHECK 1
+#endif
+#endif
+#ifdef ZUN_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 struct Input {
@@ -30,6 +41,9 @@ struct Input {
   std::string bytes;
   std::string path;  // empty for a seed made in memory
 };
+
+// The exit code of a child whose input leaked memory.
+constexpr int kLeaked = 23;
 
 struct Limits {
   double cpuSeconds = 1.0;
@@ -74,6 +88,11 @@ bool RunBounded(const Limits& limits, Body body, std::string& reason, double& cp
     alarm(static_cast<unsigned>(limits.cpuSeconds * 10) + 5);
     body();
     std::fflush(nullptr);
+#ifdef ZUN_LEAK_CHECK
+    // The child leaves by _exit, which skips the leak check at exit: what the input leaked is
+    // looked for here, so that a reader's leak fails its input.
+    if (__lsan_do_recoverable_leak_check() != 0) _exit(kLeaked);
+#endif
     _exit(0);
   }
   int status = 0;
@@ -89,7 +108,7 @@ bool RunBounded(const Limits& limits, Body body, std::string& reason, double& cp
     return false;
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    reason = "exited with " + std::to_string(WEXITSTATUS(status));
+    reason = WEXITSTATUS(status) == kLeaked ? "leaked memory" : "exited with " + std::to_string(WEXITSTATUS(status));
     return false;
   }
   if (cpu > limits.cpuSeconds) {

@@ -3,12 +3,16 @@
 #include <cstdio>
 #include <functional>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "FuzzTargets.h"
 #include "app/document/TZunDoc.h"
+#include "app/system/ClassicNames.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "base/FileHead.h"
+#include "base/FileNames.h"
 #include "base/TZunFile.h"
 #include "elements/contours/Contour.h"
 #include "elements/curves/Cercle.h"
@@ -263,6 +267,59 @@ std::vector<std::string> ElementRecordSeeds() {
   return seeds;
 }
 
+// Records as SaveLastOpen writes them: one naming a file every process has, one a file that
+// does not exist, one a name holding quotes.
+std::vector<std::string> LastOpenSeeds() {
+  std::vector<std::string> seeds;
+  for (const char* path : {"/proc/self/exe", "/no/such/file.zun", "/tmp/a \"quoted\" name.zun"}) {
+    if (!SaveLastOpen(path)) continue;
+    std::FILE* in = fopenInPrefDir(kLastOpenName, "rb");
+    if (in == nullptr) continue;
+    std::string bytes;
+    char chunk[512];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) bytes.append(chunk, n);
+    std::fclose(in);
+    seeds.push_back(bytes);
+  }
+  return seeds;
+}
+
+// A PDF of the given objects (numbered from 1, the first the catalogue) with its cross-reference
+// table.
+std::string PdfOf(const std::vector<std::string>& objects) {
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t k = 0; k < objects.size(); ++k) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(k + 1) + " 0 obj\n" + objects[k] + "\nendobj\n";
+  }
+  std::size_t const xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t at : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", at);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+// The smallest PDF (no cross-reference table: the library rebuilds it), and one of two pages, a
+// page tree of two levels and a drawn line.
+std::vector<std::string> PdfSeeds() {
+  std::string const line = "0 0 m 100 50 l S";
+  return {"%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+          "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
+          "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>\nendobj\n"
+          "trailer\n<< /Root 1 0 R >>\n%%EOF\n",
+          PdfOf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 6 0 R >>",
+                 "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R] /Count 1 >>",
+                 "<< /Type /Page /Parent 4 0 R /MediaBox [0 0 100 200] /Rotate 90 >>",
+                 "<< /Length " + std::to_string(line.size()) + " >>\nstream\n" + line + "\nendstream"})};
+}
+
 }  // namespace
 
 std::vector<std::string> Seeds(const std::string& target) {
@@ -285,6 +342,8 @@ std::vector<std::string> Seeds(const std::string& target) {
     seeds.push_back("0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\n1\n330\n0\n3\nACAD_GROUP\n350\n2\n0\nGROUP\n5\n2\n330\n1\n340\n1\n0\nENDSEC\n0\nEOF\n");
     return seeds;
   }
+  if (target == "last-open") return LastOpenSeeds();
+  if (target == "pdf") return PdfSeeds();
   if (target == "engine-memory") return {"40\n", "1024", "1025", "0", " 12 MB\n", "abc", "99999999999"};
   return {};
 }

@@ -9,6 +9,7 @@
 
 #include <cinttypes>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/UniString.h"
 
@@ -225,6 +226,16 @@ class EVStr : public EValue {
 
   EVStr();
   explicit EVStr(char* text);
+  // A copy in one block: the copy the compiler makes goes through the 2 KB buffer a byte at a
+  // time, which made every record holding texts (a unit holds five) slow to copy.
+  EVStr(const EVStr& other) : EValue(other) { CopyFrom(other); }
+  EVStr& operator=(const EVStr& other) {
+    if (this != &other) {
+      EValue::operator=(other);
+      CopyFrom(other);
+    }
+    return *this;
+  }
 
   int32_t Init() override;
   // Longer than Max(): cut at Max(). Shorter than Min(): Min() characters '0' instead.
@@ -246,6 +257,12 @@ class EVStr : public EValue {
   char& operator[](int i);
 
  private:
+  void CopyFrom(const EVStr& other) {
+    std::memcpy(fText, other.fText, sizeof fText);
+    fMin = other.fMin;
+    fMax = other.fMax;
+  }
+
   char fText[kBufferSize];
   uint16_t fMin = 0;
   uint16_t fMax = 0;

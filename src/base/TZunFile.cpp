@@ -198,6 +198,9 @@ short TZunFile::SpecifyInPref(const char* name) {
 
 short TZunFile::Write(const void* data, int32_t* count) {
   if (*count < 0) return kParamErr;
+  // Nothing to move: the caller's pointer may then be null (an empty vector's), which memcpy
+  // must never see, even for no bytes.
+  if (*count == 0 && fBuffer != nullptr) return 0;
   // The common case: a small typed write that fits the buffer.
   if (fLastOperation == kLastWrite && *count <= fCapacity - fPosition) {
     std::memcpy(fBuffer + fPosition, data, static_cast<std::size_t>(*count));
@@ -237,6 +240,8 @@ short TZunFile::Write(const void* data, int32_t* count) {
 
 short TZunFile::Read(void* data, int32_t* count) {
   if (*count < 0) return kParamErr;
+  // As for Write: no bytes, no copy, whatever the pointer.
+  if (*count == 0 && fBuffer != nullptr) return 0;
   // The common case: a small typed read that the buffer already holds.
   if (fLastOperation == kLastRead && *count <= fFill - fPosition) {
     std::memcpy(data, fBuffer + fPosition, static_cast<std::size_t>(*count));

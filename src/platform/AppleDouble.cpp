@@ -5,8 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <map>
 
 #include "platform/TFile.h"
@@ -26,7 +25,7 @@ constexpr uint32_t kForkHeaderSize = 16;
 constexpr uint32_t kForkDataOffset = 256;
 constexpr uint32_t kMapTypeListOffset = 28;
 // A sidecar larger than this is not one of ours (previews are a few kilobytes).
-constexpr std::streamoff kMaxSidecarSize = 64 * 1024 * 1024;
+constexpr off_t kMaxSidecarSize = 64 * 1024 * 1024;
 
 void Put16(std::string& out, uint32_t v) {
   out += static_cast<char>(v >> 8 & 0xFF);
@@ -235,23 +234,63 @@ std::string AppleDouble::Encode() const {
   return out + fork;
 }
 
-bool AppleDouble::Decode(std::string_view bytes) {
-  *this = AppleDouble{};
-  Reader in(bytes);
+namespace {
+
+struct Entry {
+  uint32_t id = 0, offset = 0, length = 0;
+};
+
+// The entries of an AppleDouble file of `size` bytes whose first bytes, at least its header and
+// entry table, are `head`; false when it is not one. Entries whose bytes lie outside the file
+// are dropped.
+bool DecodeEntries(std::string_view head, uint64_t size, std::vector<Entry>& entries) {
+  entries.clear();
+  Reader in(head);
   uint32_t magic = 0, version = 0, count = 0;
   if (!in.Get(0, 4, magic) || !in.Get(4, 4, version) || !in.Get(24, 2, count)) return false;
   if (magic != kMagic || version != kVersion) return false;
   for (uint32_t k = 0; k < count; ++k) {
     uint64_t const entryAt = kHeaderSize + uint64_t{kEntrySize} * k;
-    uint32_t id = 0, offset = 0, length = 0;
-    if (!in.Get(entryAt, 4, id) || !in.Get(entryAt + 4, 4, offset) || !in.Get(entryAt + 8, 4, length)) return false;
-    if (!in.Has(offset, length)) continue;
-    if (id == kEntryFinderInfo && length >= 8) {
-      hasFinderInfo = true;
-      in.Get(offset, 4, fileType);
-      in.Get(uint64_t{offset} + 4, 4, creator);
-    } else if (id == kEntryResourceFork) {
-      hasResourceFork = resources.Decode(in.Slice(offset, length));
+    Entry entry;
+    if (!in.Get(entryAt, 4, entry.id) || !in.Get(entryAt + 4, 4, entry.offset) || !in.Get(entryAt + 8, 4, entry.length))
+      return false;
+    if (entry.offset <= size && entry.length <= size - entry.offset) entries.push_back(entry);
+  }
+  return true;
+}
+
+// The Finder information of an entry's first 8 bytes.
+void TakeFinderInfo(std::string_view bytes, AppleDouble& out) {
+  Reader in(bytes);
+  out.hasFinderInfo = true;
+  in.Get(0, 4, out.fileType);
+  in.Get(4, 4, out.creator);
+}
+
+// `count` bytes of the file at `at`; false when they cannot all be read.
+bool ReadAt(int fd, uint64_t at, std::size_t count, std::string& bytes) {
+  bytes.assign(count, '\0');
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t const n = ::pread(fd, bytes.data() + done, count - done, static_cast<off_t>(at + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AppleDouble::Decode(std::string_view bytes) {
+  *this = AppleDouble{};
+  std::vector<Entry> entries;
+  if (!DecodeEntries(bytes, bytes.size(), entries)) return false;
+  for (const Entry& entry : entries) {
+    if (entry.id == kEntryFinderInfo && entry.length >= 8) {
+      TakeFinderInfo(bytes.substr(entry.offset, 8), *this);
+    } else if (entry.id == kEntryResourceFork) {
+      hasResourceFork = resources.Decode(bytes.substr(entry.offset, entry.length));
     }
   }
   return true;
@@ -263,16 +302,40 @@ std::string SidecarPath(const std::string& path) {
   return path.substr(0, slash + 1) + "._" + path.substr(slash + 1);
 }
 
-short ReadAppleDouble(const std::string& path, AppleDouble& out) {
+short ReadAppleDouble(const std::string& path, AppleDouble& out, SidecarPart part) {
   out = AppleDouble{};
-  std::ifstream in(SidecarPath(path), std::ios::binary | std::ios::ate);
-  if (!in) return kFnfErr;
-  std::streamoff const size = in.tellg();
-  if (size < 0 || size > kMaxSidecarSize) return kIoErr;
-  in.seekg(0);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (!in.read(bytes.data(), size)) return kIoErr;
-  return out.Decode(bytes) ? kNoErr : kIoErr;
+  int const fd = ::open(SidecarPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return kFnfErr;
+  struct stat info {};
+  short code = kIoErr;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxSidecarSize) {
+    auto const size = static_cast<uint64_t>(info.st_size);
+    std::string bytes;
+    if (part == SidecarPart::kEverything) {
+      if (ReadAt(fd, 0, size, bytes) && out.Decode(bytes)) code = kNoErr;
+    } else if (ReadAt(fd, 0, std::min<uint64_t>(size, kHeaderSize), bytes)) {
+      // The header, then its entry table, then the 8 bytes of the Finder information: what the
+      // entries take, whatever the fork holds.
+      uint32_t count = 0;
+      Reader(bytes).Get(24, 2, count);
+      std::vector<Entry> entries;
+      if (ReadAt(fd, 0, std::min<uint64_t>(size, kHeaderSize + uint64_t{kEntrySize} * count), bytes) &&
+          DecodeEntries(bytes, size, entries)) {
+        code = kNoErr;
+        for (const Entry& entry : entries) {
+          if (entry.id != kEntryFinderInfo || entry.length < 8) continue;
+          if (!ReadAt(fd, entry.offset, 8, bytes)) {
+            code = kIoErr;
+            break;
+          }
+          TakeFinderInfo(bytes, out);
+        }
+      }
+    }
+  }
+  ::close(fd);
+  if (code != kNoErr) out = AppleDouble{};
+  return code;
 }
 
 short WriteAppleDouble(const std::string& path, const AppleDouble& sidecar) {

@@ -53,8 +53,14 @@ struct AppleDouble {
 
 // "<folder>/._<name>" of a data file's path.
 std::string SidecarPath(const std::string& path);
-// Reads the sidecar of `path`: 0, -43 when there is none, -36 when it is not a sidecar.
-short ReadAppleDouble(const std::string& path, AppleDouble& out);
+// What of a sidecar a reader takes: its Finder information alone (type and creator: the header,
+// the entry table and 8 bytes are read, however large the resource fork), or everything, the
+// resource fork copied whole.
+enum class SidecarPart { kFinderInfo, kEverything };
+// Reads the sidecar of `path`: 0, -43 when there is none, -36 when it is not a sidecar (or one
+// larger than any of ours). With kFinderInfo the fork is not looked at: `out` has no resources
+// and hasResourceFork stays false.
+short ReadAppleDouble(const std::string& path, AppleDouble& out, SidecarPart part = SidecarPart::kEverything);
 // Writes the sidecar of `path` through a temporary file renamed over the old one; 0 or the file
 // system's code (the old sidecar stays on failure).
 short WriteAppleDouble(const std::string& path, const AppleDouble& sidecar);

@@ -99,6 +99,9 @@ TEST(LastOpen, RoundTripsAPathWithBlanksAndRefusesWhatItCannotUse) {
       {"relative name", "0 0 \"plan.zun\"\n"},
       {"a folder", "0 0 \"" + folder.Path() + "\"\n"},
       {"a line far too long", "0 0 \"" + std::string(1 << 20, 'x') + "\"\n"},
+      // The system would stop the name at the NUL, on a file that exists.
+      {"a NUL inside the name", "0 0 \"" + document + std::string(1, '\0') + "x\"\n"},
+      {"a control character inside the name", "0 0 \"" + document + "\tx\"\n"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(zun::test::WriteWholeFile(prf, c.content));

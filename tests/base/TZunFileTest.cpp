@@ -727,3 +727,42 @@ TEST(TZunFile, WithoutMemoryForTheBufferTheForkWorksUnbuffered) {
   EXPECT_EQ(f.File().Read(&v), kEofErr);
   zun::platform::SetAllocationLimitForTests(0);
 }
+
+// A transfer of no bytes comes with any pointer, even null (an empty vector's): it answers
+// success and moves nothing, whatever the buffer holds and whichever way it last went.
+TEST(TZunFile, TransfersOfNoBytesMoveNothing) {
+  const std::string original = Pattern(12, 3);
+  struct Case {
+    const char* before;
+    int32_t readFirst;  // bytes read first (past the end when above 12); -1 writes 4 bytes instead
+  };
+  for (const Case& c : {Case{"nothing yet", 0}, Case{"a read inside the file", 5}, Case{"a read to the end", 12},
+                        Case{"a read past the end", 20}, Case{"a write", -1}}) {
+    SCOPED_TRACE(c.before);
+    ZunFileFixture f;
+    ASSERT_EQ(f.OpenOver(original), 0);
+    TZunFile& file = f.File();
+    char data[32];
+    int32_t count = c.readFirst;
+    if (c.readFirst > 0) file.Read(data, &count);
+    if (c.readFirst < 0) {
+      count = 4;
+      ASSERT_EQ(file.Write("WXYZ", &count), 0);
+    }
+    int32_t before = -1;
+    ASSERT_EQ(file.GetDataMark(before), 0);
+    count = 0;
+    EXPECT_EQ(file.Read(nullptr, &count), 0);
+    EXPECT_EQ(count, 0);
+    count = 0;
+    EXPECT_EQ(file.Write(nullptr, &count), 0);
+    EXPECT_EQ(count, 0);
+    int32_t after = -1;
+    EXPECT_EQ(file.GetDataMark(after), 0);
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(file.CloseDataFork(), 0);
+    std::string expected = original;
+    if (c.readFirst < 0) expected.replace(0, 4, "WXYZ");
+    EXPECT_EQ(f.Contents(), expected);
+  }
+}

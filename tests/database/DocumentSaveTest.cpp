@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -280,6 +284,74 @@ TEST_F(DocumentSaveTest, PdfOpensEmptyWithItsPageCount) {
     EXPECT_EQ(doc.GetBase()->GetNbElem(), 0u);
   }
   EXPECT_TRUE(Shown().empty());
+}
+
+namespace {
+
+long ResidentKB() {
+  long pages = 0, resident = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+struct ChildRun {
+  int exitCode = -1;
+  double cpuSeconds = 0;
+  long grownKB = 0;
+};
+
+// Runs `body` in a child process, so that its processor time and peak memory are its own.
+template <typename Body>
+ChildRun RunInChild(Body body) {
+  long const before = ResidentKB();
+  std::fflush(nullptr);
+  pid_t const child = fork();
+  if (child == 0) _exit(body());
+  ChildRun run;
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child) return run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  run.grownKB = usage.ru_maxrss - before;
+  return run;
+}
+
+}  // namespace
+
+// A sidecar is read for the file's type when a document opens; a huge resource fork beside a
+// document (a preview gone wild, another program's resources) must not be read along with it.
+TEST_F(DocumentSaveTest, AHugeSidecarBesideADocumentCostsItsOpenNothing) {
+  constexpr int kElements = 300;
+  SaveNew("big-sidecar.zun", kElements);
+  std::string const path = folder.File("big-sidecar.zun");
+  {
+    zun::platform::AppleDouble sidecar;
+    ASSERT_EQ(zun::platform::ReadAppleDouble(path, sidecar), 0);
+    ASSERT_TRUE(sidecar.hasFinderInfo);
+    sidecar.hasResourceFork = true;
+    sidecar.resources.Put(FourCC("PICT"), 128, std::string(60 << 20, '\x5A'), "Other");
+    ASSERT_EQ(zun::platform::WriteAppleDouble(path, sidecar), 0);
+  }
+  ASSERT_GT(std::filesystem::file_size(zun::platform::SidecarPath(path)), uintmax_t{60} << 20);
+  ChildRun const run = RunInChild([&] {
+    TZunDoc doc;
+    if (doc.ITZunDoc() != 0 || doc.Open(path) != 0) return 1;
+    return doc.GetBase()->GetNbElem() == kElements ? 0 : 2;
+  });
+  EXPECT_EQ(run.exitCode, 0) << "1: did not open, 2: elements missing";
+  // The bound every reader keeps: the fork read whole would take 60 MB at least.
+  EXPECT_LT(run.cpuSeconds, 1.0);
+  EXPECT_LT(run.grownKB, 100 * 1024);
+  // The fork is still there, whole, for a save to keep.
+  zun::platform::AppleDouble back;
+  ASSERT_EQ(zun::platform::ReadAppleDouble(path, back), 0);
+  ASSERT_NE(back.resources.Get(FourCC("PICT"), 128), nullptr);
+  EXPECT_EQ(back.resources.Get(FourCC("PICT"), 128)->data.size(), std::size_t{60} << 20);
 }
 
 TEST_F(DocumentSaveTest, FileTypesChooseTheReader) {

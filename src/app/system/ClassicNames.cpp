@@ -131,6 +131,11 @@ int GetLastOpen(std::string& path) {
   std::size_t const last = line.rfind('"');
   if (first == std::string::npos || last == first) return 1;
   std::string const name = line.substr(first + 1, last - first - 1);
+  // SaveLastOpen writes no control character; a NUL would make the system see a shorter name
+  // than the one handed back.
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7F) return 1;
+  }
   struct stat info {};
   if (name.empty() || name[0] != '/' || ::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 1;
   path = name;

@@ -36,7 +36,7 @@ void SetSaveDialog(SaveDialogFunction dialog) { SaveDialog() = std::move(dialog)
 
 uint32_t MacFileType(const std::string& path) {
   AppleDouble sidecar;
-  if (ReadAppleDouble(path, sidecar) != kNoErr || !sidecar.hasFinderInfo) return 0;
+  if (ReadAppleDouble(path, sidecar, SidecarPart::kFinderInfo) != kNoErr || !sidecar.hasFinderInfo) return 0;
   return sidecar.fileType;
 }
 
@@ -192,7 +192,9 @@ short TFileBasedDocument::SaveViaTemp(short, bool makingCopy, bool copyCatalogIn
 
   CatalogInfo info{file->GetFileType(), file->GetCreator()};
   AppleDouble previous;
-  if (copyCatalogInfo && zun::platform::ReadAppleDouble(path, previous) == kNoErr && previous.hasFinderInfo) {
+  if (copyCatalogInfo &&
+      zun::platform::ReadAppleDouble(path, previous, zun::platform::SidecarPart::kFinderInfo) == kNoErr &&
+      previous.hasFinderInfo) {
     info = CatalogInfo{previous.fileType, previous.creator};
   }
 
