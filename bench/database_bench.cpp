@@ -346,6 +346,8 @@ void BM_OpenSaveAgainstSystem(benchmark::State& state) {
   state.counters["save_ms"] = save.cpu * 1e3;
   state.counters["save_floor_ms"] = saveFloor.cpu * 1e3;
   state.counters["save_over_floor"] = save.cpu / saveFloor.cpu;
+  state.counters["save_faults"] = double(save.faults);
+  state.counters["save_floor_faults"] = double(saveFloor.faults);
   state.counters["save_wall_ms"] = save.wall * 1e3;
   state.counters["save_floor_wall_ms"] = saveFloor.wall * 1e3;
   document.reset();
