@@ -299,6 +299,14 @@ short TZunFile::Read(XVecteur2* vector) {
   return code;
 }
 
+TZunFile::Span TZunFile::ReadSpanAcross(int32_t n) {
+  if (n < 0 || n > kSpanSize) return {nullptr, kParamErr};
+  int32_t count = n;
+  short code = Read(fSpan, &count);
+  if (code == 0 && count != n) code = kEofErr;
+  return {code == 0 ? fSpan : nullptr, code};
+}
+
 short TZunFile::ReadPointsAcross(XPoint3* points, uint32_t count) {
   short code = 0;
   for (uint32_t i = 0; i < count; ++i) {
