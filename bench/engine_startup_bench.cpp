@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/InitPers.h"
 
 namespace {

@@ -21,6 +21,10 @@
 #include "model/ElemBase.h"
 #include "model/Liste.h"
 #include "exchange/TFileText.h"
+#include "exchange/kit/DxfReader.h"
+#include "exchange/kit/Dump.h"
+#include "exchange/kit/DxfWriter.h"
+#include "exchange/kit/OdError.h"
 #include "base/FileNames.h"
 #include "base/FourCC.h"
 #include "hidden/InitPers.h"
@@ -417,6 +421,35 @@ void EngineMemory(const uint8_t* data, std::size_t size) {
   Require(bytes >= (1u << 20) && bytes <= (kMemoireLibrePersMaxMo << 20), "an engine partition out of range");
 }
 
+// ---------------------------------------------------------------- DXF drawings (ASCII and binary)
+
+// A drawing the kit accepts keeps its promises: model space first in the block table, every
+// entity reachable by its own handle, and no more entities than the bytes could hold.
+void Dxf(const uint8_t* data, std::size_t size) {
+  std::unique_ptr<kit::Database> db;
+  try {
+    db = kit::ReadDxf(std::string_view(reinterpret_cast<const char*>(data), size));
+  } catch (const kit::OdError&) {
+    return;
+  }
+  Require(!db->blocks().records().empty() && db->blocks().records()[0]->isModelSpace(),
+          "model space is not the first block record");
+  std::size_t entities = 0;
+  for (const auto& block : db->blocks().records()) {
+    for (const auto& e : block->entities) {
+      ++entities;
+      Require(e->handle != 0 && db->object(e->handle) == e.get(), "an entity is not found by its handle");
+    }
+  }
+  Require(entities <= size / 2, "more entities than the bytes could hold");
+  Require(kit::DumpDatabase(*db).size() > 0, "an empty dump");
+  // What was read writes as R2000 DXF that reads back with every entity the writer keeps.
+  std::size_t written = 0;
+  for (const auto& e : db->modelSpace()->entities) written += kit::IsWrittenEntity(*db, *e);
+  auto back = kit::ReadDxf(kit::WriteDxfString(*db, "AC1015"));
+  Require(kit::ModelSpaceCount(*back) == written, "a written drawing reads back with other entities");
+}
+
 const std::vector<Target> kTargets = {
     {"document", Document, DocumentPath},
     {"library-list", LibraryList, LibraryListPath},
@@ -429,6 +462,7 @@ const std::vector<Target> kTargets = {
     {"element-record", ElementRecord, ElementRecordPath},
     {"contour-record", ContourRecord, ContourRecordPath},
     {"engine-memory", EngineMemory, nullptr},
+    {"dxf", Dxf, nullptr},
 };
 
 }  // namespace

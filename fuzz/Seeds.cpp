@@ -276,6 +276,15 @@ std::vector<std::string> Seeds(const std::string& target) {
   if (target == "typed-file") return TypedFileSeeds();
   if (target == "element-record") return ElementRecordSeeds();
   if (target == "contour-record") return ContourRecordSeeds();
+  if (target == "dxf") {
+    // The drawing kit's fixtures (written by ezdxf), ASCII and binary, and a few short drawings.
+    std::vector<std::string> seeds;
+    for (const char* name : {"kit_r2000.dxf", "kit_r2000_binary.dxf", "kit_r12.dxf"})
+      seeds.push_back(ReadBytes(std::string(ZUN_DXF_FIXTURES_DIR) + "/" + name));
+    seeds.push_back("0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n2\n10\n0\n20\n0\n42\n1\n10\n1\n20\n0\n0\nENDSEC\n0\nEOF\n");
+    seeds.push_back("0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\n1\n330\n0\n3\nACAD_GROUP\n350\n2\n0\nGROUP\n5\n2\n330\n1\n340\n1\n0\nENDSEC\n0\nEOF\n");
+    return seeds;
+  }
   if (target == "engine-memory") return {"40\n", "1024", "1025", "0", " 12 MB\n", "abc", "99999999999"};
   return {};
 }

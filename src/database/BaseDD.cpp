@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "database/BddListe.h"
 #include "database/ExtentIndex.h"
 #include "base/FileEntete.h"

@@ -3,18 +3,18 @@
 // drawing it again afterwards, when a document's view is given.
 #include <vector>
 
-#include "app/document/TZunDoc.h"
 #include "database/BaseDD.h"
 #include "drawing/TDessin.h"
 #include "model/ElemBase.h"
 #include "model/Groupe.h"
 #include "model/Historique.h"
+#include "model/DocumentParts.h"
 #include "model/LCalque.h"
 
 namespace {
 
 // The view a command draws in: none without a document or without a window.
-TDessin* DessinOf(TZunDoc* doc) { return doc != nullptr ? doc->GetDessin() : nullptr; }
+TDessin* DessinOf(TZunDoc* doc) { return zun::DocumentDrawing(doc); }
 
 // Changes the flags of element `id` between erasing its old image and drawing it again. An
 // OpenGL view rebuilds the element's display list instead of erasing.

@@ -10,7 +10,6 @@
 #include <new>
 #include <vector>
 
-#include "app/document/TZunDoc.h"
 #include "database/BaseDD.h"
 #include "base/FileHead.h"
 #include "base/TZunFile.h"
@@ -18,6 +17,8 @@
 #include "model/ElemBase.h"
 #include "base/FourCC.h"
 #include "base/Utilitaires.h"
+
+TFile* gSavingFile = nullptr;
 
 std::string ElemBddListe::gAppFolder;
 int ElemBddListe::gDepth = 0;

@@ -12,6 +12,7 @@
 
 class Accessoire;
 class BaseDD;
+class TFile;
 class TZunFile;
 
 class ElemBddListe : public ElemListe {
@@ -107,6 +108,10 @@ void UpdateDLAcc2D(ElemListe* record, void* entryIndex);
 void RemoveAllAcc(ElemListe* record, void* entryIndex);
 void RemoveAllHui(ElemListe* record, void* entryIndex);
 void RemoveAllAcc2D(ElemListe* record, void* entryIndex);
+
+// The final target while a save through a temporary file runs, else null: library entries name
+// their files relative to it. The document sets it around its save.
+extern TFile* gSavingFile;
 
 namespace zun {
 

@@ -1,8 +1,5 @@
 #include "drawing/Preview.h"
 
-// The document holds its file by value; the file must be complete first.
-#include "platform/TFile.h"
-#include "app/document/TZunDoc.h"
 #include "drawing/TDessin.h"
 #include "drawing/TDessinDevice.h"
 
@@ -16,7 +13,5 @@ bool MakePreview(TDessin* drawing, std::string& picture) {
   picture = std::move(made);
   return true;
 }
-
-void InstallPreviewMaker() { TZunDoc::SetPreviewMaker(MakePreview); }
 
 }  // namespace zun::drawing

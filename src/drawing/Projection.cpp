@@ -1,6 +1,6 @@
 #include "drawing/Projection.h"
 
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 
 namespace {
 

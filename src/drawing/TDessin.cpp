@@ -17,7 +17,7 @@
 #include "elements/points/PntB.h"
 #include "geometry/GeometryFunctions.h"
 #include "geometry/PointFunctions.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/CoupSeg.h"
 #include "hidden/EqListe.h"
 #include "hidden/PCercle.h"

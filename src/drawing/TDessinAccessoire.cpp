@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "database/BaseDD.h"
 #include "drawing/DessinSystem.h"
 #include "drawing/Projection.h"

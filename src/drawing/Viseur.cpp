@@ -12,7 +12,7 @@
 #include "geometry/GeometryFunctions.h"
 #include "geometry/PointFunctions.h"
 #include "geometry/PVX.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/Envelope.h"
 #include "hidden/EqListe.h"
 

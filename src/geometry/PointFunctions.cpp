@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "base/BilanPers.h"
 #include "base/Utilitaires.h"
 #include "geometry/XPlan.h"
-#include "hidden/BilanPers.h"
 
 namespace {
 

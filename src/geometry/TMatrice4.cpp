@@ -6,7 +6,6 @@
 #include "base/TAngle.h"
 #include "base/Utilitaires.h"
 #include "geometry/XPlan.h"
-#include "hidden/Point3.h"
 
 double TolMath(double& x) {
   if (std::fabs(x) < gToleranceMath) x = 0.0;
@@ -187,17 +186,6 @@ void TMatrice4::ProdMat(TMatrice4 const* b) {
 
 short TMatrice4::Transforme(XPoint3* points, uint32_t count) const {
   for (uint32_t i = 0; i < count; ++i) Apply(fM, points[i].x, points[i].y, points[i].z);
-  return 0;
-}
-
-short TMatrice4::Transforme(Point3* points, uint32_t count) const {
-  for (uint32_t i = 0; i < count; ++i) {
-    double x = points[i].x;
-    double y = points[i].y;
-    double z = points[i].z;
-    Apply(fM, x, y, z);
-    points[i].Init(zun::SaturateToInt32(x), zun::SaturateToInt32(y), zun::SaturateToInt32(z));
-  }
   return 0;
 }
 

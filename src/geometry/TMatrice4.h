@@ -8,6 +8,7 @@
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
 
+// The engine's integer point; Transforme on it is defined on the engine's floor.
 class Point3;
 class TAngle;
 

@@ -2,10 +2,9 @@
 
 #include <cmath>
 
+#include "base/BilanPers.h"
 #include "geometry/CodeVoir.h"
 #include "geometry/XPlan.h"
-#include "hidden/BilanPers.h"
-#include "hidden/Envelope.h"
 
 namespace {
 
@@ -74,11 +73,6 @@ bool XDroiteInfinie::Intersection(XPlan const& pl, XPoint3& q) const {
   bool crosses = Intersecte(pl, t);
   if (crosses) q = GetPoint(t);
   return crosses;
-}
-
-double Distance(XDroiteInfinie const& line, Envelope const& e) {
-  double d = line.Distance(e.GetCentre()) - e.GetRayon();
-  return d > 0.0 ? d : 0.0;
 }
 
 void XDroite::InitFini(XPoint3 const& a, XPoint3 const& b) {

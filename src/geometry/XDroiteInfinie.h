@@ -5,6 +5,7 @@
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
 
+// The engine's envelope; Distance to it is defined on the engine's floor.
 class Envelope;
 class XPlan;
 

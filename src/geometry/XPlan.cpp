@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-#include "geometry/PointFunctions.h"
+#include "base/BilanPers.h"
 #include "base/Utilitaires.h"
-#include "hidden/BilanPers.h"
-#include "hidden/BipO.h"
-#include "hidden/PVec3.h"
+#include "geometry/PointFunctions.h"
 
 namespace {
 
@@ -34,14 +32,6 @@ void XPlan::Init4(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 
 }
 
 void XPlan::Init4(XPoint3 const* p) { Init4(p[0], p[1], p[2], p[3]); }
-
-void XPlan::Init(BipO const& a, BipO const& b) {
-  Init(a.GetDeb(), (a.GetFin() - a.GetDeb()) ^ (b.GetDeb() - a.GetDeb()));
-}
-
-void XPlan::Init(XPoint3 const& a, XPoint3 const& b, PVec3 const& o) {
-  Init(a, (b - a) ^ o.GetVecteur(a));
-}
 
 void XPlan::Init(XPoint3 const* p, int32_t n) {
   fOrigine = Milieu(p, n);
@@ -99,12 +89,6 @@ bool XPlan::ContientPresque(int32_t n, XPoint3 const* p) const {
 short XPlan::Sens(XPoint3 const& p) const { return Signe(*this * p); }
 
 short XPlan::Sens(XVecteur3 const& v) const { return Signe(*this * v); }
-
-short XPlan::Sens(PVec3 const& o) const {
-  if (o.IsPoint()) return Sens(o.GetXPoint());
-  if (o.IsVecteur()) return Sens(o.GetXVecteur());
-  return 0;
-}
 
 CodeVoir XPlan::Voir(int32_t n, XPoint3 const* p) const {
   bool visible = false;
@@ -228,35 +212,10 @@ void XPlan::Orienter(short s, CodeVoir code) {
   if ((s > 0 && code == zun::kHidden) || (s < 0 && code == zun::kVisible)) Inverser();
 }
 
-void XPlan::MakeVisi(BipO const& b) {
-  MakeVisi(b.GetDeb());
-  MakeVisi(b.GetFin());
-}
-
-void XPlan::MakeCach(BipO const& b) {
-  MakeCach(b.GetDeb());
-  MakeCach(b.GetFin());
-}
-
-void XPlan::Orienter(BipO const& b, CodeVoir code) {
-  Orienter(b.GetDeb(), code);
-  Orienter(b.GetFin(), code);
-}
-
-void XPlan::AjusterVI(BipO const& b) {
-  AjusterVI(b.GetDeb());
-  AjusterVI(b.GetFin());
-}
-
 void XPlan::AjusterCA(XPoint3 const& p) {
   if (Sens(p) < 0) return;
   fOrigine = p;
   Ecarter(0.01);
-}
-
-void XPlan::AjusterCA(BipO const& b) {
-  AjusterCA(b.GetDeb());
-  AjusterCA(b.GetFin());
 }
 
 int32_t XPlan::Cacher(XPoint3* p, int32_t n) const {

@@ -11,6 +11,8 @@
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
 
+// The engine's bipoint and observer point-or-vector; the functions that take them are defined on
+// the engine's floor (hidden/GeometryOnEngineTypes.cpp).
 class BipO;
 class PVec3;
 

@@ -7,7 +7,7 @@
 #include "base/Utilitaires.h"
 #include "geometry/XPlan.h"
 #include "geometry/XPoint3.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "base/Utilitaires.h"
 #include "geometry/XPlan.h"
 #include "geometry/XPoint3.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/LPlan.h"
 #include "hidden/PCercle.h"
 #include "hidden/Point3.h"

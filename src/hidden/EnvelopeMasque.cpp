@@ -2,7 +2,7 @@
 // of a mask list, as a hiding mask of a run, and the large face where a plane cuts the box. The
 // box is handed to a wall volume built on the stack from its eight corners, which does the work.
 #include "geometry/CodeVoir.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/Envelope.h"
 #include "hidden/EqListe.h"
 #include "hidden/FoncPlan.h"

@@ -1,7 +1,7 @@
 #include "hidden/EqListe.h"
 
 #include "database/KbArret.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/CoupFac.h"
 #include "hidden/CoupSeg.h"
 #include "hidden/Envelope.h"

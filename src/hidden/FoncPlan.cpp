@@ -3,7 +3,7 @@
 #include "geometry/PointFunctions.h"
 #include "geometry/XPlan.h"
 #include "geometry/XPoint3.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/PFace4.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "drawing/Attribut.h"
 #include "geometry/PVX.h"
 #include "geometry/XPlan.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/CoupFac.h"
 #include "hidden/CoupSeg.h"
 #include "hidden/EqListe.h"

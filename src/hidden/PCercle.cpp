@@ -7,7 +7,7 @@
 #include "base/Utilitaires.h"
 #include "geometry/PointFunctions.h"
 #include "geometry/XPlan.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/CoupSeg.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "geometry/PlanProj.h"
 #include "geometry/PointFunctions.h"
 #include "geometry/XPlan.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/Envelope.h"
 #include "hidden/EqListe.h"
 

@@ -7,7 +7,7 @@
 #include "base/TMemo.h"
 #include "base/Utilitaires.h"
 #include "geometry/XPoint3.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 
 namespace {
 

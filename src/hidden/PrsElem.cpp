@@ -3,7 +3,7 @@
 // (sub-runs, masks from volumes, cut domains) work on the engine's run parameters, masks and
 // result groups; an element kind that overrides none of the leaves contributes nothing to a run.
 #include "elements/texts/ElementTx.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "model/Element3D.h"
 #include "model/ElemBase.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "elements/blocks/Bloc.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/BipO.h"
 #include "hidden/EqListe.h"
 #include "hidden/PVec3.h"

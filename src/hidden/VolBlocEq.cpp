@@ -4,7 +4,7 @@
 // the forms with openings wrap the wall's mask and its openings' masks in a sub-list.
 #include "hidden/VolBloc.h"
 
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/EqListe.h"
 #include "hidden/PVec3.h"
 #include "hidden/VolTrou.h"

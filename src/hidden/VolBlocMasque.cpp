@@ -3,7 +3,7 @@
 // for each opaque section domain it crosses, appended to the run's mask list.
 #include "hidden/VolBloc.h"
 
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/EqListe.h"
 #include "hidden/FoncPlan.h"
 #include "hidden/PVec3.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/EqListe.h"
 #include "hidden/PersPrm.h"
 #include "hidden/PVec3.h"

@@ -1,6 +1,6 @@
 #include "hidden/VolConvexe.h"
 
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/EqListe.h"
 #include "hidden/PVec3.h"
 #include "hidden/VolFac.h"

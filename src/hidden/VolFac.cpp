@@ -1,7 +1,7 @@
 #include "hidden/VolFac.h"
 
 #include "geometry/PointFunctions.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/EqListe.h"
 #include "hidden/PFace4.h"
 #include "hidden/PersPrm.h"

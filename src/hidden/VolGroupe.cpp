@@ -1,6 +1,6 @@
 #include "hidden/VolGroupe.h"
 
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/EqListe.h"
 #include "hidden/PersPrm.h"
 #include "hidden/VolFac.h"

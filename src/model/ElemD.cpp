@@ -4,12 +4,12 @@
 #include <cstring>
 #include <new>
 
-#include "app/document/TZunDoc.h"
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "base/TZunFile.h"
 #include "database/BaseDD.h"
 #include "drawing/TDessin.h"
 #include "base/Utilitaires.h"
+#include "model/DocumentParts.h"
 #include "model/EnvironnementTrv.h"
 #include "model/ListRecordHelpers.h"
 #include "prefs/Messages.h"
@@ -70,7 +70,7 @@ short ElemD::IElemD(char* name) {
 }
 
 short ElemD::IElemD(TZunDoc* document) {
-  TDessin* const drawing = document != nullptr ? document->GetDessin() : nullptr;
+  TDessin* const drawing = zun::DocumentDrawing(document);
   PreferenceDoc* const set = zun::DocumentParams(document);
   // Without a document the view is that of a new drawing document.
   int32_t numerator = 1;
@@ -129,7 +129,7 @@ short ElemD::Effacer() {
 }
 
 void ElemD::Reset(TDessin* drawing, TZunDoc* document) {
-  BaseDD* const base = document != nullptr ? document->GetBase() : nullptr;
+  BaseDD* const base = zun::DocumentBase(document);
   zun::SectionChoice current;
   ApplyTo(drawing, base != nullptr ? base->GetListeEnvTrv() : nullptr, &current);
   if (PersParam* perspective = PerspectiveOf(document)) {
@@ -137,7 +137,7 @@ void ElemD::Reset(TDessin* drawing, TZunDoc* document) {
     perspective->sensCoupe = current.direction;
     perspective->coupe.Set(current.sectionSet);
   }
-  if (document != nullptr) document->SetCurrentDrawing(GetID());
+  zun::SetDocumentCurrentDrawing(document, GetID());
 }
 
 void ElemD::ApplyTo(TDessin* drawing, EnvListe* environments, zun::SectionChoice* current) {

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "app/document/TZunDoc.h"
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "base/TZunFile.h"
 #include "drawing/Photo.h"
 #include "drawing/TDessin.h"
 #include "base/Utilitaires.h"
+#include "model/DocumentParts.h"
 #include "model/ListRecordHelpers.h"
 #include "prefs/Messages.h"
 
@@ -115,7 +115,7 @@ short EnvListe::ReadListe(TZunFile* file) {
 
 uint32_t EnvListe::DialAdd(TZunDoc* doc) {
   // Without a view the environment keeps the values of a new one.
-  return DialAddFromView(doc != nullptr ? doc->GetDessin() : nullptr, doc);
+  return DialAddFromView(zun::DocumentDrawing(doc), doc);
 }
 
 uint32_t EnvListe::DialAddFromView(TDessin* drawing, TZunDoc* doc) {

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/document/TZunDoc.h"
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "base/TZunFile.h"
 #include "base/Utilitaires.h"
 #include "database/BaseDD.h"
+#include "model/DocumentParts.h"
 #include "prefs/Messages.h"
 
 zun::DialogLocation gECalqueEditLocation;
@@ -294,7 +294,7 @@ short LCalque::ReadListe(TZunFile* file) {
 // LReglageCalque
 
 short LReglageCalque::AddNewLCalque(TZunDoc* doc) {
-  BaseDD* const base = doc != nullptr ? doc->GetBase() : nullptr;
+  BaseDD* const base = zun::DocumentBase(doc);
   LCalque* const layers = base != nullptr ? base->GetListeCalque() : nullptr;
   if (layers == nullptr) return 0;
   const uint32_t room = EReglageCalque::TailleAvec(layers->GetNbElem());

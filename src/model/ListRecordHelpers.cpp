@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/document/TZunDoc.h"
 #include "base/TZunFile.h"
 #include "base/Utilitaires.h"
-
-PreferenceDoc* zun::DocumentParams(TZunDoc* doc) { return doc != nullptr ? doc->GetPrefDoc() : nullptr; }
 
 void zun::SetFixedText(char* field, int width, const char* text) {
   std::memset(field, 0, static_cast<std::size_t>(width));

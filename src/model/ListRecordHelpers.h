@@ -7,6 +7,7 @@
 #include <functional>
 #include <new>
 
+#include "model/DocumentParts.h"
 #include "model/ListeTrier.h"
 #include "prefs/Messages.h"
 
@@ -45,10 +46,6 @@ uint32_t AppendRecord(Liste* list, Build build) {
   list->Unlock();
   return id;
 }
-
-// The document's parameter set, from which the add dialogs take their starting values; null
-// without a document.
-PreferenceDoc* DocumentParams(TZunDoc* doc);
 
 // The first deleted record, from id 1 up; 0 when none. The list is unlocked afterwards.
 uint32_t FirstDeletedRecord(Liste* list);

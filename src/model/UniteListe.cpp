@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include "app/document/TZunDoc.h"
 #include "base/Utilitaires.h"
 #include "database/BaseDD.h"
+#include "model/DocumentParts.h"
 #include "model/ListRecordHelpers.h"
 #include "prefs/Messages.h"
 
@@ -88,7 +88,7 @@ short UniteListe::ReadListe(TZunFile* file) {
 uint32_t UniteListe::DialAdd(TZunDoc* doc) {
   // The new unit starts as the document's length unit; without a document, as centimetres.
   Unite scratch;
-  BaseDD* const base = doc != nullptr ? doc->GetBase() : nullptr;
+  BaseDD* const base = zun::DocumentBase(doc);
   if (base != nullptr && base->GetUniteLongeur() != nullptr) scratch.IUnite(base->GetUniteLongeur());
   void* room = GetNouveau(sizeof(ElemUnite));
   if (room == nullptr) return 0;

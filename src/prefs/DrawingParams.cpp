@@ -1,7 +1,7 @@
 // Constructors of the records of the drawing elements: their defaults and limits.
 #include <cstring>
 
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "prefs/CercleParam.h"
 #include "prefs/ContourParam.h"
 #include "prefs/CotaParam.h"

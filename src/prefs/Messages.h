@@ -1,6 +1,6 @@
 // How the program talks to the user outside the drawing: numbered messages formatted into alerts,
-// modal questions and the document window's message line, and the run log "ZUN.OUT" that receives
-// every line the program prints.
+// modal questions and the document window's message line. Each of them also goes to the run log
+// (base/RunLog.h).
 //
 // Message n is line n of the message table (string list 1999). Its text is a printf format whose
 // conversions are fixed per number (see prefs/MessageArguments.h): callers pass exactly those
@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <functional>
+
+#include "base/RunLog.h"
 
 // Buffers of the formatted texts, terminator included.
 inline constexpr int kQuestionTextSize = 512;
@@ -45,10 +47,6 @@ uint32_t Question(short view, short n, ...);
 // drawing view is the application's current target; nothing when there is none. Answers 0.
 short PrintMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The program's own formatted output: appends the text and "\r\n" to the run log. Answers the
-// number of characters written before the line end, 0 when the log cannot be opened.
-int ZunPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
 // Screen position at which the last question view was closed; (0, 0) until then.
 struct QuestionPosition {
   int32_t h = 0;
@@ -57,15 +55,6 @@ struct QuestionPosition {
 extern QuestionPosition gDialQuestion;
 
 namespace zun {
-
-// Longest text ZunPrintf writes in one call (longer output is cut).
-inline constexpr int kRunLogLineMax = 2047;
-// The run log's name in the per-user data folder.
-inline constexpr const char* kRunLogName = "ZUN.OUT";
-
-// Closes the run log at the end of the run; the next output starts a new session (and empties the
-// file again).
-void CloseRunLog();
 
 // The application shows PrintMessage's lines through this target: it answers whether its current
 // target is a drawing view and, when so, shows the line on that view's document window. Unset (no

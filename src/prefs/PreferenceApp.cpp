@@ -7,6 +7,7 @@
 #include "base/FourCC.h"
 #include "model/UniteListe.h"
 #include "platform/Folders.h"
+#include "platform/framework/ModifierState.h"
 #include "prefs/ImportParam.h"
 #include "prefs/Messages.h"
 #include "prefs/PrefFile.h"
@@ -192,3 +193,8 @@ short InitGlobals() {
 }
 
 short ReleaseGlobals() { return 0; }
+
+bool IsZunOptionKeyDown() {
+  bool const held = zun::framework::CurrentModifiers().option;
+  return gPref != nullptr && gPref->inverseOption != 0 ? !held : held;
+}

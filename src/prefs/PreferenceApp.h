@@ -116,3 +116,6 @@ extern CLongRect_AC gDialShortCutRect;
 // Start-up and quit of the preference globals; both answer 0.
 short InitGlobals();
 short ReleaseGlobals();
+
+// Whether the Option key is held, inverted when the application preferences ask for it.
+bool IsZunOptionKeyDown();

@@ -4,9 +4,9 @@
 #include <tuple>
 #include <vector>
 
-#include "app/document/TZunDoc.h"
 #include "base/TZunFile.h"
 #include "database/BaseDD.h"
+#include "model/DocumentParts.h"
 #include "model/StyleCotation.h"
 #include "model/StyleHachure.h"
 #include "model/StyleTexte.h"
@@ -138,9 +138,9 @@ short SkipBytes(TZunFile* file, uint32_t length) {
   return file->SetDataMark(static_cast<int32_t>(length), kFromMark);
 }
 
-BaseDD* BaseOf(TZunDoc* doc) { return doc != nullptr ? doc->GetBase() : nullptr; }
+BaseDD* BaseOf(TZunDoc* doc) { return zun::DocumentBase(doc); }
 
-bool IsLayout(TZunDoc* doc) { return doc != nullptr && doc->IsLayout(); }
+bool IsLayout(TZunDoc* doc) { return zun::DocumentIsLayout(doc); }
 
 // Makes `target` an exact copy of `source` (records, count and order of the sorted views); the
 // target keeps its own kind and owner.

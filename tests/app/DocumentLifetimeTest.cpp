@@ -69,7 +69,7 @@ TEST(DocumentLifetimeTest, AnExtractedDatabaseIsNoLongerTheDocuments) {
 
 }  // namespace
 
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "model/Table.h"
 #include "platform/framework/Environment.h"
 #include "prefs/PreferenceApp.h"

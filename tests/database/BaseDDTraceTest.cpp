@@ -18,7 +18,7 @@
 #include "elements/curves/Segment3.h"
 #include "elements/multifaces/MultiFace.h"
 #include "elements/points/PntB.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/Envelope.h"
 #include "hidden/EqListe.h"
 #include "model/ElemD.h"

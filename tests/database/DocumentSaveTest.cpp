@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/document/TZunDoc.h"
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "base/FileHead.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "database/BaseDD.h"
 #include "drawing/DessinSystem.h"
 #include "drawing/TDessin.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "geometry/GeometryTestSupport.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 
 namespace zun::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
 #include "geometry/XPlan.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/Envelope.h"
 #include "hidden/EqListe.h"
 #include "model/ElementTestSupport.h"

@@ -13,7 +13,7 @@
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 
 inline void PrintTo(XPoint3 const& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ", " << p.z << ")"; }
 inline void PrintTo(XVecteur3 const& v, std::ostream* os) { *os << "<" << v.x << ", " << v.y << ", " << v.z << ">"; }

@@ -9,7 +9,7 @@
 #include "geometry/GeometryTestSupport.h"
 #include "hidden/HiddenTestSupport.h"
 #include "geometry/XPlan.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/CoupSeg.h"
 #include "hidden/LPlan.h"
 #include "hidden/PersElem.h"

@@ -6,7 +6,7 @@
 
 #include "geometry/PVX.h"
 #include "geometry/XPlan.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/BipO.h"
 #include "hidden/Envelope.h"
 #include "hidden/CoupFac.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/Envelope.h"
 #include "hidden/EqListe.h"
 #include "hidden/PersFac.h"

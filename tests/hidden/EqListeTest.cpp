@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "geometry/XPlan.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/Envelope.h"
 #include "hidden/EqListe.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "geometry/GeometryTestSupport.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/CoupFac.h"
 #include "hidden/CoupSeg.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "elements/blocks/BlockTestSupport.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/Envelope.h"
 #include "hidden/EqListe.h"
 #include "hidden/HiddenTestSupport.h"

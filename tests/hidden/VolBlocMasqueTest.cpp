@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/EqListe.h"
 #include "hidden/PersFac.h"
 #include "hidden/PersSeg.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "elements/blocks/Bloc.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/BipO.h"
 #include "hidden/EqListe.h"
 #include "hidden/HiddenTestSupport.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "elements/blocks/BlockTestSupport.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/EqListe.h"
 #include "hidden/HiddenTestSupport.h"
 #include "hidden/PersPrm.h"

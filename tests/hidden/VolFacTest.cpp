@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geometry/XPlan.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/CoupSeg.h"
 #include "hidden/EqListe.h"
 #include "hidden/HiddenTestSupport.h"

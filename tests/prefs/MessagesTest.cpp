@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "base/FourCC.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"

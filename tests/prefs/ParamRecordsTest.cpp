@@ -7,7 +7,7 @@
 #include <string>
 #include <type_traits>
 
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "prefs/Acc2Param.h"
 #include "prefs/Acc3Param.h"
 #include "prefs/BlocParam.h"

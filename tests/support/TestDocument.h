@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/document/TZunDoc.h"
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "drawing/TDessin.h"
 #include "platform/framework/MessageLine.h"
 

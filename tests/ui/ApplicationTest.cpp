@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/document/TZunDoc.h"
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "base/FileNames.h"
 #include "base/FourCC.h"
 #include "base/TObject.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/document/TZunDoc.h"
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "prefs/Messages.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/commands/TCommandZuN.h"
 #include "app/document/TZunDoc.h"
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "database/BaseDD.h"
 #include "platform/LongRect.h"
 #include "prefs/Acc2Param.h"

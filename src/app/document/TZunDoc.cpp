@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/FileNames.h"
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "base/FileHead.h"
@@ -31,7 +31,6 @@ using zun::FourCC;
 
 uint16_t gOutputFormat = 1;
 unsigned char gCreatePreview = 1;
-TFile* gSavingFile = nullptr;
 uint32_t TZunDoc::gLastAutoSaveCheck = 0;
 
 namespace {

@@ -36,9 +36,6 @@ enum TrackPhase : short;
 extern uint16_t gOutputFormat;
 // Store a preview picture in saved files.
 extern unsigned char gCreatePreview;
-// The final target while a save through a temporary file runs, else null: library entries name
-// their files relative to it.
-extern TFile* gSavingFile;
 
 class TZunDoc : public TFileBasedDocument {
  public:

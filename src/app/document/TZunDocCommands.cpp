@@ -6,7 +6,7 @@
 #include "app/commands/DocumentMenus.h"
 #include "app/commands/TCommandZuN.h"
 #include "app/document/TZunDoc.h"
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "base/FourCC.h"
 #include "database/BaseDD.h"
 #include "platform/framework/Environment.h"

@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "app/document/TZunDoc.h"
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "database/BaseDD.h"
 #include "hidden/InitPers.h"
 #include "model/ElemBase.h"
 #include "model/Table.h"
 #include "platform/framework/Environment.h"
 #include "prefs/PreferenceApp.h"
-#include "prefs/ResSTR.h"
+#include "base/ResSTR.h"
 
 char gNewAsFirtsItem[256];
 char gCurrentAsFirtsItem[256];

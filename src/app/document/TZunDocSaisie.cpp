@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/document/TZunDoc.h"
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "app/ui/TZuNView.h"
 #include "base/TAngle.h"
 #include "database/BaseDD.h"
@@ -13,6 +13,7 @@
 #include "geometry/XPlan.h"
 #include "platform/framework/ModifierState.h"
 #include "prefs/PrefSnap.h"
+#include "prefs/PreferenceApp.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/SelectParam.h"
 #include "prefs/Trame.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "base/FileNames.h"
 #include "base/Utilitaires.h"
 

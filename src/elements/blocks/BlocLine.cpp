@@ -12,7 +12,7 @@
 #include "elements/blocks/Ouv.h"
 #include "geometry/XDroiteInfinie.h"
 #include "geometry/XPlan.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 
 namespace {
 

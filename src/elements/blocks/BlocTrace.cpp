@@ -16,7 +16,7 @@
 #include "geometry/Section.h"
 #include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "hidden/EqListe.h"
 #include "model/PAInGreen.h"
 #include "model/ProcDessin.h"

@@ -7,7 +7,7 @@
 #include "geometry/PointFunctions.h"
 #include "base/Utilitaires.h"
 #include "geometry/XDroite.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 
 namespace zun {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "base/Utilitaires.h"
 #include "base/TAngle.h"
 #include "database/BaseDD.h"

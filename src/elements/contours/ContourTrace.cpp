@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "database/BaseDD.h"
 #include "geometry/PointFunctions.h"
 #include "elements/contours/Contour.h"

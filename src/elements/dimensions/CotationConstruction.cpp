@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "base/Utilitaires.h"
 #include "database/BaseDD.h"
 #include "elements/curves/Cercle.h"

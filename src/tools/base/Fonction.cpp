@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/document/TZunDoc.h"
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "database/BaseDD.h"
 #include "database/BaseDDPick.h"
 #include "drawing/Projection.h"

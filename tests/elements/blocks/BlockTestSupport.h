@@ -13,7 +13,7 @@
 #include "geometry/XPlan.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 
 namespace zun::test {
 

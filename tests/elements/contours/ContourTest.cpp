@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "base/TZunFile.h"
 #include "base/ZunFileFixture.h"
 #include "database/BaseDD.h"

@@ -1,4 +1,4 @@
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 
 #include <gtest/gtest.h>
 

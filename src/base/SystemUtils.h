@@ -24,6 +24,3 @@ short ToStyleTexteSysteme(short face);
 // `text` for a line of a text log: backslash, double quote and control characters escaped (\\,
 // \", \n, \r, \t, \xHH), so that a file name cannot end the line or forge another.
 std::string EscapeForLine(const char* text);
-
-// Whether the Option key is held, inverted when the application preferences ask for it.
-bool IsZunOptionKeyDown();

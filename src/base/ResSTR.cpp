@@ -1,4 +1,4 @@
-#include "prefs/ResSTR.h"
+#include "base/ResSTR.h"
 
 #include <cstdio>
 

@@ -1,13 +1,11 @@
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
-#include "platform/framework/ModifierState.h"
-#include "prefs/Messages.h"
-#include "prefs/PreferenceApp.h"
-#include "prefs/ResSTR.h"
+#include "base/ResSTR.h"
+#include "base/RunLog.h"
 
 char* DateStr(char* text, const char* format) {
   if (text == nullptr) {
@@ -63,9 +61,4 @@ std::string EscapeForLine(const char* text) {
     }
   }
   return escaped;
-}
-
-bool IsZunOptionKeyDown() {
-  bool const held = zun::framework::CurrentModifiers().option;
-  return gPref != nullptr && gPref->inverseOption != 0 ? !held : held;
 }

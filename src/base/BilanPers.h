@@ -1,6 +1,6 @@
-// The hidden-line engine's anomaly log. Code that meets an internal inconsistency records it here
-// and goes on with a neutral answer; the log keeps the first 50 distinct anomalies, each with a
-// count, and writes them as the report "BilanPers.txt".
+// The anomaly log every floor of the program records into. Code that meets an internal
+// inconsistency records it here and goes on with a neutral answer; the log keeps the first 50
+// distinct anomalies, each with a count, and writes them as the report "BilanPers.txt".
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 #include "platform/Folders.h"
 #include "support/TempFolder.h"
 

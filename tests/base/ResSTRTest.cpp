@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/system/SystemUtils.h"
+#include "base/SystemUtils.h"
 #include "prefs/MessageArguments.h"
-#include "prefs/ResSTR.h"
+#include "base/ResSTR.h"
 
 namespace {
 

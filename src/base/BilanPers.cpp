@@ -1,4 +1,4 @@
-#include "hidden/BilanPers.h"
+#include "base/BilanPers.h"
 
 #include <cstring>
 

@@ -1,0 +1,281 @@
+// The drawing database every reader fills and every writer reads: the header, the symbol tables,
+// the block records with their entities, and the dictionaries and groups, all reachable by handle.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "exchange/kit/Entities.h"
+
+namespace kit {
+
+// One header variable: its values with their group codes, as text.
+struct HeaderValue {
+  int code = 0;
+  std::string text;
+};
+
+class Header {
+ public:
+  // nullptr when the variable is absent.
+  const std::vector<HeaderValue>* find(std::string_view name) const;
+  std::string getString(std::string_view name, const std::string& fallback = {}) const;
+  double getReal(std::string_view name, double fallback = 0) const;
+  int64_t getInt(std::string_view name, int64_t fallback = 0) const;
+  Point3 getPoint(std::string_view name) const;
+  void set(const std::string& name, std::vector<HeaderValue> values);
+  // Variables in file order.
+  const std::vector<std::pair<std::string, std::vector<HeaderValue>>>& all() const { return vars_; }
+
+ private:
+  std::vector<std::pair<std::string, std::vector<HeaderValue>>> vars_;
+  std::unordered_map<std::string, std::size_t> index_;
+};
+
+class SymbolRecord : public DbObject {
+ public:
+  std::string name;
+  int flags = 0;
+};
+
+class LayerRecord : public SymbolRecord {
+ public:
+  Color color = Color::FromIndex(7);
+  bool off = false;
+  std::string linetype = "CONTINUOUS";
+  bool plot = true;
+  int16_t lineweight = -3;
+  bool isOff() const { return off; }
+  bool isFrozen() const { return flags & 1; }
+  bool isLocked() const { return flags & 4; }
+};
+
+class LinetypeRecord : public SymbolRecord {
+ public:
+  std::string description;
+  double patternLength = 0;
+  std::vector<double> dashes;
+};
+
+class TextStyleRecord : public SymbolRecord {
+ public:
+  double textSize = 0, widthFactor = 1, oblique = 0, lastHeight = 0;
+  int generation = 0;
+  std::string fileName, bigFontFileName;
+  std::string typeface;  // the TrueType face name some files add
+  bool isShapeFile() const { return flags & 1; }
+};
+
+class DimStyleRecord : public SymbolRecord {
+ public:
+  // Every variable as the file gave it, by group code.
+  std::map<int, std::string> values;
+  double real(int code, double fallback) const;
+  int64_t integer(int code, int64_t fallback) const;
+  double dimscale() const { return real(40, 1.0); }
+  double dimasz() const { return real(41, 0.18); }
+  double dimexo() const { return real(42, 0.0625); }
+  double dimexe() const { return real(44, 0.18); }
+  double dimtxt() const { return real(140, 0.18); }
+  double dimgap() const { return real(147, 0.09); }
+  bool dimsah() const { return integer(173, 0) != 0; }
+  int dimtad() const { return static_cast<int>(integer(77, 0)); }
+  int dimdec() const { return static_cast<int>(integer(271, 4)); }
+  // Arrow block names: given by name (older files) or by the handle of a block record.
+  std::string dimblk, dimblk1, dimblk2, dimldrblk;
+  std::string dimtxsty;  // text style name
+};
+
+// Records of the tables the import does not read (views, viewports, coordinate systems,
+// application ids): kept by name and handle.
+class OtherRecord : public SymbolRecord {};
+
+template <class Record>
+class SymbolTable {
+ public:
+  Handle handle = 0;
+  // Records in file order; erased ones are kept and skipped by callers.
+  const std::vector<std::unique_ptr<Record>>& records() const { return records_; }
+  // The record of a name, compared without regard to case as the formats do; nullptr if none.
+  Record* find(std::string_view name) const;
+  // Adds a record by name; a name already present gives the existing record.
+  Record* add(const std::string& name, bool* created = nullptr);
+  void append(std::unique_ptr<Record> record);
+  void moveToFront(const Record* record);
+
+ private:
+  std::vector<std::unique_ptr<Record>> records_;
+};
+
+class BlockRecord : public SymbolRecord {
+ public:
+  Point3 origin;
+  std::string description;
+  std::string xrefPath;  // a name only: the kit never opens it
+  Handle blockBeginHandle = 0, blockEndHandle = 0, layoutHandle = 0;
+  std::vector<std::unique_ptr<Entity>> entities;
+  bool isModelSpace() const;
+  bool isPaperSpace() const;
+  bool isLayout() const { return isModelSpace() || isPaperSpace(); }
+};
+
+class Dictionary : public DbObject {
+ public:
+  std::vector<std::pair<std::string, Handle>> entries;
+  bool hardOwner = false;
+  Handle find(std::string_view key) const;  // 0 when absent
+};
+
+class Group : public DbObject {
+ public:
+  std::string description;
+  bool unnamed = false, selectable = true;
+  std::vector<Handle> entities;
+};
+
+// Any other object: its type name and its handles are kept.
+class GenericObject : public DbObject {
+ public:
+  std::string dxfName;
+};
+
+class Database {
+ public:
+  Database();
+  // A new drawing with the default contents every writer needs: layer "0", linetypes ByBlock,
+  // ByLayer and CONTINUOUS, text and dimension style "Standard", the active viewport, the
+  // application id ACAD, model and paper space, and the group dictionary.
+  static std::unique_ptr<Database> NewDrawing();
+
+  // Records by name, with their handles and owners; a name already present gives the existing
+  // record.
+  LayerRecord* addLayer(const std::string& name);
+  LinetypeRecord* addLinetype(const std::string& name);
+  TextStyleRecord* addTextStyle(const std::string& name);
+  DimStyleRecord* addDimStyle(const std::string& name);
+  BlockRecord* addBlock(const std::string& name);
+  OtherRecord* addOtherRecord(const std::string& table, const std::string& name);
+  // Appends an entity to a block, giving it a handle and the block as owner; an entity without a
+  // layer goes on layer "0".
+  template <class T>
+  T* addEntity(BlockRecord& block, std::unique_ptr<T> entity) {
+    T* e = entity.get();
+    if (e->layer.empty()) e->layer = "0";
+    block.entities.push_back(std::move(entity));
+    index(*e);
+    e->owner = block.handle;
+    return e;
+  }
+  // A new group in the group dictionary under the key asked for, or under "key_2", "key_3", ...
+  // when the key is taken: a group never replaces another.
+  Group* addGroup(const std::string& key, std::string* usedKey = nullptr);
+  Dictionary* addDictionary(Dictionary& parent, const std::string& key);
+
+  // Header values set by the export.
+  void setHeaderInt(const std::string& name, int code, int64_t value);
+  void setHeaderReal(const std::string& name, double value);
+  void setHeaderString(const std::string& name, int code, const std::string& value);
+  // The drawing's summary comments: kept here; written where a format has a place for them.
+  std::string summaryComments;
+  Header& header() { return header_; }
+  const Header& header() const { return header_; }
+  // The saved format version ("AC1015"); "AC1009" when the file does not say.
+  std::string version() const;
+  // 0 imperial, 1 metric.
+  int measurement() const { return static_cast<int>(header_.getInt("$MEASUREMENT", 0)); }
+
+  SymbolTable<LayerRecord>& layers() { return layers_; }
+  SymbolTable<LinetypeRecord>& linetypes() { return linetypes_; }
+  SymbolTable<TextStyleRecord>& textStyles() { return textStyles_; }
+  SymbolTable<DimStyleRecord>& dimStyles() { return dimStyles_; }
+  SymbolTable<OtherRecord>& otherTable(const std::string& name) { return others_[name]; }
+  const std::map<std::string, SymbolTable<OtherRecord>>& otherTables() const { return others_; }
+  const SymbolTable<LayerRecord>& layers() const { return layers_; }
+  const SymbolTable<LinetypeRecord>& linetypes() const { return linetypes_; }
+  const SymbolTable<TextStyleRecord>& textStyles() const { return textStyles_; }
+  const SymbolTable<DimStyleRecord>& dimStyles() const { return dimStyles_; }
+
+  // The block table: model space first, then paper space, then the blocks in file order.
+  SymbolTable<BlockRecord>& blocks() { return blocks_; }
+  const SymbolTable<BlockRecord>& blocks() const { return blocks_; }
+  BlockRecord* modelSpace() const { return blocks_.find("*Model_Space"); }
+  BlockRecord* paperSpace() const { return blocks_.find("*Paper_Space"); }
+
+  // The named-objects dictionary (made empty when the file has none) and the group dictionary.
+  Dictionary& namedObjects();
+  Dictionary* groupDictionary();
+
+  // Objects other than symbol records and entities, in file order.
+  std::vector<std::unique_ptr<DbObject>>& objects() { return objects_; }
+
+  // Every object by handle; nullptr when the handle is unknown.
+  DbObject* object(Handle handle) const;
+  template <class T>
+  T* objectAs(Handle handle) const {
+    return dynamic_cast<T*>(object(handle));
+  }
+  // Gives an object its handle when it has none or a taken one, and indexes it.
+  void index(DbObject& object);
+  Handle nextHandle() const { return nextHandle_; }
+  void reserveHandlesUpTo(Handle h) {
+    if (h >= nextHandle_) nextHandle_ = h + 1;
+  }
+  // Warnings of a tolerant read, one line each.
+  std::vector<std::string>& warnings() { return warnings_; }
+  const std::vector<std::string>& warnings() const { return warnings_; }
+
+ private:
+  Header header_;
+  SymbolTable<LayerRecord> layers_;
+  SymbolTable<LinetypeRecord> linetypes_;
+  SymbolTable<TextStyleRecord> textStyles_;
+  SymbolTable<DimStyleRecord> dimStyles_;
+  SymbolTable<BlockRecord> blocks_;
+  std::map<std::string, SymbolTable<OtherRecord>> others_;
+  std::vector<std::unique_ptr<DbObject>> objects_;
+  Handle namedObjects_ = 0;
+  std::unordered_map<Handle, DbObject*> byHandle_;
+  Handle nextHandle_ = 1;
+  std::vector<std::string> warnings_;
+};
+
+bool EqualNoCase(std::string_view a, std::string_view b);
+
+template <class Record>
+Record* SymbolTable<Record>::find(std::string_view name) const {
+  for (const auto& r : records_)
+    if (!r->erased && EqualNoCase(r->name, name)) return r.get();
+  return nullptr;
+}
+
+template <class Record>
+Record* SymbolTable<Record>::add(const std::string& name, bool* created) {
+  if (Record* r = find(name)) {
+    if (created) *created = false;
+    return r;
+  }
+  auto record = std::make_unique<Record>();
+  record->name = name;
+  records_.push_back(std::move(record));
+  if (created) *created = true;
+  return records_.back().get();
+}
+
+template <class Record>
+void SymbolTable<Record>::append(std::unique_ptr<Record> record) {
+  records_.push_back(std::move(record));
+}
+
+template <class Record>
+void SymbolTable<Record>::moveToFront(const Record* record) {
+  auto const it = std::find_if(records_.begin(), records_.end(), [record](const auto& r) { return r.get() == record; });
+  if (it != records_.end()) std::rotate(records_.begin(), it, it + 1);
+}
+
+}  // namespace kit

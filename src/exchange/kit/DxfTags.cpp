@@ -1,0 +1,220 @@
+#include "exchange/kit/DxfTags.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace kit {
+
+namespace {
+
+constexpr std::string_view kSentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+ValueType TypeOfCode(int code) {
+  auto in = [code](int a, int b) { return code >= a && code <= b; };
+  if (in(310, 319) || code == 1004) return ValueType::kBinary;
+  if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059)) return ValueType::kReal;
+  if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) || in(1060, 1070))
+    return ValueType::kInt16;
+  if (in(90, 99) || in(420, 459) || code == 1071) return ValueType::kInt32;
+  if (in(160, 169)) return ValueType::kInt64;
+  if (in(290, 299)) return ValueType::kBool;
+  return ValueType::kString;
+}
+
+double DxfTag::asReal() const {
+  if (typed) return std::isfinite(real) ? real : 0.0;
+  std::string_view const t = Trim(raw);
+  double v = 0;
+  const char* first = t.data();
+  if (!t.empty() && *first == '+') ++first;
+  auto const r = std::from_chars(first, t.data() + t.size(), v);
+  if (r.ec != std::errc() || !std::isfinite(v)) return 0.0;
+  return v;
+}
+
+int64_t DxfTag::asInt() const {
+  if (typed) return integer;
+  std::string_view const t = Trim(raw);
+  int64_t v = 0;
+  const char* first = t.data();
+  if (!t.empty() && *first == '+') ++first;
+  auto const r = std::from_chars(first, t.data() + t.size(), v);
+  if (r.ec == std::errc() && r.ptr == t.data() + t.size()) return v;
+  // Some writers put reals where integers belong.
+  double const d = asReal();
+  return d > -9.2e18 && d < 9.2e18 ? static_cast<int64_t>(d) : 0;
+}
+
+uint64_t DxfTag::asHandle() const {
+  std::string_view const t = Trim(raw);
+  if (t.empty() || t.size() > 16) return 0;
+  uint64_t v = 0;
+  auto const r = std::from_chars(t.data(), t.data() + t.size(), v, 16);
+  return r.ec == std::errc() && r.ptr == t.data() + t.size() ? v : 0;
+}
+
+std::string_view DxfTag::trimmed() const { return Trim(raw); }
+
+bool DxfTag::is(int c, std::string_view value) const { return code == c && Trim(raw) == value; }
+
+DxfTagReader::DxfTagReader(std::string_view bytes) : bytes_(bytes) {
+  if (bytes_.size() >= kSentinel.size() && bytes_.substr(0, kSentinel.size()) == kSentinel) {
+    binary_ = true;
+    pos_ = kSentinel.size();
+    // The first tag is (0, "SECTION"): a one-byte code puts the text right after the zero.
+    shortCodes_ = pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] != '\0';
+  } else if (bytes_.size() >= 3 && bytes_.substr(0, 3) == "\xEF\xBB\xBF") {
+    pos_ = 3;
+  }
+}
+
+bool DxfTagReader::next(DxfTag& tag) {
+  if (pending_) {
+    pending_ = false;
+    tag = last_;
+    return last_.code >= 0;
+  }
+  bool const ok = binary_ ? nextBinary(tag) : nextAscii(tag);
+  if (!ok) tag.code = -1;
+  last_ = tag;
+  return ok;
+}
+
+bool DxfTagReader::line(std::string_view& out) {
+  if (pos_ >= bytes_.size()) return false;
+  std::size_t const start = pos_;
+  auto const* nl = static_cast<const char*>(std::memchr(bytes_.data() + pos_, '\n', bytes_.size() - pos_));
+  std::size_t end = nl ? static_cast<std::size_t>(nl - bytes_.data()) : bytes_.size();
+  pos_ = nl ? end + 1 : end;
+  ++line_;
+  if (end > start && bytes_[end - 1] == '\r') --end;
+  out = bytes_.substr(start, end - start);
+  return true;
+}
+
+bool DxfTagReader::nextAscii(DxfTag& tag) {
+  for (;;) {
+    std::string_view codeLine;
+    if (!line(codeLine)) return false;
+    std::string_view const t = Trim(codeLine);
+    int code = 0;
+    auto const r = std::from_chars(t.data(), t.data() + t.size(), code);
+    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || code < 0 || code > 1071) {
+      // Not a group code: skip the line and look for the next pair.
+      damaged_ = true;
+      continue;
+    }
+    std::string_view value;
+    if (!line(value)) {
+      damaged_ = true;
+      return false;
+    }
+    tag.code = code;
+    tag.raw = value;
+    tag.typed = false;
+    return true;
+  }
+}
+
+bool DxfTagReader::nextBinary(DxfTag& tag) {
+  auto const* b = reinterpret_cast<const unsigned char*>(bytes_.data());
+  std::size_t const size = bytes_.size();
+  if (pos_ >= size) return false;
+  int code = 0;
+  if (shortCodes_) {
+    code = b[pos_++];
+    if (code == 255) {
+      if (size - pos_ < 2) return damaged_ = true, false;
+      code = b[pos_] | (b[pos_ + 1] << 8);
+      pos_ += 2;
+    }
+  } else {
+    if (size - pos_ < 2) return damaged_ = true, false;
+    code = b[pos_] | (b[pos_ + 1] << 8);
+    pos_ += 2;
+  }
+  tag.code = code;
+  tag.typed = true;
+  tag.raw = {};
+  auto need = [&](std::size_t n) {
+    if (size - pos_ < n) {
+      damaged_ = true;
+      return false;
+    }
+    return true;
+  };
+  switch (TypeOfCode(code)) {
+    case ValueType::kBinary: {
+      if (!need(1)) return false;
+      std::size_t const n = b[pos_++];
+      if (!need(n)) return false;
+      tag.raw = bytes_.substr(pos_, n);
+      pos_ += n;
+      tag.typed = false;
+      return true;
+    }
+    case ValueType::kReal: {
+      if (!need(8)) return false;
+      std::memcpy(&tag.real, b + pos_, 8);  // little-endian on every target we build
+      pos_ += 8;
+      tag.integer = std::isfinite(tag.real) && std::fabs(tag.real) < 9e18 ? static_cast<int64_t>(tag.real) : 0;
+      return true;
+    }
+    case ValueType::kInt16: {
+      if (!need(2)) return false;
+      int16_t v;
+      std::memcpy(&v, b + pos_, 2);
+      pos_ += 2;
+      tag.integer = v;
+      tag.real = v;
+      return true;
+    }
+    case ValueType::kInt32: {
+      if (!need(4)) return false;
+      int32_t v;
+      std::memcpy(&v, b + pos_, 4);
+      pos_ += 4;
+      tag.integer = v;
+      tag.real = v;
+      return true;
+    }
+    case ValueType::kInt64: {
+      if (!need(8)) return false;
+      int64_t v;
+      std::memcpy(&v, b + pos_, 8);
+      pos_ += 8;
+      tag.integer = v;
+      tag.real = static_cast<double>(v);
+      return true;
+    }
+    case ValueType::kBool: {
+      if (!need(1)) return false;
+      tag.integer = b[pos_++];
+      tag.real = static_cast<double>(tag.integer);
+      return true;
+    }
+    case ValueType::kString: {
+      auto const* z = static_cast<const char*>(std::memchr(bytes_.data() + pos_, 0, size - pos_));
+      if (!z) return damaged_ = true, false;
+      std::size_t const end = static_cast<std::size_t>(z - bytes_.data());
+      tag.raw = bytes_.substr(pos_, end - pos_);
+      pos_ = end + 1;
+      tag.typed = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace kit

@@ -1,0 +1,58 @@
+// The group-code / value pairs of a DXF file, ASCII or binary (found by its sentinel), read from
+// bytes in memory. Never reads past the end: a value cut by the end of the bytes ends the stream.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace kit {
+
+struct DxfTag {
+  int code = -1;
+  std::string_view raw;  // the text of an ASCII value or a binary string; the bytes of a chunk
+  double real = 0;       // binary numbers
+  int64_t integer = 0;
+  bool typed = false;    // a binary number: real / integer hold it
+
+  double asReal() const;
+  int64_t asInt() const;
+  uint64_t asHandle() const;  // 0 when the text is no hexadecimal handle
+  // The text with the spaces around it removed (names of sections and records).
+  std::string_view trimmed() const;
+  bool is(int c, std::string_view value) const;
+};
+
+enum class ValueType { kString, kReal, kInt16, kInt32, kInt64, kBool, kBinary };
+ValueType TypeOfCode(int code);
+
+class DxfTagReader {
+ public:
+  explicit DxfTagReader(std::string_view bytes);
+  bool isBinary() const { return binary_; }
+  // The next tag; false at the end of the bytes or where they stop making tags.
+  bool next(DxfTag& tag);
+  // Gives the last tag back, to be read again by the next call.
+  void unget() { pending_ = true; }
+  // Where the reader stands, for warnings: a line for ASCII, a byte offset for binary.
+  std::size_t where() const { return binary_ ? pos_ : line_; }
+  std::size_t bytesLeft() const { return bytes_.size() - pos_; }
+  // A bad code line was met and skipped (ASCII), or the stream was cut (both).
+  bool damaged() const { return damaged_; }
+
+ private:
+  bool nextAscii(DxfTag& tag);
+  bool nextBinary(DxfTag& tag);
+  bool line(std::string_view& out);
+
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+  std::size_t line_ = 0;
+  bool binary_ = false;
+  bool shortCodes_ = false;  // binary files before R13 write one-byte group codes
+  bool pending_ = false;
+  bool damaged_ = false;
+  DxfTag last_;
+};
+
+}  // namespace kit

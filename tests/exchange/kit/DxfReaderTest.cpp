@@ -1,0 +1,417 @@
+// The drawing kit's DXF reader: against ezdxf's reading of the same files, against the values the
+// fixture script put in, on every sample drawing, and on damaged and hostile input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "exchange/kit/DxfReader.h"
+#include "exchange/kit/Dump.h"
+#include "exchange/kit/OdError.h"
+#include "exchange/kit/TextCodec.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FixturePath(const std::string& name) { return std::string(ZUN_FIXTURES_DIR) + "/dxf/" + name; }
+
+std::string SamplesDir() { return std::string(ZUN_READER_CASES_DIR) + "/../dwg-samples"; }
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool HaveEzdxf() {
+  static const bool have = std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0;
+  return have;
+}
+
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[65536];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    pclose(p);
+  }
+  return out;
+}
+
+// Splits a dump into tokens; numbers compare to 1e-12 relative, everything else exactly.
+std::vector<std::string> Tokens(const std::string& s) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : s) {
+    if (c == ' ' || c == '\n' || c == '(' || c == ')' || c == ',' || c == '=' || c == '[' || c == ']') {
+      if (!cur.empty()) out.push_back(cur);
+      cur.clear();
+      if (c == '\n') out.push_back("\\n");
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+bool SameToken(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  char* ea = nullptr;
+  char* eb = nullptr;
+  double const x = std::strtod(a.c_str(), &ea), y = std::strtod(b.c_str(), &eb);
+  if (*ea || *eb || a.empty() || b.empty()) return false;
+  return std::fabs(x - y) <= 1e-12 * std::max({1.0, std::fabs(x), std::fabs(y)});
+}
+
+void ExpectSameDump(const std::string& ours, const std::string& theirs) {
+  auto const a = Tokens(ours), b = Tokens(theirs);
+  ASSERT_EQ(a.size(), b.size()) << "ours:\n" << ours << "\nezdxf:\n" << theirs;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    ASSERT_TRUE(SameToken(a[i], b[i])) << "token " << i << ": " << a[i] << " vs " << b[i];
+}
+
+const char* const kFixtures[] = {"kit_r2000.dxf", "kit_r2000_binary.dxf", "kit_r12.dxf"};
+
+TEST(KitDxfReader, DumpOfEachFixtureEqualsEzdxfs) {
+  if (!HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed: no oracle to compare with";
+  for (const char* name : kFixtures) {
+    SCOPED_TRACE(name);
+    auto db = kit::ReadDxfFile(FixturePath(name));
+    std::string const theirs = RunCommand("/usr/bin/python3 " + FixturePath("ezdxf_dump.py") + " " + FixturePath(name));
+    ExpectSameDump(kit::DumpDatabase(*db), theirs);
+    EXPECT_TRUE(db->warnings().empty()) << db->warnings().front();
+  }
+}
+
+TEST(KitDxfReader, BinaryFileReadsAsItsAsciiTwin) {
+  auto ascii = kit::ReadDxfFile(FixturePath("kit_r2000.dxf"));
+  auto binary = kit::ReadDxfFile(FixturePath("kit_r2000_binary.dxf"));
+  EXPECT_EQ(kit::DumpDatabase(*ascii), kit::DumpDatabase(*binary));
+}
+
+template <class T>
+const T* Nth(const kit::Database& db, kit::Kind kind, int n = 0) {
+  for (const auto& e : db.modelSpace()->entities)
+    if (e->kind == kind && n-- == 0) return dynamic_cast<const T*>(e.get());
+  return nullptr;
+}
+
+void ExpectNear(kit::Point3 got, kit::Point3 want) {
+  EXPECT_NEAR(got.x, want.x, 1e-12 * std::max(1.0, std::fabs(want.x)));
+  EXPECT_NEAR(got.y, want.y, 1e-12 * std::max(1.0, std::fabs(want.y)));
+  EXPECT_NEAR(got.z, want.z, 1e-12 * std::max(1.0, std::fabs(want.z)));
+}
+
+// The values make_fixtures.py put in, read back in world coordinates.
+TEST(KitDxfReader, FixtureGivesTheValuesItWasWrittenWith) {
+  for (const char* name : {"kit_r2000.dxf", "kit_r2000_binary.dxf"}) {
+    SCOPED_TRACE(name);
+    auto db = kit::ReadDxfFile(FixturePath(name));
+    // The tilted plane (0, -0.6, 0.8): its X axis is world X, its Y axis (0, 0.8, 0.6).
+    const auto* p2d = Nth<kit::Polyline>(*db, kit::Kind::kPolyline2d);
+    ASSERT_NE(p2d, nullptr);
+    ASSERT_EQ(p2d->vertices.size(), 3u);
+    ExpectNear(p2d->position(*p2d->vertices[2]), {4, 3 * 0.8 - 1.5 * 0.6, 3 * 0.6 + 1.5 * 0.8});
+    EXPECT_TRUE(p2d->isClosed());
+
+    const auto* wide = Nth<kit::LwPolyline>(*db, kit::Kind::kLwPolyline, 0);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_TRUE(wide->hasBulges());
+    EXPECT_TRUE(wide->hasWidth());
+    EXPECT_DOUBLE_EQ(wide->bulgeAt(2), -1.0);
+    EXPECT_DOUBLE_EQ(wide->vertices[1].endWidth, 0.4);
+    const auto* tilted = Nth<kit::LwPolyline>(*db, kit::Kind::kLwPolyline, 1);
+    ASSERT_NE(tilted, nullptr);
+    ExpectNear(tilted->pointAt(1), {2, 2 * 0.8 - 2.0 * 0.6, 2 * 0.6 + 2.0 * 0.8});
+
+    const auto* face = Nth<kit::Polyline>(*db, kit::Kind::kPolyfaceMesh);
+    ASSERT_NE(face, nullptr);
+    std::vector<std::vector<int>> faces;
+    for (const auto& v : face->vertices)
+      if (v->isFaceRecord()) faces.push_back({v->faceIndex[0], v->faceIndex[1], v->faceIndex[2], v->faceIndex[3]});
+    EXPECT_EQ(faces, (std::vector<std::vector<int>>{{1, 2, -3, 0}, {2, 4, 5, 3}}));
+    const auto* mesh = Nth<kit::Polyline>(*db, kit::Kind::kPolygonMesh);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->mCount * mesh->nCount, 6);
+    ExpectNear(mesh->position(*mesh->vertices[5]), {3, 2, 0.5});
+
+    const auto* ellipse = Nth<kit::Ellipse>(*db, kit::Kind::kEllipse);
+    ASSERT_NE(ellipse, nullptr);
+    EXPECT_DOUBLE_EQ(ellipse->startParam, 5.5);
+    EXPECT_DOUBLE_EQ(ellipse->endParam, 0.7);
+    ExpectNear(ellipse->minorAxis(), {-0.5, 2, 0});
+
+    for (int a = 1; a <= 9; ++a) {
+      const auto* mtext = Nth<kit::MText>(*db, kit::Kind::kMText, a - 1);
+      ASSERT_NE(mtext, nullptr);
+      EXPECT_EQ(mtext->attachment, a);
+      EXPECT_NEAR(mtext->rotation(), a * 10 * M_PI / 180, 1e-12);
+      EXPECT_EQ(mtext->contents, "Room " + std::to_string(a) + "\\Pline two");
+    }
+    const kit::DimStyleRecord* arch = db->dimStyles().find("arch");
+    ASSERT_NE(arch, nullptr);
+    EXPECT_TRUE(arch->dimsah());
+    EXPECT_EQ(arch->dimblk1, "ARROW_A");
+    EXPECT_DOUBLE_EQ(arch->dimasz(), 2.5);
+    const auto* dim = Nth<kit::Dimension>(*db, kit::Kind::kRotatedDimension);
+    ASSERT_NE(dim, nullptr);
+    ExpectNear(dim->xLine2Point(), {8, 0, 0});
+    // ezdxf writes its aligned dimension as a rotated one along the measured points.
+    const auto* second = Nth<kit::Dimension>(*db, kit::Kind::kRotatedDimension, 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_DOUBLE_EQ(second->rotation, M_PI / 4);
+
+    // Nested references: OUTER holds a reference to INNER with its attribute.
+    const kit::BlockRecord* outer = db->blocks().find("OUTER");
+    ASSERT_NE(outer, nullptr);
+    const auto* inner = dynamic_cast<const kit::BlockReference*>(outer->entities.at(1).get());
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->blockName, "INNER");
+    ASSERT_EQ(inner->attributes.size(), 1u);
+    EXPECT_EQ(inner->attributes[0]->text, "N-7");
+    EXPECT_DOUBLE_EQ(inner->rotation, 30 * M_PI / 180);
+    ExpectNear(db->blocks().find("INNER")->origin, {1, 2, 0});
+  }
+}
+
+TEST(KitDxfReader, BlockTableGivesModelSpaceFirstAndResolvesHandles) {
+  auto db = kit::ReadDxfFile(FixturePath("kit_r12.dxf"));
+  ASSERT_FALSE(db->blocks().records().empty());
+  EXPECT_TRUE(db->blocks().records()[0]->isModelSpace());
+  std::set<kit::Handle> seen;
+  for (const auto& e : db->modelSpace()->entities) {
+    EXPECT_NE(e->handle, 0u);
+    EXPECT_TRUE(seen.insert(e->handle).second);
+    EXPECT_EQ(db->object(e->handle), e.get());
+  }
+  EXPECT_EQ(db->version(), "AC1009");
+  EXPECT_EQ(kit::ReadDxfFile(FixturePath("kit_r2000.dxf"))->measurement(), 1);
+}
+
+// Every sample drawing: model-space entities counted as ezdxf counts them (its strict count, or
+// the count of its recover mode for the files it refuses strictly).
+TEST(KitDxfReader, EverySampleDrawingCountsAsEzdxf) {
+  std::ifstream manifest(SamplesDir() + "/MANIFEST.tsv");
+  if (!manifest) GTEST_SKIP() << "the sample drawings are not beside the source tree";
+  std::string line;
+  std::getline(manifest, line);
+  int rows = 0;
+  while (std::getline(manifest, line)) {
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    std::string cell;
+    while (std::getline(ss, cell, '\t')) f.push_back(cell);
+    if (f.size() < 16 || f[1] != "dxf") continue;
+    SCOPED_TRACE(f[0]);
+    long expected = -1;
+    if (f[11] != "-") {
+      expected = std::stol(f[11]);
+    } else {
+      auto const at = f[15].find(" modelspace entities");
+      ASSERT_NE(at, std::string::npos);
+      auto const start = f[15].rfind(' ', at - 1);
+      expected = std::stol(f[15].substr(start + 1, at - start - 1));
+    }
+    auto db = kit::ReadDxfFile(SamplesDir() + "/" + f[0]);
+    EXPECT_EQ(static_cast<long>(kit::ModelSpaceCount(*db)), expected);
+    ++rows;
+  }
+  EXPECT_EQ(rows, 37);
+}
+
+// ------------------------------------------------------------------ damaged and hostile input
+
+std::string Wrap(const std::string& entities) {
+  return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+TEST(KitDxfReaderHostile, AnnouncedCountsReserveNothing) {
+  // 2^31 vertices announced, two given.
+  auto db = kit::ReadDxf(Wrap("0\nLWPOLYLINE\n90\n2147483648\n70\n1\n10\n0\n20\n0\n10\n1\n20\n1\n"));
+  const auto* p = dynamic_cast<const kit::LwPolyline*>(db->modelSpace()->entities.at(0).get());
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->numVerts(), 2u);
+  // A spline announcing a billion knots and control points.
+  db = kit::ReadDxf(Wrap("0\nSPLINE\n72\n1000000000\n73\n1000000000\n40\n0\n10\n1\n20\n2\n"));
+  const auto* s = dynamic_cast<const kit::Spline*>(db->modelSpace()->entities.at(0).get());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->knots.size(), 1u);
+  EXPECT_EQ(s->controlPoints.size(), 1u);
+}
+
+TEST(KitDxfReaderHostile, MillionDeepDictionaryChainReadsFlat) {
+  std::string objects = "0\nSECTION\n2\nOBJECTS\n";
+  constexpr int kDepth = 1000000;
+  objects.reserve(kDepth * 48);
+  char buffer[96];
+  for (int i = 1; i <= kDepth; ++i) {
+    std::snprintf(buffer, sizeof buffer, "0\nDICTIONARY\n5\n%X\n330\n%X\n3\nNEXT\n350\n%X\n", i, i - 1, i + 1);
+    objects += buffer;
+  }
+  objects += "0\nENDSEC\n0\nEOF\n";
+  auto db = kit::ReadDxf(objects);
+  EXPECT_EQ(db->objects().size(), static_cast<std::size_t>(kDepth));
+  EXPECT_EQ(db->namedObjects().handle, 1u);
+  EXPECT_EQ(db->namedObjects().find("NEXT"), 2u);
+  EXPECT_EQ(db->groupDictionary(), nullptr);
+  kit::DumpDatabase(*db);
+}
+
+TEST(KitDxfReaderHostile, HugeTextValueIsReadOnce) {
+  std::string big(50u << 20, 'x');
+  auto db = kit::ReadDxf(Wrap("0\nTEXT\n1\n" + big + "\n40\n2.5\n"));
+  const auto* t = dynamic_cast<const kit::Text*>(db->modelSpace()->entities.at(0).get());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->text.size(), big.size());
+  EXPECT_DOUBLE_EQ(t->height, 2.5);
+}
+
+TEST(KitDxfReaderHostile, FileCutAtEveryKilobyteReadsOrRefuses) {
+  for (const char* name : kFixtures) {
+    std::string const bytes = ReadAll(FixturePath(name));
+    std::size_t const whole = kit::ModelSpaceCount(*kit::ReadDxf(bytes));
+    for (std::size_t cut = 0; cut < bytes.size(); cut += 1024) {
+      SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(cut));
+      try {
+        auto db = kit::ReadDxf(std::string_view(bytes).substr(0, cut));
+        EXPECT_LE(kit::ModelSpaceCount(*db), whole);
+      } catch (const kit::OdError& e) {
+        EXPECT_EQ(e.code(), kit::ErrorCode::kNotADrawing);
+      }
+    }
+  }
+}
+
+TEST(KitDxfReaderHostile, DamageIsSurvivedWithAWarning) {
+  std::string const header = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::size_t entities;
+    bool warns;
+  };
+  const Case cases[] = {
+      {"sound", header + Wrap("0\nLINE\n5\n2A\n10\n1\n"), 1, false},
+      {"stray end of section", header + "0\nENDSEC\n" + Wrap("0\nLINE\n10\n1\n"), 1, true},
+      {"empty handle", header + Wrap("0\nLINE\n5\n\n10\n1\n0\nLINE\n5\n\n"), 2, true},
+      {"no end of section", header + "0\nSECTION\n2\nENTITIES\n0\nPOINT\n10\n1\n", 1, true},
+      {"bad group code line", header + Wrap("0\nLINE\nxyz\n10\n1\n"), 1, true},
+      {"vertex without polyline", header + Wrap("0\nVERTEX\n10\n1\n0\nPOINT\n"), 1, true},
+      {"no header", Wrap("0\nPOINT\n"), 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto db = kit::ReadDxf(c.bytes);
+    EXPECT_EQ(kit::ModelSpaceCount(*db), c.entities);
+    EXPECT_EQ(!db->warnings().empty(), c.warns);
+    std::set<kit::Handle> handles;
+    for (const auto& e : db->modelSpace()->entities) EXPECT_TRUE(handles.insert(e->handle).second);
+  }
+}
+
+TEST(KitDxfReaderHostile, BytesWithoutDxfAreRefused) {
+  for (const std::string& bytes : {std::string(), std::string("hello\nworld\n"), std::string("\0\0\0\0", 4),
+                                  std::string("AutoCAD Binary DXF\r\n\x1a\0", 22)}) {
+    try {
+      kit::ReadDxf(bytes);
+      ADD_FAILURE() << "accepted " << bytes.size() << " bytes";
+    } catch (const kit::OdError& e) {
+      EXPECT_EQ(e.code(), kit::ErrorCode::kNotADrawing);
+      EXPECT_FALSE(e.description().empty());
+    }
+  }
+  try {
+    kit::ReadDxfFile("/nonexistent/drawing.dxf");
+    ADD_FAILURE();
+  } catch (const kit::OdError& e) {
+    EXPECT_EQ(e.code(), kit::ErrorCode::kCantOpenFile);
+  }
+}
+
+// ------------------------------------------------------------------ texts, colours, kinds
+
+TEST(KitTextDecoder, CodePagesAndEscapes) {
+  struct Case {
+    const char* page;
+    std::string raw;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"ANSI_1252", "caf\xE9", "caf\xC3\xA9"},
+      {"ANSI_1251", "\xC0", "\xD0\x90"},
+      {"ANSI_99999", "\xE9", "\xC3\xA9"},  // unknown page: Latin-1
+      {"ANSI_1252", "\\U+039B\\U+0391x", "\xCE\x9B\xCE\x91x"},
+      {"ANSI_1252", "\\M+5B0A1", "\xE5\x95\x8A"},
+      {"ANSI_1252", "a\\\\U+0041", "a\\\\U+0041"},  // an escaped backslash starts no escape
+      {"ANSI_1252", "\\U+12", "\\U+12"},            // cut short: kept as written
+      {"UTF8", "\xC3\xA9\xFF", "\xC3\xA9\xC3\xBF"},   // a stray byte in UTF-8 read as Latin-1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    kit::TextDecoder d;
+    d.setCodePage(c.page);
+    EXPECT_EQ(d.decode(c.raw), c.utf8);
+  }
+}
+
+TEST(KitDxfReader, Utf8FromR2007AndCodePageBefore) {
+  auto const header = [](const char* version, const char* page) {
+    return std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n") + version + "\n9\n$DWGCODEPAGE\n3\n" + page +
+           "\n0\nENDSEC\n";
+  };
+  auto db = kit::ReadDxf(header("AC1021", "ANSI_1252") + Wrap("0\nLINE\n8\n\xC3\x84\n"));
+  EXPECT_EQ(db->modelSpace()->entities[0]->layer, "\xC3\x84");
+  db = kit::ReadDxf(header("AC1015", "ANSI_1252") + Wrap("0\nLINE\n8\n\xC4\n"));
+  EXPECT_EQ(db->modelSpace()->entities[0]->layer, "\xC3\x84");
+}
+
+TEST(KitEntities, KindsFindTheirAncestors) {
+  EXPECT_TRUE(kit::IsKindOf(kit::Kind::kArc, kit::Kind::kCircle));
+  EXPECT_TRUE(kit::IsKindOf(kit::Kind::kMInsertBlock, kit::Kind::kBlockReference));
+  EXPECT_TRUE(kit::IsKindOf(kit::Kind::kAttributeDefinition, kit::Kind::kText));
+  EXPECT_TRUE(kit::IsKindOf(kit::Kind::kRotatedDimension, kit::Kind::kEntity));
+  EXPECT_FALSE(kit::IsKindOf(kit::Kind::kLine, kit::Kind::kCircle));
+  EXPECT_STREQ(kit::ClassName(kit::Kind::kBlockReference), "AcDbBlockReference");
+  // MINSERT: a reference with rows and columns.
+  auto db = kit::ReadDxf(Wrap("0\nINSERT\n2\nB\n70\n3\n71\n2\n0\nHATCH\n8\nH\n62\n5\n0\nDIMENSION\n70\n33\n"));
+  EXPECT_EQ(db->modelSpace()->entities[2]->kind, kit::Kind::kAlignedDimension);
+  EXPECT_EQ(db->modelSpace()->entities[0]->kind, kit::Kind::kMInsertBlock);
+  EXPECT_EQ(db->modelSpace()->entities[1]->kind, kit::Kind::kHatch);
+  EXPECT_EQ(db->modelSpace()->entities[1]->layer, "H");
+}
+
+TEST(KitEntities, ColoursThroughThePalette) {
+  struct Case {
+    kit::Color color;
+    int r, g, b;
+  };
+  const Case cases[] = {
+      {kit::Color::FromIndex(1), 255, 0, 0},     {kit::Color::FromIndex(7), 255, 255, 255},
+      {kit::Color::FromIndex(-3), 0, 255, 0},    {kit::Color::FromIndex(256), 0, 0, 0},
+      {kit::Color::FromIndex(0), 0, 0, 0},       {kit::Color::FromRgb(0x123456), 0x12, 0x34, 0x56},
+      {kit::Color::FromIndex(10), 255, 0, 0},    {kit::Color::FromIndex(11), 255, 127, 127},
+      {kit::Color::FromIndex(255), 255, 255, 255},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.color.red(), c.r);
+    EXPECT_EQ(c.color.green(), c.g);
+    EXPECT_EQ(c.color.blue(), c.b);
+  }
+}
+
+TEST(KitEntities, DownwardNormalMirrorsTheXAxis) {
+  kit::Ocs const down({0, 0, -1});
+  ExpectNear(down.toWorld({1, 2, 3}), {-1, 2, -3});
+  kit::Ocs const up({0, 0, 1});
+  EXPECT_TRUE(up.isWorld());
+}
+
+}  // namespace
