@@ -1,12 +1,15 @@
 // Every click and every pointer move of a tool snaps through ChercherPntC, so its cost per call is
 // the latency the user feels. The database holds segments, walls and openings in the walls on a
 // grid (5·10^4, 10^5 and 10^6 elements: the time per click must grow far less than the count);
-// the clicks cycle over points near segment ends, wall corners, segment middles and empty space.
+// the clicks cycle over points near segment ends, wall corners, segment middles, opening corners,
+// the middle of an opening and empty space. `found` is the share of clicks that snapped: a case
+// none of whose clicks snaps would time only the search that finds nothing, and is refused.
 // Times are per click in thread CPU time, which a loaded machine does not stretch.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -95,22 +98,32 @@ void Snap(benchmark::State& state, unsigned long mask) {
   snap.IPrefSnap(mask);
   BaseDD& base = Scene(static_cast<int>(state.range(0)));
   TopView view;
-  // Near a segment end, near a wall corner, on a segment's middle, and in empty space.
+  // Near a segment end, near a wall corner, on a segment's middle, near an opening's corner, over
+  // the middle of an opening, and in empty space. Openings stand in the walls of even columns.
   XPoint3 const clicks[] = {{50 * kCell + 803, 40 * kCell + 4, 0},
                             {120 * kCell + 2, 70 * kCell + 298, 0},
                             {200 * kCell + 400, 10 * kCell + 6, 0},
+                            {140 * kCell + 303, 50 * kCell + 296, 0},
+                            {60 * kCell + 404, 30 * kCell + 410, 0},
                             {30 * kCell + 500, 60 * kCell + 700, 0}};
-  // The first click after filling computes every element's extent (and the index): not timed.
-  {
-    XPoint3 click = clicks[0];
+  constexpr std::size_t kClicks = sizeof clicks / sizeof clicks[0];
+  // One untimed round of the clicks: the first click after filling computes every element's extent
+  // (and the index), and a case none of whose clicks snaps would time only misses.
+  int snapping = 0;
+  for (XPoint3 const& each : clicks) {
+    XPoint3 click = each;
     PntC result;
-    base.ChercherPntC(&view, &click, &result, &snap, kRadius, kElemDrawnOnScreen, 0, nullptr);
+    snapping += base.ChercherPntC(&view, &click, &result, &snap, kRadius, kElemDrawnOnScreen, 0, nullptr);
+  }
+  if (snapping == 0) {
+    state.SkipWithError("no click snaps: only misses would be timed");
+    return;
   }
   int found = 0;
   size_t k = 0;
   double const start = ThreadSeconds();
   for (auto _ : state) {
-    XPoint3 click = clicks[k++ % 4];
+    XPoint3 click = clicks[k++ % kClicks];
     PntC result;
     found += base.ChercherPntC(&view, &click, &result, &snap, kRadius, kElemDrawnOnScreen, 0, nullptr);
     benchmark::DoNotOptimize(result);
@@ -129,6 +142,12 @@ void BM_ChercherPntC_AllDocumentSwitches(benchmark::State& state) {
   Snap(state, kOn | PrefSnap::kXSnap | PrefSnap::kOSnap | PrefSnap::kExtremitySnap | PrefSnap::kLSnap |
                   PrefSnap::kPSnap | PrefSnap::kZSnap | PrefSnap::kGreen1Snap | PrefSnap::kGreen2Snap);
 }
+// Every switch at once: the document's with the openings' a tool adds, and Z along the vertical.
+void BM_ChercherPntC_EverySwitch(benchmark::State& state) {
+  Snap(state, kOn | PrefSnap::kXSnap | PrefSnap::kOSnap | PrefSnap::kExtremitySnap | PrefSnap::kLSnap |
+                  PrefSnap::kPSnap | PrefSnap::kZSnap | PrefSnap::kVSnap | PrefSnap::kOpeningPointSnap |
+                  PrefSnap::kOnOpeningSnap | PrefSnap::kGreen1Snap | PrefSnap::kGreen2Snap);
+}
 void BM_ChercherPntC_XOExtremityP(benchmark::State& state) {
   Snap(state, kOn | PrefSnap::kXSnap | PrefSnap::kOSnap | PrefSnap::kExtremitySnap | PrefSnap::kPSnap);
 }
@@ -141,6 +160,7 @@ void BM_ChercherPntC_ToolOnOpenings(benchmark::State& state) { Snap(state, kOn |
 #define ZUN_SNAP_SIZES ->Arg(50000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_ChercherPntC_Default) ZUN_SNAP_SIZES;
 BENCHMARK(BM_ChercherPntC_AllDocumentSwitches) ZUN_SNAP_SIZES;
+BENCHMARK(BM_ChercherPntC_EverySwitch) ZUN_SNAP_SIZES;
 BENCHMARK(BM_ChercherPntC_XOExtremityP) ZUN_SNAP_SIZES;
 BENCHMARK(BM_ChercherPntC_ToolL) ZUN_SNAP_SIZES;
 BENCHMARK(BM_ChercherPntC_ToolP) ZUN_SNAP_SIZES;

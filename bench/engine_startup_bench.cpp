@@ -1,8 +1,11 @@
 // The hidden-line engine's start-up: reserving, splitting and handing out the permanent zone, then
 // releasing it, for the default partition and for a few others. Each run also reports the zone's
 // size and the largest growth of the process's resident memory while the zone is held, so that the
-// cost of the chosen partition is visible beside its time. Measured here: a 40 MB partition (an
-// 8 MB zone) starts in about 2 ms and adds next to nothing resident; 1024 MB takes seconds.
+// cost of the chosen partition is visible beside its time. The tables set up across the zone at
+// start-up make nearly all of it resident at once. Measured here (Release, one core): the
+// default 40 MB partition gives an 8.4 MB zone, all of it resident, in about 1.5 ms; 1024 MB gives
+// a 215 MB zone, about 197 MB resident, in 30 to 45 ms. The first start of a large zone in a
+// process can take ten times longer while the system finds the pages: it is not timed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,6 +46,9 @@ void UseScratchFolders() {
 void BM_EngineStartUp(benchmark::State& state) {
   UseScratchFolders();
   uint32_t const partition = static_cast<uint32_t>(state.range(0)) << 20;
+  // One start-up before the timing: the first of a large zone in a process waits for the system to
+  // find its pages, and alone would fill the benchmark's time.
+  if (InitBufferPers(partition) == 0) DeleteBufPers();
   double grown = 0.0;
   for (auto _ : state) {
     double const before = ResidentBytes();

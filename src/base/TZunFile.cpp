@@ -71,10 +71,17 @@ short TZunFile::OpenDataFork(signed char permission) {
   fPosition = 0;
   fFill = 0;
   fLastOperation = kNone;
+  int32_t size = kBufferSize;
+  if (permission == kReplacePermission) {
+    size = kSaveBufferSize;
+  } else if (permission == kReadPermission) {
+    int32_t length = 0;
+    if (GetDataLength(length) == 0 && length > kBufferSize) size = kReadBufferSize;
+  }
   void* address = nullptr;
-  if (fBlock.Init(kBufferSize) == 0 && fBlock.Lock(&address) == 0) {
+  if (fBlock.Init(static_cast<uint32_t>(size)) == 0 && fBlock.Lock(&address) == 0) {
     fBuffer = static_cast<unsigned char*>(address);
-    fCapacity = kBufferSize;
+    fCapacity = size;
   } else {
     // Without memory for the buffer the fork still works, unbuffered.
     ReleaseBuffer();
@@ -281,6 +288,14 @@ short TZunFile::Read(void* data, int32_t* count) {
     fLastOperation = kLastRead;
   }
   return 0;
+}
+
+TZunFile::Span TZunFile::ReadSpanAcross(int32_t n) {
+  if (n < 0 || n > kSpanSize) return {nullptr, kParamErr};
+  int32_t count = n;
+  short code = Read(fSpan, &count);
+  if (code == 0 && count != n) code = kEofErr;
+  return {code == 0 ? fSpan : nullptr, code};
 }
 
 short TZunFile::Read(CLongRect_AC* rect) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "base/SystemUtils.h"
@@ -416,53 +417,60 @@ void BaseDD::TransformeLongueur(double* length) const {
 
 namespace {
 
-// Builds the element class of a stored type code in `place`; null for a code that is no kind.
-ElemBase* Construire(void* place, uint32_t type) {
+template <class Kind>
+ElemBase* Make(void* place, uint32_t* size) {
+  if (size != nullptr) *size = sizeof(Kind);
+  return new (place) Kind;
+}
+
+// Builds the element class of a stored type code in `place`, and gives the class's size; null for a
+// code that is no kind.
+ElemBase* Construire(void* place, uint32_t type, uint32_t* size = nullptr) {
   switch (type) {
     case kTypeBloc:
-      return new (place) Bloc;
+      return Make<Bloc>(place, size);
     case kTypePntB:
-      return new (place) PntB;
+      return Make<PntB>(place, size);
     case kTypeSegment3:
-      return new (place) Segment3;
+      return Make<Segment3>(place, size);
     case kTypeMultiFace151099:
     case kTypeMultiFace:
-      return new (place) MultiFace;
+      return Make<MultiFace>(place, size);
     case kTypeAccessoire3D:
-      return new (place) Accessoire3D;
+      return Make<Accessoire3D>(place, size);
     case kTypeOuv:
-      return new (place) Ouv;
+      return Make<Ouv>(place, size);
     case kTypeGroupe:
-      return new (place) Groupe;
+      return Make<Groupe>(place, size);
     case kTypeCercle:
-      return new (place) Cercle;
+      return Make<Cercle>(place, size);
     case kTypeContour170200:
     case kTypeContour190606:
     case kTypeContour:
-      return new (place) Contour;
+      return Make<Contour>(place, size);
     case kTypeTexte240905:
     case kTypeTexte:
-      return new (place) Texte;
+      return Make<Texte>(place, size);
     case kTypeRaccordL:
-      return new (place) RaccordL;
+      return Make<RaccordL>(place, size);
     case kTypeRaccordT:
-      return new (place) RaccordT;
+      return Make<RaccordT>(place, size);
     case kTypeRaccord0:
-      return new (place) Raccord0;
+      return Make<Raccord0>(place, size);
     case kTypeAccessoire2D030300:
     case kTypeAccessoire2D040600:
     case kTypeAccessoire2D:
-      return new (place) Accessoire2D;
+      return Make<Accessoire2D>(place, size);
     case kTypeContourPiece190606:
     case kTypeContourPiece:
-      return new (place) ContourPiece;
+      return Make<ContourPiece>(place, size);
     case kTypeCotationL:
-      return new (place) CotationL;
+      return Make<CotationL>(place, size);
     case kTypeCotationA260199:
     case kTypeCotationA:
-      return new (place) CotationA;
+      return Make<CotationA>(place, size);
     case kTypeAction:
-      return new (place) Action;
+      return Make<Action>(place, size);
     default:
       return nullptr;
   }
@@ -484,61 +492,72 @@ bool IsOlderFormat(uint32_t type) {
   }
 }
 
-template <class Kind>
-constexpr uint32_t RoomOf() {
-  return zun::AlignRecordSize(static_cast<uint32_t>(sizeof(Kind)) + Historique::kTailleMax);
+// The size of the class of a stored type code; a code that is no kind, that of a group.
+uint32_t KindSize(uint32_t type) {
+  switch (type) {
+    case kTypeBloc:
+      return sizeof(Bloc);
+    case kTypePntB:
+      return sizeof(PntB);
+    case kTypeSegment3:
+      return sizeof(Segment3);
+    case kTypeMultiFace151099:
+    case kTypeMultiFace:
+      return sizeof(MultiFace);
+    case kTypeAccessoire3D:
+      return sizeof(Accessoire3D);
+    case kTypeOuv:
+      return sizeof(Ouv);
+    case kTypeCercle:
+      return sizeof(Cercle);
+    case kTypeContour170200:
+    case kTypeContour190606:
+    case kTypeContour:
+      return sizeof(Contour);
+    case kTypeTexte240905:
+    case kTypeTexte:
+      return sizeof(Texte);
+    case kTypeRaccordL:
+      return sizeof(RaccordL);
+    case kTypeRaccordT:
+      return sizeof(RaccordT);
+    case kTypeRaccord0:
+      return sizeof(Raccord0);
+    case kTypeAccessoire2D030300:
+    case kTypeAccessoire2D040600:
+    case kTypeAccessoire2D:
+      return sizeof(Accessoire2D);
+    case kTypeContourPiece190606:
+    case kTypeContourPiece:
+      return sizeof(ContourPiece);
+    case kTypeCotationL:
+      return sizeof(CotationL);
+    case kTypeCotationA260199:
+    case kTypeCotationA:
+      return sizeof(CotationA);
+    case kTypeAction:
+      return sizeof(Action);
+    default:
+      return sizeof(Groupe);
+  }
 }
 
 }  // namespace
 
 uint32_t zun::ElementRoom(uint32_t type) {
-  switch (type) {
-    case kTypeBloc:
-      return RoomOf<Bloc>();
-    case kTypePntB:
-      return RoomOf<PntB>();
-    case kTypeSegment3:
-      return RoomOf<Segment3>();
-    case kTypeMultiFace151099:
-    case kTypeMultiFace:
-      return RoomOf<MultiFace>();
-    case kTypeAccessoire3D:
-      return RoomOf<Accessoire3D>();
-    case kTypeOuv:
-      return RoomOf<Ouv>();
-    case kTypeCercle:
-      return RoomOf<Cercle>();
-    case kTypeContour170200:
-    case kTypeContour190606:
-    case kTypeContour:
-      return RoomOf<Contour>();
-    case kTypeTexte240905:
-    case kTypeTexte:
-      return RoomOf<Texte>();
-    case kTypeRaccordL:
-      return RoomOf<RaccordL>();
-    case kTypeRaccordT:
-      return RoomOf<RaccordT>();
-    case kTypeRaccord0:
-      return RoomOf<Raccord0>();
-    case kTypeAccessoire2D030300:
-    case kTypeAccessoire2D040600:
-    case kTypeAccessoire2D:
-      return RoomOf<Accessoire2D>();
-    case kTypeContourPiece190606:
-    case kTypeContourPiece:
-      return RoomOf<ContourPiece>();
-    case kTypeCotationL:
-      return RoomOf<CotationL>();
-    case kTypeCotationA260199:
-    case kTypeCotationA:
-      return RoomOf<CotationA>();
-    case kTypeAction:
-      return RoomOf<Action>();
-    default:
-      // An unknown code still gets its place, as an unreadable group.
-      return RoomOf<Groupe>();
-  }
+  return zun::AlignRecordSize(KindSize(type) + Historique::kTailleMax);
+}
+
+ElemBase* zun::ElementBuilder::BuildFirst(void* place, uint32_t type) {
+  fFresh.clear();
+  uint32_t size = 0;
+  ElemBase* element = Construire(place, type, &size);
+  if (element == nullptr) return nullptr;
+  auto const* bytes = static_cast<unsigned char const*>(place);
+  fFresh.assign(bytes, bytes + size);
+  fOffset = reinterpret_cast<unsigned char const*>(element) - bytes;
+  fType = type;
+  return element;
 }
 
 short BaseDD::InitElem(void* place, uint32_t type, TZunFile* file, uint32_t room) {
@@ -548,8 +567,12 @@ short BaseDD::InitElem(void* place, uint32_t type, TZunFile* file, uint32_t room
     element->SetBase(this);
     return -1;
   }
+  return ReadElement(element, type, file, std::max(zun::ElementRoom(type), room));
+}
+
+short BaseDD::ReadElement(ElemBase* element, uint32_t type, TZunFile* file, uint32_t room) {
   // Kinds of variable size (multifaces) may fill all the room the reader gave.
-  element->SetTailleMax(std::max(zun::ElementRoom(type), room));
+  element->SetTailleMax(room);
   element->SetBase(this);
   short code = -1;
   if (type == kTypeMultiFace151099) {

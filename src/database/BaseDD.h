@@ -4,8 +4,11 @@
 // elements report their points where the object that shows them stands.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "drawing/Photo.h"
 #include "model/ELBDD.h"
@@ -493,6 +496,9 @@ class BaseDD : public Liste {
  private:
   void InitAnnex();
   short ReadAnnexFields(TZunFile* file, int version);
+  // The second half of InitElem: attaches the element built for `type` and reads it; `room` is the
+  // room it was given.
+  short ReadElement(ElemBase* element, uint32_t type, TZunFile* file, uint32_t room);
   short ReadLibraryChunk(TZunFile* file, uint32_t tag, BddListe* list);
   void DeleteLists();
   template <class List>
@@ -557,8 +563,44 @@ void ShowOnlyDrawing(ElemListe* element, void* drawing);
 namespace zun {
 
 // The room the element of a stored type code needs in the list: its class and the largest
-// construction record. 0 for a code that is not an element kind.
+// construction record. A code that is not an element kind gets the room of a group.
 uint32_t ElementRoom(uint32_t type);
+
+// Builds the elements of stored type codes one after another in the places a reader gives. A run
+// of records of one kind is built from one element of the kind constructed afresh: each place
+// receives a copy of its bytes (elements move as bytes in their lists all the time) instead of
+// every constructor of the kind's classes running again. ElementRoom is remembered the same way.
+class ElementBuilder {
+ public:
+  // The element of `type` built in `place` (at least ElementRoom(type) bytes), neither attached
+  // nor read; null, with nothing built, for a code that is no kind.
+  ElemBase* Build(void* place, uint32_t type) {
+    if (type != fType || fFresh.empty()) return BuildFirst(place, type);
+    std::memcpy(place, fFresh.data(), fFresh.size());
+    return reinterpret_cast<ElemBase*>(static_cast<unsigned char*>(place) + fOffset);
+  }
+  uint32_t Room(uint32_t type) {
+    if (!fHasRoom || type != fRoomType) {
+      fRoom = ElementRoom(type);
+      fRoomType = type;
+      fHasRoom = true;
+    }
+    return fRoom;
+  }
+
+ private:
+  // The first element of a run, built by the constructors, and kept as the run's bytes.
+  ElemBase* BuildFirst(void* place, uint32_t type);
+
+  // The bytes of an element of kind fType as its constructors leave them.
+  std::vector<unsigned char> fFresh;
+  // Where the element part lies in those bytes.
+  std::ptrdiff_t fOffset = 0;
+  uint32_t fType = 0;
+  bool fHasRoom = false;
+  uint32_t fRoomType = 0;
+  uint32_t fRoom = 0;
+};
 
 // What the rebuild of the element display lists carries from element to element.
 struct DisplayListUpdate {

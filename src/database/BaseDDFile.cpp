@@ -456,6 +456,11 @@ short BaseDD::ReadListe(TZunFile* file) {
   }
   uint32_t count = 0;
   code = file->Read(&count);
+  // Every record takes at least its 12-byte head on file: the index takes room at once for the
+  // records announced, as many as the bytes left can hold.
+  int64_t const most = std::max<int64_t>(0, left - 4) / 12;
+  Appender appender(*this, code == 0 ? static_cast<uint32_t>(std::min<int64_t>(count, most)) : 0);
+  zun::ElementBuilder builder;
   // Where the next record starts, followed without asking the file at every record.
   int64_t position = here + 4;
   for (uint32_t i = 1; i <= count && code == 0; ++i) {
@@ -475,26 +480,31 @@ short BaseDD::ReadListe(TZunFile* file) {
     int64_t const recordEnd = recordStart + 8 + int64_t{recordLength};
     // A stored memory size beyond what any element can have marks a damaged record.
     bool const sizeValid = memorySize <= Liste::kTailleMaxElement;
-    // Should the record prove unreadable, its bytes are kept: the place must hold those the file has.
+    // Should the record prove unreadable, its bytes are kept: the place must hold those the file
+    // has. The least place holds those of a short record anyway.
     int64_t const bodyStart = recordStart + 12;
-    int64_t const available = std::max<int64_t>(0, std::min(recordEnd, fileLength) - bodyStart);
-    uint64_t const keepRoom = UnreadableElement::RoomFor(static_cast<uint32_t>(
-        std::min<int64_t>(available, int64_t{Liste::kTailleMaxElement} + 1)));
-    if (keepRoom > Liste::kTailleMaxElement) {
-      code = -1;
-      break;
+    auto availableBytes = [&] { return std::max<int64_t>(0, std::min(recordEnd, fileLength) - bodyStart); };
+    uint64_t keepRoom = 0;
+    if (uint64_t{recordLength} + UnreadableElement::RoomFor(0) > kMinElementPlace) {
+      keepRoom = UnreadableElement::RoomFor(static_cast<uint32_t>(
+          std::min<int64_t>(availableBytes(), int64_t{Liste::kTailleMaxElement} + 1)));
+      if (keepRoom > Liste::kTailleMaxElement) {
+        code = -1;
+        break;
+      }
     }
     uint64_t const place = std::max<uint64_t>(
-        {sizeValid ? 2 * memorySize : 0, kMinElementPlace, zun::ElementRoom(type), keepRoom});
-    void* room = GetNouveauSuivant(static_cast<uint32_t>(place));
+        {sizeValid ? 2 * memorySize : 0, kMinElementPlace, builder.Room(type), keepRoom});
+    void* room = appender.Room(static_cast<uint32_t>(place));
     if (room == nullptr) {
       code = -1;
       break;
     }
     short readCode = -1;
-    if (sizeValid) {
-      readCode = InitElem(room, type, file, static_cast<uint32_t>(place));
+    if (ElemBase* built = sizeValid ? builder.Build(room, type) : nullptr) {
+      readCode = ReadElement(built, type, file, static_cast<uint32_t>(place));
     } else {
+      // A code that is no kind, or a size no element has: a group stands in, read no further.
       InitElem(room, 0, file);
     }
     auto* element = static_cast<ElemBase*>(room);
@@ -512,7 +522,7 @@ short BaseDD::ReadListe(TZunFile* file) {
       short keepCode = GoTo(file, bodyStart);
       if (keepCode == 0) {
         keepCode = kept->Keep(file, type, recordLength, static_cast<uint32_t>(memorySize),
-                              static_cast<uint32_t>(available));
+                              static_cast<uint32_t>(availableBytes()));
       }
       // Bytes the file holds but would not give: the document is not opened rather than saved
       // without them.
@@ -538,15 +548,13 @@ short BaseDD::ReadListe(TZunFile* file) {
     }
     element->SetTaille(size);
     element->SetTailleMax(size);
-    // Committing the record unlocks the list, which may then move: the element is finished first.
     element->Modified();
     element->FlagON(kElemInShownDrawing);
     fNOFonc = std::max({fNOFonc, element->GetNaissance(), element->GetDeces()});
-    if (AjouterNouveau() == 0) {
+    if (appender.Commit() == 0) {
       code = -1;
       break;
     }
   }
-  Unlock();
   return code;
 }

@@ -142,16 +142,23 @@ void* Liste::GetNouveau(uint32_t size) {
   return place;
 }
 
-void* Liste::GetNouveauSuivant(uint32_t size) {
-  if (IsLocked() && !HasRoom(zun::AlignRecordSize(size))) Unlock();
-  void* room = GetNouveau(size);
-  // One lock more than the commit releases keeps the block where it is until the next room; the
-  // index is held the same way (its growth lets go of it, as GetNouveau does).
-  if (room != nullptr && fNbLock == 1) {
-    LockData();
-    if (GetNbElem() > 0) fIndex.GetElement(GetNbElem());
-  }
-  return room;
+Liste::Appender::Appender(Liste& list, uint32_t expected) : fList(list) {
+  // Without the room the index still grows record by record.
+  if (expected > 0 && !fList.fIndex.IsLocked()) fList.fIndex.AjouterPossible(expected);
+}
+
+Liste::Appender::~Appender() {
+  fList.Unlock();
+  if (fCommitted) fList.Modified(1);
+}
+
+void* Liste::Appender::Grow(uint32_t size) {
+  fList.Unlock();
+  fBase = nullptr;
+  fIndexHeld = false;
+  void* place = fList.GetNouveau(size);
+  if (place != nullptr) fBase = static_cast<unsigned char*>(place) - fList.fTailleData;
+  return place;
 }
 
 uint32_t Liste::AjouterNouveau() {

@@ -10,7 +10,9 @@
 // committed record's size up to that multiple.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -124,10 +126,40 @@ class Liste {
   template <class Record>
   short ReadRecords(TZunFile* file, uint32_t minDiskSize, uint32_t room);
 
-  // GetNouveau for a reader that appends records one after another: the list stays locked from
-  // one commit to the next room, and lets go of its locks only when the block must grow. The
-  // reader unlocks the list once at the end.
-  void* GetNouveauSuivant(uint32_t size);
+  // Appends the records a reader builds one after another (a chunk read from a file). The index
+  // takes room at once for the records the chunk announces, and the data block is locked once and
+  // let go of only when it must grow, where GetNouveau and AjouterNouveau lock and unlock both at
+  // every record. A commit leaves the list as AjouterNouveau does; when the appender goes, the list
+  // is unlocked and counts one modification for the whole run.
+  class Appender {
+   public:
+    // `expected`: the records announced; the index takes room for them when it can.
+    Appender(Liste& list, uint32_t expected);
+    ~Appender();
+    Appender(const Appender&) = delete;
+    Appender& operator=(const Appender&) = delete;
+
+    // Room for a record of `size` bytes at the end, as GetNouveau gives it; null when it cannot be
+    // had.
+    void* Room(uint32_t size) {
+      uint32_t const room = zun::AlignRecordSize(size);
+      if (fBase == nullptr || size > kTailleMaxElement || !fList.HasRoom(room)) return Grow(size);
+      fList.fWrittenEnd = std::max(fList.fWrittenEnd, fList.fTailleData + room);
+      return fBase + fList.fTailleData;
+    }
+    // Commits the record built in the last room, as AjouterNouveau does: its id, 0 on failure.
+    uint32_t Commit();
+
+   private:
+    // Room when the block must grow (or is not held yet): the list lets go of every lock first.
+    void* Grow(uint32_t size);
+
+    Liste& fList;
+    // The data block's address while the appender holds it locked.
+    unsigned char* fBase = nullptr;
+    bool fIndexHeld = false;
+    bool fCommitted = false;
+  };
 
   // Drops the deleted records at the end of the list, from the last down to the first that is
   // not deleted; the others keep their ids.
@@ -190,6 +222,32 @@ class Liste {
   uint32_t fModifiedCount = 0;
   uint32_t fStorageStamp = 0;
 };
+
+inline uint32_t Liste::Appender::Commit() {
+  auto* record = reinterpret_cast<ElemListe*>(fBase + fList.fTailleData);
+  uint32_t const built = record->GetTaille();
+  uint32_t const size = zun::AlignRecordSize(built);
+  // A record that claims more than the block holds was built in room it was not given.
+  bool const fits = fBase != nullptr && size >= sizeof(ElemListe) && fList.HasRoom(size);
+  TEST_STOP(!fits);
+  if (!fits) return 0;
+  Table& index = fList.fIndex;
+  // The index grows only unlocked; it has room for every record announced unless memory ran short.
+  if (fIndexHeld && index.GetNbElem() >= index.GetCapacite()) {
+    index.UnlockAll();
+    fIndexHeld = false;
+  }
+  uint32_t const id = index.Ajouter(&fList.fTailleData);
+  if (id == 0) return 0;
+  if (!fIndexHeld) fIndexHeld = index.GetElement(id) != nullptr;
+  if (built < size) std::memset(reinterpret_cast<unsigned char*>(record) + built, 0, size - built);
+  record->SetTailleMax(size);
+  record->SetTaille(size);
+  record->SetID(id);
+  fList.fTailleData += size;
+  fCommitted = true;
+  return id;
+}
 
 // Actions of DoToAll.
 void ActionDel(ElemListe* record, void* unused = nullptr);

@@ -8,6 +8,9 @@
 #include "database/BaseDD.h"
 #include "base/FileEntete.h"
 #include "base/ZunFileFixture.h"
+#include "elements/blocks/Bloc.h"
+#include "elements/blocks/Ouv.h"
+#include "elements/curves/Segment3.h"
 #include "model/Groupe.h"
 #include "model/Historique.h"
 #include "model/LCalque.h"
@@ -30,6 +33,42 @@ uint32_t AddGroup(BaseDD& base, unsigned char snapshot) {
   uint32_t const id = group->GetID();
   base.Unlock();
   return id;
+}
+
+template <class Kind, class Init>
+uint32_t AddElement(BaseDD& base, Init&& init) {
+  auto* element = new (base.GetNouveau(sizeof(Kind))) Kind;
+  init(*element);
+  base.AjouterElement(element, 0, 0);
+  uint32_t const id = element->GetID();
+  base.Unlock();
+  return id;
+}
+
+// An element of the kind `kind` names (G group, W wall, O opening in the last wall, S segment),
+// its coordinates taken from `k` so that no two are alike.
+void AddKind(BaseDD& base, char kind, int k, uint32_t* wall) {
+  double const x = 1000.0 * k;
+  XPoint3 bottom[4] = {{x, 0, 0}, {x + 800, 0, 0}, {x + 800, 200, 0}, {x, 200, 0}};
+  XPoint3 top[4] = {{x, 0, 2500}, {x + 800, 0, 2500}, {x + 800, 200, 2500}, {x, 200, 2500}};
+  XPoint3 a(x, 1.0 * k, 0.0), b(x + 400, 2.0 * k, 10.0);
+  switch (kind) {
+    case 'G':
+      AddGroup(base, 0);
+      break;
+    case 'W':
+      *wall = AddElement<Bloc>(base, [&](Bloc& w) { w.IBloc(bottom, top, &base, nullptr, 0); });
+      break;
+    case 'O':
+      for (XPoint3* p : {bottom, top}) {
+        for (int i = 0; i < 4; ++i) p[i] = XPoint3(p[i].x / 2 + x / 2 + 100, p[i].y, p[i].z / 2 + 300);
+      }
+      AddElement<Ouv>(base, [&](Ouv& o) { o.IOuv(bottom, top, &base, nullptr, 0, *wall); });
+      break;
+    default:
+      AddElement<Segment3>(base, [&](Segment3& s) { s.ISegment3(&a, &b, &base, nullptr); });
+      break;
+  }
 }
 
 std::string Body(BaseDD& base) {
@@ -102,6 +141,43 @@ TEST(BaseDDFileTest, DocumentWithElementsSavesReloadsAndSavesAgainIdentically) {
   EXPECT_EQ(reread.GetNOFonc(), 9u);
   EXPECT_EQ(reread.Annex().camera.fNumer, 7);
   EXPECT_EQ(Body(reread), first);
+}
+
+// Opening builds a run of records of one kind from one element of the kind: records in runs and
+// alone, of several kinds, more than the list's first block holds, save again to the same bytes
+// and each come back as their own kind in their place, with the extent their own corners give.
+TEST(BaseDDFileTest, RunsOfSeveralKindsReadBackEachAsItsOwnElement) {
+  BaseDD base;
+  base.IBaseDD(nullptr, 1, 1);
+  char const pattern[] = "GGGWOWOSGSSWWOO";
+  uint32_t wall = 0;
+  for (int k = 0; k < 3000; ++k) AddKind(base, pattern[k % 15], k, &wall);
+  std::string const first = Body(base);
+
+  BaseDD reread;
+  reread.IBaseDD(nullptr, 1, 1);
+  ZunFileFixture fixture;
+  ASSERT_EQ(fixture.OpenOver(first), 0);
+  ASSERT_EQ(reread.ReadZuNFile(&fixture.File(), nullptr), 0);
+  // Saved before anything asks the elements for their extents, which marks them as computed.
+  EXPECT_EQ(Body(reread), first);
+  ASSERT_EQ(reread.GetNbElem(), base.GetNbElem());
+  EXPECT_FALSE(reread.IsLocked());
+  for (uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+    SCOPED_TRACE(id);
+    ElemBase* const original = base.ElementAt(id);
+    ElemBase* const read = reread.ElementAt(id);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetType(), original->GetType());
+    EXPECT_EQ(read->GetID(), id);
+    EXPECT_EQ(read->GetBase(), &reread);
+    XPoint3 min[2], max[2];
+    EXPECT_EQ(original->GetEncombrement(&min[0], &max[0]), read->GetEncombrement(&min[1], &max[1]));
+    EXPECT_EQ(min[1], min[0]);
+    EXPECT_EQ(max[1], max[0]);
+    base.Unlock();
+    reread.Unlock();
+  }
 }
 
 // Bodies built by hand around a group record written by the program.
@@ -178,6 +254,7 @@ TEST_F(DamagedBodyTest, ChunksAndEndsOfDamagedBodies) {
       {"old cut chunk", cut1 + ElementChunk({group}) + end, 0, 1, 0},
       {"no end tag", ElementChunk({group}), -39, 1, 0},
       {"count beyond the records", ElementChunk({group}).replace(8, 4, Le32(3)) + end, -39, 1, 0},
+      {"count of four thousand million", ElementChunk({group}).replace(8, 4, Le32(0xFFFFFFF0)) + end, -39, 1, 0},
       {"chunk length beyond the file", ElementChunk({group}, 0xFFFFFFF0) + end, 0, 1, 0},
       {"unknown chunk beyond the file", Le32(FourCC("XYZ1")) + Le32(1000) + end, -39, 0, 1},
   };
