@@ -216,20 +216,13 @@ TexteParam* FoncCrTexte::Param() const {
   return prefs != nullptr ? prefs->fTexteParam : nullptr;
 }
 
-ElemBase* FoncCrTexte::CalculNewTexte(PntC p) {
-  char const* const typed = gInputTexte;
-  if (fBase == nullptr || typed[0] == '\0') return nullptr;
-  TexteParam* const param = Param();
-  auto const nPoints = static_cast<uint32_t>(fNbPntHist);
-  auto const nParams = static_cast<uint32_t>(fNbParamHist);
-  uint32_t const fixedSize = sizeof(Texte);
-  uint32_t const size = fixedSize + Historique::Taille(nPoints, nParams);
-  void* const room = fBase->GetNouveau(size);
+Texte* FoncCrTexte::NouveauTexte(BaseDD* base, uint32_t size, ElemParam* layer, TexteParam const* param) {
+  void* const room = base->GetNouveau(size);
   if (room == nullptr) return nullptr;
   auto* text = new (room) Texte;
   text->SetTailleMax(size);
   text->SetTaille(size);
-  text->IElement3D(fBase, param);
+  text->IElement3D(base, layer);
   if (param != nullptr) {
     text->SetCouleur(param->Couleur.Get());
     text->SetStyleIndex(param->Style.Get());
@@ -239,6 +232,19 @@ ElemBase* FoncCrTexte::CalculNewTexte(PntC p) {
   if (param != nullptr) text->SetAttachPt(static_cast<short>(param->PtAttache.Get()));
   text->FlagON(Texte::kFlagOutil2);
   if (param != nullptr) text->SetEncadrement(static_cast<short>(param->Encadrement.Get()));
+  return text;
+}
+
+ElemBase* FoncCrTexte::CalculNewTexte(PntC p) {
+  char const* const typed = gInputTexte;
+  if (fBase == nullptr || typed[0] == '\0') return nullptr;
+  TexteParam* const param = Param();
+  auto const nPoints = static_cast<uint32_t>(fNbPntHist);
+  auto const nParams = static_cast<uint32_t>(fNbParamHist);
+  uint32_t const fixedSize = sizeof(Texte);
+  uint32_t const size = fixedSize + Historique::Taille(nPoints, nParams);
+  Texte* const text = NouveauTexte(fBase, size, param, param);
+  if (text == nullptr) return nullptr;
 
   char expanded[kTailleTexteVariables];
   TraiterVariables(fDoc, typed, expanded, sizeof expanded);

@@ -9,6 +9,9 @@
 #include "base/EValue.h"
 #include "tools/base/Fonction.h"
 
+class BaseDD;
+class ElemParam;
+class Texte;
 class TexteParam;
 
 // The text typed in the text palette, that new texts and leaders receive.
@@ -42,6 +45,11 @@ class FoncCrTexte : public FonctionT {
   // added: the element list stays locked. Null (the list unlocked) when the palette's text is
   // empty or the room, the record or the geometry fails.
   ElemBase* CalculNewTexte(PntC p);
+
+  // A new text of `size` bytes in new room of `base` (the list locked), its layer, reference and
+  // drawings from `layer`, its color, style, own height, attach point and frame from `param`
+  // (when not null); null when the room fails.
+  static Texte* NouveauTexte(BaseDD* base, uint32_t size, ElemParam* layer, TexteParam const* param);
 
  private:
   TexteParam* Param() const;

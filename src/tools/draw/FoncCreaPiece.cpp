@@ -18,6 +18,7 @@
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/TexteParam.h"
+#include "tools/draw/FoncCrTexte.h"
 
 namespace {
 
@@ -144,6 +145,25 @@ bool FoncCreaPiece::Etiquette(char* label, XVecteur3& normal) {
   return true;
 }
 
+ContourPiece* FoncCreaPiece::NouvellePiece(uint32_t points, uint32_t nPoints, bool hatched, Historique*& record) {
+  uint32_t const size = TailleContour(sizeof(ContourPiece), points, nPoints, 3);
+  void* const place = fBase->GetNouveau(size);
+  if (place == nullptr) return nullptr;
+  auto* room = new (place) ContourPiece;
+  room->SetTailleMax(size);
+  room->SetTaille(size);
+  room->IElemBase(fBase, Param());
+  Attributs(room, hatched);
+  // A room is always closed, and always carries 0x20000000.
+  room->FlagON(Contour::kFerme | Contour::kOption3);
+  record = nullptr;
+  if (room->GetNewHistorique(&record, fNumFonction, nPoints, 3) != 0 || record == nullptr) {
+    fBase->Unlock();
+    return nullptr;
+  }
+  return room;
+}
+
 ElemBase* FoncCreaPiece::CalculNewContour() {
   uint32_t const n = GetNbSommets();
   if (fBase == nullptr || n == 0 || n > Historique::kMaxPntC) return nullptr;
@@ -154,21 +174,9 @@ ElemBase* FoncCreaPiece::CalculNewContour() {
       tablePoints->Unlock();
     }
   }
-  uint32_t const size = TailleContour(sizeof(ContourPiece), n, n, 3);
-  void* const place = fBase->GetNouveau(size);
-  if (place == nullptr) return nullptr;
-  auto* room = new (place) ContourPiece;
-  room->SetTailleMax(size);
-  room->SetTaille(size);
-  room->IElemBase(fBase, Param());
-  Attributs(room, fNumFonction == static_cast<uint32_t>(kCmdPieceHachure));
-  // A room is always closed, and always carries 0x20000000.
-  room->FlagON(Contour::kFerme | Contour::kOption3);
   Historique* record = nullptr;
-  if (room->GetNewHistorique(&record, fNumFonction, n, 3) != 0 || record == nullptr) {
-    fBase->Unlock();
-    return nullptr;
-  }
+  ContourPiece* const room = NouvellePiece(n, n, fNumFonction == static_cast<uint32_t>(kCmdPieceHachure), record);
+  if (room == nullptr) return nullptr;
   if (fNumFonction == static_cast<uint32_t>(kCmdPieceHachure)) record->SetNumFonction(kCmdPiece);
   for (uint32_t k = 0; k < n; ++k) record->SetPntC(vertices[k], k + 1);
   if (room->ExecuteHistos() != 0) {
@@ -192,20 +200,10 @@ ElemBase* FoncCreaPiece::CalculNewContourPieceAuto(XVecteur3& normal) {
     }
   }
   // Room for the largest outline the room finder gives.
-  uint32_t const size = TailleContour(sizeof(ContourPiece), kMaxPointsAuto, n + 1, 3);
-  void* const place = fBase->GetNouveau(size);
-  if (place == nullptr) return nullptr;
-  auto* room = new (place) ContourPiece;
-  room->SetTailleMax(size);
-  room->SetTaille(size);
-  room->IElemBase(fBase, Param());
-  Attributs(room, fNumFonction == static_cast<uint32_t>(kCmdPieceAutoHachure));
-  room->FlagON(Contour::kFerme | Contour::kOption3);
   Historique* record = nullptr;
-  if (room->GetNewHistorique(&record, fNumFonction, n + 1, 3) != 0 || record == nullptr) {
-    fBase->Unlock();
-    return nullptr;
-  }
+  ContourPiece* const room =
+      NouvellePiece(kMaxPointsAuto, n + 1, fNumFonction == static_cast<uint32_t>(kCmdPieceAutoHachure), record);
+  if (room == nullptr) return nullptr;
   for (uint32_t k = 0; k <= n; ++k) record->SetPntC(points[k], k + 1);
   if (room->ExecuteHistos() != 0) {
     fBase->Unlock();
@@ -228,22 +226,9 @@ ElemBase* FoncCreaPiece::CalculNewTexte(TZunDoc* doc, XVecteur3 normal, PntC pos
   R.Init(ePntCOnElement, &origin, roomId, 0, 0, 0, nullptr, 0, 0);
   uint32_t const fixedSize = sizeof(Texte);
   uint32_t const size = fixedSize + Historique::Taille(3, 1);
-  void* const place = base->GetNouveau(size);
-  if (place == nullptr) return nullptr;
-  auto* text = new (place) Texte;
-  text->SetTailleMax(size);
-  text->SetTaille(size);
   // The label takes the room parameters' layer, reference and drawings.
-  text->IElement3D(base, roomParam);
-  if (param != nullptr) {
-    text->SetCouleur(param->Couleur.Get());
-    text->SetStyleIndex(param->Style.Get());
-    text->SetFlag(Texte::kHauteurPropre, param->HauteurPropre != 0);
-  }
-  text->FlagON(Texte::kFlagOutil1);
-  if (param != nullptr) text->SetAttachPt(static_cast<short>(param->PtAttache.Get()));
-  text->FlagON(Texte::kFlagOutil2);
-  if (param != nullptr) text->SetEncadrement(static_cast<short>(param->Encadrement.Get()));
+  Texte* const text = FoncCrTexte::NouveauTexte(base, size, roomParam, param);
+  if (text == nullptr) return nullptr;
   Historique* record = nullptr;
   if (text->GetNewHistorique(&record, kNumEtiquette, 3, 1) != 0 || record == nullptr) {
     base->Unlock();

@@ -8,6 +8,9 @@
 
 #include "tools/draw/FoncCrContour.h"
 
+class ContourPiece;
+class Historique;
+
 class FoncCreaPiece : public FoncCrContour {
  public:
   static constexpr short kCmdPiece = 1607;
@@ -38,6 +41,10 @@ class FoncCreaPiece : public FoncCrContour {
 
  private:
   bool Automatique() const;
+  // A new closed room in new room of the database (the list locked), with room for `points`
+  // outline points, hatched or not, and its record of `nPoints` points and 3 parameters in
+  // `record`; null (unlocked when the record fails) when it cannot be made.
+  ContourPiece* NouvellePiece(uint32_t points, uint32_t nPoints, bool hatched, Historique*& record);
   // The room's label text and its normal facing up; false when the room is gone.
   bool Etiquette(char* label, XVecteur3& normal);
   // Back to the first state.
