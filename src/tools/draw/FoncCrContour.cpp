@@ -21,16 +21,6 @@
 #include "prefs/TexteParam.h"
 #include "tools/draw/FoncCrTexte.h"
 
-namespace {
-
-XPoint3 Resolve(PntC const& p, BaseDD* base) {
-  XPoint3 point = p.GetStoredPoint();
-  p.GetPt(&point, base);
-  return point;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- ContourTool
 
 uint32_t ContourTool::TailleContour(uint32_t classSize, uint32_t points, uint32_t nPoints, uint32_t nParams) {
