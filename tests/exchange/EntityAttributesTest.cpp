@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ImportTestHost.h"
 #include "database/BaseDD.h"
 #include "drawing/DessinSystem.h"
 #include "exchange/EntityAttributes.h"
@@ -14,14 +15,7 @@ namespace ex = zun::exchange;
 
 namespace {
 
-class TestHost : public ex::ImportHost {
- public:
-  TestHost() { base.IBaseDD(nullptr, 0, 1); }
-  TZunDoc* Document() override { return nullptr; }
-  BaseDD* Database() override { return &base; }
-  void PostFitAll() override {}
-  BaseDD base;
-};
+using ex::test::TestHost;
 
 short Nearest(uint8_t r, uint8_t g, uint8_t b) {
   RGBColor const c{static_cast<uint16_t>(r * 257), static_cast<uint16_t>(g * 257), static_cast<uint16_t>(b * 257)};

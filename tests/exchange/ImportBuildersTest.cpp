@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ImportTestHost.h"
 #include "database/BaseDD.h"
 #include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
@@ -12,14 +13,7 @@ namespace ex = zun::exchange;
 
 namespace {
 
-class TestHost : public ex::ImportHost {
- public:
-  TestHost() { base.IBaseDD(nullptr, 0, 1); }
-  TZunDoc* Document() override { return nullptr; }
-  BaseDD* Database() override { return &base; }
-  void PostFitAll() override {}
-  BaseDD base;
-};
+using ex::test::TestHost;
 
 class ImportBuilders : public testing::Test {
  protected:

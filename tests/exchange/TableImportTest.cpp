@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ImportTestHost.h"
 #include "database/BaseDD.h"
 #include "exchange/ImportRun.h"
 #include "exchange/TableImport.h"
@@ -18,14 +19,7 @@ namespace ex = zun::exchange;
 
 namespace {
 
-class TestHost : public ex::ImportHost {
- public:
-  TestHost() { base.IBaseDD(nullptr, 0, 1); }
-  TZunDoc* Document() override { return nullptr; }
-  BaseDD* Database() override { return &base; }
-  void PostFitAll() override {}
-  BaseDD base;
-};
+using ex::test::TestHost;
 
 std::string Name(ElemListe* record) {
   char buffer[zun::kNameBufferSize] = {};

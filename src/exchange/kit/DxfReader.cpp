@@ -113,6 +113,9 @@ class Reader {
   void readEntitySection();
   void readObjects();
   void skipSection();
+  // Reads on to the next record (tag of code 0) of the current section; false at the section's end,
+  // with a warning naming `section` when the end is missing.
+  bool nextSectionRecord(DxfTag& t, const char* section);
   // Reads entities into a block until a record that no entity run holds (ENDSEC, ENDBLK, ...).
   void readEntities(BlockRecord* into, bool splitPaperSpace);
   std::unique_ptr<Entity> readEntity(std::string_view name);
@@ -218,18 +221,24 @@ std::unique_ptr<Database> Reader::run() {
   return std::move(db_);
 }
 
-void Reader::skipSection() {
-  DxfTag t;
+bool Reader::nextSectionRecord(DxfTag& t, const char* section) {
   while (tags_.next(t)) {
     if (t.code != 0) continue;
     std::string_view const n = t.trimmed();
-    if (n == "ENDSEC") return;
+    if (n == "ENDSEC") return false;
     if (n == "EOF" || n == "SECTION") {
-      warn("section without its end");
+      warn(std::string(section) + "section without its end");
       tags_.unget();
-      return;
+      return false;
     }
+    return true;
   }
+  return false;
+}
+
+void Reader::skipSection() {
+  DxfTag t;
+  while (nextSectionRecord(t, "")) continue;
 }
 
 void Reader::readHeaderVar(const DxfTag& first) {
@@ -270,15 +279,8 @@ void Reader::readHeader() {
 
 void Reader::readTables() {
   DxfTag t;
-  while (tags_.next(t)) {
-    if (t.code != 0) continue;
+  while (nextSectionRecord(t, "tables ")) {
     std::string_view const n = t.trimmed();
-    if (n == "ENDSEC") return;
-    if (n == "EOF" || n == "SECTION") {
-      warn("tables section without its end");
-      tags_.unget();
-      return;
-    }
     if (n != "TABLE") continue;
     std::string table;
     Handle handle = 0;
@@ -390,15 +392,8 @@ BlockRecord* Reader::layoutFor(bool paper) {
 
 void Reader::readBlocks() {
   DxfTag t;
-  while (tags_.next(t)) {
-    if (t.code != 0) continue;
+  while (nextSectionRecord(t, "blocks ")) {
     std::string_view const n = t.trimmed();
-    if (n == "ENDSEC") return;
-    if (n == "EOF" || n == "SECTION") {
-      warn("blocks section without its end");
-      tags_.unget();
-      return;
-    }
     if (n != "BLOCK") {
       if (n != "ENDBLK") warn("entity " + std::string(n) + " outside a block");
       skipRecord();
@@ -774,15 +769,8 @@ void Reader::entityField(Entity& e, const DxfTag& t) {
 
 void Reader::readObjects() {
   DxfTag t;
-  while (tags_.next(t)) {
-    if (t.code != 0) continue;
+  while (nextSectionRecord(t, "objects ")) {
     std::string_view const n = t.trimmed();
-    if (n == "ENDSEC") return;
-    if (n == "EOF" || n == "SECTION") {
-      warn("objects section without its end");
-      tags_.unget();
-      return;
-    }
     inAppGroup_ = inXdict_ = ownerSeen_ = false;
     std::unique_ptr<DbObject> object;
     if (n == "DICTIONARY" || n == "ACDBDICTIONARYWDFLT") {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "KitTestTools.h"
 #include "exchange/kit/DxfReader.h"
 #include "exchange/kit/Dump.h"
 #include "exchange/kit/OdError.h"
@@ -20,30 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using kit_test::HaveEzdxf;
+using kit_test::ReadAll;
+using kit_test::RunCommand;
+
 std::string FixturePath(const std::string& name) { return std::string(ZUN_FIXTURES_DIR) + "/dxf/" + name; }
 
 std::string SamplesDir() { return std::string(ZUN_READER_CASES_DIR) + "/../dwg-samples"; }
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-bool HaveEzdxf() {
-  static const bool have = std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0;
-  return have;
-}
-
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[65536];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-  }
-  return out;
-}
 
 // Splits a dump into tokens; numbers compare to 1e-12 relative, everything else exactly.
 std::vector<std::string> Tokens(const std::string& s) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "KitTestDrawing.h"
+#include "KitTestTools.h"
 #include "exchange/kit/Audit.h"
 #include "exchange/kit/DxfReader.h"
 #include "exchange/kit/DxfWriter.h"
@@ -26,30 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using kit_test::HaveEzdxf;
+using kit_test::ReadAll;
+using kit_test::RunCommand;
+
 const char* const kVersions[] = {"AC1009", "AC1012", "AC1014", "AC1015", "AC1018", "AC1021"};
 
 std::string Script(const char* name) { return std::string(ZUN_FIXTURES_DIR) + "/dxf/" + name; }
-
-bool HaveEzdxf() {
-  static const bool have = std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0;
-  return have;
-}
-
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-  }
-  return out;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // A scratch folder of the test, removed with it.
 class KitWriter : public ::testing::Test {
