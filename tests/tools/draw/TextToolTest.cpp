@@ -135,6 +135,7 @@ TEST_F(TextToolTest, AnExpansionStaysInsideItsRoomAndDropsAVariableThatDoesNotFi
 
 TEST_F(TextToolTest, TextsAreMadeFromThePaletteTextWithTheirRecordOrRefusedWithoutOne) {
   // Without a typed text no tool is built: message 163 and the current tool stays.
+  gInputTexte.SetStr(const_cast<char*>(""));
   printed.clear();
   Fonction* const before = tool();
   EXPECT_TRUE(d.doc.DoMenuCommand(1400));
