@@ -358,7 +358,9 @@ TEST_F(PersObjTest, TinyPiecesAndSameOutline) {
     s.GetCoup().Init(cut);
     s.KillPetitSeg();
     EXPECT_EQ(s.EstVide(), c.empty);
-    if (!c.empty) EXPECT_EQ(Points(s.GetCoup()), c.after);
+    if (!c.empty) {
+      EXPECT_EQ(Points(s.GetCoup()), c.after);
+    }
   }
 
   PersSeg ab, ba, other;

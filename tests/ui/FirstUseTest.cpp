@@ -147,7 +147,9 @@ TEST_F(FirstUse, ADocumentThatCannotBeOpenedIsSaidOnceWithItsNameAndWhy) {
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
     std::string const path = folder.File(c.name);
-    if (c.bytes != nullptr) ASSERT_TRUE(zun::test::WriteWholeFile(path, std::string(c.bytes, c.length)));
+    if (c.bytes != nullptr) {
+      ASSERT_TRUE(zun::test::WriteWholeFile(path, std::string(c.bytes, c.length)));
+    }
     dialogs = zun::platform::ScriptedDialogs{};
     std::size_t const documents = application().GetDocuments().size();
     EXPECT_EQ(application().OpenDocument(path), nullptr);

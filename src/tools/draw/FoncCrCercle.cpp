@@ -19,12 +19,6 @@ constexpr uint32_t kSnapFlags = 0x7E0;
 
 PreferenceDoc* Prefs(TZunDoc* doc) { return doc != nullptr ? doc->GetPrefDoc() : nullptr; }
 
-PntC PointAt(XPoint3 point) {
-  PntC p;
-  p.Init(&point);
-  return p;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- FoncCrCercle

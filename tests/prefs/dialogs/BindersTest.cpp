@@ -86,7 +86,9 @@ TEST(Binders, AnswerByPresenceAndKind) {
     EXPECT_EQ(c.bind(window.get(), FourCC("wrng"), data), 1);
     // Each binder refuses the controls of every other binder.
     for (const BinderCase& other : kBinders) {
-      if (&other != &c) EXPECT_EQ(c.bind(window.get(), other.id, data), 1) << other.name;
+      if (&other != &c) {
+        EXPECT_EQ(c.bind(window.get(), other.id, data), 1) << other.name;
+      }
     }
   }
   EXPECT_EQ(IEdit(window.get(), FourCC("deep"), &data.number, nullptr), 0);
