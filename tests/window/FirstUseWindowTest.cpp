@@ -33,43 +33,18 @@
 #include "prefs/PreferenceDoc.h"
 #include "prefs/Trame.h"
 #include "support/CoreApplication.h"
+#include "support/WindowDriving.h"
 #include "support/TestDocument.h"
 #include "support/ToolDriving.h"
 #include "tools/base/Fonction.h"
 
 namespace fw = zun::framework;
+using zun::test::window::ClickAt;
+using zun::test::window::Mouse;
+using zun::test::window::Settle;
+using zun::test::window::InkedNear;
 
 namespace {
-
-void Mouse(QWidget* widget, QEvent::Type type, QPoint at) {
-  Qt::MouseButton const button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-  Qt::MouseButtons const held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-  QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
-}
-
-void Settle(int milliseconds = 30) {
-  zun::test::ProcessEventsUntil([] { return false; }, milliseconds);
-}
-
-void ClickAt(QWidget* widget, QPoint at) {
-  Mouse(widget, QEvent::MouseMove, at);
-  Settle();
-  Mouse(widget, QEvent::MouseButtonPress, at);
-  Mouse(widget, QEvent::MouseButtonRelease, at);
-  Settle();
-}
-
-// Ink (not the white paper) within `reach` pixels of `at`.
-bool InkedNear(QImage const& image, QPoint at, int reach = 2) {
-  for (int dy = -reach; dy <= reach; ++dy) {
-    for (int dx = -reach; dx <= reach; ++dx) {
-      QPoint const p = at + QPoint(dx, dy);
-      if (image.valid(p) && (image.pixel(p) & 0xFFFFFF) != 0xFFFFFFu) return true;
-    }
-  }
-  return false;
-}
 
 // Any pixel within `reach` of `at` differs between the two pictures.
 bool ChangedNear(QImage const& a, QImage const& b, QPoint at, int reach = 2) {
@@ -113,18 +88,7 @@ TEST(FirstUseWindow, MessagesPromptsFeedbackGridAndResizeAsAPersonSeesThem) {
 
   bool finished = false;
   QTimer::singleShot(0, [&] {
-    struct Quit {
-      TApplicationZuN& application;
-      bool& finished;
-      ~Quit() {
-        finished = true;
-        zun::platform::ScriptedDialogs dialogs;
-        for (int i = 0; i < 4; ++i) dialogs.Push(zun::FourCC("dont"));
-        zun::platform::SetDialogService(&dialogs);
-        application.DispatchCommand(fw::kCmdQuit);
-        zun::platform::SetDialogService(nullptr);
-      }
-    } quit{application, finished};
+    zun::test::window::QuitWithoutSaving quit{application, finished};
 
     Settle(200);
     if (application.GetDocuments().empty()) {

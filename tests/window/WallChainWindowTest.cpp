@@ -30,35 +30,19 @@
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "support/CoreApplication.h"
+#include "support/WindowDriving.h"
 #include "support/ToolDriving.h"
 #include "tools/building/FoncCrBloc.h"
 
 namespace fw = zun::framework;
+using zun::test::window::ClickAt;
+using zun::test::window::Mouse;
+using zun::test::window::Settle;
 
 namespace {
 
 constexpr int32_t kUndo = 10101;
 constexpr int32_t kRedo = 10102;
-
-void Mouse(QWidget* widget, QEvent::Type type, QPoint at) {
-  Qt::MouseButton const button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-  Qt::MouseButtons const held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-  QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
-}
-
-void Settle(int milliseconds = 30) {
-  zun::test::ProcessEventsUntil([] { return false; }, milliseconds);
-}
-
-// A user's click: the pointer moves there, presses and releases.
-void ClickAt(QWidget* widget, QPoint at) {
-  Mouse(widget, QEvent::MouseMove, at);
-  Settle();
-  Mouse(widget, QEvent::MouseButtonPress, at);
-  Mouse(widget, QEvent::MouseButtonRelease, at);
-  Settle();
-}
 
 struct Plan {
   std::vector<std::vector<XPoint3>> walls;  // the eight corners of each live wall
@@ -127,15 +111,7 @@ QImage PlanImage(TZunDoc* doc) {
 }
 
 // Ink (not the white paper) within five pixels of `at`.
-bool InkedNear(QImage const& image, QPoint at) {
-  for (int dy = -5; dy <= 5; ++dy) {
-    for (int dx = -5; dx <= 5; ++dx) {
-      QPoint const p = at + QPoint(dx, dy);
-      if (image.valid(p) && (image.pixel(p) & 0xFFFFFF) != 0xFFFFFFu) return true;
-    }
-  }
-  return false;
-}
+bool InkedNear(QImage const& image, QPoint at) { return zun::test::window::InkedNear(image, at, 5); }
 
 // Where two pictures of one size differ: the count of pixels and their bounding box.
 std::string Difference(QImage const& a, QImage const& b) {
@@ -172,19 +148,7 @@ TEST(WallChainWindow, FourClicksDrawThreeJoinedWallsThatSurviveUndoRedoSaveAndRe
   bool finished = false;
   QTimer::singleShot(0, [&] {
     // Whatever happens below, the loop ends.
-    struct Quit {
-      TApplicationZuN& application;
-      bool& finished;
-      ~Quit() {
-        finished = true;
-        // A document left changed by a failure is closed without saving.
-        zun::platform::ScriptedDialogs dialogs;
-        for (int i = 0; i < 4; ++i) dialogs.Push(zun::FourCC("dont"));
-        zun::platform::SetDialogService(&dialogs);
-        application.DispatchCommand(fw::kCmdQuit);
-        zun::platform::SetDialogService(nullptr);
-      }
-    } quit{application, finished};
+    zun::test::window::QuitWithoutSaving quit{application, finished};
 
     // The program opens a new document at start, as for a user who starts it with no file.
     Settle(200);

@@ -27,21 +27,16 @@
 #include "prefs/Trame.h"
 #include "support/CoreApplication.h"
 #include "support/ToolDriving.h"
+#include "support/WindowDriving.h"
 #include "tools/base/Fonction.h"
 #include "tools/draw/FoncCrTexte.h"
 
 namespace fw = zun::framework;
 using zun::test::ElementsOfKind;
 using zun::test::MenuAction;
+using zun::test::window::Mouse;
 
 namespace {
-
-void Send(QWidget* widget, QEvent::Type type, QPoint at) {
-  Qt::MouseButton const button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-  Qt::MouseButtons const held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-  QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
-}
 
 class DrawMenuRoadTest : public ::testing::Test {
  protected:
@@ -79,9 +74,9 @@ class DrawMenuRoadTest : public ::testing::Test {
   void Click(int dx, int dy) {
     QWidget* const widget = doc->GetZuNView()->GetWidget();
     QPoint const at(widget->width() / 2 + dx, widget->height() / 2 - dy);
-    Send(widget, QEvent::MouseMove, at);
-    Send(widget, QEvent::MouseButtonPress, at);
-    Send(widget, QEvent::MouseButtonRelease, at);
+    Mouse(widget, QEvent::MouseMove, at);
+    Mouse(widget, QEvent::MouseButtonPress, at);
+    Mouse(widget, QEvent::MouseButtonRelease, at);
   }
   XPoint3 At(int dx, int dy) {
     QWidget* const widget = doc->GetZuNView()->GetWidget();

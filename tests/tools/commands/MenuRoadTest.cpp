@@ -25,20 +25,15 @@
 #include "support/CoreApplication.h"
 #include "support/TempFolder.h"
 #include "support/ToolDriving.h"
+#include "support/WindowDriving.h"
 #include "tools/base/Fonction.h"
 
 namespace fw = zun::framework;
 using zun::test::ElementsOfKind;
 using zun::test::MenuAction;
+using zun::test::window::Mouse;
 
 namespace {
-
-void Send(QWidget* widget, QEvent::Type type, QPoint at) {
-  Qt::MouseButton const button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-  Qt::MouseButtons const held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-  QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
-}
 
 class MenuRoadTest : public ::testing::Test {
  protected:
@@ -80,9 +75,9 @@ class MenuRoadTest : public ::testing::Test {
   void Click(TZunDoc* doc, int dx, int dy) {
     QWidget* const widget = doc->GetZuNView()->GetWidget();
     QPoint const at(widget->width() / 2 + dx, widget->height() / 2 - dy);
-    Send(widget, QEvent::MouseMove, at);
-    Send(widget, QEvent::MouseButtonPress, at);
-    Send(widget, QEvent::MouseButtonRelease, at);
+    Mouse(widget, QEvent::MouseMove, at);
+    Mouse(widget, QEvent::MouseButtonPress, at);
+    Mouse(widget, QEvent::MouseButtonRelease, at);
   }
   // The model point under a pixel offset, as the view's scale gives it (grid nodes 10000 apart).
   XPoint3 At(TZunDoc* doc, int dx, int dy) {
