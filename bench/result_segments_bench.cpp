@@ -15,23 +15,11 @@
 #include "hidden/PersSeg.h"
 #include "hidden/VolBloc.h"
 
+#include "EngineScope.h"
+
 namespace {
 
 constexpr int kSegments = 100000;
-
-// The engine's plane thickness and segment surplus table for the time of a benchmark.
-struct Engine {
-  Engine() : saved(XPlan::fEcart), zone(CoupSegM::Taille(120000) / sizeof(int64_t) + 1) {
-    XPlan::fEcart = 0.1;
-    CoupSeg::InitSurplu(reinterpret_cast<char*>(zone.data()), static_cast<uint32_t>(zone.size() * sizeof(int64_t)));
-  }
-  ~Engine() {
-    CoupSeg::InitSurplu(nullptr, 0);
-    XPlan::fEcart = saved;
-  }
-  double saved;
-  std::vector<int64_t> zone;
-};
 
 // N boxes 1000 wide, 200 deep and 2500 high, 1500 apart along x, their masks for an eye in front.
 struct Boxes {
@@ -88,7 +76,7 @@ struct Results {
 };
 
 void BM_ResultSegmentsCutByBoxes(benchmark::State& state) {
-  Engine engine;
+  EngineScope engine(120000);
   int const n = static_cast<int>(state.range(0));
   Boxes boxes(n);
   if (boxes.list->GetNb() != n + 1) state.SkipWithError("the mask list ran out of room");

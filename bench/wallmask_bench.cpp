@@ -16,23 +16,11 @@
 #include "hidden/PersSeg.h"
 #include "hidden/VolBloc.h"
 
+#include "EngineScope.h"
+
 namespace {
 
 constexpr int kSegments = 100;
-
-// The engine's plane thickness and segment surplus table for the time of a benchmark.
-struct Engine {
-  Engine() : saved(XPlan::fEcart), zone(CoupSegM::Taille(2000) / sizeof(int64_t) + 1) {
-    XPlan::fEcart = 0.1;
-    CoupSeg::InitSurplu(reinterpret_cast<char*>(zone.data()), static_cast<uint32_t>(zone.size() * sizeof(int64_t)));
-  }
-  ~Engine() {
-    CoupSeg::InitSurplu(nullptr, 0);
-    XPlan::fEcart = saved;
-  }
-  double saved;
-  std::vector<int64_t> zone;
-};
 
 // N walls 1000 long and 200 thick, 1500 apart along x, each with a window 400 wide in its middle.
 struct Row {
@@ -85,7 +73,7 @@ struct Run {
 };
 
 void BM_WallMasks(benchmark::State& state) {
-  Engine engine;
+  EngineScope engine(2000);
   Row const row(static_cast<int>(state.range(0)));
   Run run(row);
   if (run.list->GetNb() != state.range(0) + 1) state.SkipWithError("the mask list ran out of room");
@@ -98,7 +86,7 @@ void BM_WallMasks(benchmark::State& state) {
 BENCHMARK(BM_WallMasks)->Arg(10)->Arg(100)->Arg(1000);
 
 void BM_WallSegmentCut(benchmark::State& state) {
-  Engine engine;
+  EngineScope engine(2000);
   int const n = static_cast<int>(state.range(0));
   Row const row(n);
   Run const run(row);
