@@ -172,10 +172,7 @@ short Ouv::Edit(TZunDoc* doc) {
   EULong layer(GetCalque());
   unsigned char sansTab = Is(kSansTab) ? 1 : 0;
   unsigned char keep = 1;
-  IEdit(window, FourCC("refe"), &reference, nullptr);
-  IDrawingFlagList(window, FourCC("DRAF"), &drawings, base != nullptr ? base->GetDrawingListe() : nullptr, nullptr);
-  IPopMenu(window, FourCC("lmnu"), &layer, base != nullptr ? base->GetListeCalque() : nullptr, 0, kNoFirtsItem, nullptr,
-           nullptr);
+  zun::dialogs::BindHead(window, base, &layer, &reference, &drawings);
   IBCheckBox(window, FourCC("stab"), &sansTab, nullptr);
   IBCheckBox(window, FourCC("keep"), &keep, nullptr);
   if (!HasHistorique()) dialog.ShowView(FourCC("keep"), false);
@@ -219,10 +216,7 @@ short Accessoire3D::HuiEdit(TZunDoc* doc) {
   unsigned char oneColour = Is(kCouleurForcee) ? 1 : 0;
   FramePart part(*this);
   part.Bind(window, base);
-  IEdit(window, FourCC("refe"), &reference, nullptr);
-  IDrawingFlagList(window, FourCC("DRAF"), &drawings, base != nullptr ? base->GetDrawingListe() : nullptr, nullptr);
-  IPopMenu(window, FourCC("lmnu"), &layer, base != nullptr ? base->GetListeCalque() : nullptr, 0, kNoFirtsItem, nullptr,
-           nullptr);
+  zun::dialogs::BindHead(window, base, &layer, &reference, &drawings);
   IBCheckBox(window, FourCC("keep"), &keep, nullptr);
   if (!HasHistorique()) dialog.ShowView(FourCC("keep"), false);
   IBCheckBox(window, FourCC("bcol"), &oneColour, nullptr);

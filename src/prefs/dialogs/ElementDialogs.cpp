@@ -18,6 +18,13 @@ zun::DialogLocation gElementMLTEditLocation;
 
 namespace zun::dialogs {
 
+void BindHead(TDialogView* window, BaseDD* base, EULong* layer, EULong* reference, DFlag* drawings) {
+  IPopMenu(window, FourCC("lmnu"), layer, base != nullptr ? base->GetListeCalque() : nullptr, 0, kNoFirtsItem, nullptr,
+           nullptr);
+  IEdit(window, FourCC("refe"), reference, nullptr);
+  IDrawingFlagList(window, FourCC("DRAF"), drawings, base != nullptr ? base->GetDrawingListe() : nullptr, nullptr);
+}
+
 AttributeBlock::AttributeBlock(const ElemBase& element)
     : colour(element.GetCouleur(1)),
       layer(element.GetCalque()),
@@ -31,10 +38,7 @@ void AttributeBlock::Bind(TDialogView* window, const ElemBase& element, bool wit
   BaseDD* const base = element.GetBase();
   IColor(window, FourCC("coul"), &colour, nullptr, nullptr);
   if (withBrush) ISelBr(window, FourCC("bros"), &brush, nullptr, nullptr);
-  IPopMenu(window, FourCC("lmnu"), &layer, base != nullptr ? base->GetListeCalque() : nullptr, 0, kNoFirtsItem,
-           nullptr, nullptr);
-  IEdit(window, FourCC("refe"), &reference, nullptr);
-  IDrawingFlagList(window, FourCC("DRAF"), &drawings, base != nullptr ? base->GetDrawingListe() : nullptr, nullptr);
+  BindHead(window, base, &layer, &reference, &drawings);
   if (textured) {
     ISelTx(window, FourCC("txtr"), &texture, nullptr, nullptr);
     ISelEp(window, FourCC("epai"), &thickness, nullptr, nullptr);

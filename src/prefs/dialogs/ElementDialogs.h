@@ -9,6 +9,7 @@
 #include "model/DFlag.h"
 #include "model/ElemListe.h"
 
+class BaseDD;
 class ElemBase;
 class TDialogView;
 class TZunDoc;
@@ -19,6 +20,10 @@ extern zun::DialogLocation gElementTEBEditLocation;
 extern zun::DialogLocation gElementMLTEditLocation;
 
 namespace zun::dialogs {
+
+// The head fields every element dialog shows: 'lmnu' over the base's layers, 'refe' and 'DRAF'
+// over the base's drawings.
+void BindHead(TDialogView* window, BaseDD* base, EULong* layer, EULong* reference, DFlag* drawings);
 
 // The element's attributes as a dialog shows them: its own colour (not the one it draws with),
 // the layer and drawings a child takes from its father, its reference shown unsigned.
