@@ -7,6 +7,7 @@
 #include "database/BaseDD.h"
 #include "exchange/ImportRun.h"
 #include "exchange/kit/Database.h"
+#include "exchange/kit/OdError.h"
 #include "model/ElemListe.h"
 #include "model/LCalque.h"
 #include "model/StyleCotation.h"
@@ -71,6 +72,8 @@ void ODCreeZuNLayer(const kit::LayerRecord& record, char on, char frozen, char, 
 void ODReadLayers(const kit::Database& db) {
   for (const auto& layer : db.layers().records()) {
     if (layer->erased) continue;
+    // A layer record without its name is damaged: the kit refuses to open it.
+    if (layer->name.empty()) throw kit::OdError(kit::ErrorCode::kInvalidInput, "a layer record without a name");
     ODCreeZuNLayer(*layer, layer->isOff() ? 0 : 1, layer->isFrozen() ? 1 : 0, 0, layer->isLocked() ? 1 : 0);
   }
 }

@@ -1,0 +1,33 @@
+// The model-space walk of an import: each entity of model space in stored order goes to its
+// handler, except plain block references, which are exploded here: the block's entities are walked
+// under the reference's transform and the elements they give gathered into one group.
+#pragma once
+
+#include <vector>
+
+#include "exchange/kit/Database.h"
+
+namespace zun::exchange {
+
+// Deepest nesting of block references the walk follows.
+inline constexpr std::size_t kMaxBlockNesting = 64;
+
+class DbDumper {
+ public:
+  void dump(const kit::Database& db, int indent);
+  void dumpBlocks(const kit::Database& db, int indent);
+  void dumpEntity(const kit::Entity& entity, int indent);
+  // An entity's extension dictionary: nothing is taken from it.
+  void dumpObject(kit::Handle, const char*, int) {}
+
+ private:
+  void explode(const kit::BlockReference& reference, int indent);
+  const kit::Database* db_ = nullptr;
+  // The block records being walked, innermost last: a block met again inside itself is skipped.
+  std::vector<const kit::BlockRecord*> blocks_;
+};
+
+// The reference's attributes in the log, numbered from 0.
+void DescribeAttributes(const kit::BlockReference& reference, int indent);
+
+}  // namespace zun::exchange
