@@ -54,6 +54,10 @@ void DbDumper::dump(const kit::Database& db, int indent) { dumpBlocks(db, indent
 void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
   db_ = &db;
   blocks_.clear();
+  uint64_t stored = 0;
+  for (const auto& record : db.blocks().records()) stored += record->entities.size();
+  budget_ = kReferencedEntitiesFloor + kReferencedEntitiesPerStored * stored;
+  budgetLogged_ = false;
   writeLine(0, "", "", 38);
   writeLine(indent, "<AcDbBlockTable>", "", 38);
   const kit::BlockRecord* model = nullptr;
@@ -70,6 +74,16 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
 }
 
 void DbDumper::dumpEntity(const kit::Entity& entity, int indent) {
+  // Inside a block reference, every entity counts against the walk's budget.
+  if (blocks_.size() > 1) {
+    if (budget_ == 0) {
+      if (!budgetLogged_)
+        ZunPrintf("The block references expand to more entities than the drawing can give: the rest is left out");
+      budgetLogged_ = true;
+      return;
+    }
+    --budget_;
+  }
   const OdDbEntity_Dumper* handler = HandlerFor(entity.kind);
   if (entity.kind == kit::Kind::kBlockReference) explode(static_cast<const kit::BlockReference&>(entity), indent);
   else if (handler != nullptr) handler->dump(entity, indent);

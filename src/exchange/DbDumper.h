@@ -3,6 +3,7 @@
 // under the reference's transform and the elements they give gathered into one group.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "exchange/kit/Database.h"
@@ -11,6 +12,11 @@ namespace zun::exchange {
 
 // Deepest nesting of block references the walk follows.
 inline constexpr std::size_t kMaxBlockNesting = 64;
+// Entities the walk translates through block references: a floor, and so many for each entity the
+// drawing stores. A small file whose blocks hold many references to each other would otherwise
+// make more elements than any memory holds.
+inline constexpr uint64_t kReferencedEntitiesFloor = 100000;
+inline constexpr uint64_t kReferencedEntitiesPerStored = 256;
 
 class DbDumper {
  public:
@@ -25,6 +31,9 @@ class DbDumper {
   const kit::Database* db_ = nullptr;
   // The block records being walked, innermost last: a block met again inside itself is skipped.
   std::vector<const kit::BlockRecord*> blocks_;
+  // Entities still to translate through block references; the walk says once when it runs out.
+  uint64_t budget_ = 0;
+  bool budgetLogged_ = false;
 };
 
 // The reference's attributes in the log, numbered from 0.

@@ -132,6 +132,25 @@ TEST_F(ModelSpaceWalk, BlocksDrawnInsideThemselvesEndWithALogLine) {
   EXPECT_EQ(Occurrences(Log(), "nested deeper"), 1u);
 }
 
+TEST_F(ModelSpaceWalk, ReferencesThatMultiplyStopAtABudgetOfTheDrawingsSize) {
+  // Twenty levels of ten references each would make 10^20 lines of a few hundred bytes of file.
+  Block("R0", {0, 0, 0}, 1);
+  for (int i = 1; i <= 20; ++i) {
+    kit::BlockRecord* level = Block(("R" + std::to_string(i)).c_str(), {0, 0, 0}, 0);
+    for (int k = 0; k < 10; ++k) Insert(("R" + std::to_string(i - 1)).c_str(), {double(k), 0, 0}, 0, 1, level);
+  }
+  Insert("R20", {0, 0, 0});
+  Add<kit::Line>(kit::Kind::kLine)->end = {1, 0, 0};  // after the references: still imported
+  Import();
+  uint64_t const stored = 1 + 20 * 10 + 2;
+  EXPECT_LE(Count(), ex::kReferencedEntitiesFloor + ex::kReferencedEntitiesPerStored * stored + 1);
+  EXPECT_GT(Segments().size(), 1000u);
+  auto* last = At<Segment3>(Count());
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(End(last, 1), XPoint3(100, 0, 0));
+  EXPECT_EQ(Occurrences(Log(), "more entities than the drawing can give"), 1u);
+}
+
 TEST_F(ModelSpaceWalk, HandlersTranslateDescribeOrIgnoreByClass) {
   for (kit::Kind kind : {kit::Kind::kHatch, kit::Kind::kRegion, kit::Kind::k3dSolid, kit::Kind::kViewport,
                          kit::Kind::kRasterImage})
