@@ -2,6 +2,7 @@
 // element or group for each model-space entity the import translates.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -10,16 +11,33 @@
 #include "database/BaseDD.h"
 #include "exchange/ImportRun.h"
 #include "model/ElemBase.h"
+#include "model/ProcAction.h"
 #include "platform/Dialogs.h"
 
 namespace ex = zun::exchange;
 
 namespace {
 
+// Counts what the elements give when they break themselves into primitives.
+class Counting : public ProcAction {
+ public:
+  short ActionPnt(XPoint3 const&) override { return ++n, 0; }
+  short ActionSeg(XPoint3 const&, XPoint3 const&) override { return ++n, 0; }
+  short ActionCer(XPoint3 const&, XPoint3 const&, XPoint3 const&) override { return ++n, 0; }
+  short ActionArc(XPoint3 const&, XPoint3 const&, XPoint3 const&) override { return ++n, 0; }
+  short ActionFac3(XPoint3 const&, XPoint3 const&, XPoint3 const&) override { return ++n, 0; }
+  short ActionFac4(XPoint3 const&, XPoint3 const&, XPoint3 const&, XPoint3 const&) override { return ++n, 0; }
+  short ActionTxt(XPoint3 const&, XVecteur3 const&, XVecteur3 const&, double, double, char const*) override {
+    return ++n, 0;
+  }
+  int n = 0;
+};
+
 std::string SamplesDir() { return std::string(ZUN_READER_CASES_DIR) + "/../dwg-samples/dxf"; }
 
-// Top-level elements by type code after importing a sample.
-std::map<uint32_t, int> Import(const std::string& path, int* messages) {
+// Top-level elements by type code after importing a sample; with `draws`, every element also
+// breaks itself into at least one primitive and the drawing's extent is a box.
+std::map<uint32_t, int> Import(const std::string& path, int* messages, bool draws = false) {
   zun::platform::ScriptedDialogs dialogs;
   zun::platform::SetDialogService(&dialogs);
   ex::test::TestHost host;
@@ -32,7 +50,20 @@ std::map<uint32_t, int> Import(const std::string& path, int* messages) {
   for (uint32_t id = 1; id <= host.base.GetNbElem(); ++id) {
     ElemBase* e = host.base.ElementAt(id);
     if (e->GetIDPere() == 0) ++kinds[e->GetType()];
+    if (draws && e->GetType() != kTypeGroupe) {
+      Counting primitives;
+      e->DoExplosion(primitives);
+      EXPECT_GT(primitives.n, 0) << "element " << id << " of type " << std::hex << e->GetType();
+    }
     host.base.Unlock();
+  }
+  if (draws) {
+    host.base.CalculEncombrement(1);
+    XPoint3 min, max;
+    host.base.GetEncombrement(&min, &max);
+    EXPECT_LT(min.x, max.x);
+    EXPECT_LT(min.y, max.y);
+    EXPECT_TRUE(std::isfinite(min.x + min.y + min.z + max.x + max.y + max.z));
   }
   EXPECT_FALSE(host.base.IsLocked());
   return kinds;
@@ -71,7 +102,7 @@ TEST(SampleImport, TranslatedEntitiesGiveOneElementEach) {
   };
   for (const auto& c : cases) {
     int messages = 0;
-    EXPECT_EQ(Import(SamplesDir() + "/" + c.file, &messages), c.expected) << c.file;
+    EXPECT_EQ(Import(SamplesDir() + "/" + c.file, &messages, true), c.expected) << c.file;
     EXPECT_EQ(messages, 0);
   }
 }
