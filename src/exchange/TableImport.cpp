@@ -36,6 +36,15 @@ std::string ShortenFontName(const std::string& name) {
   return "..." + name.substr(name.size() - (kFontNameMax - 3));
 }
 
+std::string FontNameOf(const kit::TextStyleRecord* record) {
+  std::string font;
+  if (record != nullptr) {
+    font = ShortenFontName(ToSystemText(record->fileName));
+    if (font.empty() || font == "txt") font = ShortenFontName(ToSystemText(record->typeface));
+  }
+  return font.empty() ? "Times" : font;
+}
+
 short ODToZunExtremiteCotation(const std::string& name) {
   static const struct {
     const char* name;
@@ -97,9 +106,7 @@ uint32_t ODCreeZuNStyleText(const kit::TextStyleRecord& record, double defaultHe
   double height = record.textSize * gAcadToZunUnits;
   if (height == 0) height = defaultHeight;
   if (height == 0) height = 1000.0;
-  std::string font = ShortenFontName(ToSystemText(record.fileName));
-  if (font.empty() || font == "txt") font = ShortenFontName(ToSystemText(record.typeface));
-  if (font.empty()) font = "Times";
+  std::string const font = FontNameOf(&record);
   return styles->AddStyleTexte(1, name.c_str(), height, height * 5 / 4, 1.0, 0, 1, 1, font.c_str(), font.c_str());
 }
 

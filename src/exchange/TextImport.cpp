@@ -24,17 +24,10 @@ std::string HandleText(const kit::Entity& e) {
   return h;
 }
 
-// The font of a text's style: its font file, else its typeface, else "Times".
+// The font of a text's style, as the drawing's text styles take theirs.
 std::string FontOf(const std::string& styleName) {
   const kit::Database* db = gConversion.drawing;
-  const kit::TextStyleRecord* style = db != nullptr ? db->textStyles().find(styleName) : nullptr;
-  std::string font;
-  if (style != nullptr) {
-    font = ShortenFontName(ToSystemText(style->fileName));
-    if (font.empty() || font == "txt") font = ShortenFontName(ToSystemText(style->typeface));
-  }
-  if (font.empty()) font = "Times";
-  return font;
+  return FontNameOf(db != nullptr ? db->textStyles().find(styleName) : nullptr);
 }
 
 double StyleTextSize(const std::string& styleName) {
