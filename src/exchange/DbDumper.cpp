@@ -41,6 +41,13 @@ class TransformScope {
 
 }  // namespace
 
+uint64_t WalkCost(const kit::Entity& entity) {
+  if (const auto* p = dynamic_cast<const kit::LwPolyline*>(&entity)) return 1 + p->vertices.size();
+  if (const auto* p = dynamic_cast<const kit::Polyline*>(&entity)) return 1 + p->vertices.size();
+  if (const auto* s = dynamic_cast<const kit::Spline*>(&entity)) return 1 + s->controlPoints.size();
+  return 1;
+}
+
 void DescribeAttributes(const kit::BlockReference& reference, int indent) {
   int number = 0;
   for (const auto& attribute : reference.attributes) {
@@ -55,7 +62,8 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
   db_ = &db;
   blocks_.clear();
   uint64_t stored = 0;
-  for (const auto& record : db.blocks().records()) stored += record->entities.size();
+  for (const auto& record : db.blocks().records())
+    for (const auto& entity : record->entities) stored += WalkCost(*entity);
   budget_ = kReferencedEntitiesFloor + kReferencedEntitiesPerStored * stored;
   budgetLogged_ = false;
   writeLine(0, "", "", 38);
@@ -76,13 +84,14 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
 void DbDumper::dumpEntity(const kit::Entity& entity, int indent) {
   // Inside a block reference, every entity counts against the walk's budget.
   if (blocks_.size() > 1) {
-    if (budget_ == 0) {
+    uint64_t const cost = WalkCost(entity);
+    if (budget_ < cost) {
       if (!budgetLogged_)
         ZunPrintf("The block references expand to more entities than the drawing can give: the rest is left out");
       budgetLogged_ = true;
       return;
     }
-    --budget_;
+    budget_ -= cost;
   }
   const OdDbEntity_Dumper* handler = HandlerFor(entity.kind);
   if (entity.kind == kit::Kind::kBlockReference) explode(static_cast<const kit::BlockReference&>(entity), indent);

@@ -12,9 +12,9 @@ namespace zun::exchange {
 
 // Deepest nesting of block references the walk follows.
 inline constexpr std::size_t kMaxBlockNesting = 64;
-// Entities the walk translates through block references: a floor, and so many for each entity the
-// drawing stores. A small file whose blocks hold many references to each other would otherwise
-// make more elements than any memory holds.
+// What the walk translates through block references, counted in entities and their vertices: a
+// floor, and so many for each one the drawing stores. A small file whose blocks hold many
+// references to each other would otherwise make more elements than any memory holds.
 inline constexpr uint64_t kReferencedEntitiesFloor = 100000;
 inline constexpr uint64_t kReferencedEntitiesPerStored = 256;
 
@@ -35,6 +35,9 @@ class DbDumper {
   uint64_t budget_ = 0;
   bool budgetLogged_ = false;
 };
+
+// An entity's share of that budget: 1 and its vertices.
+uint64_t WalkCost(const kit::Entity& entity);
 
 // The reference's attributes in the log, numbered from 0.
 void DescribeAttributes(const kit::BlockReference& reference, int indent);

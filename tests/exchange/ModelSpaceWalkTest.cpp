@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ImportTestDrawing.h"
+#include "elements/contours/Contour.h"
 #include "elements/curves/Segment3.h"
 #include "exchange/kit/OdError.h"
 #include "kit/KitTestTools.h"
@@ -148,6 +149,26 @@ TEST_F(ModelSpaceWalk, ReferencesThatMultiplyStopAtABudgetOfTheDrawingsSize) {
   auto* last = At<Segment3>(Count());
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(End(last, 1), XPoint3(100, 0, 0));
+  EXPECT_EQ(Occurrences(Log(), "more entities than the drawing can give"), 1u);
+
+  // Long polylines count by their vertices: a thousand copies of one would weigh what a thousand
+  // times the file holds.
+  SetUp();
+  kit::BlockRecord* leaf = Block("P0", {0, 0, 0}, 0);
+  auto* outline = Add<kit::LwPolyline>(kit::Kind::kLwPolyline, leaf);
+  for (int i = 0; i < 2000; ++i) outline->vertices.push_back({double(i), double(i % 2)});
+  for (int i = 1; i <= 3; ++i) {
+    kit::BlockRecord* level = Block(("P" + std::to_string(i)).c_str(), {0, 0, 0}, 0);
+    for (int k = 0; k < 10; ++k) Insert(("P" + std::to_string(i - 1)).c_str(), {0, double(k), 0}, 0, 1, level);
+  }
+  Insert("P3", {0, 0, 0});
+  Import();
+  uint64_t const weight = 2001 + 30 + 1;
+  uint64_t const contours = (ex::kReferencedEntitiesFloor + ex::kReferencedEntitiesPerStored * weight) / 2001;
+  uint32_t made = 0;
+  for (uint32_t id = 1; id <= Count(); ++id) made += At<Contour>(id) != nullptr ? 1 : 0;
+  EXPECT_GT(made, 10u);
+  EXPECT_LE(made, contours);
   EXPECT_EQ(Occurrences(Log(), "more entities than the drawing can give"), 1u);
 }
 
