@@ -1,5 +1,6 @@
 #include "platform/framework/ModifierState.h"
 
+#include <QApplication>
 #include <Qt>
 
 namespace zun::framework {
@@ -24,6 +25,12 @@ Modifiers ModifiersFromQt(uint32_t qtModifiers) {
   modifiers.option = (qtModifiers & Qt::AltModifier) != 0;
   modifiers.control = (qtModifiers & Qt::MetaModifier) != 0;
   return modifiers;
+}
+
+uint32_t DoubleClickTicks() {
+  // Qt's setting of the desktop (its own default without an application object).
+  int const ms = QApplication::doubleClickInterval();
+  return static_cast<uint32_t>(ms > 0 ? ms * 60 / 1000 : 24);
 }
 
 }  // namespace zun::framework
