@@ -202,11 +202,10 @@ short FoncRotationChaine::Do() {
   TDessin* const drawing = GetDessin();
   if (fBase == nullptr || prefs == nullptr || prefs->fRotParam == nullptr || drawing == nullptr) return Echec();
   RotParam& rot = *prefs->fRotParam;
-  XPoint3 origin;
-  XVecteur3 n;
+  XPoint3 origin(0, 0, 0);
+  XVecteur3 n(0, 0, 1);
   drawing->GetPlanTravail(origin, n);
-  XPlan working;
-  drawing->GetPlanTravail(working);
+  XPlan working(origin, n);
   PntC const centre = GetPntC(1);
   XPoint3 p1 = Position(fBase, centre);
   XPoint3 p2 = Position(fBase, GetPntC(2));
@@ -276,7 +275,7 @@ short FoncRotationChaine::Do() {
     auto* const created = new (place) Bloc;
     created->SetTailleMax(room);
     created->SetTaille(room);
-    created->IElement3D(fBase, prefs->fBlocParam);
+    created->IBloc(fBase, prefs->fBlocParam);
     Historique* history = nullptr;
     short code = created->GetNewHistorique(&history, kHistoryTool, 2, 3);
     if (code == 0) {

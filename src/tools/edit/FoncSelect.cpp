@@ -127,9 +127,10 @@ void FoncSelect::DansPlanTravail(XPoint3& p) {
   if (prefs == nullptr || prefs->fSelectParam == nullptr || prefs->fSelectParam->dansPlanTravail == 0 ||
       drawing == nullptr)
     return;
-  XPlan plane;
-  drawing->GetPlanTravail(plane);
-  p = plane.Projette(p);
+  XPoint3 origin(0, 0, 0);
+  XVecteur3 normal(0, 0, 1);
+  drawing->GetPlanTravail(origin, normal);
+  p = XPlan(origin, normal).Projette(p);
 }
 
 XVecteur3 FoncSelect::Normale() {

@@ -9,6 +9,7 @@
 
 #include "database/BaseDD.h"
 #include "elements/blocks/Bloc.h"
+#include "geometry/XPlan.h"
 #include "model/ElemBase.h"
 #include "platform/framework/ModifierState.h"
 #include "prefs/BlocParam.h"
@@ -26,6 +27,8 @@ class EditToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(d.initCode, 0);
+    // The plane thickness the program sets at start-up: walls turned by any angle stay flat.
+    XPlan::InitEcart(0.1);
     prefs()->fPrefSnap->History = 1;
     prefs()->fBlocParam->RaccordAuto = 0;
   }

@@ -185,9 +185,6 @@ TEST_F(SelectionToolTest, RotateModeTurnsAboutTheCentreBySteps) {
   };
   for (auto [snap, expected] : {std::pair{0, 45.0}, std::pair{1, 47.0}}) {
     prefs()->fTrame->calage = static_cast<unsigned char>(snap);
-    // Without its construction record the wall turns as the matrix says.
-    base()->ElementAt(c)->EffaceHistorique(sizeof(Bloc));
-    base()->Unlock();
     Bloc const before(*static_cast<Bloc*>(base()->ElementAt(c)));
     base()->Unlock();
     Drag(XPoint3(400000, 0, 0), to);
