@@ -28,8 +28,10 @@ Modifiers ModifiersFromQt(uint32_t qtModifiers) {
 }
 
 uint32_t DoubleClickTicks() {
-  // Qt's setting of the desktop (its own default without an application object).
-  int const ms = QApplication::doubleClickInterval();
+  // The desktop's setting; without an application object (headless runs) Qt's default of 400 ms.
+  int const ms = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr
+                     ? QApplication::doubleClickInterval()
+                     : 400;
   return static_cast<uint32_t>(ms > 0 ? ms * 60 / 1000 : 24);
 }
 

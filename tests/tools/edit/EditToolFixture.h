@@ -23,6 +23,16 @@
 
 namespace zun::test {
 
+// A document that keeps the redraw levels it is asked for.
+class RedrawDocument : public TZunDoc {
+ public:
+  void Tracer(short level) override {
+    levels.push_back(level);
+    TZunDoc::Tracer(level);
+  }
+  std::vector<short> levels;
+};
+
 class EditToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -124,7 +134,7 @@ class EditToolTest : public ::testing::Test {
     base()->Unlock();
   }
 
-  DocumentWithView<> d;
+  DocumentWithView<RedrawDocument> d;
 };
 
 }  // namespace zun::test
