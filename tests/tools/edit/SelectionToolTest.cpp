@@ -9,6 +9,8 @@
 
 #include "tools/edit/EditToolFixture.h"
 #include "model/LCalque.h"
+#include "platform/Dialogs.h"
+#include "platform/Ticks.h"
 #include "prefs/Trame.h"
 #include "tools/edit/FoncSelect.h"
 
@@ -124,6 +126,44 @@ TEST_F(SelectionToolTest, DragMovesOrCopiesTheSelection) {
   Ids const copies(walls.begin() + 3, walls.end());
   EXPECT_EQ(Selected(), copies);
   EXPECT_EQ(Corner(copies[0]).y, before.y + 150000);
+}
+
+// A second click on the selected wall within the double-click time opens its dialog; a slower
+// one does not, nor does a double click while two elements are selected.
+TEST_F(SelectionToolTest, ADoubleClickOpensTheElementsDialog) {
+  zun::platform::ScriptedDialogs user;
+  zun::platform::SetDialogService(&user);
+  uint64_t now = 1000000;
+  zun::platform::SetClockForTests([&] { return now; });
+  XPoint3 const onA(50000, 0, 0);
+  struct Step {
+    uint64_t after;  // microseconds since the click before
+    Modifiers held;
+    size_t dialogs;
+  } const steps[] = {
+      {0, {}, 0},             // selects a
+      {100000, {}, 1},        // a double click: the dialog
+      {2000000, {}, 1},       // too slow: nothing
+      {2000000, {}, 1},       // too slow again
+      {100000, {}, 2},        // quick: the dialog again
+  };
+  for (const Step& s : steps) {
+    now += s.after;
+    user.Push(zun::FourCC("cncl"));
+    Click(onA, s.held);
+    EXPECT_EQ(user.GetAsked().size(), s.dialogs) << s.after;
+  }
+  // Two selected: no element dialog.
+  Click(XPoint3(50000, 200000, 0), kShift);
+  now += 2000000;
+  Click(onA);
+  Click(onA, kShift);
+  Click(onA, kShift);
+  now += 100000;
+  Click(onA);
+  EXPECT_EQ(user.GetAsked().size(), 2u);
+  zun::platform::SetClockForTests({});
+  zun::platform::SetDialogService(nullptr);
 }
 
 // A release within 10 pixels of the press, while the button is held, is a click.
