@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/commands/DocumentMenus.h"
+#include "app/commands/EditMenus.h"
 #include "app/commands/ToolBlocks.h"
 #include "app/commands/TCommandZuN.h"
 #include "app/document/TZunDoc.h"
@@ -228,6 +229,7 @@ void TZunDoc::DoSetupMenus() {
   Enable(kCmdUndo, fBase != nullptr && fBase->IsUndoable());
   Enable(kCmdRedo, fBase != nullptr && fBase->IsRedoable());
   zun::EnableToolMenus(IsLayout());
+  zun::EnableEditMenus();
   if (zun::framework::HasOpenGL()) {
     for (int32_t number : kOpenGLCommands) Enable(number, true);
   }
