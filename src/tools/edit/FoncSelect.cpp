@@ -60,8 +60,7 @@ unsigned char FoncSelect::AvecContrainte(XPoint2&) { return !IsButtonUp() && gli
 
 bool FoncSelect::KeepsSelection(short command) {
   for (short kept : kKeepList) {
-    // 11006 is no command of the manipulation block: only the numbers that make tools count.
-    if (kept == command && kept != 11006) return true;
+    if (kept == command) return true;
   }
   return false;
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "model/ElemRelation.h"
 #include "prefs/GreenParam.h"
 #include "tools/edit/EditToolFixture.h"
 #include "tools/edit/FoncManipulation.h"
@@ -205,6 +207,62 @@ TEST_F(ManipulationTest, DirectTranslations) {
   EXPECT_NEAR(Middle(copies[0]).x - start.x, 100000, 1e-6);
   EXPECT_NEAR(Middle(copies[1]).x - start.x, 200000, 1e-6);
   EXPECT_EQ(Selected(), (Ids{copies[1]}));
+}
+
+// The one-point commands act on the press: no release and no second click is needed.
+TEST_F(ManipulationTest, OnePointCommandsActOnThePress) {
+  struct Case {
+    short command;
+    size_t walls;
+    double direction;
+  } const cases[] = {{11002, 1, 180}, {11007, 1, 30}, {11008, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    SelectWall();
+    Choose(c.command);
+    Capture(XPoint3(500000, 0, 0));
+    d.doc.DoTrackMouseBegin(XPoint3(500000, 0, 0));
+    base()->Unlock();
+    EXPECT_EQ(Live().size(), c.walls);
+    EXPECT_NEAR(Direction(wall), c.direction, 1e-6);
+    d.doc.DoTrackMouseEnd(XPoint3(500000, 0, 0));
+    base()->Unlock();
+    EXPECT_EQ(Live().size(), c.walls);
+    // The next case starts from one wall lying along x.
+    for (uint32_t id : Copies()) {
+      base()->ElementAt(id)->FlagON(kElemDead);
+      base()->Unlock();
+    }
+    if (c.command == 11002) ASSERT_TRUE(d.doc.DoMenuCommand(10101));
+    if (c.command == 11007) ASSERT_TRUE(d.doc.DoMenuCommand(10101));
+  }
+}
+
+// A negative chain angle exchanges the sides the corners join.
+TEST_F(ManipulationTest, ANegativeChainAngleSwapsTheJoinedSides) {
+  RotParam& rot = *prefs()->fRotParam;
+  auto sides = [&](double degrees) {
+    rot.nombreMurs = EULong(2);
+    rot.angleChaine.SetAngleDegres(degrees);
+    Choose(11018);
+    Click(XPoint3(350000, 200000, 0));
+    Click(XPoint3(350000, 0, 0));
+    Ids const corners = Live(kTypeRaccordL);
+    EXPECT_EQ(corners.size(), 1u);
+    std::pair<short, short> faces{-1, -1};
+    if (!corners.empty()) {
+      auto* const corner = static_cast<ElemRelation*>(base()->ElementAt(corners[0]));
+      faces = {corner->GetFace1(), corner->GetFace2()};
+      base()->Unlock();
+    }
+    EXPECT_TRUE(d.doc.DoMenuCommand(10101));
+    return faces;
+  };
+  std::pair<short, short> const positive = sides(15);
+  std::pair<short, short> const negative = sides(-15);
+  EXPECT_EQ(positive.first, negative.second);
+  EXPECT_EQ(positive.second, negative.first);
+  EXPECT_NE(positive.first, positive.second);
 }
 
 // The wall chain: new walls each turned further about the centre, joined by L junctions in one
