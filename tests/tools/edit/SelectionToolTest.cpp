@@ -12,6 +12,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Ticks.h"
 #include "prefs/Trame.h"
+#include "tools/draw/FoncCrCercle.h"
+#include "tools/draw/FoncCrSeg.h"
 #include "tools/edit/FoncSelect.h"
 
 namespace zun::test {
@@ -82,6 +84,37 @@ TEST_F(SelectionToolTest, ClickShiftAndBoxTruthTable) {
   for (const Step& s : steps) {
     s.act();
     EXPECT_EQ(Selected(), s.selected) << s.what;
+  }
+}
+
+// Segments and circles answer a box by their extent: a box round the whole of one takes it in either
+// direction, a box over part of one takes it in neither.
+TEST_F(SelectionToolTest, BoxesTakeSegmentsAndCirclesByTheirExtent) {
+  auto const made = [&](short command, XPoint3 const& p, XPoint3 const& q) {
+    Choose(command);
+    uint32_t const before = base()->GetNbElem();
+    Click(p);
+    Click(q);
+    EXPECT_EQ(base()->GetNbElem(), before + 1) << command;
+    return base()->GetNbElem();
+  };
+  uint32_t const segment = made(FoncCrSeg::kCmdSegment, XPoint3(0, 500000, 0), XPoint3(100000, 500000, 0));
+  uint32_t const circle =
+      made(FoncCrCercle::kCmdCentrePoint, XPoint3(300000, 500000, 0), XPoint3(340000, 500000, 0));
+  Choose(FoncSelect::kCmdMove);
+  struct Case {
+    XPoint3 from;
+    XPoint3 to;
+    Ids selected;
+  } const cases[] = {
+      {XPoint3(50000, 400000, 0), XPoint3(320000, 600000, 0), {}},
+      {XPoint3(320000, 600000, 0), XPoint3(50000, 400000, 0), {}},
+      {XPoint3(-50000, 400000, 0), XPoint3(400000, 600000, 0), {segment, circle}},
+      {XPoint3(400000, 600000, 0), XPoint3(-50000, 400000, 0), {segment, circle}},
+  };
+  for (const Case& t : cases) {
+    Drag(t.from, t.to);
+    EXPECT_EQ(Selected(), t.selected) << t.from.x << " to " << t.to.x;
   }
 }
 
