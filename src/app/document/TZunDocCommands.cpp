@@ -230,8 +230,6 @@ short TZunDoc::DoCmdEdit(short number) {
 }
 short TZunDoc::DoCmdManip(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdGreen(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdPrint(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdZoom(short) { return kBlockNotMine; }
 
 // ---------------------------------------------------------------- menus and idle
 
