@@ -201,6 +201,10 @@ class TZunDoc : public TFileBasedDocument {
   // The fields of key `key` (0: all) of the document's first window of that identifier show their
   // values again.
   void UpdatePalZuN(short identifier, uint32_t key);
+  // The document's drawing windows.
+  int32_t GetNbZuNWin() const;
+  // The close box of one of two or more drawing windows closes only that window.
+  bool CloseWindowAlone(TWindow* window) override;
   void AddView(TZuNView* view);
   void RemoveView(TZuNView* view);
 

@@ -8,6 +8,7 @@
 #include "app/commands/TCommandZuN.h"
 #include "app/document/TZunDoc.h"
 #include "app/system/ClassicNames.h"
+#include "app/ui/TZuNWin.h"
 #include "app/ui/TZuNView.h"
 #include "base/FourCC.h"
 #include "drawing/DessinSystem.h"
@@ -79,7 +80,7 @@ TApplicationZuN::TApplicationZuN() : TApplication(FourCC("ZF01"), FourCC("ZUN1")
   fWindowMenuFixed = FindMenu(kMenuWindow)->items.size();
   RegisterTemplate(kDrawingWindowTemplate, [](TFileBasedDocument* document) {
     auto* const window = new TWindow(kDrawingWindow, document);
-    window->resize(760, 520);
+    TZuNWin::AdaptToScreen(window);
     return window;
   });
   TCommandZuN::SetApplicationHandler(&ApplicationCommand);
