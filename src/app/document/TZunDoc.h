@@ -38,6 +38,9 @@ enum TrackPhase : short;
 extern uint16_t gOutputFormat;
 // Store a preview picture in saved files.
 extern unsigned char gCreatePreview;
+// The entry form of the typed-point dialog chosen last (1 x, y, z; 2 plane x, y; 3 plane radius
+// and angle; 4 distance), kept from one dialog to the next.
+extern int32_t gEditClickType;
 // The text the text palette holds: new texts and leaders receive it. A one-line sample at start.
 class EVStr;
 extern EVStr gInputTexte;
