@@ -374,4 +374,320 @@ TEST_F(DocumentWindowTest, CentringFollowsTheKeysAndTheOldScaleComesBackExactly)
   EXPECT_EQ(photo.fDenom, doc->GetPrefDoc()->fEchelleDen);
 }
 
+// ---------------------------------------------------------------- zoom tools
+
+TEST(ZoomRect, TheRectangleTakesTheViewsProportionsAroundItsMiddle) {
+  struct Row {
+    XPoint2 p1, p2;
+    double w, h;
+    unsigned char ok;
+    Rect2 expected;
+  };
+  auto rect = [](double x0, double y0, double x1, double y1) {
+    Rect2 r;
+    r.xMin = x0;
+    r.yMin = y0;
+    r.xMax = x1;
+    r.yMax = y1;
+    return r;
+  };
+  Row const rows[] = {
+      {{0, 0}, {200, 50}, 100, 100, 1, rect(0, -75, 200, 125)},
+      {{50, 200}, {0, 0}, 100, 100, 1, rect(-75, 0, 125, 200)},
+      {{10, 10}, {10, 10}, 100, 100, 0, rect(0, 0, 0, 0)},
+      // A view with no width or no height gives no proportions, and no division by zero.
+      {{0, 0}, {200, 50}, 0, 100, 1, rect(0, 0, 200, 50)},
+      {{0, 0}, {200, 50}, 100, 0, 1, rect(0, 0, 200, 50)},
+  };
+  for (Row const& r : rows) {
+    Rect2 out;
+    EXPECT_EQ(FoncZoom::RectZoom(&out, r.p1, r.p2, r.w, r.h), r.ok);
+    EXPECT_DOUBLE_EQ(out.xMin, r.expected.xMin);
+    EXPECT_DOUBLE_EQ(out.yMin, r.expected.yMin);
+    EXPECT_DOUBLE_EQ(out.xMax, r.expected.xMax);
+    EXPECT_DOUBLE_EQ(out.yMax, r.expected.yMax);
+  }
+}
+
+TEST_F(DocumentWindowTest, TheZoomWindowToolShowsTheRectangleWholeAndTheOldScaleComesBack) {
+  SetScale(XPoint2(0, 0), 1, 5000);
+  ASSERT_EQ(doc->DoCmdZoom(31012), 0);
+  auto* const tool = dynamic_cast<FoncZoom*>(doc->FonctionActive());
+  ASSERT_NE(tool, nullptr);
+  double const w = view->GetWidth();
+  double const h = view->GetHeight();
+  // A press and a release on one point give one corner, not a zoom.
+  Click(XPoint2(0, 0));
+  EXPECT_EQ(GetScale().u, 5000);
+  EXPECT_EQ(tool->GetNbClic(), 1);
+  // A rectangle twice as wide as the view's proportions fills the view's width.
+  Click(XPoint2(w * 1000, h * 500));
+  EXPECT_EQ(GetScale().u, 1000 * GetScale().p);
+  EXPECT_DOUBLE_EQ(GetScale().centre.x, w * 500);
+  EXPECT_DOUBLE_EQ(GetScale().centre.y, h * 250);
+  EXPECT_NE(doc->FonctionActive(), tool);
+  doc->DoCmdZoom(31007);
+  EXPECT_EQ(GetScale().p, 1);
+  EXPECT_EQ(GetScale().u, 5000);
+  EXPECT_DOUBLE_EQ(GetScale().centre.x, 0);
+}
+
+TEST_F(DocumentWindowTest, TheClickZoomCentresOnTheClickAndScalesByItsFactor) {
+  struct Row {
+    short command;
+    int32_t p, u, p2, u2;
+    bool centred;
+  } const rows[] = {
+      {31016, 1, 5000, 1, 2500, true}, {31016, 1, 5001, 2, 5001, true}, {31015, 1, 5000, 1, 1000, true},
+      {31015, 1, 5001, 5, 5001, true}, {31017, 1, 5000, 1, 5000, true}, {31014, 3, 7000, 1, 1, true},
+      // A product beyond 32 bits is refused like any scale SetScale refuses.
+      {31016, 2000000001, 4000001, 2000000001, 4000001, false},
+  };
+  XPoint2 const c(12000, -7000);
+  for (Row const& r : rows) {
+    SCOPED_TRACE(r.command);
+    SetScale(XPoint2(0, 0), r.p, r.u);
+    ASSERT_EQ(doc->DoCmdZoom(r.command), 0);
+    ASSERT_NE(dynamic_cast<FoncZoomP*>(doc->FonctionActive()), nullptr);
+    Click(c);
+    EXPECT_EQ(GetScale().p, r.p2);
+    EXPECT_EQ(GetScale().u, r.u2);
+    EXPECT_DOUBLE_EQ(GetScale().centre.x, r.centred ? c.x : 0);
+    EXPECT_DOUBLE_EQ(GetScale().centre.y, r.centred ? c.y : 0);
+  }
+}
+
+TEST_F(DocumentWindowTest, TheDynamicZoomFollowsThePointersHeightAboutTheFirstClick) {
+  double const h = view->GetHeight();
+  XPoint2 const c(20000, 10000);
+  struct Row {
+    double pixelsUp;  // how far the second click lies above the first
+    bool preview;
+    double ratio;     // units per pixel after the zoom
+    bool moved;
+  } const rows[] = {
+      {h / 2, true, 2500, true},
+      {0, true, 5000, true},
+      {-h / 2, true, 5000, false},
+      {-h, true, 5000, false},
+      // A second click with no movement before it (a typed point): the scale stays, re-centred.
+      {h / 2, false, 5000, true},
+  };
+  for (Row const& r : rows) {
+    SCOPED_TRACE(r.pixelsUp);
+    SetScale(XPoint2(0, 0), 1, 5000);
+    ASSERT_EQ(doc->DoCmdZoom(31044), 0);
+    Fonction* const tool = doc->FonctionActive();
+    ASSERT_NE(dynamic_cast<FoncZoomD*>(tool), nullptr);
+    Click(c);
+    XPoint2 const q(c.x + 3000, c.y + r.pixelsUp * 5000);
+    if (r.preview) {
+      XPoint3 q3(q.x, q.y, 0);
+      tool->SetLastPntS(&q, nullptr, &q3, &q);
+      tool->SetView(view, d);
+      tool->Reticule2(q3);
+      // Between previews the view keeps its scale: only the picture shows the zoom.
+      EXPECT_EQ(GetScale().u, 5000);
+      EXPECT_DOUBLE_EQ(GetScale().centre.x, 0);
+    }
+    Click(q);
+    EXPECT_DOUBLE_EQ(static_cast<double>(GetScale().u) / GetScale().p, r.ratio);
+    EXPECT_DOUBLE_EQ(GetScale().centre.x, r.moved ? c.x : 0);
+    EXPECT_DOUBLE_EQ(GetScale().centre.y, r.moved ? c.y : 0);
+  }
+  // The dynamic zoom is not remembered: 31007 goes back to what the context last remembered.
+  XPoint2 a(5000, 5000);
+  XPoint2 b(0, 0);
+  d->SetScale(&a, 1, 3000, 0);
+  d->SetScale(&b, 1, 5000, 1);
+  doc->DoCmdZoom(31044);
+  Click(c);
+  Click(c);
+  doc->DoCmdZoom(31007);
+  EXPECT_EQ(GetScale().u, 3000);
+  EXPECT_DOUBLE_EQ(GetScale().centre.x, 5000);
+}
+
+// ---------------------------------------------------------------- print frame and printing
+
+TEST_F(DocumentWindowTest, TheFramingToolTurnsTheFrameOnAndMovesItToTheClick) {
+  PrintingParam* const printing = doc->GetPrefDoc()->fPrintingParam;
+  printing->cadreVisible = 0;
+  printing->pagesH.Set(2);
+  printing->pagesV.Set(1);
+  BaseDD::AnnexState& annex = doc->GetBase()->Annex();
+  annex.factor.Set(100);
+  annex.length1.Set(1000);
+  annex.length2.Set(2000);
+  ASSERT_EQ(doc->DoCmdPrint(32305), 0);
+  EXPECT_EQ(printing->cadreVisible, 1);
+  ASSERT_NE(dynamic_cast<FoncCadrerPrint*>(doc->FonctionActive()), nullptr);
+  d->SetRecording(true);
+  d->ClearCalls();
+  XPoint2 const p(50000, -30000);
+  Click(p);
+  d->SetRecording(false);
+  EXPECT_DOUBLE_EQ(annex.length1.Get(), p.x);
+  EXPECT_DOUBLE_EQ(annex.length2.Get(), p.y);
+  // The frame drawn while erasing is centred on the old centre, the one drawn after on the click.
+  struct Box {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    void Add(XPoint3 const& q) {
+      x0 = std::min(x0, q.x);
+      y0 = std::min(y0, q.y);
+      x1 = std::max(x1, q.x);
+      y1 = std::max(y1, q.y);
+    }
+  } erased, drawn;
+  int64_t mode = -1;
+  for (zun::DrawCall const& call : d->Calls()) {
+    if (call.op == "SetWrMode") mode = call.values[0];
+    if (call.op == "EndDrawing") break;
+    if (call.op != "DrawSeg") continue;
+    for (XPoint3 const& q : call.points) (mode == TDessin::kWriteErase ? erased : drawn).Add(q);
+  }
+  ASSERT_LT(erased.x0, erased.x1);
+  ASSERT_LT(drawn.x0, drawn.x1);
+  EXPECT_NEAR((erased.x0 + erased.x1) / 2, 1000, 1e-6);
+  EXPECT_NEAR((erased.y0 + erased.y1) / 2, 2000, 1e-6);
+  EXPECT_NEAR((drawn.x0 + drawn.x1) / 2, p.x, 1e-6);
+  EXPECT_NEAR((drawn.y0 + drawn.y1) / 2, p.y, 1e-6);
+  EXPECT_EQ(printing->cadreVisible, 1);
+}
+
+TEST(PrintScale, ModelUnitsPerDotAsAFractionOfFewDigits) {
+  struct Row {
+    double dpi, scale;
+    bool ok;
+    int32_t num, den;
+  } const rows[] = {
+      {300, 100, true, 1000, 846666},   {2540, 1, true, 100000, 100000}, {600, 20, true, 10000, 846666},
+      {2540, 5, true, 100000, 500000},  {254, 50, true, 1000, 500000},   {0, 100, false, 0, 0},
+      {300, 0, false, 0, 0},           {1, 1e9, false, 0, 0},
+  };
+  for (Row const& r : rows) {
+    int32_t num = 0;
+    int32_t den = 0;
+    EXPECT_EQ(TZuNPrintHandler::PrintFraction(r.dpi, r.scale, num, den), r.ok) << r.dpi << " " << r.scale;
+    if (!r.ok) continue;
+    EXPECT_EQ(num, r.num);
+    EXPECT_EQ(den, r.den);
+  }
+}
+
+// The ink of one printed page drawn from the PDF at one dot per point.
+zun::platform::Image RenderPage(zun::platform::PdfDocument const& pdf, int32_t page, int w, int h) {
+  zun::platform::Image image(w, h);
+  zun::platform::Canvas canvas(image);
+  canvas.SetFill(1, 1, 1, 1);
+  canvas.FillRect(0, 0, w, h);
+  double const identity[6] = {1, 0, 0, 1, 0, 0};
+  pdf.Draw(page, canvas, identity, nullptr, 0, true, false);
+  return image;
+}
+
+TEST_F(DocumentWindowTest, TwoAcrossAndThreeDownPrintSixPagesEachWithItsPartOfThePlan) {
+  zun::test::TempFolder folder;
+  std::string const path = folder.File("plan.pdf");
+  TZuNPrintHandler* const handler = doc->GetPrintHandler();
+  ASSERT_NE(handler, nullptr);
+  // Small pages at 72 dots per inch: one dot per point.
+  handler->SetPageSetup({200, 150, 72});
+  handler->SetOutputFile(path);
+  PrintingParam* const printing = doc->GetPrefDoc()->fPrintingParam;
+  printing->pagesH.Set(2);
+  printing->pagesV.Set(3);
+  BaseDD::AnnexState& annex = doc->GetBase()->Annex();
+  annex.factor.Set(100);
+  annex.length1.Set(0);
+  annex.length2.Set(0);
+  int32_t num = 0;
+  int32_t den = 0;
+  ASSERT_TRUE(TZuNPrintHandler::PrintFraction(72, 100, num, den));
+  double const k = static_cast<double>(den) / num;  // model units per dot
+  // Around the print centre the pages are 400 x 450 dots: the first page (top left) spans x from
+  // -200 to 0 and y from 225 down to 75; the last (bottom right) x from 0 to 200, y -75 to -225.
+  auto addSegment = [&](double x0, double x1, double y) {
+    BaseDD* const base = doc->GetBase();
+    void* place = base->GetNouveau(sizeof(Segment3));
+    auto* segment = new (place) Segment3;
+    segment->SetTailleMax(sizeof(Segment3));
+    segment->SetTaille(sizeof(Segment3));
+    XPoint3 a(x0 * k, y * k, 0);
+    XPoint3 b(x1 * k, y * k, 0);
+    segment->ISegment3(&a, &b, base, nullptr);
+    segment->FlagON(0x7E0);
+    ASSERT_EQ(base->AjouterElement(segment, 0, 0), 0);
+    base->Unlock();
+  };
+  addSegment(-150, -50, 150);
+  addSegment(50, 150, -150);
+  EXPECT_EQ(doc->DoCmdPrint(32306), 0);
+  EXPECT_TRUE(dialogs.GetAsked().empty());
+  ASSERT_EQ(zun::platform::PdfPageCount(path), 6);
+  std::unique_ptr<zun::platform::PdfDocument> pdf = zun::platform::PdfDocument::Open(path);
+  ASSERT_NE(pdf, nullptr);
+  for (int32_t page = 1; page <= 6; ++page) {
+    SCOPED_TRACE(page);
+    zun::platform::Image const image = RenderPage(*pdf, page, 200, 150);
+    zun::test::Box const ink = zun::test::FindBox(image, 0, 0, 200, 150);
+    if (page != 1 && page != 6) {
+      EXPECT_TRUE(ink.Empty());
+      continue;
+    }
+    // Each line across the middle of its page, from a quarter to three quarters of its width.
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_NEAR(ink.left, 50, 2);
+    EXPECT_NEAR(ink.right, 150, 2);
+    EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 75, 2);
+    EXPECT_LE(ink.Height(), 10);
+    // Between its ends the line is thin and on the middle row.
+    zun::test::Box const middle = zun::test::FindBox(image, 90, 0, 110, 150);
+    ASSERT_FALSE(middle.Empty());
+    EXPECT_NEAR((middle.top + middle.bottom) / 2.0, 75, 1.5);
+    EXPECT_LE(middle.Height(), 3);
+  }
+}
+
+TEST_F(DocumentWindowTest, PrintCommandsDialogsAndFailures) {
+  TZuNPrintHandler* const handler = doc->GetPrintHandler();
+  ASSERT_NE(handler, nullptr);
+  // Option with page setup starts the framing tool and shows no dialog.
+  fw::SetModifiers({.option = true});
+  EXPECT_FALSE(handler->DoPrintCommand(TZuNPrintHandler::kCmdPageSetup));
+  ASSERT_NE(dynamic_cast<FoncCadrerPrint*>(doc->FonctionActive()), nullptr);
+  EXPECT_EQ(doc->FonctionActive()->GetNumFonction(), 176u);
+  EXPECT_TRUE(dialogs.GetAsked().empty());
+  // Shift with print shows the page set-up instead of printing; what it accepts is kept.
+  fw::SetModifiers({.shift = true});
+  dialogs.Push({zun::FourCC("okok"), {{zun::FourCC("dpin"), "600"}, {zun::FourCC("papw"), "no number"}}});
+  EXPECT_EQ(doc->DoCmdPrint(32306), 0);
+  ASSERT_EQ(dialogs.GetAsked().size(), 1u);
+  EXPECT_EQ(dialogs.GetAsked()[0].number, TZuNPrintHandler::kViewPageSetup);
+  EXPECT_EQ(handler->GetPageSetup().dotsPerInch, 600);
+  EXPECT_EQ(handler->GetPageSetup().paperWidth, 595.0);
+  fw::SetModifiers({});
+  // The job dialog counts the pages; cancelled, nothing prints.
+  PrintingParam* const printing = doc->GetPrefDoc()->fPrintingParam;
+  printing->pagesH.Set(2);
+  printing->pagesV.Set(3);
+  dialogs.Push(zun::FourCC("cncl"));
+  EXPECT_TRUE(handler->DoPrintCommand(TZuNPrintHandler::kCmdPrint));
+  EXPECT_EQ(handler->GetFirstPage(), 1);
+  EXPECT_EQ(handler->GetLastPage(), 6);
+  ASSERT_EQ(dialogs.GetAsked().size(), 2u);
+  EXPECT_EQ(dialogs.GetAsked()[1].number, TZuNPrintHandler::kViewPrintJob);
+  // A job that cannot be written tells the user.
+  handler->SetPageSetup({100, 100, 72});
+  handler->SetOutputFile("/nonexistent-folder/x/plan.pdf");
+  EXPECT_NE(handler->Print(TZuNPrintHandler::kCmdPrintOne), 0);
+  ASSERT_EQ(dialogs.GetAsked().size(), 3u);
+  EXPECT_EQ(dialogs.GetAsked()[2].text, GetZunMessage(TZuNPrintHandler::kMsgNoPrinter));
+  // A document without print settings says so.
+  zun::test::DocumentWithView<> bare;
+  EXPECT_EQ(bare.doc.DoCmdPrint(32304), 0);
+  ASSERT_EQ(dialogs.GetAsked().size(), 4u);
+  EXPECT_EQ(dialogs.GetAsked()[3].text, GetZunMessage(TZuNPrintHandler::kMsgNoHandler));
+}
+
 }  // namespace

@@ -27,7 +27,7 @@ constexpr uint32_t kFieldPages = zun::FourCC("page");
 constexpr uint32_t kFieldFile = zun::FourCC("file");
 constexpr uint32_t kFieldWidth = zun::FourCC("papw");
 constexpr uint32_t kFieldHeight = zun::FourCC("paph");
-constexpr uint32_t kFieldDpi = zun::FourCC("dpi ");
+constexpr uint32_t kFieldDpi = zun::FourCC("dpin");
 // Model units per inch.
 constexpr double kUnitsPerInch = 2540.0;
 // Paper and resolution a page setup accepts: up to 10 m of paper, 36 to 2540 dots per inch.
