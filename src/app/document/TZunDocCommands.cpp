@@ -6,7 +6,11 @@
 #include "app/commands/DocumentMenus.h"
 #include "app/commands/ToolBlocks.h"
 #include "app/commands/TCommandZuN.h"
+#include "app/commands/ViewMenus.h"
 #include "app/document/TZunDoc.h"
+
+#include "app/commands/ViewMenus.h"
+#include "app/ui/TZuNPrintHandler.h"
 #include "base/SystemUtils.h"
 #include "base/FourCC.h"
 #include "database/BaseDD.h"
@@ -68,6 +72,12 @@ void TZunDoc::PostAlerteStrCommand(const char* text) {
 
 bool TZunDoc::DoMenuCommand(int32_t number) {
   AutoSave();
+  // The framework's print commands go to the print handler first.
+  if (number == TZuNPrintHandler::kCmdPageSetup || number == TZuNPrintHandler::kCmdPrint ||
+      number == TZuNPrintHandler::kCmdPrintOne) {
+    if (printHandler != nullptr && printHandler->DoPrintCommand(static_cast<short>(number))) return true;
+    if (number == TZuNPrintHandler::kCmdPageSetup && zun::framework::CurrentModifiers().option) return true;
+  }
   short const result = DoMenuChoice(static_cast<short>(number));
   if (result == kBlockHandled || result == kBlockHandledOtherwise || number < 0) return true;
   return TFileBasedDocument::DoMenuCommand(number);
@@ -240,6 +250,7 @@ void TZunDoc::DoSetupMenus() {
   Enable(kCmdUndo, fBase != nullptr && fBase->IsUndoable());
   Enable(kCmdRedo, fBase != nullptr && fBase->IsRedoable());
   zun::EnableToolMenus(IsLayout());
+  zun::EnableViewMenus(GetZuNView() != nullptr, printHandler != nullptr);
   if (zun::framework::HasOpenGL()) {
     for (int32_t number : kOpenGLCommands) Enable(number, true);
   }
