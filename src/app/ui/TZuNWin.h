@@ -9,10 +9,11 @@ namespace TZuNWin {
 
 // The screen the window templates are drawn for.
 inline constexpr CLongPoint_AC kTemplateScreen{512, 342};
-// The drawing window's template size and its resize limits.
+// The drawing window's template size and the limits of the size it opens at: it fills a small
+// screen, and on a large one opens no larger than a comfortable drawing window.
 inline constexpr CLongPoint_AC kTemplateSize{500, 300};
 inline constexpr CLongPoint_AC kMinSize{200, 150};
-inline constexpr CLongPoint_AC kMaxSize{32767, 32767};
+inline constexpr CLongPoint_AC kMaxSize{760, 520};
 
 // The size of a window of `size` whose bottom-right corner is at `bottomRight`, fitted to a
 // `screen`: the template's size plus the difference between the screen and the template screen,
