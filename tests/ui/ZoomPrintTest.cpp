@@ -25,10 +25,12 @@
 #include "database/BaseDD.h"
 #include "drawing/Photo.h"
 #include "drawing/TDessin.h"
+#include "drawing/TDessinPrinter.h"
 #include "elements/curves/Segment3.h"
 #include "model/ELBDD.h"
 #include "platform/Dialogs.h"
 #include "platform/Pdf.h"
+#include "platform/print/PostScriptWriter.h"
 #include "platform/framework/ModifierState.h"
 #include "platform/framework/TCommand.h"
 #include "platform/framework/TDialogView.h"
@@ -688,6 +690,40 @@ TEST_F(DocumentWindowTest, PrintCommandsDialogsAndFailures) {
   EXPECT_EQ(bare.doc.DoCmdPrint(32304), 0);
   ASSERT_EQ(dialogs.GetAsked().size(), 4u);
   EXPECT_EQ(dialogs.GetAsked()[3].text, GetZunMessage(TZuNPrintHandler::kMsgNoHandler));
+}
+
+TEST_F(DocumentWindowTest, OptionAtPrintSendsNoPostScriptForThatJobOnly) {
+  struct CountingSink : zun::platform::PostScriptSink {
+    void PicComment(short kind, const char*, std::size_t) override { comments += kind != 0 ? 1 : 0; }
+    int comments = 0;
+  } sink;
+  zun::test::TempFolder folder;
+  TZuNPrintHandler* const handler = doc->GetPrintHandler();
+  ASSERT_NE(handler, nullptr);
+  handler->SetPageSetup({100, 100, 72});
+  handler->SetOutputFile(folder.File("option.pdf"));
+  doc->GetBase()->Annex().factor.Set(100);
+  XPoint3 a(-50000, 0, 0);
+  XPoint3 b(50000, 0, 0);
+  BaseDD* const base = doc->GetBase();
+  auto* segment = new (base->GetNouveau(sizeof(Segment3))) Segment3;
+  segment->SetTailleMax(sizeof(Segment3));
+  segment->SetTaille(sizeof(Segment3));
+  segment->ISegment3(&a, &b, base, nullptr);
+  segment->FlagON(0x7E0);
+  ASSERT_EQ(base->AjouterElement(segment, 0, 0), 0);
+  base->Unlock();
+  TDessinPrinter* const printer = doc->GetPrintView()->GetPrinter();
+  printer->SetPostScriptSink(&sink);
+  PS_USE_POSTSCRIPT = 1;
+  fw::SetModifiers({.option = true});
+  EXPECT_EQ(handler->Print(TZuNPrintHandler::kCmdPrintOne), 0);
+  EXPECT_EQ(sink.comments, 0);
+  EXPECT_EQ(PS_USE_POSTSCRIPT, 1);
+  fw::SetModifiers({});
+  EXPECT_EQ(handler->Print(TZuNPrintHandler::kCmdPrintOne), 0);
+  EXPECT_GT(sink.comments, 0);
+  printer->SetPostScriptSink(nullptr);
 }
 
 }  // namespace
