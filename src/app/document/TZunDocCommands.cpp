@@ -7,7 +7,10 @@
 #include "app/commands/EditMenus.h"
 #include "app/commands/ToolBlocks.h"
 #include "app/commands/TCommandZuN.h"
+#include "app/commands/ViewMenus.h"
 #include "app/document/TZunDoc.h"
+
+#include "app/ui/TZuNPrintHandler.h"
 #include "base/SystemUtils.h"
 #include "base/FourCC.h"
 #include "database/BaseDD.h"
@@ -69,6 +72,12 @@ void TZunDoc::PostAlerteStrCommand(const char* text) {
 
 bool TZunDoc::DoMenuCommand(int32_t number) {
   AutoSave();
+  // The framework's print commands go to the print handler first.
+  if (number == TZuNPrintHandler::kCmdPageSetup || number == TZuNPrintHandler::kCmdPrint ||
+      number == TZuNPrintHandler::kCmdPrintOne) {
+    if (printHandler != nullptr && printHandler->DoPrintCommand(static_cast<short>(number))) return true;
+    if (number == TZuNPrintHandler::kCmdPageSetup && zun::framework::CurrentModifiers().option) return true;
+  }
   short const result = DoMenuChoice(static_cast<short>(number));
   if (result == kBlockHandled || result == kBlockHandledOtherwise || number < 0) return true;
   return TFileBasedDocument::DoMenuCommand(number);
@@ -217,8 +226,6 @@ short TZunDoc::DoCmdPers(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdPlan(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdFile(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdGreen(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdPrint(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdZoom(short) { return kBlockNotMine; }
 
 // ---------------------------------------------------------------- menus and idle
 
@@ -230,6 +237,7 @@ void TZunDoc::DoSetupMenus() {
   Enable(kCmdRedo, fBase != nullptr && fBase->IsRedoable());
   zun::EnableToolMenus(IsLayout());
   zun::EnableEditMenus();
+  zun::EnableViewMenus(GetZuNView() != nullptr, printHandler != nullptr);
   if (zun::framework::HasOpenGL()) {
     for (int32_t number : kOpenGLCommands) Enable(number, true);
   }
