@@ -73,7 +73,10 @@ TEST_F(RunPasses, EveryElementIsBuiltWithinItsEstimateWithAndWithoutCut) {
     PrmPers run;
     PrepareRun(run);
     if (cut) {
-      run.SetCoupe(XPlan(XPoint3(0, 50, 0), XVecteur3(0, -1, 0)));
+      // One plane through the middle of every box; its visible side is drawn.
+      PrmCoupe section;
+      section.InitCoupe(XPlan(XPoint3(0, 50, 0), XVecteur3(0, -1, 0)));
+      run.SetCoupe(section);
       run.MakeCacheCoupe(1);
     }
     auto add = [&](int k, uint32_t father, uint32_t flags, uint32_t type) {
@@ -107,9 +110,10 @@ TEST_F(RunPasses, EveryElementIsBuiltWithinItsEstimateWithAndWithoutCut) {
     other.DoPers(action);
     EXPECT_TRUE(AnomalyCodes().empty());
     EXPECT_EQ(CountVolumes(*run.GetVolume()), 5);
-    if (!cut) {
-      EXPECT_EQ(Count(*run.GetObjet(), kTypePersSeg), 6);
-    }
+    // With the cut, half of every segment: the segments run across the plane.
+    std::vector<CodeVoir> states;
+    SegmentStates(*run.GetObjet(), states);
+    EXPECT_EQ(states, std::vector<CodeVoir>(6, cut ? kPartial : kVisible));
     EXPECT_GT(run.GetMasque()->GetNb(), 1);
     EXPECT_LE(run.GetTailleActuelle(), run.GetTaillePlace());
     other.Unlock();
