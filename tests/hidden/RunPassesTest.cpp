@@ -30,6 +30,24 @@ TEST_F(RunPasses, AnEmptyBaseOrAnEmptyFilterReservesTheSmallestBlock) {
   EXPECT_GT(fRun.GetTaillePlace(), smallest);
 }
 
+TEST_F(RunPasses, HugeEstimatesSaturateInsteadOfWrapping) {
+  // Children estimating three thousand million bytes each, two in one family and one in another:
+  // a 32-bit sum would wrap round to a small block and the run would lose most of the drawing.
+  auto big = [](PersTestKind& e) { e.SetTailleSeg(3000000000u); };
+  uint32_t const first = Box(0);
+  Box<PersTestKind>(1, first, big);
+  Box<PersTestKind>(2, first, big);
+  Box<PersTestKind>(4, Box(3), big);
+  EXPECT_EQ(base.GetTaillePers(fRun), 2u);
+  EXPECT_EQ(fRun.GetTailleObj(), UINT32_MAX);
+  EXPECT_EQ(fRun.GetTaillePlace(), UINT32_MAX);
+  ActionBDD action;
+  action.Init(&fRun);
+  action.SetPers();
+  EXPECT_EQ(action.GetTailleObjet(Get(first)), UINT32_MAX);
+  base.Unlock();
+}
+
 TEST_F(RunPasses, TheEstimateOfAFamily) {
   uint32_t const head = Box(0);
   Box(1, head);
