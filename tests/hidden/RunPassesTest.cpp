@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "database/KbArret.h"
 #include "hidden/RunSupport.h"
 #include "hidden/SizeBufPers.h"
 
@@ -146,6 +147,18 @@ TEST_F(RunPasses, AnElementOverItsEstimateIsRecordedAndTheRunGoesOn) {
   Build(false);
   EXPECT_EQ(AnomalyCodes(), std::vector<int32_t>{691});
   EXPECT_EQ(Count(*fRun.GetObjet(), kTypePersSeg), 1 + 41 + 1);
+  base.Unlock();
+}
+
+TEST_F(RunPasses, TheUserStopsTheBuildPassBetweenElements) {
+  Box(0);
+  Box(1);
+  SizeAndPlace();
+  gKbArretStop = 1;
+  Build(false);
+  gKbArretStop = 0;
+  EXPECT_EQ(fRun.GetObjet()->GetNb(), 0);
+  EXPECT_EQ(fRun.GetVolume()->GetNb(), 0);
   base.Unlock();
 }
 
