@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "database/KbArret.h"
+#include "drawing/Attribut.h"
+#include "drawing/Viseur.h"
 #include "hidden/RunSupport.h"
 #include "hidden/SizeBufPers.h"
 
@@ -159,6 +161,30 @@ TEST_F(RunPasses, TheUserStopsTheBuildPassBetweenElements) {
   gKbArretStop = 0;
   EXPECT_EQ(fRun.GetObjet()->GetNb(), 0);
   EXPECT_EQ(fRun.GetVolume()->GetNb(), 0);
+  base.Unlock();
+}
+
+TEST_F(RunPasses, ObjectsCarryTheElementsAttributeOrTheRunsFixedColour) {
+  uint32_t const id = Box<PersTestKind>(0, 0, [](PersTestKind& e) { e.SetCouleur(9); });
+  for (bool const fixed : {false, true}) {
+    SCOPED_TRACE(fixed ? "fixed colour" : "element colour");
+    PrmPers run;
+    PrepareRun(run);
+    if (fixed) run.SetCouleurSegFixe(3);
+    std::vector<int64_t> block(1 << 12);
+    run.SetPlace(block.data(), 8000, 8000, 8000);
+    Get(id)->CreeSeg(run);
+    ASSERT_EQ(run.GetObjet()->GetNb(), 1);
+    Attribut const& at = run.GetObjet()->GetFirst()->GetAttribut();
+    EXPECT_EQ(at.GetCouleurSeg(), fixed ? 3u : 9u);
+    EXPECT_EQ(at.GetId(), id);
+    EXPECT_EQ(at.GetLayer(), Get(id)->GetCalque());
+    base.Unlock();
+  }
+  // The sight's questions need a ready sight.
+  Viseur sight;
+  EXPECT_FALSE(Get(id)->IsInSight(sight));
+  EXPECT_EQ(AnomalyCodes(), std::vector<int32_t>{144});
   base.Unlock();
 }
 
