@@ -2,6 +2,8 @@
 // hidden-line hooks of ElemBase and the overrides of the flat elements. The composite hooks
 // (sub-runs, masks from volumes, cut domains) work on the engine's run parameters, masks and
 // result groups; an element kind that overrides none of the leaves contributes nothing to a run.
+// Also which elements take part in a run, the family sums of their estimates, and the family walk
+// that builds a head and its children into one sub-run.
 #include <algorithm>
 #include <cstdint>
 
@@ -305,7 +307,6 @@ void ElemBase::CreeObjInterCoupe(PrmPers& prm, int32_t domain) const {
   sub.ModifierObjet(m);
   prm.AjouteSousObjet();
 }
-
 
 // ---------------------------------------------------------------- flat elements
 
