@@ -19,6 +19,7 @@
 #include "model/DFlag.h"
 #include "model/Liste.h"
 
+class ActionBDD;
 class Attribut;
 class CoupeListe;
 class MultiFace;
@@ -46,6 +47,7 @@ class TDessin;
 class PreferenceDoc;
 class PntC;
 class PrefSnap;
+class PrmPers;
 class Projection;
 class Texte;
 class Unite;
@@ -236,6 +238,14 @@ class BaseDD : public Liste {
   // uses, reset planes, revived layers) and writes each finding to "CleanUp.txt" in the
   // preferences folder. The operation counter moves on by one.
   void CleanUp();
+
+  // ---- hidden-line passes (hidden/PersProc.cpp)
+  // The size pass: every element that takes part adds its family's estimates to the run's; the
+  // margins follow. Answers how many take part (0 when the filter lets nothing through).
+  uint32_t GetTaillePers(PrmPers& prm);
+  // The build pass over the elements that take part, in list order, until the user stops it; an
+  // element that lays down more than its estimate records an anomaly and the pass goes on.
+  void DoPers(ActionBDD& action);
 
   // Element `id` (locked), or null for 0, a missing id or one beyond the list.
   ElemBase* ElementAt(uint32_t id);

@@ -2,16 +2,23 @@
 // hidden-line hooks of ElemBase and the overrides of the flat elements. The composite hooks
 // (sub-runs, masks from volumes, cut domains) work on the engine's run parameters, masks and
 // result groups; an element kind that overrides none of the leaves contributes nothing to a run.
+// Also which elements take part in a run, the family sums of their estimates, and the family walk
+// that builds a head and its children into one sub-run.
 #include <algorithm>
 #include <cstdint>
 
 #include "drawing/Attribut.h"
 #include "elements/texts/ElementTx.h"
 #include "base/BilanPers.h"
+#include "drawing/Viseur.h"
+#include "geometry/XDroite.h"
+#include "geometry/XPlan.h"
 #include "hidden/Envelope.h"
+#include "hidden/PVec3.h"
 #include "hidden/EqListe.h"
 #include "hidden/PersObj.h"
 #include "hidden/PersPrm.h"
+#include "hidden/PersProc.h"
 #include "hidden/VolGroupe.h"
 #include "model/Element3D.h"
 #include "model/ElemBase.h"
@@ -19,6 +26,7 @@
 namespace {
 
 constexpr const char* kClasseP = "ElemBase P";
+constexpr const char* kClasseFamille = "ElemBase Famille";
 
 uint32_t Sature(uint64_t n) { return n > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(n); }
 
@@ -84,15 +92,34 @@ int32_t ElemBase::InterDroiteCoupe(XPoint3&, XPoint3&, double*, int32_t, PrmCoup
 
 int32_t ElemBase::InterBip2(XDroite&, double*, int32_t) { return 0; }
 
-int32_t ElemBase::InterDroite2(XDroite&, double*, int32_t) { return 0; }
+int32_t ElemBase::InterDroite2(XDroite& line, double* t, int32_t n) {
+  XPlan faces[6];
+  if (Boite(*this).CreeAntiEq(faces) != zun::kPartial) return 0;
+  XDroite inside;
+  inside.Init(line);
+  for (XPlan const& face : faces) inside.Raccourci(face);
+  if (inside.EstVide()) return 0;
+  return InterBip2(inside, t, n);
+}
 
-bool ElemBase::IsInSight(Viseur&) { return false; }
+bool ElemBase::IsInSight(Viseur& sight) {
+  if (!sight.IsReady()) {
+    ZUN_SET_BUG(144, kClasseP);
+    return false;
+  }
+  EqListe* mask = sight.GetMasque();
+  if (mask == nullptr) {
+    ZUN_SET_BUG(526, kClasseP);
+    return false;
+  }
+  return VisibleGlobal(*mask) != zun::kVisible;
+}
 
-XPoint3 ElemBase::GetPointProche(Viseur&) { return {}; }
+XPoint3 ElemBase::GetPointProche(Viseur& sight) { return sight.GetPointProche(GetVolume()); }
 
-double ElemBase::DistanceOeil(Viseur&) { return 0.0; }
+double ElemBase::DistanceOeil(Viseur& sight) { return sight.DistanceOeil(GetVolume()); }
 
-double ElemBase::DistanceLat(Viseur&) { return 0.0; }
+double ElemBase::DistanceLat(Viseur& sight) { return sight.DistanceLat(GetVolume()); }
 
 void ElemBase::MAJTailles(PrmPers& prm) { prm.MAJTailles(GetTailleVolume(), GetTailleMasque(), GetTailleObj(prm)); }
 
@@ -217,7 +244,21 @@ void ElemBase::CreeMasqueInterCoupe(PrmPers& prm, int32_t domain) const {
 
 bool ElemBase::IsObjCoupe(PrmPers& prm) const { return prm.GetCoupe().IsAffichable(Boite(*this)) != zun::kVisible; }
 
-void ElemBase::CreeObjCoupe(PrmPers&) const {}
+void ElemBase::CreeObjCoupe(PrmPers& prm) const {
+  PrmPers sub;
+  if (!sub.InitSousObjet(prm)) {
+    ZUN_SET_BUG(147, kClasseP);
+    return;
+  }
+  PrmCoupe const& cut = prm.GetCoupe();
+  for (int32_t p = 0; p < cut.GetNbPlan(); ++p) {
+    if (cut.IsUtilePlan(p)) CreeFaceCoupe(sub, p);
+  }
+  for (int32_t d = 0; d < cut.GetNbInterPlan(); ++d) {
+    if (cut.IsUtileInterPlan(d)) CreeObjInterCoupe(sub, d);
+  }
+  prm.AjouteSousObjet();
+}
 
 void ElemBase::CreeObjSansCoupe(PrmPers& prm) const {
   PrmPers copy;
@@ -238,21 +279,103 @@ void ElemBase::CreeFaceCoupeSeule(PrmPers&, int32_t) const {}
 
 void ElemBase::CoupeFace(PersFac&) const {}
 
-void ElemBase::CreeObjInterCoupe(PrmPers&, int32_t) const {}
+void ElemBase::CreeObjInterCoupe(PrmPers& prm, int32_t domain) const {
+  PrmCoupe const& cut = prm.GetCoupe();
+  if (!cut.IsUtileInterPlan(domain)) {
+    ZUN_SET_BUG(150, kClasseP);
+    return;
+  }
+  // The domain's mask is built in the scratch mask list; without it the objects could not be kept
+  // inside the domain, and would be drawn across the others.
+  EqListe* scratch = EqPers::GetAuxil();
+  PrmPers sub;
+  if (scratch == nullptr || !sub.InitSousObjet(prm)) {
+    ZUN_SET_BUG(151, kClasseP);
+    return;
+  }
+  if (!cut.IsOpaque(domain)) sub.UnSetFac();
+  CreeObjSansCoupe(sub);
+  uint32_t const room = scratch->GetTailleMax();
+  scratch->Init(room, zun::kHidden);
+  scratch->AjouteFixe(zun::kPartial);
+  sub.SetMasque(scratch);
+  cut.CreeMasqueInterPlan(sub, domain);
+  scratch->PartVisible(*sub.GetObjet());
+  scratch->Init(room, zun::kHidden);
+  ModifAttribut m;
+  cut.GetAttributInter(m, domain);
+  sub.ModifierObjet(m);
+  prm.AjouteSousObjet();
+}
 
-void ElemBase::FCreeObj(PrmPers&, unsigned char) const {}
+// ---------------------------------------------------------------- flat elements
 
-void ElemBase::FCreeObjMasque(PrmPers&, EqListe*, unsigned char) {}
+bool ElementPlat::IsOnPlan(XPlan const& plane) const {
+  XPlan own;
+  GetPlan(own, 0);
+  XPoint3 bas[4];
+  XPoint3 haut[4];
+  GetVolume().GetBasHaut(bas, haut);
+  for (int i = 0; i < 4; ++i) {
+    if (!plane.ContientPresque(own.Projette(bas[i]))) return false;
+    if (!plane.ContientPresque(own.Projette(haut[i]))) return false;
+  }
+  return true;
+}
 
-void ElemBase::FCreeObjMasqueCoupe(PrmPers&, EqListe*, unsigned char) {}
+bool ElementPlat::VueDeProfil(PVec3& eye) const {
+  if (eye.IsNul()) return false;
+  XPlan own;
+  GetPlan(own, 0);
+  return own.Voir(eye) == zun::kPartial;
+}
 
-void ElemBase::FCreeObjCoupe(PrmPers&) const {}
+void ElementPlat::CreeObjCoupe(PrmPers& prm) const {
+  PrmPers sub;
+  if (!sub.InitSousObjet(prm)) {
+    ZUN_SET_BUG(685, "ElementPlat");
+    return;
+  }
+  // Lying in a drawn plane, the element is drawn whole, uncut, as part of the section.
+  PrmCoupe const& cut = prm.GetCoupe();
+  for (int32_t p = 0; p < cut.GetNbPlan(); ++p) {
+    XPlan plane;
+    cut.GetPlan(plane, p);
+    if (cut.IsUtilePlan(p) && IsOnPlan(plane)) {
+      CreeObj(sub);
+      prm.AjouteSousObjet();
+      return;
+    }
+  }
+  for (int32_t d = 0; d < cut.GetNbInterPlan(); ++d) {
+    if (cut.IsUtileInterPlan(d)) CreeObjInterCoupe(sub, d);
+  }
+  prm.AjouteSousObjet();
+}
 
-void ElementPlat::CreeObjCoupe(PrmPers&) const {}
+void ElementPlat::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) const {
+  XPlan p;
+  prm.GetCoupe().GetPlan(p, plane);
+  if (!IsOnPlan(p)) return;
+  PrmPers sub;
+  if (!sub.InitSousObjet(prm)) {
+    ZUN_SET_BUG(205, "ElementPlat");
+    return;
+  }
+  CreeObj(sub);
+  prm.AjouteSousObjet();
+}
 
-void ElementPlat::CreeFaceCoupeSeule(PrmPers&, int32_t) const {}
-
-void ElementTx::CreeObjCoupe(PrmPers&) const {}
+void ElementTx::CreeObjCoupe(PrmPers& prm) const {
+  // Texts and dimensions are drawn whole in a section, never cut.
+  PrmPers sub;
+  if (!sub.InitSousObjet(prm)) {
+    ZUN_SET_BUG(884, "ElementTx");
+    return;
+  }
+  CreeObj(sub);
+  prm.AjouteSousObjet();
+}
 
 // ---------------------------------------------------------------- family line tests
 
@@ -304,4 +427,243 @@ int32_t ElemBase::FInterDroiteCoupe(XPoint3& a, XPoint3& b, double* t, int32_t n
       *this, t, n, 154,
       [&](ElemBase& e, double* at, int32_t room) { return e.InterDroiteCoupe(a, b, at, room, cut); },
       [&](ElemBase& e, double* at, int32_t room) { return e.FInterDroiteCoupe(a, b, at, room, cut); });
+}
+
+// ---------------------------------------------------------------- taking part in a run
+
+bool ElemBase::IsChildForPers(EqPers* clip, unsigned char all) const {
+  if (EstVide() || Is(kElemDead) || !Is(kElemDrawnOnScreen)) return false;
+  if (all == 0 && !Is(kElemSelected | kElemIndependent | kElemSelectable)) return false;
+  XPoint3 min;
+  XPoint3 max;
+  if (GetEncombrement(&min, &max) == 0) return false;
+  if (clip == nullptr) return true;
+  Envelope box;
+  box.InitMinMax(min, max);
+  return clip->ExactVoir(box) != zun::kHidden;
+}
+
+bool ElemBase::IsGoodForPers(EqPers* clip, unsigned char all) const {
+  if (EstVide() || Is(kElemDead) || !Is(kElemDrawnOnScreen)) return false;
+  if (GetIDPere() != 0 || GetIDMere() != 0) return false;
+  return IsChildForPers(clip, all);
+}
+
+bool ElemBase::IsGoodForPers() const {
+  return !EstVide() && !Is(kElemDead) && Is(kElemDrawnOnScreen) && GetIDPere() == 0 && GetIDMere() == 0;
+}
+
+Envelope ElemBase::GetVolume() const { return Boite(*this); }
+
+void ElemBase::FGetEncombrement(Envelope& out) const {
+  out = Boite(*this);
+  zun::FamilyDepth depth(GetBase());
+  if (!depth.Ok()) return;
+  ForEachEnfant([&](ElemBase* child) {
+    Envelope part;
+    child->FGetEncombrement(part);
+    out.Ajoute(part);
+    return true;
+  });
+}
+
+void ElemBase::FCreeMasqueGlobal(PrmPers& prm) const {
+  Envelope family;
+  FGetEncombrement(family);
+  family.CalculMasque(prm);
+}
+
+void ElemBase::CreeMasqueGlobalSimple(PrmPers& prm) {
+  if (prm.GetMasque() == nullptr) {
+    ZUN_SET_BUG(882, kClasseP);
+    return;
+  }
+  prm.GetMasque()->AjouteFixe(zun::kPartial);
+}
+
+namespace {
+
+// The element's own value, a header more for a family head, and each child's family sum.
+template <class Own, class Family>
+uint32_t SommeFamille(ElemBase const& e, uint32_t header, Own own, Family family) {
+  uint64_t n = own();
+  if (e.IsChefDeFamille()) n += header;
+  zun::FamilyDepth depth(e.GetBase());
+  if (depth.Ok()) {
+    e.ForEachEnfant([&](ElemBase* child) {
+      n += family(*child);
+      return n <= UINT32_MAX;
+    });
+  }
+  return Sature(n);
+}
+
+uint32_t PlusUnDixieme(uint32_t n) { return Sature(uint64_t{n} + n / 10); }
+
+}  // namespace
+
+uint32_t ElemBase::FGetTailleVolume() const {
+  return SommeFamille(*this, VolGroupe::EvalueTaille(), [&] { return GetTailleVolume(); },
+                      [](ElemBase& c) { return c.FGetTailleVolume(); });
+}
+
+uint32_t ElemBase::FGetTailleMasque() const {
+  return SommeFamille(*this, EqListe::EvalueTaille() + Faclip::EvalueTaille(11), [&] { return GetTailleMasque(); },
+                      [](ElemBase& c) { return c.FGetTailleMasque(); });
+}
+
+uint32_t ElemBase::FGetTailleMasqueCoupe(PrmPers& prm) const {
+  return SommeFamille(*this, EqListe::EvalueTaille() + Faclip::EvalueTaille(11),
+                      [&] { return GetTailleMasqueCoupe(prm); },
+                      [&](ElemBase& c) { return c.FGetTailleMasqueCoupe(prm); });
+}
+
+uint32_t ElemBase::FGetTailleObj(PrmPers& prm) {
+  return SommeFamille(*this, PersGroupe::EvalueTaille(), [&] { return GetTailleObj(prm); },
+                      [&](ElemBase& c) { return c.FGetTailleObj(prm); });
+}
+
+uint32_t ElemBase::FGetTailleObjCoupe(PrmPers& prm) {
+  return SommeFamille(*this, PersGroupe::EvalueTaille(), [&] { return GetTailleObjCoupe(prm); },
+                      [&](ElemBase& c) { return c.FGetTailleObjCoupe(prm); });
+}
+
+void ElemBase::FMAJTaillesC(PrmPers& prm) {
+  uint32_t const v = FGetTailleVolume();
+  uint32_t const m = FGetTailleMasqueCoupe(prm);
+  uint32_t const o = std::max(FGetTailleObjCoupe(prm), FGetTailleObj(prm));
+  prm.MAJTailles(PlusUnDixieme(v), PlusUnDixieme(m), PlusUnDixieme(o));
+}
+
+Attribut ElemBase::GetAttributPers(PrmPers& prm) const {
+  Attribut at = GetAttributPers();
+  if (prm.IsCouleurSegFixe()) at.SetCouleur(prm.GetCouleurSegFixe());
+  return at;
+}
+
+Attribut ElemBase::GetAttributPers() const {
+  Attribut at;
+  at.Init();
+  at.SetCouleur(GetCouleur(0));
+  at.SetTextureSeg(GetTexture());
+  at.SetTextureFac(GetTexture());
+  at.SetEpaisSeg(GetEpaisseur());
+  at.SetEpaisFac(GetEpaisseur());
+  at.SetBrosseSeg(GetBrosse());
+  at.SetBrosseFac(GetBrosse());
+  at.SetLayer(GetCalque());
+  at.SetId(GetID());
+  at.SetBase(GetBase());
+  return at;
+}
+
+// ---------------------------------------------------------------- the family walk
+
+namespace {
+
+// A family head is built into one sub-run that the functor opens and merges; an element that heads
+// no family straight into the caller's parameters. Children that do not take part are left out
+// with all their descendants.
+template <class Functor, class Element>
+void Famille(Element* e, PrmPers& run, Functor& f) {
+  EqPers* const clip = run.GetClip();
+  unsigned char const all = run.IsOnlySelect() ? 0 : 1;
+  zun::FamilyDepth depth(e->GetBase());
+  if (!depth.Ok()) return;
+  auto children = [&](PrmPers& prm) {
+    e->ForEachEnfant([&](ElemBase* child) {
+      if (child->IsChildForPers(clip, all)) f.ActionEnf(prm, child);
+      return true;
+    });
+  };
+  if (e->IsChefDeFamille()) {
+    PrmPers sub;
+    if (!f.NewPrm(sub, run, e)) {
+      ZUN_SET_BUG(0, kClasseFamille);
+      return;
+    }
+    f.ActionObj(sub, e);
+    children(sub);
+    f.IncPrm(sub, run);
+    return;
+  }
+  f.ActionObj(run, e);
+  children(run);
+}
+
+}  // namespace
+
+void ElemBase::DoFamilleP(PrmPers& run, CreePersM& f) { Famille(this, run, f); }
+
+void ElemBase::DoFamillePK(PrmPers& run, CreePersK& f) const { Famille(this, run, f); }
+
+void ElemBase::FCreeVolume(PrmPers& prm) const {
+  CreePersVolume f;
+  DoFamillePK(prm, f);
+}
+
+void ElemBase::FCreeMasque(PrmPers& prm) const {
+  CreePersMasque f;
+  DoFamillePK(prm, f);
+}
+
+void ElemBase::FCreeMasqueCoupe(PrmPers& prm) const {
+  CreePersMasqueCoupe f;
+  DoFamillePK(prm, f);
+}
+
+void ElemBase::FCreeMasqueSansCoupe(PrmPers& prm) {
+  CreePersMasqueSansCoupe f;
+  DoFamilleP(prm, f);
+}
+
+void ElemBase::FCreeMasqueInterCoupe(PrmPers& prm, int32_t domain) {
+  CreePersMasqueInterCoupe f;
+  f.Init(domain);
+  DoFamilleP(prm, f);
+}
+
+void ElemBase::FCreeObj(PrmPers& prm, unsigned char all) const {
+  CreePersObj f;
+  f.Init(all);
+  DoFamillePK(prm, f);
+}
+
+void ElemBase::FCreeObjOrient(PrmPers& prm) {
+  CreePersObjOrient f;
+  DoFamilleP(prm, f);
+}
+
+void ElemBase::FCreeObjCoupe(PrmPers& prm) const {
+  CreePersObjCoupe f;
+  DoFamillePK(prm, f);
+}
+
+void ElemBase::FCreeObjSansCoupe(PrmPers& prm) {
+  CreePersObjSansCoupe f;
+  DoFamilleP(prm, f);
+}
+
+void ElemBase::FCreeObjInterCoupe(PrmPers& prm, int32_t domain) {
+  CreePersObjInterCoupe f;
+  f.Init(domain);
+  DoFamilleP(prm, f);
+}
+
+void ElemBase::FCreeFaceCoupe(PrmPers& prm, int32_t plane) {
+  CreePersFaceCoupe f;
+  f.Init(plane);
+  DoFamilleP(prm, f);
+}
+
+void ElemBase::FCreeObjMasque(PrmPers& prm, EqPers* clip, unsigned char all) {
+  CreePersObjMasque f;
+  f.Init(clip, all);
+  DoFamilleP(prm, f);
+}
+
+void ElemBase::FCreeObjMasqueCoupe(PrmPers& prm, EqPers* clip, unsigned char all) {
+  CreePersObjMasqueCoupe f;
+  f.Init(clip, all);
+  DoFamilleP(prm, f);
 }

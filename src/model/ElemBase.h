@@ -25,6 +25,10 @@
 
 class BaseDD;
 class Attribut;
+class CreePersK;
+class CreePersM;
+class Envelope;
+class EqPers;
 class ElemParam;
 class EqListe;
 class Historique;
@@ -413,9 +417,54 @@ class ElemBase : public ElemListe {
   virtual void CoupeFace(PersFac& face) const;
   virtual void CreeObjInterCoupe(PrmPers& prm, int32_t domain) const;
   virtual void FCreeObj(PrmPers& prm, unsigned char all) const;
-  virtual void FCreeObjMasque(PrmPers& prm, EqListe* clip, unsigned char all);
-  virtual void FCreeObjMasqueCoupe(PrmPers& prm, EqListe* clip, unsigned char all);
+  virtual void FCreeObjMasque(PrmPers& prm, EqPers* clip, unsigned char all);
+  virtual void FCreeObjMasqueCoupe(PrmPers& prm, EqPers* clip, unsigned char all);
   virtual void FCreeObjCoupe(PrmPers& prm) const;
+
+  // ---- taking part in a hidden-line run (PrsElem.cpp)
+  // The element starts a family walk of a run: not empty, not deleted, all six display flags,
+  // neither father nor mother; with `all` false only a selected, independent and selectable one;
+  // an extent; and, with a clip mask, an extent the clip does not hide wholly. The first failing
+  // test decides.
+  bool IsGoodForPers(EqPers* clip, unsigned char all) const;
+  // The same without the selection, extent and clip tests.
+  bool IsGoodForPers() const;
+  // A child takes part in its family's walk: the first form without the parent test.
+  bool IsChildForPers(EqPers* clip, unsigned char all) const;
+  // Transparent elements give objects but neither volumes nor masks.
+  bool IsTransparent() const { return Is(kElemTransparent); }
+  // The envelope of the extent (empty without one), and of the element with all its descendants.
+  Envelope GetVolume() const;
+  void FGetEncombrement(Envelope& out) const;
+  // The mask of the family's envelope; a fixed '__PA' answer in the run's mask list.
+  void FCreeMasqueGlobal(PrmPers& prm) const;
+  void CreeMasqueGlobalSimple(PrmPers& prm);
+  // Family sums of the estimates (the element and every descendant, a head adding its
+  // container's header); they saturate rather than wrap.
+  uint32_t FGetTailleVolume() const;
+  uint32_t FGetTailleMasque() const;
+  uint32_t FGetTailleMasqueCoupe(PrmPers& prm) const;
+  uint32_t FGetTailleObj(PrmPers& prm);
+  uint32_t FGetTailleObjCoupe(PrmPers& prm);
+  // Adds the family's estimates, each plus a tenth, to the run.
+  void FMAJTaillesC(PrmPers& prm);
+  // The element's drawing attribute in a run (with the run's fixed segment colour), or plain.
+  Attribut GetAttributPers(PrmPers& prm) const;
+  Attribut GetAttributPers() const;
+
+  // ---- family walks of a run (PrsElem.cpp; the functors in hidden/PersProc): the head and its
+  // children built into one sub-run, a lone element straight into the run
+  void FCreeVolume(PrmPers& prm) const;
+  void FCreeMasque(PrmPers& prm) const;
+  void FCreeMasqueCoupe(PrmPers& prm) const;
+  void FCreeMasqueSansCoupe(PrmPers& prm);
+  void FCreeMasqueInterCoupe(PrmPers& prm, int32_t domain);
+  void FCreeObjOrient(PrmPers& prm);
+  void FCreeObjSansCoupe(PrmPers& prm);
+  void FCreeObjInterCoupe(PrmPers& prm, int32_t domain);
+  void FCreeFaceCoupe(PrmPers& prm, int32_t plane);
+  void DoFamilleP(PrmPers& run, CreePersM& f);
+  void DoFamillePK(PrmPers& run, CreePersK& f) const;
 
   // The element has a descendant that is not an opening.
   bool IsParent() const;
