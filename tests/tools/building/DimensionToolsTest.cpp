@@ -524,3 +524,47 @@ TEST_F(DimensionToolsTest, ResettingTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DimensionToolsTest, PreviewsFollowTheCursorWithoutAddingAnything) {
+  prefs()->fCercleParam->Rayon.Set(100000);
+  Choose(1300);
+  Click(0, 0);
+  Wall(200000, 0, 300000, 0);
+  struct Case {
+    short command;
+    std::vector<XPoint3> clicks;  // before the preview
+    int32_t counter;              // the tool's count of clicks during it
+  };
+  std::vector<Case> const cases = {
+      {1500, {{0, 0, 0}, {50000, 0, 0}}, 2},
+      {1501, {{250000, -50000, 0}, {250000, 50000, 0}}, 2},
+      {1502, {{0, 0, 0}, {50000, 0, 0}, {50000, 0, 0}}, 2},
+      {1502, {{0, 0, 0}, {50000, 0, 0}}, 1},
+      {1504, {{100000, 0, 0}}, 1},
+      {1508, {{0, 0, 0}, {100000, 0, 0}, {0, 100000, 0}}, 3},
+      {1508, {{0, 0, 0}, {100000, 0, 0}, {0, 100000, 0}, {50000, 0, 0}}, 4},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.command);
+    Choose(c.command);
+    for (size_t i = 0; i < c.clicks.size(); ++i) {
+      XPoint3 const& p = c.clicks[i];
+      // The last point clicked again keeps its pixel.
+      int32_t const h = i > 0 && p == c.clicks[i - 1] ? static_cast<int32_t>(i - 1) : static_cast<int32_t>(i);
+      At(p.x, p.y, h, 7);
+    }
+    uint32_t const count = base()->GetNbElem();
+    for (double y : {30000.0, 40000.0}) {
+      XPoint3 cursor(30000, y, 0);
+      tool()->SetLastPntS(XPoint2(cursor.x, cursor.y), cursor, base(), nullptr);
+      tool()->Reticule(cursor);
+      base()->Unlock();
+    }
+    EXPECT_EQ(base()->GetNbElem(), count);
+    EXPECT_EQ(tool()->GetNbClic(), c.counter);
+  }
+}
+
+}  // namespace
