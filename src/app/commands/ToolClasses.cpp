@@ -5,6 +5,7 @@
 
 #include "app/commands/ToolBlocks.h"
 #include "tools/building/FoncBlocPoints.h"
+#include "tools/building/FoncCotation.h"
 #include "tools/building/FoncCrBloc.h"
 #include "tools/building/FoncRaccord.h"
 #include "tools/draw/FoncCrCercle.h"
@@ -53,6 +54,15 @@ constexpr ToolClass kToolClasses[] = {
     {"FoncCrPolygone", &Make<FoncCrPolygone>},
     {"FoncCrEllipse", &Make<FoncCrEllipse>},
     {"FoncCreaPiece", &Make<FoncCreaPiece>},
+    {"FoncCrCotation", &Make<FoncCrCotation>},
+    {"FoncCrCotChaine", &Make<FoncCrCotChaine>},
+    {"FoncCrCotAuto", &Make<FoncCrCotAuto>},
+    {"FoncCrCotAuto3", &Make<FoncCrCotAuto3>},
+    {"FoncCrCotRadial", &Make<FoncCrCotRadial>},
+    {"FoncCrCotAngle", &Make<FoncCrCotAngle>},
+    {"FoncDepTextCot", &Make<FoncDepTextCot>},
+    {"FoncCentreTextCot", &Make<FoncCentreTextCot>},
+    {"FoncSupSousCot", &Make<FoncSupSousCot>},
 };
 
 }  // namespace

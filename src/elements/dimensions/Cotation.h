@@ -181,6 +181,8 @@ class CotationL : public Cotation {
   // text axes.
   XPoint3 GetTextePos(uint32_t i) const;
   void GetPlanTexte(XVecteur3& u, XVecteur3& v, XVecteur3& w) const override;
+  // The stored extremity minus the stored origin.
+  XVecteur3* GetTangenteDep(XVecteur3* v) const override;
 
  private:
   short FCrRadial(Historique* h, bool onCircle);
@@ -238,6 +240,8 @@ class CotationA : public Cotation {
   // The angle in degrees with two decimals and no unit.
   std::string TraiterTexte(StyleCotation const* s, char const* tpl, double value) const override;
   void GetPlanTexte(XVecteur3& u, XVecteur3& v, XVecteur3& w) const override;
+  // The arc's tangent at its origin, the radius as its length.
+  XVecteur3* GetTangenteDep(XVecteur3* v) const override;
 
  private:
   XPoint3 fCentre;

@@ -406,3 +406,16 @@ void CotationA::GetPlanTexte(XVecteur3& u, XVecteur3& v, XVecteur3& w) const {
   w = GetNormal(0);
   v = Unit(w ^ u);
 }
+
+XVecteur3* CotationL::GetTangenteDep(XVecteur3* v) const {
+  *v = fExtremite - fOrigine;
+  return v;
+}
+
+XVecteur3* CotationA::GetTangenteDep(XVecteur3* v) const {
+  XPoint3 origin, centre;
+  GetOrigine(&origin);
+  GetCentre(&centre);
+  *v = GetNormal(0) ^ (origin - centre);
+  return v;
+}
