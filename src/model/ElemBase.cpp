@@ -863,12 +863,16 @@ void ElemBase::DoNeedDiskSpaceHistoriques(int32_t& size) const {
 short ElemBase::Write(TZunFile* file) {
   int32_t length = 0;
   DoNeedDiskSpace(length);
-  DoNeedDiskSpaceHistoriques(length);
-  length -= 8;
-  // The flags on file promise a construction record only when one is written after the fields.
+  // The flags on file promise a construction record only when one is written after the fields;
+  // the record found once serves the length and the flags.
   Historique* record = nullptr;
   uint32_t flags = fFlags;
-  if (!HasHistorique() || GetHistorique(&record) != 0) flags &= ~uint32_t{kElemHasHistorique};
+  if (HasHistorique() && GetHistorique(&record) == 0) {
+    record->DoNeedDiskSpace(length);
+  } else {
+    flags &= ~uint32_t{kElemHasHistorique};
+  }
+  length -= 8;
   return WriteHeaderAndFields(file, GetType(), static_cast<uint32_t>(length), GetTaille(), flags);
 }
 
@@ -922,7 +926,8 @@ short ElemBase::Read(TZunFile* file) {
 
 short ElemBase::WriteElemBase(TZunFile* file) {
   short code = Write(file);
-  code |= WriteHistoriques(file);
+  // Most elements have no construction record: the flag answers without a call.
+  if (HasHistorique()) code |= WriteHistoriques(file);
   return code;
 }
 
