@@ -552,7 +552,8 @@ short BaseDD::ReadListe(TZunFile* file) {
     uint32_t size = element->GetTaille();
     if (Historique* place = element->GetHistoriquePos()) {
       size = static_cast<uint32_t>(reinterpret_cast<unsigned char*>(place) - static_cast<unsigned char*>(room));
-      if (element->HasHistorique()) size += element->GetTailleHistorique();
+      // A record still flagged was just read whole into the room it had: it needs no second check.
+      if (element->HasHistorique()) size += place->GetTaille();
     }
     element->SetTaille(size);
     element->SetTailleMax(size);

@@ -31,7 +31,7 @@ void Element3D::SetEncombrement(XPoint3 const* min, XPoint3 const* max) const {
 
 // The element dialogs belong to the parameter dialogs; without them nothing is edited.
 
-// The two fields of the part come and go in one transfer: every element of a document passes here.
+// The two fields of the part come in one transfer: every element of a document passes here.
 short Element3D::Read(TZunFile* file) {
   short code = ElemBase::Read(file);
   Modified();
@@ -43,10 +43,9 @@ short Element3D::Read(TZunFile* file) {
 
 short Element3D::Write(TZunFile* file) {
   short code = ElemBase::Write(file);
-  zun::FileRecord<kDiskSize> fields;
-  fields.Put(fReserve);
-  fields.Put(fCouleur);
-  return static_cast<short>(code | fields.WriteTo(file));
+  code |= file->Write(&fReserve);
+  code |= file->Write(&fCouleur);
+  return code;
 }
 
 // The common part's size is a constant: added here without a call, as the saving walks ask twice
