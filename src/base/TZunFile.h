@@ -138,6 +138,12 @@ class TZunFile : public TFile {
     return ReadSpanAcross(n);
   }
 
+  // Room for the next `n` bytes of a write in the buffer itself, the position moved past them, for
+  // a writer that stores a whole record there: its fields go straight to the buffer instead of
+  // through a copy. Null when the buffer must first be flushed or turned round; the writer then
+  // hands its bytes to WriteBytes.
+  unsigned char* WriteSpan(int32_t n) { return n >= 0 ? Room(n) : nullptr; }
+
   short Read(int32_t* value) { return ReadLE(value); }
   short Write(const int32_t* value);
   short Read(uint32_t* value) { return ReadLE(value); }
@@ -392,6 +398,36 @@ class FileRecord {
 }  // namespace zun
 
 namespace zun {
+
+// The fields of one record stored in file order at `bytes`, where the caller has room for all of
+// them (TZunFile::WriteSpan): the same Put calls as FileRecord, without its tests and its copy.
+class SpanRecord {
+ public:
+  explicit SpanRecord(unsigned char* bytes) : fAt(bytes) {}
+
+  template <typename T>
+    requires std::is_integral_v<T>
+  void Put(T value) {
+    zun::file_order::StoreLE(static_cast<std::make_unsigned_t<T>>(value), fAt);
+    fAt += sizeof(T);
+  }
+  void Put(double value) {
+    zun::file_order::StoreValue<double, uint64_t>(value, fAt);
+    fAt += 8;
+  }
+  template <class Triple>
+    requires zun::Exactly<Triple, XPoint3> || zun::Exactly<Triple, XVecteur3>
+  void Put(const Triple& triple) {
+    Put(triple.x);
+    Put(triple.y);
+    Put(triple.z);
+  }
+  // Where the next field would go.
+  const unsigned char* End() const { return fAt; }
+
+ private:
+  unsigned char* fAt;
+};
 
 // The fields of one record taken from the file in one transfer and handed out in file order: a
 // load per field and one test of the read-ahead per record, where the typed reads test it at every

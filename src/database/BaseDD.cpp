@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "base/SystemUtils.h"
 #include "database/BddListe.h"
@@ -549,14 +550,19 @@ uint32_t zun::ElementRoom(uint32_t type) {
 }
 
 ElemBase* zun::ElementBuilder::BuildFirst(void* place, uint32_t type) {
-  fFresh.clear();
   uint32_t size = 0;
   ElemBase* element = Construire(place, type, &size);
   if (element == nullptr) return nullptr;
+  Kind kind;
+  kind.type = type;
+  kind.dated = type == kTypeMultiFace151099 || IsOlderFormat(type);
+  kind.room = ElementRoom(type);
   auto const* bytes = static_cast<unsigned char const*>(place);
-  fFresh.assign(bytes, bytes + size);
-  fOffset = reinterpret_cast<unsigned char const*>(element) - bytes;
-  fType = type;
+  kind.fresh.assign(bytes, bytes + size);
+  kind.offset = reinterpret_cast<unsigned char const*>(element) - bytes;
+  fKinds.push_back(std::move(kind));
+  fLast = fKinds.size() - 1;
+  fDated = fKinds[fLast].dated;
   return element;
 }
 

@@ -576,40 +576,58 @@ namespace zun {
 // construction record. A code that is not an element kind gets the room of a group.
 uint32_t ElementRoom(uint32_t type);
 
-// Builds the elements of stored type codes one after another in the places a reader gives. A run
-// of records of one kind is built from one element of the kind constructed afresh: each place
-// receives a copy of its bytes (elements move as bytes in their lists all the time) instead of
-// every constructor of the kind's classes running again. ElementRoom is remembered the same way.
+// Builds the elements of stored type codes one after another in the places a reader gives. Each
+// kind is constructed afresh once: every later element of the kind receives a copy of those bytes
+// (elements move as bytes in their lists all the time) instead of every constructor of the kind's
+// classes running again, so that kinds taking turns (walls and their openings) are built as cheaply
+// as a run of one. ElementRoom is remembered the same way.
 class ElementBuilder {
  public:
   // The element of `type` built in `place` (at least ElementRoom(type) bytes), neither attached
   // nor read; null, with nothing built, for a code that is no kind.
   ElemBase* Build(void* place, uint32_t type) {
-    if (type != fType || fFresh.empty()) return BuildFirst(place, type);
-    std::memcpy(place, fFresh.data(), fFresh.size());
-    return reinterpret_cast<ElemBase*>(static_cast<unsigned char*>(place) + fOffset);
+    Kind const* kind = Find(type);
+    if (kind == nullptr) return BuildFirst(place, type);
+    fDated = kind->dated;
+    std::memcpy(place, kind->fresh.data(), kind->fresh.size());
+    return reinterpret_cast<ElemBase*>(static_cast<unsigned char*>(place) + kind->offset);
   }
+  // Whether the kind built last is read by a dated reader of an older format (BaseDD::ReadElement
+  // chooses it) rather than by the kind's own Read.
+  bool Dated() const { return fDated; }
   uint32_t Room(uint32_t type) {
-    if (!fHasRoom || type != fRoomType) {
-      fRoom = ElementRoom(type);
-      fRoomType = type;
-      fHasRoom = true;
-    }
-    return fRoom;
+    if (Kind const* kind = Find(type)) return kind->room;
+    return ElementRoom(type);
   }
 
  private:
-  // The first element of a run, built by the constructors, and kept as the run's bytes.
+  struct Kind {
+    uint32_t type = 0;
+    bool dated = false;
+    uint32_t room = 0;
+    // Where the element part lies in the bytes.
+    std::ptrdiff_t offset = 0;
+    // The bytes of an element of the kind as its constructors leave them.
+    std::vector<unsigned char> fresh;
+  };
+  // The kinds met so far, the last one met first: a document mostly repeats one kind or takes a
+  // few in turn. There are no more entries than kinds.
+  Kind const* Find(uint32_t type) {
+    if (!fKinds.empty() && fKinds[fLast].type == type) return &fKinds[fLast];
+    for (std::size_t k = 0; k < fKinds.size(); ++k) {
+      if (fKinds[k].type == type) {
+        fLast = k;
+        return &fKinds[k];
+      }
+    }
+    return nullptr;
+  }
+  // The first element of a kind, built by the constructors, and kept as the kind's bytes.
   ElemBase* BuildFirst(void* place, uint32_t type);
 
-  // The bytes of an element of kind fType as its constructors leave them.
-  std::vector<unsigned char> fFresh;
-  // Where the element part lies in those bytes.
-  std::ptrdiff_t fOffset = 0;
-  uint32_t fType = 0;
-  bool fHasRoom = false;
-  uint32_t fRoomType = 0;
-  uint32_t fRoom = 0;
+  std::vector<Kind> fKinds;
+  std::size_t fLast = 0;
+  bool fDated = false;
 };
 
 // What the rebuild of the element display lists carries from element to element.

@@ -152,7 +152,7 @@ void ForEachElementLocked(BaseDD& base, Table& index, Visit&& visit) {
 // An element's record and its construction records on file.
 void AddEstimate(ElemBase* element, int32_t& size) {
   element->DoNeedDiskSpace(size);
-  element->DoNeedDiskSpaceHistoriques(size);
+  if (element->HasHistorique()) element->DoNeedDiskSpaceHistoriques(size);
 }
 
 // Writes `value` over the four bytes at `at` and comes back to where the file stood.
@@ -502,7 +502,15 @@ short BaseDD::ReadListe(TZunFile* file) {
     }
     short readCode = -1;
     if (ElemBase* built = sizeValid ? builder.Build(room, type) : nullptr) {
-      readCode = ReadElement(built, type, file, static_cast<uint32_t>(place));
+      if (builder.Dated()) {
+        readCode = ReadElement(built, type, file, static_cast<uint32_t>(place));
+      } else {
+        // ReadElement for a kind of the current format, without the calls: most records are.
+        built->SetTailleMax(static_cast<uint32_t>(place));
+        built->SetBase(this);
+        readCode = built->Read(file);
+        if (readCode == 0 && built->HasHistorique()) readCode = built->ReadHistoriques(file);
+      }
     } else {
       // A code that is no kind, or a size no element has: a group stands in, read no further.
       InitElem(room, 0, file);
@@ -544,7 +552,8 @@ short BaseDD::ReadListe(TZunFile* file) {
     uint32_t size = element->GetTaille();
     if (Historique* place = element->GetHistoriquePos()) {
       size = static_cast<uint32_t>(reinterpret_cast<unsigned char*>(place) - static_cast<unsigned char*>(room));
-      if (element->HasHistorique()) size += element->GetTailleHistorique();
+      // A record still flagged was just read whole into the room it had: it needs no second check.
+      if (element->HasHistorique()) size += place->GetTaille();
     }
     element->SetTaille(size);
     element->SetTailleMax(size);

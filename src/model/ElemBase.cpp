@@ -863,38 +863,53 @@ void ElemBase::DoNeedDiskSpaceHistoriques(int32_t& size) const {
 short ElemBase::Write(TZunFile* file) {
   int32_t length = 0;
   DoNeedDiskSpace(length);
-  DoNeedDiskSpaceHistoriques(length);
-  length -= 8;
-  // The flags on file promise a construction record only when one is written after the fields.
+  // The flags on file promise a construction record only when one is written after the fields;
+  // the record found once serves the length and the flags.
   Historique* record = nullptr;
   uint32_t flags = fFlags;
-  if (!HasHistorique() || GetHistorique(&record) != 0) flags &= ~uint32_t{kElemHasHistorique};
+  if (HasHistorique() && GetHistorique(&record) == 0) {
+    record->DoNeedDiskSpace(length);
+  } else {
+    flags &= ~uint32_t{kElemHasHistorique};
+  }
+  length -= 8;
   return WriteHeaderAndFields(file, GetType(), static_cast<uint32_t>(length), GetTaille(), flags);
 }
 
 short ElemBase::WriteHeaderAndFields(TZunFile* file, uint32_t type, uint32_t length, uint32_t memorySize,
                                      uint32_t flags) {
   // The record's head, the common fields and the drawing set go out in one transfer.
+  auto put = [&](auto& record) {
+    record.Put(type);
+    record.Put(length);
+    record.Put(memorySize);
+    record.Put(fCalque);
+    record.Put(fNumPlan);
+    record.Put(fIDPere);
+    record.Put(fIDFrereP);
+    record.Put(fIDMere);
+    record.Put(fIDFrereM);
+    record.Put(fIDFils);
+    record.Put(fNbUtilisation);
+    record.Put(fReserve);
+    record.Put(flags);
+    record.Put(fNaissance);
+    record.Put(fDeces);
+    record.Put(fOption1);
+    record.Put(fOption2);
+    record.Put(fReference);
+    for (int i = 0; i < 4; ++i) record.Put(fDessins.GetWord(i));
+  };
+  // Stored straight into the file's buffer when it has the room: gathered on the stack, the
+  // record's small stores could only be read back for the copy once they had all landed.
+  if (unsigned char* room = file->WriteSpan(kDiskSize)) {
+    zun::SpanRecord record(room);
+    put(record);
+    TEST_STOP(record.End() != room + kDiskSize);
+    return 0;
+  }
   zun::FileRecord<kDiskSize> record;
-  record.Put(type);
-  record.Put(length);
-  record.Put(memorySize);
-  record.Put(fCalque);
-  record.Put(fNumPlan);
-  record.Put(fIDPere);
-  record.Put(fIDFrereP);
-  record.Put(fIDMere);
-  record.Put(fIDFrereM);
-  record.Put(fIDFils);
-  record.Put(fNbUtilisation);
-  record.Put(fReserve);
-  record.Put(flags);
-  record.Put(fNaissance);
-  record.Put(fDeces);
-  record.Put(fOption1);
-  record.Put(fOption2);
-  record.Put(fReference);
-  for (int i = 0; i < 4; ++i) record.Put(fDessins.GetWord(i));
+  put(record);
   return record.WriteTo(file);
 }
 
@@ -922,7 +937,8 @@ short ElemBase::Read(TZunFile* file) {
 
 short ElemBase::WriteElemBase(TZunFile* file) {
   short code = Write(file);
-  code |= WriteHistoriques(file);
+  // Most elements have no construction record: the flag answers without a call.
+  if (HasHistorique()) code |= WriteHistoriques(file);
   return code;
 }
 

@@ -33,12 +33,14 @@ void Element3D::SetEncombrement(XPoint3 const* min, XPoint3 const* max) const {
 
 // The element dialogs belong to the parameter dialogs; without them nothing is edited.
 
+// The two fields of the part come in one transfer: every element of a document passes here.
 short Element3D::Read(TZunFile* file) {
   short code = ElemBase::Read(file);
-  code |= file->Read(&fReserve);
   Modified();
-  code |= file->Read(&fCouleur);
-  return code;
+  zun::FileFields<kDiskSize> fields(file);
+  fields.Get(&fReserve);
+  fields.Get(&fCouleur);
+  return static_cast<short>(code | fields.Code());
 }
 
 short Element3D::Write(TZunFile* file) {
@@ -48,10 +50,9 @@ short Element3D::Write(TZunFile* file) {
   return code;
 }
 
-void Element3D::DoNeedDiskSpace(int32_t& size) {
-  ElemBase::DoNeedDiskSpace(size);
-  size += kDiskSize;
-}
+// The common part's size is a constant: added here without a call, as the saving walks ask twice
+// for every element.
+void Element3D::DoNeedDiskSpace(int32_t& size) { size += ElemBase::kDiskSize + kDiskSize; }
 
 uint32_t Element3D::GetCouleur(unsigned char stored) const {
   if (stored != 0) return fCouleur;

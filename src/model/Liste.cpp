@@ -155,10 +155,32 @@ Liste::Appender::~Appender() {
 void* Liste::Appender::Grow(uint32_t size) {
   fList.Unlock();
   fBase = nullptr;
-  fIndexHeld = false;
+  fLimit = 0;
+  fIndexBase = nullptr;
   void* place = fList.GetNouveau(size);
-  if (place != nullptr) fBase = static_cast<unsigned char*>(place) - fList.fTailleData;
+  if (place == nullptr) return nullptr;
+  fBase = static_cast<unsigned char*>(place) - fList.fTailleData;
+  uint32_t blockSize = 0;
+  if (fList.fData.GetSize(&blockSize) == 0) fLimit = blockSize;
   return place;
+}
+
+uint32_t Liste::Appender::IndexSlowly() {
+  Table& index = fList.fIndex;
+  // The index grows only unlocked.
+  if (fIndexBase != nullptr && index.GetNbElem() >= index.GetCapacite()) {
+    index.UnlockAll();
+    fIndexBase = nullptr;
+  }
+  uint32_t const id = index.Ajouter(&fList.fTailleData);
+  if (id == 0) return 0;
+  // One lock kept from here on: the next records' entries are stored without a call.
+  if (fIndexBase == nullptr) {
+    if (auto* entry = static_cast<unsigned char*>(index.GetElement(id))) {
+      fIndexBase = entry - uint64_t{id - 1} * sizeof(uint32_t);
+    }
+  }
+  return id;
 }
 
 uint32_t Liste::AjouterNouveau() {

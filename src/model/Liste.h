@@ -143,7 +143,9 @@ class Liste {
     // had.
     void* Room(uint32_t size) {
       uint32_t const room = zun::AlignRecordSize(size);
-      if (fBase == nullptr || size > kTailleMaxElement || !fList.HasRoom(room)) return Grow(size);
+      if (fBase == nullptr || size > kTailleMaxElement || uint64_t{fList.fTailleData} + room > fLimit) {
+        return Grow(size);
+      }
       fList.fWrittenEnd = std::max(fList.fWrittenEnd, fList.fTailleData + room);
       return fBase + fList.fTailleData;
     }
@@ -153,11 +155,17 @@ class Liste {
    private:
     // Room when the block must grow (or is not held yet): the list lets go of every lock first.
     void* Grow(uint32_t size);
+    // The index entry of a record at the end when the index is not held or is full: it grows
+    // unlocked, then is held again. The record's id, 0 on failure.
+    uint32_t IndexSlowly();
 
     Liste& fList;
-    // The data block's address while the appender holds it locked.
+    // The data block's address and size while the appender holds it locked: nothing else resizes
+    // the block meanwhile.
     unsigned char* fBase = nullptr;
-    bool fIndexHeld = false;
+    uint64_t fLimit = 0;
+    // The index's entries while the appender holds a lock on them, else null.
+    unsigned char* fIndexBase = nullptr;
     bool fCommitted = false;
   };
 
@@ -228,18 +236,15 @@ inline uint32_t Liste::Appender::Commit() {
   uint32_t const built = record->GetTaille();
   uint32_t const size = zun::AlignRecordSize(built);
   // A record that claims more than the block holds was built in room it was not given.
-  bool const fits = fBase != nullptr && size >= sizeof(ElemListe) && fList.HasRoom(size);
+  bool const fits = fBase != nullptr && size >= sizeof(ElemListe) && uint64_t{fList.fTailleData} + size <= fLimit;
   TEST_STOP(!fits);
   if (!fits) return 0;
   Table& index = fList.fIndex;
-  // The index grows only unlocked; it has room for every record announced unless memory ran short.
-  if (fIndexHeld && index.GetNbElem() >= index.GetCapacite()) {
-    index.UnlockAll();
-    fIndexHeld = false;
-  }
-  uint32_t const id = index.Ajouter(&fList.fTailleData);
+  // The index has room for every record announced unless memory ran short.
+  uint32_t const id = fIndexBase != nullptr && index.GetNbElem() < index.GetCapacite()
+                          ? index.AjouterHeld(fIndexBase, fList.fTailleData)
+                          : IndexSlowly();
   if (id == 0) return 0;
-  if (!fIndexHeld) fIndexHeld = index.GetElement(id) != nullptr;
   if (built < size) std::memset(reinterpret_cast<unsigned char*>(record) + built, 0, size - built);
   record->SetTailleMax(size);
   record->SetTaille(size);

@@ -58,6 +58,15 @@ class Table : public TObject {
     return fNbElem;
   }
 
+  // Appends a copy of the word `value` to a table of word entries whose block the caller holds
+  // locked at `base` and which has room for it (count below capacity): no lock, no test. The new
+  // entry's number, which is also the cursor.
+  uint32_t AjouterHeld(unsigned char* base, uint32_t value) {
+    std::memcpy(base + uint64_t{fNbElem} * sizeof(uint32_t), &value, sizeof(uint32_t));
+    fCurseur = ++fNbElem;
+    return fNbElem;
+  }
+
   short AjouterPossible();
   short AjouterPossible(uint32_t n);
   short AgrandirTable(uint32_t n);

@@ -143,9 +143,10 @@ TEST(BaseDDFileTest, DocumentWithElementsSavesReloadsAndSavesAgainIdentically) {
   EXPECT_EQ(Body(reread), first);
 }
 
-// Opening builds a run of records of one kind from one element of the kind: records in runs and
-// alone, of several kinds, more than the list's first block holds, save again to the same bytes
-// and each come back as their own kind in their place, with the extent their own corners give.
+// Opening builds every element of a kind from one element of the kind: records in runs, alone and
+// taking turns, of several kinds, more than the list's first block holds, save again to the same
+// bytes (across the ends of the file's buffer) and each come back as their own kind in their
+// place, with the extent their own corners give.
 TEST(BaseDDFileTest, RunsOfSeveralKindsReadBackEachAsItsOwnElement) {
   BaseDD base;
   base.IBaseDD(nullptr, 1, 1);
