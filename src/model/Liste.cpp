@@ -242,6 +242,15 @@ uint32_t Liste::Ajouter(ElemListe* record) {
 
 short Liste::AjouterPossible(uint32_t n) { return fIndex.AjouterPossible(n); }
 
+short Liste::ReserverData(uint32_t n, uint32_t size) {
+  const uint64_t wanted = uint64_t{fTailleData} + uint64_t{n} * zun::AlignRecordSize(size);
+  if (wanted > UINT32_MAX) return kMemoOutOfMemory;
+  uint32_t blockSize = 0;
+  if (fData.GetSize(&blockSize) != 0 || wanted <= blockSize) return 0;
+  if (!fIndex.IsLocked() && fIndex.GetCapacite() - fIndex.GetNbElem() < n) fIndex.AjouterPossible(n);
+  return ResizeData(static_cast<uint32_t>(wanted));
+}
+
 short Liste::AgrandirTable(uint32_t n) { return fIndex.AgrandirTable(n); }
 
 short Liste::AgrandirElement(uint32_t id, int32_t delta, uint32_t tail) {

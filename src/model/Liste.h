@@ -74,6 +74,10 @@ class Liste {
   // Appends a copy of a record built elsewhere and gives the caller's record the new id.
   uint32_t Ajouter(ElemListe* record);
   short AjouterPossible(uint32_t n);
+  // Room for `n` more records of `size` bytes in one move of the data block, for a run of records
+  // whose count is known before the first; 0, or the block's code when it could not grow (the
+  // records then grow the block as usual).
+  short ReserverData(uint32_t n, uint32_t size);
   short AgrandirTable(uint32_t n);
   // Grows record `id` by `delta` bytes (shrinks it for a negative delta): the last `tail` bytes of
   // the record move with it. The delta is rounded to the record alignment (away from zero when
@@ -265,6 +269,13 @@ short Liste::ReadRecords(TZunFile* file, uint32_t minDiskSize, uint32_t room) {
   uint32_t count = 0;
   int64_t chunkEnd = 0;
   short err = ReadChunkHead(file, minDiskSize, &count, &chunkEnd);
+  // Only a count the rest of the file can hold is worth room in advance.
+  int32_t mark = 0;
+  int32_t length = 0;
+  if (err == 0 && file->GetDataMark(mark) == 0 && file->GetDataLength(length) == 0 &&
+      uint64_t{count} * minDiskSize <= static_cast<uint64_t>(std::max(0, length - mark))) {
+    ReserverData(count, room);
+  }
   for (uint32_t k = 0; err == 0 && k < count; ++k) {
     void* place = GetNouveau(room);
     if (place == nullptr) {

@@ -1,6 +1,7 @@
 #include "model/UniteListe.h"
 
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "base/Utilitaires.h"
@@ -49,6 +50,8 @@ short UniteListe::AddSomeUnit() {
   Unite unit;
   static constexpr short kFractions[] = {2, 4, 8, 16, 32, 64, 128, 256};
   const auto store = [&] { return StoreUnite(&unit) != 0; };
+  // Every unit below, in one move of the list's block.
+  ReserverData(7 + 2 * std::size(kFractions) + 3, sizeof(ElemUnite));
 
   unit.Initcm();
   if (!store()) return 1;
