@@ -1,6 +1,7 @@
 #include "hidden/PersApel.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "base/BilanPers.h"
 #include "hidden/PersObj.h"
@@ -175,4 +176,17 @@ bool ColorLight::IsAmbiante() const {
   if (fType == kLight1SurX || fType == kLight1SurXX) return false;
   if (fType < kLightNoColor || fType > kLight1SurXX) ZUN_SET_BUG(698, kClasse);
   return true;
+}
+
+XVecteur3 DirectionLumiereObservateur(XVecteur3 const& d) {
+  constexpr double kDeg = 3.14159265358979323846 / 180.0;
+  XVecteur3 up(0.0, 0.0, 1.0);
+  if (d.x == 0.0 && d.y == 0.0 && d.z == 1.0) up = XVecteur3(0.0, 1.0, 0.0);
+  XVecteur3 r = XVecteur3(-d.x, -d.y, -d.z) ^ up;
+  XVecteur3 sight = d;
+  // A zero vector stays zero.
+  for (XVecteur3* v : {&r, &up, &sight}) {
+    if (v->Norme() > 0.0) v->Normer(1.0);
+  }
+  return (up * std::sin(44.0 * kDeg) + r * std::cos(44.0 * kDeg)) * std::cos(45.0 * kDeg) + sight * std::sin(45.0 * kDeg);
 }

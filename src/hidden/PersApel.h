@@ -9,6 +9,7 @@
 
 #include "drawing/DessinSystem.h"
 #include "geometry/XPoint3.h"
+#include "geometry/XVecteur3.h"
 #include "hidden/PVec3.h"
 
 class PersGroupe;
@@ -111,3 +112,8 @@ class ColorLight : public PrmLight {
   uint32_t fCouleur = 0;
   RGBColor fRGB;
 };
+
+// The direction of the light at the viewer for d, the direction from the target toward the
+// observer: above and to the right of the eye, 45 degrees off the line of sight. "Up" is the z
+// axis, or the y axis when d is exactly (0, 0, 1).
+XVecteur3 DirectionLumiereObservateur(XVecteur3 const& d);

@@ -206,12 +206,9 @@ void TZunDoc::ShowToolPrompt(uint32_t writesBefore) {
                  Fonction::GetTexte(tool, fonctionActive->GetNbClic()));
 }
 
-void TZunDoc::LibereMemoirePers() {}
-
 // ---------------------------------------------------------------- command blocks
 // (the tool blocks are in app/commands/ToolBlocks.cpp)
 
-short TZunDoc::DoCmdPers(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdPlan(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdFile(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdEdit(short number) {

@@ -46,7 +46,8 @@ class PntB : public ElemBase {
   short CoinProche(XPoint3*) override { return 0; }
 
   // ---- hidden-line runs (hidden/PersBDDD.cpp): no volume and no mask, one result point at the
-  // stored position, kept whole or not by a section.
+  // stored position, kept whole or not by a section. A point is never empty: it takes part.
+  bool EstVide() const override { return false; }
   CodeVoir ExactVisibleGlobal(EqListe& masks) override;
   void MAJTailles(PrmPers& prm) override;
   void MAJTaillesC(PrmPers& prm) override { MAJTailles(prm); }
