@@ -26,6 +26,8 @@
 #include "model/ElemD.h"
 #include "model/LCalque.h"
 #include "model/ListTestSupport.h"
+#include "platform/Memory.h"
+#include "platform/framework/TCommand.h"
 #include "prefs/PersParam.h"
 #include "prefs/PreferenceDoc.h"
 #include "support/PersTestKind.h"
@@ -143,6 +145,7 @@ TEST_F(PerspectiveRunTest, APerspectiveDrawsExactlyWhatTheBoxLeavesVisible) {
 
 TEST_F(PerspectiveRunTest, EscapeAtEveryPollStopsWithNothingDrawnOrKept) {
   int32_t const memos = gTMemoCount;
+  std::size_t const pending = zun::framework::PendingCommandCount();
   int32_t polls = 0;
   {
     zun::test::AbortAtPoll none(0);
@@ -163,7 +166,7 @@ TEST_F(PerspectiveRunTest, EscapeAtEveryPollStopsWithNothingDrawnOrKept) {
     EXPECT_TRUE(zun::test::CallsOf(Drawing(), "DrawPntB").empty()) << "poll " << n;
     EXPECT_FALSE(Doc().HasResultPers()) << "poll " << n;
     // A stop is no memory problem: no alert waits.
-    EXPECT_TRUE(Doc().GetPostedCommands().empty()) << "poll " << n;
+    EXPECT_EQ(zun::framework::PendingCommandCount(), pending) << "poll " << n;
     EXPECT_EQ(gTMemoCount, memos) << "poll " << n;
   }
 }
@@ -180,6 +183,7 @@ TEST_F(PerspectiveRunTest, TheResultBecomesAFlatDocumentWithoutComputingAgain) {
       },
       [&](TZunDoc*) { ++discarded; });
   Doc().GetBase()->GetListeCalque()->AddECalque("walls");
+  Settings().couleurTrait.Set(7);
   Doc().DoMenuCommand(27002);
   ASSERT_EQ(Count(145), 1u);
   Doc().DoMenuCommand(27011);
@@ -207,6 +211,8 @@ TEST_F(PerspectiveRunTest, TheResultBecomesAFlatDocumentWithoutComputingAgain) {
   EXPECT_EQ(points, 1u);
   EXPECT_EQ(flat.GetListeCalque()->GetNbElem(), Doc().GetBase()->GetListeCalque()->GetNbElem());
   EXPECT_EQ(other.GetPostedCommands(), std::vector<short>{31022});
+  // The settings went over with the result.
+  EXPECT_EQ(other.GetPrefDoc()->fPersParam->couleurTrait.Get(), 7u);
   EXPECT_FALSE(Doc().HasResultPers());
 
   // Any other command in between: 27011 computes again.
@@ -214,6 +220,58 @@ TEST_F(PerspectiveRunTest, TheResultBecomesAFlatDocumentWithoutComputingAgain) {
   Doc().DoMenuCommand(27004);
   Doc().DoMenuCommand(27011);
   EXPECT_EQ(Count(145), 3u);
+  TZunDoc::SetPersDocMaker({}, {});
+}
+
+TEST_F(PerspectiveRunTest, AResultWrittenIntoAnotherBaseBringsLayersAndUnit) {
+  BaseDD target;
+  target.IBaseDD(nullptr, 0, 1);
+  Doc().GetBase()->GetListeCalque()->AddECalque("hidden layer");
+  Doc().DoMenuCommand(27002);
+  PrmPers* const run = Drawing().GetPrmPers();
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(Doc().GetBase()->PersToBaseDD(&target, run, &Settings(), Drawing().GetProj()), 0);
+  EXPECT_EQ(target.GetListeCalque()->GetNbElem(), Doc().GetBase()->GetListeCalque()->GetNbElem());
+  EXPECT_EQ(target.GetUniteLongeurIndex(), Doc().GetBase()->GetUniteLongeurIndex());
+  EXPECT_GE(target.GetNbElem(), 3u);
+  // No result: -1 and nothing written.
+  PrmPers empty;
+  BaseDD untouched;
+  untouched.IBaseDD(nullptr, 0, 1);
+  EXPECT_EQ(Doc().GetBase()->PersToBaseDD(&untouched, &empty, &Settings(), Drawing().GetProj()), -1);
+  EXPECT_EQ(untouched.GetNbElem(), 0u);
+}
+
+TEST_F(PerspectiveRunTest, AResultThatDoesNotFitTheNewDocumentLeavesNoneBehind) {
+  TZunDoc other;
+  ASSERT_EQ(other.ITZunDoc(), 0);
+  int discarded = 0;
+  TZunDoc::SetPersDocMaker([&]() -> TZunDoc* { return &other; }, [&](TZunDoc* doc) {
+    EXPECT_EQ(doc, &other);
+    ++discarded;
+  });
+  Doc().DoMenuCommand(27002);
+  ASSERT_TRUE(Doc().HasResultPers());
+  // The new base is filled up to what it can hold without growing, and cannot grow.
+  zun::platform::SetAllocationLimitForTests(4096);
+  BaseDD& full = *other.GetBase();
+  XPoint3 p(1, 2, 3);
+  while (zun::test::AddPersKind<PntB>(full, [&](PntB& e) { e.IPntB(&p, &full, nullptr, 0.0); }) != 0) {
+  }
+  uint32_t const before = full.GetNbElem();
+  std::size_t const pending = zun::framework::PendingCommandCount();
+  Doc().DoMenuCommand(27011);
+  zun::platform::SetAllocationLimitForTests(zun::platform::kNoAllocationLimit);
+  EXPECT_EQ(discarded, 1);
+  EXPECT_EQ(full.GetNbElem(), before);
+  // The user is told: the memory alert waits, and shows once the loop runs it.
+  ASSERT_EQ(zun::framework::PendingCommandCount(), pending + 1);
+  zun::test::ScriptedDialogScope dialogs;
+  dialogs.Answer(zun::test::kOK);
+  zun::framework::RunPendingCommands();
+  ASSERT_EQ(dialogs.Asked().size(), 1u);
+  EXPECT_EQ(dialogs.Asked()[0].text.rfind("Not enough memory for this drawing", 0), 0u) << dialogs.Asked()[0].text;
+  EXPECT_FALSE(Doc().HasResultPers());
   TZunDoc::SetPersDocMaker({}, {});
 }
 

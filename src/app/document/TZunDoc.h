@@ -173,7 +173,8 @@ class TZunDoc : public TFileBasedDocument {
   using PersToolMaker = std::function<Fonction*(TZunDoc* doc, short command)>;
   static void SetPersToolMaker(PersToolMaker maker);
   // Where the document made from a result comes from, and how one that stays empty goes away:
-  // by default a new drawing document of the application, closed again.
+  // by default (and after empty functions) a new drawing document of the application, closed
+  // again.
   using PersDocMaker = std::function<TZunDoc*()>;
   using PersDocDiscarder = std::function<void(TZunDoc*)>;
   static void SetPersDocMaker(PersDocMaker maker, PersDocDiscarder discarder);

@@ -57,17 +57,27 @@ TZunDoc::PersToolMaker& ToolMaker() {
 }
 
 TZunDoc::PersDocMaker& DocMaker() {
-  static TZunDoc::PersDocMaker maker = []() -> TZunDoc* {
-    return gApplicationZuN != nullptr ? gApplicationZuN->NewDocument(10) : nullptr;
-  };
+  static TZunDoc::PersDocMaker maker;
   return maker;
 }
 
 TZunDoc::PersDocDiscarder& DocDiscarder() {
-  static TZunDoc::PersDocDiscarder discarder = [](TZunDoc* doc) {
-    if (gApplicationZuN != nullptr) gApplicationZuN->CloseDocument(doc, false);
-  };
+  static TZunDoc::PersDocDiscarder discarder;
   return discarder;
+}
+
+// A new drawing document of the application, unless a maker was installed.
+TZunDoc* NouveauDocument() {
+  if (DocMaker()) return DocMaker()();
+  return gApplicationZuN != nullptr ? gApplicationZuN->NewDocument(10) : nullptr;
+}
+
+void JeterDocument(TZunDoc* doc) {
+  if (DocDiscarder()) {
+    DocDiscarder()(doc);
+  } else if (gApplicationZuN != nullptr) {
+    gApplicationZuN->CloseDocument(doc, false);
+  }
 }
 
 // The report shows its messages on this document's message line.
@@ -279,7 +289,7 @@ void TZunDoc::CreateNewDocForPers() {
   PersGroupe* const result = prm != nullptr && fMemoPers != nullptr ? prm->GetObjet() : nullptr;
   if (result != nullptr && fPrefDoc != nullptr) {
     PersParam* const P = fPrefDoc->fPersParam;
-    TZunDoc* const doc = DocMaker() ? DocMaker()() : nullptr;
+    TZunDoc* const doc = NouveauDocument();
     if (doc != nullptr && doc->GetBase() != nullptr && doc->GetPrefDoc() != nullptr) {
       BaseDD* const target = doc->GetBase();
       // The parameter set goes over in memory.
@@ -289,7 +299,7 @@ void TZunDoc::CreateNewDocForPers() {
       if (target->GetNouveau(need) == nullptr) {
         if (!wasLocked) target->Unlock();
         ProblemeFinPers(BaseDD::kPersSansMemoire, need, static_cast<int32_t>(fBase->GetNbElem()));
-        DocDiscarder()(doc);
+        JeterDocument(doc);
         LibereMemoirePers();
         return;
       }
