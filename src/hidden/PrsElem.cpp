@@ -2,13 +2,19 @@
 // hidden-line hooks of ElemBase and the overrides of the flat elements. The composite hooks
 // (sub-runs, masks from volumes, cut domains) work on the engine's run parameters, masks and
 // result groups; an element kind that overrides none of the leaves contributes nothing to a run.
+// Also which elements take part in a run, the family sums of their estimates, and the family walk
+// that builds a head and its children into one sub-run.
 #include <algorithm>
 #include <cstdint>
 
 #include "drawing/Attribut.h"
 #include "elements/texts/ElementTx.h"
 #include "base/BilanPers.h"
+#include "drawing/Viseur.h"
+#include "geometry/XDroite.h"
+#include "geometry/XPlan.h"
 #include "hidden/Envelope.h"
+#include "hidden/PVec3.h"
 #include "hidden/EqListe.h"
 #include "hidden/PersObj.h"
 #include "hidden/PersPrm.h"
@@ -86,15 +92,34 @@ int32_t ElemBase::InterDroiteCoupe(XPoint3&, XPoint3&, double*, int32_t, PrmCoup
 
 int32_t ElemBase::InterBip2(XDroite&, double*, int32_t) { return 0; }
 
-int32_t ElemBase::InterDroite2(XDroite&, double*, int32_t) { return 0; }
+int32_t ElemBase::InterDroite2(XDroite& line, double* t, int32_t n) {
+  XPlan faces[6];
+  if (Boite(*this).CreeAntiEq(faces) != zun::kPartial) return 0;
+  XDroite inside;
+  inside.Init(line);
+  for (XPlan const& face : faces) inside.Raccourci(face);
+  if (inside.EstVide()) return 0;
+  return InterBip2(inside, t, n);
+}
 
-bool ElemBase::IsInSight(Viseur&) { return false; }
+bool ElemBase::IsInSight(Viseur& sight) {
+  if (!sight.IsReady()) {
+    ZUN_SET_BUG(144, kClasseP);
+    return false;
+  }
+  EqListe* mask = sight.GetMasque();
+  if (mask == nullptr) {
+    ZUN_SET_BUG(526, kClasseP);
+    return false;
+  }
+  return VisibleGlobal(*mask) != zun::kVisible;
+}
 
-XPoint3 ElemBase::GetPointProche(Viseur&) { return {}; }
+XPoint3 ElemBase::GetPointProche(Viseur& sight) { return sight.GetPointProche(GetVolume()); }
 
-double ElemBase::DistanceOeil(Viseur&) { return 0.0; }
+double ElemBase::DistanceOeil(Viseur& sight) { return sight.DistanceOeil(GetVolume()); }
 
-double ElemBase::DistanceLat(Viseur&) { return 0.0; }
+double ElemBase::DistanceLat(Viseur& sight) { return sight.DistanceLat(GetVolume()); }
 
 void ElemBase::MAJTailles(PrmPers& prm) { prm.MAJTailles(GetTailleVolume(), GetTailleMasque(), GetTailleObj(prm)); }
 
@@ -219,7 +244,21 @@ void ElemBase::CreeMasqueInterCoupe(PrmPers& prm, int32_t domain) const {
 
 bool ElemBase::IsObjCoupe(PrmPers& prm) const { return prm.GetCoupe().IsAffichable(Boite(*this)) != zun::kVisible; }
 
-void ElemBase::CreeObjCoupe(PrmPers&) const {}
+void ElemBase::CreeObjCoupe(PrmPers& prm) const {
+  PrmPers sub;
+  if (!sub.InitSousObjet(prm)) {
+    ZUN_SET_BUG(147, kClasseP);
+    return;
+  }
+  PrmCoupe const& cut = prm.GetCoupe();
+  for (int32_t p = 0; p < cut.GetNbPlan(); ++p) {
+    if (cut.IsUtilePlan(p)) CreeFaceCoupe(sub, p);
+  }
+  for (int32_t d = 0; d < cut.GetNbInterPlan(); ++d) {
+    if (cut.IsUtileInterPlan(d)) CreeObjInterCoupe(sub, d);
+  }
+  prm.AjouteSousObjet();
+}
 
 void ElemBase::CreeObjSansCoupe(PrmPers& prm) const {
   PrmPers copy;
@@ -240,14 +279,103 @@ void ElemBase::CreeFaceCoupeSeule(PrmPers&, int32_t) const {}
 
 void ElemBase::CoupeFace(PersFac&) const {}
 
-void ElemBase::CreeObjInterCoupe(PrmPers&, int32_t) const {}
+void ElemBase::CreeObjInterCoupe(PrmPers& prm, int32_t domain) const {
+  PrmCoupe const& cut = prm.GetCoupe();
+  if (!cut.IsUtileInterPlan(domain)) {
+    ZUN_SET_BUG(150, kClasseP);
+    return;
+  }
+  // The domain's mask is built in the scratch mask list; without it the objects could not be kept
+  // inside the domain, and would be drawn across the others.
+  EqListe* scratch = EqPers::GetAuxil();
+  PrmPers sub;
+  if (scratch == nullptr || !sub.InitSousObjet(prm)) {
+    ZUN_SET_BUG(151, kClasseP);
+    return;
+  }
+  if (!cut.IsOpaque(domain)) sub.UnSetFac();
+  CreeObjSansCoupe(sub);
+  uint32_t const room = scratch->GetTailleMax();
+  scratch->Init(room, zun::kHidden);
+  scratch->AjouteFixe(zun::kPartial);
+  sub.SetMasque(scratch);
+  cut.CreeMasqueInterPlan(sub, domain);
+  scratch->PartVisible(*sub.GetObjet());
+  scratch->Init(room, zun::kHidden);
+  ModifAttribut m;
+  cut.GetAttributInter(m, domain);
+  sub.ModifierObjet(m);
+  prm.AjouteSousObjet();
+}
 
+// ---------------------------------------------------------------- flat elements
 
-void ElementPlat::CreeObjCoupe(PrmPers&) const {}
+bool ElementPlat::IsOnPlan(XPlan const& plane) const {
+  XPlan own;
+  GetPlan(own, 0);
+  XPoint3 bas[4];
+  XPoint3 haut[4];
+  GetVolume().GetBasHaut(bas, haut);
+  for (int i = 0; i < 4; ++i) {
+    if (!plane.ContientPresque(own.Projette(bas[i]))) return false;
+    if (!plane.ContientPresque(own.Projette(haut[i]))) return false;
+  }
+  return true;
+}
 
-void ElementPlat::CreeFaceCoupeSeule(PrmPers&, int32_t) const {}
+bool ElementPlat::VueDeProfil(PVec3& eye) const {
+  if (eye.IsNul()) return false;
+  XPlan own;
+  GetPlan(own, 0);
+  return own.Voir(eye) == zun::kPartial;
+}
 
-void ElementTx::CreeObjCoupe(PrmPers&) const {}
+void ElementPlat::CreeObjCoupe(PrmPers& prm) const {
+  PrmPers sub;
+  if (!sub.InitSousObjet(prm)) {
+    ZUN_SET_BUG(685, "ElementPlat");
+    return;
+  }
+  // Lying in a drawn plane, the element is drawn whole, uncut, as part of the section.
+  PrmCoupe const& cut = prm.GetCoupe();
+  for (int32_t p = 0; p < cut.GetNbPlan(); ++p) {
+    XPlan plane;
+    cut.GetPlan(plane, p);
+    if (cut.IsUtilePlan(p) && IsOnPlan(plane)) {
+      CreeObj(sub);
+      prm.AjouteSousObjet();
+      return;
+    }
+  }
+  for (int32_t d = 0; d < cut.GetNbInterPlan(); ++d) {
+    if (cut.IsUtileInterPlan(d)) CreeObjInterCoupe(sub, d);
+  }
+  prm.AjouteSousObjet();
+}
+
+void ElementPlat::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) const {
+  XPlan p;
+  prm.GetCoupe().GetPlan(p, plane);
+  if (!IsOnPlan(p)) return;
+  PrmPers sub;
+  if (!sub.InitSousObjet(prm)) {
+    ZUN_SET_BUG(205, "ElementPlat");
+    return;
+  }
+  CreeObj(sub);
+  prm.AjouteSousObjet();
+}
+
+void ElementTx::CreeObjCoupe(PrmPers& prm) const {
+  // Texts and dimensions are drawn whole in a section, never cut.
+  PrmPers sub;
+  if (!sub.InitSousObjet(prm)) {
+    ZUN_SET_BUG(884, "ElementTx");
+    return;
+  }
+  CreeObj(sub);
+  prm.AjouteSousObjet();
+}
 
 // ---------------------------------------------------------------- family line tests
 

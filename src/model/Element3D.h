@@ -7,6 +7,8 @@
 #include "geometry/XPoint3.h"
 #include "model/ElemBase.h"
 
+class PVec3;
+
 class Element3D : public ElemBase {
  public:
   static constexpr int32_t kDiskSize = 6;
@@ -54,6 +56,10 @@ class ElementPlat : public Element3D {
 
   void CreeObjCoupe(PrmPers& prm) const override;
   void CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) const override;
+  // Every corner of the extent, brought onto the element's own plane, lies in `plane`.
+  bool IsOnPlan(XPlan const& plane) const;
+  // Seen edge-on from the observer.
+  bool VueDeProfil(PVec3& eye) const;
 };
 
 // Elements drawn with a line texture and a thickness.

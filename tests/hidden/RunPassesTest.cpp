@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "database/KbArret.h"
+#include "drawing/Attribut.h"
+#include "drawing/Viseur.h"
 #include "hidden/RunSupport.h"
 #include "hidden/SizeBufPers.h"
 
@@ -28,6 +31,24 @@ TEST_F(RunPasses, AnEmptyBaseOrAnEmptyFilterReservesTheSmallestBlock) {
   fRun.SetAll(1, 0, 1, 1);
   EXPECT_EQ(base.GetTaillePers(fRun), 2u);
   EXPECT_GT(fRun.GetTaillePlace(), smallest);
+}
+
+TEST_F(RunPasses, HugeEstimatesSaturateInsteadOfWrapping) {
+  // Children estimating three thousand million bytes each, two in one family and one in another:
+  // a 32-bit sum would wrap round to a small block and the run would lose most of the drawing.
+  auto big = [](PersTestKind& e) { e.SetTailleSeg(3000000000u); };
+  uint32_t const first = Box(0);
+  Box<PersTestKind>(1, first, big);
+  Box<PersTestKind>(2, first, big);
+  Box<PersTestKind>(4, Box(3), big);
+  EXPECT_EQ(base.GetTaillePers(fRun), 2u);
+  EXPECT_EQ(fRun.GetTailleObj(), UINT32_MAX);
+  EXPECT_EQ(fRun.GetTaillePlace(), UINT32_MAX);
+  ActionBDD action;
+  action.Init(&fRun);
+  action.SetPers();
+  EXPECT_EQ(action.GetTailleObjet(Get(first)), UINT32_MAX);
+  base.Unlock();
 }
 
 TEST_F(RunPasses, TheEstimateOfAFamily) {
@@ -73,7 +94,10 @@ TEST_F(RunPasses, EveryElementIsBuiltWithinItsEstimateWithAndWithoutCut) {
     PrmPers run;
     PrepareRun(run);
     if (cut) {
-      run.SetCoupe(XPlan(XPoint3(0, 50, 0), XVecteur3(0, -1, 0)));
+      // One plane through the middle of every box; its visible side is drawn.
+      PrmCoupe section;
+      section.InitCoupe(XPlan(XPoint3(0, 50, 0), XVecteur3(0, -1, 0)));
+      run.SetCoupe(section);
       run.MakeCacheCoupe(1);
     }
     auto add = [&](int k, uint32_t father, uint32_t flags, uint32_t type) {
@@ -107,9 +131,10 @@ TEST_F(RunPasses, EveryElementIsBuiltWithinItsEstimateWithAndWithoutCut) {
     other.DoPers(action);
     EXPECT_TRUE(AnomalyCodes().empty());
     EXPECT_EQ(CountVolumes(*run.GetVolume()), 5);
-    if (!cut) {
-      EXPECT_EQ(Count(*run.GetObjet(), kTypePersSeg), 6);
-    }
+    // With the cut, half of every segment: the segments run across the plane.
+    std::vector<CodeVoir> states;
+    SegmentStates(*run.GetObjet(), states);
+    EXPECT_EQ(states, std::vector<CodeVoir>(6, cut ? kPartial : kVisible));
     EXPECT_GT(run.GetMasque()->GetNb(), 1);
     EXPECT_LE(run.GetTailleActuelle(), run.GetTaillePlace());
     other.Unlock();
@@ -124,6 +149,42 @@ TEST_F(RunPasses, AnElementOverItsEstimateIsRecordedAndTheRunGoesOn) {
   Build(false);
   EXPECT_EQ(AnomalyCodes(), std::vector<int32_t>{691});
   EXPECT_EQ(Count(*fRun.GetObjet(), kTypePersSeg), 1 + 41 + 1);
+  base.Unlock();
+}
+
+TEST_F(RunPasses, TheUserStopsTheBuildPassBetweenElements) {
+  Box(0);
+  Box(1);
+  SizeAndPlace();
+  gKbArretStop = 1;
+  Build(false);
+  gKbArretStop = 0;
+  EXPECT_EQ(fRun.GetObjet()->GetNb(), 0);
+  EXPECT_EQ(fRun.GetVolume()->GetNb(), 0);
+  base.Unlock();
+}
+
+TEST_F(RunPasses, ObjectsCarryTheElementsAttributeOrTheRunsFixedColour) {
+  uint32_t const id = Box<PersTestKind>(0, 0, [](PersTestKind& e) { e.SetCouleur(9); });
+  for (bool const fixed : {false, true}) {
+    SCOPED_TRACE(fixed ? "fixed colour" : "element colour");
+    PrmPers run;
+    PrepareRun(run);
+    if (fixed) run.SetCouleurSegFixe(3);
+    std::vector<int64_t> block(1 << 12);
+    run.SetPlace(block.data(), 8000, 8000, 8000);
+    Get(id)->CreeSeg(run);
+    ASSERT_EQ(run.GetObjet()->GetNb(), 1);
+    Attribut const& at = run.GetObjet()->GetFirst()->GetAttribut();
+    EXPECT_EQ(at.GetCouleurSeg(), fixed ? 3u : 9u);
+    EXPECT_EQ(at.GetId(), id);
+    EXPECT_EQ(at.GetLayer(), Get(id)->GetCalque());
+    base.Unlock();
+  }
+  // The sight's questions need a ready sight.
+  Viseur sight;
+  EXPECT_FALSE(Get(id)->IsInSight(sight));
+  EXPECT_EQ(AnomalyCodes(), std::vector<int32_t>{144});
   base.Unlock();
 }
 

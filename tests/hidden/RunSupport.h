@@ -25,9 +25,13 @@ class RunTest : public ElementBase {
  protected:
   RunTest() {
     VolPers::InitAuxil(fScratch.data(), static_cast<uint32_t>(fScratch.size()));
+    EqPers::InitAuxil(fScratchMasks.data(), static_cast<uint32_t>(fScratchMasks.size()));
     PrepareRun(fRun);
   }
-  ~RunTest() override { VolPers::InitAuxil(nullptr, 0); }
+  ~RunTest() override {
+    VolPers::InitAuxil(nullptr, 0);
+    EqPers::InitAuxil(nullptr, 0);
+  }
 
   // A plain run seen from far in front (y very negative), standard masks, volumes added.
   static void PrepareRun(PrmPers& run) {
@@ -87,6 +91,13 @@ class RunTest : public ElementBase {
     });
     return n;
   }
+  // The visibility of every result segment, at every depth.
+  static void SegmentStates(PersGroupe const& g, std::vector<CodeVoir>& out) {
+    g.ForEach([&](PersObj& o) {
+      if (o.IsType(kTypePersSeg)) out.push_back(o.VisibleGlobal());
+      if (o.IsType(kTypePersGroupe)) SegmentStates(static_cast<PersGroupe&>(o), out);
+    });
+  }
   static int32_t CountVolumes(VolGroupe const& g) {
     int32_t n = 0;
     VolPers const* m = g.GetFirst();
@@ -99,6 +110,7 @@ class RunTest : public ElementBase {
 
   EngineTolerances fTolerances;
   std::vector<char> fScratch = std::vector<char>(1 << 16);
+  std::vector<char> fScratchMasks = std::vector<char>(8192);
   std::vector<int64_t> fBlock;
   PrmPers fRun;
 };

@@ -3,7 +3,7 @@
 //
 // PersTestKind: one result segment along the diagonal of its box, one box-shaped wall volume with
 // the masks the volume gives, and estimates that hold exactly that; it can be told to lay down
-// more segments than it estimates, and to answer a type code of its choice (6 makes it an
+// more segments than it estimates or to estimate any size, and to answer a type code of its choice (6 makes it an
 // opening). PersRecordingKind: the same, logging every hook the walks call on it with the
 // container it was handed.
 #pragma once
@@ -36,6 +36,8 @@ class PersTestKind : public Element3D {
   void SetType(uint32_t type) { fType = type; }
   // Segments laid down beyond the estimate.
   void SetExces(uint32_t n) { fExces = n; }
+  // The segment estimate, when it should not be the segment's own size.
+  void SetTailleSeg(uint32_t n) { fTailleSeg = n; }
 
   uint32_t GetType() const override { return fType; }
   char* GetName(char* name) override { return zun::CopyName(name, "PersTestKind"); }
@@ -46,7 +48,7 @@ class PersTestKind : public Element3D {
   }
   bool EstVide() const override { return fLo == fHi; }
 
-  uint32_t GetTailleSeg() const override { return PersSeg::EvalueTaille(); }
+  uint32_t GetTailleSeg() const override { return fTailleSeg; }
   uint32_t GetTailleVolume() const override { return VolBloc::EvalueTaille(); }
   uint32_t GetTailleMasque() const override { return VolBloc().GetTailleMasque(); }
   // The box's masks once per domain at most.
@@ -80,6 +82,7 @@ class PersTestKind : public Element3D {
   XPoint3 fHi;
   uint32_t fType = kType;
   uint32_t fExces = 0;
+  uint32_t fTailleSeg = PersSeg::EvalueTaille();
 };
 
 // One hook call: the element, the hook, and the container it was handed (the result group for
