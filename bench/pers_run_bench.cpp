@@ -110,6 +110,7 @@ void WholeRun(benchmark::State& state) {
   state.counters["build_ms"] = build / n / 1000.0;
   state.counters["hide_ms"] = hide / n / 1000.0;
   state.counters["taking_part"] = count;
+
   state.counters["estimated_bytes"] = estimated;
   state.counters["used_bytes"] = used;
   state.counters["used/estimated"] = estimated != 0 ? static_cast<double>(used) / estimated : 0.0;

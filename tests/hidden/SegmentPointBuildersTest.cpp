@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/BilanPers.h"
+#include "database/BaseDD.h"
 #include "elements/curves/Segment3.h"
 #include "elements/points/PntB.h"
 #include "geometry/XDroite.h"
@@ -16,6 +17,7 @@
 #include "hidden/PersPrm.h"
 #include "hidden/PersSeg.h"
 #include "hidden/WallMaskSupport.h"
+#include "support/PersTestKind.h"
 
 namespace {
 
@@ -102,6 +104,15 @@ TEST_F(BuildersTest, FiltersDecideWhatSegmentsAndPointsGive) {
   s.CreeMasque(fRun);
   EXPECT_EQ(fList->GetNb(), 1);
   EXPECT_FALSE(s.IsMasqueCoupe(fRun));
+}
+
+TEST_F(BuildersTest, NewSegmentsAndPointsTakePartBeforeAnythingComputedTheirExtent) {
+  BaseDD base;
+  base.IBaseDD(nullptr, 0, 1);
+  XPoint3 a(0, 0, 0), b(1000, 0, 0), p(5, 5, 5);
+  zun::test::AddPersKind<Segment3>(base, [&](Segment3& s) { s.ISegment3(&a, &b, &base, nullptr); });
+  zun::test::AddPersKind<PntB>(base, [&](PntB& e) { e.IPntB(&p, &base, nullptr, 0.0); });
+  EXPECT_EQ(base.GetTaillePers(fRun), 2u);
 }
 
 TEST_F(BuildersTest, SectionsKeepWhatLiesInDrawnPlanesAndDomains) {
