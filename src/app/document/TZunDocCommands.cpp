@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/commands/DocumentMenus.h"
+#include "app/commands/EditMenus.h"
 #include "app/commands/ToolBlocks.h"
 #include "app/commands/TCommandZuN.h"
 #include "app/document/TZunDoc.h"
@@ -207,25 +208,11 @@ void TZunDoc::ShowToolPrompt(uint32_t writesBefore) {
 }
 
 // ---------------------------------------------------------------- command blocks
-// (the tool blocks are in app/commands/ToolBlocks.cpp)
+// (the tool blocks are in app/commands/ToolBlocks.cpp, the edit and manipulation blocks in
+// app/commands/EditCommands.cpp)
 
 short TZunDoc::DoCmdPlan(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdFile(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdEdit(short number) {
-  if (number != kCmdUndo && number != kCmdRedo) return kBlockNotMine;
-  if (fBase == nullptr) return kBlockHandled;
-  // The menu items are disabled without a step to take; a shortcut still arrives here.
-  if (number == kCmdUndo) {
-    if (!fBase->IsUndoable()) return kBlockHandled;
-    fBase->Undo(this);
-  } else {
-    if (!fBase->IsRedoable()) return kBlockHandled;
-    fBase->Redo(this);
-  }
-  Tracer(2);
-  return kBlockHandled;
-}
-short TZunDoc::DoCmdManip(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdGreen(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdPrint(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdZoom(short) { return kBlockNotMine; }
@@ -239,6 +226,7 @@ void TZunDoc::DoSetupMenus() {
   Enable(kCmdUndo, fBase != nullptr && fBase->IsUndoable());
   Enable(kCmdRedo, fBase != nullptr && fBase->IsRedoable());
   zun::EnableToolMenus(IsLayout());
+  zun::EnableEditMenus();
   if (zun::framework::HasOpenGL()) {
     for (int32_t number : kOpenGLCommands) Enable(number, true);
   }
