@@ -290,6 +290,23 @@ TEST_F(PerspectiveRunTest, ANewSavedDrawingRecordsTheView) {
   Doc().GetBase()->Unlock();
 }
 
+TEST_F(PerspectiveRunTest, TheCommandBlockAnswersItsOwnNumbers) {
+  // The viewpoint tools come from the tool layer; without a maker no tool is made and the command
+  // is done.
+  for (short number : {27000, 27012, 27013}) EXPECT_EQ(Doc().DoCmdPers(number), TZunDoc::kBlockHandled) << number;
+  int asked = 0;
+  TZunDoc::SetPersToolMaker([&](TZunDoc*, short) -> Fonction* {
+    ++asked;
+    return nullptr;
+  });
+  EXPECT_EQ(Doc().DoCmdPers(27012), TZunDoc::kBlockHandled);
+  EXPECT_EQ(asked, 1);
+  TZunDoc::SetPersToolMaker({});
+  for (short number = 27004; number <= 27010; ++number) EXPECT_EQ(Doc().DoCmdPers(number), TZunDoc::kBlockNotMine) << number;
+  EXPECT_EQ(Doc().DoCmdPers(27015), TZunDoc::kBlockNotMine);
+  EXPECT_FALSE(Doc().HasResultPers());
+}
+
 TEST(ViewerLight, UpIsYOnlyForObserverStraightAboveAtUnitDistance) {
   double const s45 = std::sin(45.0 * M_PI / 180), c45 = std::cos(45.0 * M_PI / 180);
   double const s44 = std::sin(44.0 * M_PI / 180), c44 = std::cos(44.0 * M_PI / 180);
