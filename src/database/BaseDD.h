@@ -21,6 +21,9 @@
 
 class ActionBDD;
 class Attribut;
+class PersParam;
+class RapportPers;
+class TMemo;
 class CoupeListe;
 class MultiFace;
 class XPoint3;
@@ -92,6 +95,30 @@ class BaseDD : public Liste {
   // An empty multiface of `size` bytes, locked in the list, the attribute on its faces; the caller
   // fills it, commits it with AjouterElement and unlocks the list. Null (anomaly 126) without room.
   MultiFace* GetMultiFace(uint32_t size, Attribut const& at);
+  // A point element with its force: 1, or 0 (anomaly 128) without room.
+  short AjoutePntB(XPoint3 const& p, double force, Attribut const& at, ElemParam& param);
+  // The circle or arc through points[0] (start), points[1] (a point between) and points[2] (end),
+  // whole when `full` is 1: 1, or 0 (anomaly 127) without room.
+  short AjouteCercle(XPoint3* points, unsigned char full, Attribut const& at, ElemParam& param);
+  // A closed, filled contour of one polyline of n points in the plane z = 0 with the hatch as its
+  // brush: 1, or 0 (anomaly 694) without room.
+  short AjouterContourN(XPoint3* points, int32_t n, Attribut const& at, uint32_t hatch);
+  // The same from a three- or four-point face, its repeated corners dropped; 0 (anomaly 675) when
+  // fewer than three distinct corners remain.
+  short AjouterContour34(XPoint3* points, Attribut const& at, uint32_t hatch);
+
+  // ---- a hidden-line run over this base (hidden/PersBDDD.cpp)
+  // Answers of CalculPers.
+  enum : short { kPersFait = 0, kPersArret = 1, kPersSansMemoire = 2 };
+  // Replay, size pass, the arena reserved in `block` (kept locked) and split, build pass, cone
+  // clip and, unless `hide` is 0, hiding; `count` gets the number of elements that take part. The
+  // user's stop is polled between the steps. The report may be null.
+  short CalculPers(PrmPers* prm, TMemo* block, int32_t* count, RapportPers* report, unsigned char hide);
+  // The build pass, then the drawing's clip mask and, unless stopped, the grey-out.
+  void GetEltPers(PrmPers* prm);
+  // The computed result as flat elements of `target`, with this base's environments, layers
+  // (all shown), styles and length unit; 0, or -1 without a result or room for it.
+  short PersToBaseDD(BaseDD* target, PrmPers* prm, PersParam* p, Projection* proj);
 
   // ---- undo ring
   void Undo(TZunDoc* doc);
@@ -571,6 +598,9 @@ void ShowAllDrawing(ElemListe* element, void* unused);
 void ShowOnlyDrawing(ElemListe* element, void* drawing);
 
 namespace zun {
+
+// Every hidden layer of the base becomes shown and selectable.
+void MontreTousCalques(BaseDD& base);
 
 // The room the element of a stored type code needs in the list: its class and the largest
 // construction record. A code that is not an element kind gets the room of a group.

@@ -1,6 +1,8 @@
 #include "drawing/Attribut.h"
 
+#include "base/BilanPers.h"
 #include "drawing/DessinSystem.h"
+#include "drawing/TDessin.h"
 #include "database/BaseDD.h"
 #include "model/ElemBase.h"
 #include "prefs/ElemParam.h"
@@ -89,4 +91,17 @@ void Attribut::GetElemParam(ElemParam& param) const {
   if (fBase != nullptr && fId != 0 && !wasLocked) fBase->Unlock();
   param.Octet1 = 0;
   param.Octet2 = 0;
+}
+
+void Attribut::SelectPen(TDessin* d) const { d->SelectPen(fTexture, fEpaisseur, fCouleurSeg); }
+
+void Attribut::SelectBrush(TDessin* d) const { d->SelectBrush(fBrosse, fCouleurFac); }
+
+ElemBase* Attribut::GetElemOrigine() const {
+  if (fBase == nullptr) {
+    ZUN_SET_BUG(143, "Attribut");
+    return nullptr;
+  }
+  if (fId == 0) return nullptr;
+  return static_cast<ElemBase*>(fBase->GetElement(fId));
 }

@@ -10,7 +10,9 @@
 #include "model/DFlag.h"
 
 class BaseDD;
+class ElemBase;
 class ElemParam;
+class TDessin;
 
 class Attribut : public PrmP {
  public:
@@ -55,6 +57,12 @@ class Attribut : public PrmP {
   void GetElemParam(ElemParam& param) const;
   DFlag& GetDessins() { return fDessins; }
   DFlag const& GetDessins() const { return fDessins; }
+  // The line style, width and segment colour (resp. the brush and face colour) on the device.
+  void SelectPen(TDessin* d) const;
+  void SelectBrush(TDessin* d) const;
+  // The element of origin in the attribute's base, the base's list left locked for the caller;
+  // null (anomaly 143 without a base) when there is none.
+  ElemBase* GetElemOrigine() const;
 
  protected:
   int32_t fTexture = 0;
@@ -92,6 +100,11 @@ class ModifAttribut : public Attribut {
     SetFlags(m);
   }
   void SetAttribut() { Attribut::Init(); }
+  // The other set's values and hatch, not its flags.
+  void SetAttribut(ModifAttribut const& m) {
+    Attribut::Init(m);
+    SetHachure(m.GetHachure(), m.GetBaseHachure());
+  }
   void SetFlags() { SetFlagsFixe(); }
   void SetFlagsFixe() { SetAllFlags(1); }
   void SetFlagsVariable() { SetAllFlags(0); }
@@ -184,6 +197,10 @@ class ModifAttribut : public Attribut {
   void HachureFixe(unsigned char on) { fHachureFixe = on; }
   bool IsHachureFixe() const { return fHachureFixe != 0; }
   void SetHachure(uint32_t hatch, BaseDD* base) { fHachure.Init(hatch, base); }
+  void SetHachureFixe(uint32_t hatch, BaseDD* base) {
+    HachureFixe();
+    SetHachure(hatch, base);
+  }
   uint32_t GetHachure() const { return fHachure.GetHachure(); }
   BaseDD* GetBaseHachure() const { return fHachure.GetBase(); }
 

@@ -1,8 +1,12 @@
 #include "hidden/PersObj.h"
 
-#include "drawing/TDessin.h"
 #include "base/BilanPers.h"
+#include "database/KbArret.h"
+#include "drawing/Projection.h"
+#include "drawing/TDessin.h"
+#include "geometry/XPlan.h"
 #include "hidden/EqListe.h"
+#include "hidden/PersPnt.h"
 #include "hidden/PersSeg.h"
 
 namespace {
@@ -198,6 +202,24 @@ void PersGroupe::AjouteSeg(XPoint3 const* pts, Attribut const& at) {
   AjouteSuivantSeg(*p);
 }
 
+void PersGroupe::AjoutePnt(PersPnt const& p) {
+  if (GetTailleDispo() < PersPnt::EvalueTaille()) {
+    ZUN_SET_BUG(287, kClasse);
+    return;
+  }
+  PersPnt* q = Construit<PersPnt>(Libre());
+  q->SetTaille(GetTailleDispo());
+  q->Init(p);
+  AjouteLeSuivant();
+}
+
+void PersGroupe::AjoutePnt(XPoint3 const& q, Attribut const& at) {
+  PersPnt p;
+  p.Init(q);
+  p.SetAttribut(at);
+  AjoutePnt(p);
+}
+
 void PersGroupe::CalculVolume() const {
   fEnveloppe.InitVide();
   ForEach([&](PersObj const& m) { m.MAJVolume(fEnveloppe); });
@@ -295,6 +317,10 @@ void PersGroupe::LumiereSimple() {
   ForEach([](PersObj& m) { m.LumiereSimple(); });
 }
 
+void PersGroupe::Colorer(ColorLight const& light) {
+  ForEach([&](PersObj& m) { m.Colorer(light); });
+}
+
 void PersGroupe::KillPetitSeg() {
   ForEach([](PersObj& m) { m.KillPetitSeg(); });
 }
@@ -305,7 +331,154 @@ void PersGroupe::CacherTout() {
 }
 
 void PersGroupe::PartVisible(EqPers const& mask) {
-  ForEach([&](PersObj& m) { mask.PartVisible(m); });
+  if (fEtat == zun::kHidden || fNb == 0) return;
+  // One test on the envelope spares the members of a group the mask cannot touch.
+  if (mask.Voir(GetVolume()) == zun::kVisible) return;
+  PersObj* m = GetFirst();
+  for (int32_t i = 0; i < fNb; ++i) {
+    if (KbArret() != 0) return;
+    PersObj* const next = GetNext(m);
+    mask.PartVisible(*m);
+    m = next;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Partition. A group of one member hands it straight to the target, so that nesting of single
+// members does not pile up levels; several members go into one sub-group opened in the target's
+// free room and committed only when something went into it.
+
+void PersGroupe::PartieVisible(PersGroupe& vis, EqPers const& mask) const {
+  if (fNb == 0) return;
+  if (fNb == 1) {
+    GetFirst()->PartieVisible(vis, mask);
+    return;
+  }
+  PersGroupe* sub = vis.GetSGroupe();
+  if (sub == nullptr) {
+    ZUN_SET_BUG(299, kClasse);
+    return;
+  }
+  if (mask.Voir(GetVolume()) == zun::kVisible) {
+    // The copy is built where the sub-group was opened and takes its place.
+    vis.Ajoute(*this);
+    return;
+  }
+  ForEach([&](PersObj const& m) { m.PartieVisible(*sub, mask); });
+  if (!sub->EstVide()) vis.AjouteLeSuivant();
+}
+
+void PersGroupe::PartieCache(PersGroupe& cache, EqPers const& mask) const {
+  if (fNb == 0) return;
+  if (fNb == 1) {
+    GetFirst()->PartieCache(cache, mask);
+    return;
+  }
+  PersGroupe* sub = cache.GetSGroupe();
+  if (sub == nullptr) {
+    ZUN_SET_BUG(300, kClasse);
+    return;
+  }
+  if (mask.Voir(GetVolume()) == zun::kVisible) return;
+  ForEach([&](PersObj const& m) { m.PartieCache(*sub, mask); });
+  if (!sub->EstVide()) cache.AjouteLeSuivant();
+}
+
+void PersGroupe::PartieVisibleCache(PersGroupe& vis, PersGroupe& cache, EqPers const& mask) const {
+  if (fNb == 0) return;
+  if (fNb == 1) {
+    GetFirst()->PartieVisibleCache(vis, cache, mask);
+    return;
+  }
+  PersGroupe* seen = vis.GetSGroupe();
+  if (seen == nullptr) {
+    ZUN_SET_BUG(301, kClasse);
+    return;
+  }
+  if (mask.Voir(GetVolume()) == zun::kVisible) {
+    seen->Init(*this);
+    if (!seen->EstVide()) vis.AjouteLeSuivant();
+    return;
+  }
+  PersGroupe* hidden = cache.GetSGroupe();
+  if (hidden == nullptr) {
+    ZUN_SET_BUG(302, kClasse);
+    return;
+  }
+  ForEach([&](PersObj const& m) { m.PartieVisibleCache(*seen, *hidden, mask); });
+  if (!seen->EstVide()) vis.AjouteLeSuivant();
+  if (!hidden->EstVide()) cache.AjouteLeSuivant();
+}
+
+void PersGroupe::Intersection(PersGroupe& out, XPlan const& plane) {
+  if (fNb == 0) return;
+  if (fNb == 1) {
+    GetFirst()->Intersection(out, plane);
+    return;
+  }
+  // A group wholly on one side of the plane has nothing on it.
+  if (GetVolume().VisibleGlobal(plane) != zun::kPartial) return;
+  PersGroupe* sub = out.GetSGroupe();
+  if (sub == nullptr) {
+    ZUN_SET_BUG(303, kClasse);
+    return;
+  }
+  ForEach([&](PersObj& m) { m.Intersection(*sub, plane); });
+  if (!sub->EstVide()) out.AjouteLeSuivant();
+}
+
+void PersGroupe::KillDoubleSeg() {
+  // The duplicate test is bounded: only the first 16 distinct segments are remembered.
+  constexpr int32_t kMaxKept = 16;
+  PersSeg const* kept[kMaxKept];
+  int32_t nKept = 0;
+  ForEach([&](PersObj& m) {
+    if (m.IsType(kTypePersGroupe)) {
+      static_cast<PersGroupe&>(m).KillDoubleSeg();
+      return;
+    }
+    if (!m.IsType(kTypePersSeg)) return;
+    auto& seg = static_cast<PersSeg&>(m);
+    for (int32_t i = 0; i < nKept; ++i) {
+      if (kept[i]->AMemeContour(seg)) {
+        seg.Vider();
+        return;
+      }
+    }
+    if (nKept < kMaxKept) kept[nKept++] = &seg;
+  });
+}
+
+void PersGroupe::Trace2(TDessin* d) const {
+  constexpr int32_t kMaxPieces = 12;
+  DevPointReel starts[kMaxPieces];
+  DevPointReel ends[kMaxPieces];
+  int32_t n = 0;
+  Projection* const proj = d->GetProj();
+  auto same = [](DevPointReel const& a, DevPointReel const& b) { return a.x == b.x && a.y == b.y; };
+  ForEach([&](PersObj const& m) {
+    if (!m.IsType(kTypePersSeg) || proj == nullptr) return;
+    auto const& seg = static_cast<PersSeg const&>(m);
+    int32_t const pieces = seg.GetNbSousElement();
+    for (int32_t i = 0; i < pieces && n < kMaxPieces; ++i) {
+      XPoint2 const ends2[2] = {proj->Projette(seg.GetDebutSousElement(i)), proj->Projette(seg.GetFinSousElement(i))};
+      // A segment seen end-on has nothing more to show.
+      if (ends2[0] == ends2[1]) return;
+      DevPointReel dev[2];
+      d->UserToDeviceCoord(ends2, dev, 2);
+      bool seen = false;
+      for (int32_t j = 0; j < n && !seen; ++j) {
+        seen = (same(starts[j], dev[0]) && same(ends[j], dev[1])) || (same(starts[j], dev[1]) && same(ends[j], dev[0]));
+      }
+      if (seen) continue;
+      starts[n] = dev[0];
+      ends[n] = dev[1];
+      ++n;
+    }
+  });
+  d->StartPath();
+  d->DrawSegRc(starts, ends, n, 1);
+  d->EndPath();
 }
 
 uint32_t PersGroupe::GetTailleBDD() const {

@@ -17,9 +17,11 @@
 #include "hidden/PersElem.h"
 
 class BaseDD;
+class ColorLight;
 class EqPers;
 class ModifAttribut;
 class PersGroupe;
+class PersPnt;
 class PersSeg;
 class Projection;
 class TDessin;
@@ -77,6 +79,8 @@ class PersObj : public PersElem {
   virtual void ModifierSeg(ModifAttribut const&) {}
   virtual void ModifierSegFixe(ModifAttribut const& m);
   virtual void LumiereSimple() {}
+  // Each point of the object takes the colour the light gives it.
+  virtual void Colorer(ColorLight const&) {}
   // Hides the pieces too small to be drawn.
   virtual void KillPetitSeg() {}
   virtual void CacherTout() = 0;
@@ -166,6 +170,9 @@ class PersGroupe : public PersObj {
   void AjouteSeg(XPoint3 const& a, XPoint3 const& b, Attribut const& at);
   void AjouteSeg(XPoint3 const* p, CoupSeg const& c, Attribut const& at);
   void AjouteSeg(XPoint3 const* p, Attribut const& at);
+  // A copy of p, or a visible point at q with force 0 and the attribute; 287 without room.
+  void AjoutePnt(PersPnt const& p);
+  void AjoutePnt(XPoint3 const& q, Attribut const& at);
 
   // The envelope of the members, computed now.
   void CalculVolume() const;
@@ -191,10 +198,25 @@ class PersGroupe : public PersObj {
   void ModifierSeg(ModifAttribut const& m) override;
   void ModifierSegFixe(ModifAttribut const& m) override;
   void LumiereSimple() override;
+  void Colorer(ColorLight const& light) override;
   void KillPetitSeg() override;
   void CacherTout() override;
-  // Each member cut by the mask in turn.
+  // Each member cut by the mask in turn, the user's stop polled before each; nothing for a hidden
+  // group or one the mask leaves wholly visible. State and envelope are left as they were.
   void PartVisible(EqPers const& mask) override;
+  // What the mask leaves visible (resp. hides) appended to vis (resp. cache): one member goes
+  // straight in, several in one sub-group, a group the mask wholly shows as one copy.
+  void PartieVisible(PersGroupe& vis, EqPers const& mask) const override;
+  void PartieCache(PersGroupe& cache, EqPers const& mask) const override;
+  void PartieVisibleCache(PersGroupe& vis, PersGroupe& cache, EqPers const& mask) const override;
+  // What of the members lies on the plane, appended to out.
+  void Intersection(PersGroupe& out, XPlan const& plane) override;
+  // Empties every segment that repeats (same ends, either order) one of the first 16 distinct
+  // segments of its own group.
+  void KillDoubleSeg();
+  // The visible pieces of the group's own segments (at most 12, each pair of device points once)
+  // drawn as one device path.
+  void Trace2(TDessin* d) const;
   uint32_t GetTailleBDD() const override;
   uint32_t GetTailleBDDSeg() const override;
   void GetBDD(BaseDD* base) const override;

@@ -616,6 +616,13 @@ void PrmPers::InitClipConique(XPoint3 const& eye, XPoint3 const& target, double 
   InitClipConique();
   XVecteur3 const z(0.0, 0.0, 1.0);
   XVecteur3 const d = target - eye;
+  // An eye on its target looks nowhere: no cone can be built, and nothing is clipped.
+  if (d.x == 0.0 && d.y == 0.0 && d.z == 0.0) {
+    ZUN_SET_BUG(120, kClassePrmPers);
+    return;
+  }
+  // A cone of 180 degrees or more has no far square; keep it just below.
+  angle = std::min(angle, kAngleConiqueMax);
   XVecteur3 u(0.0, 1.0, 0.0);
   XVecteur3 v(1.0, 0.0, 0.0);
   if (d.x != 0.0 || d.y != 0.0) {

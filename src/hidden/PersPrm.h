@@ -376,10 +376,28 @@ class PrmPers : public PrmCalculP {
   void SetClip() { fClip = nullptr; }
   EqPers* GetClip() const { return fClip; }
   // The conic clip list built in the set's own room: empty but for a fixed '__PA' mask, or the
-  // cone of vision from the eye through a square around the target of full opening `angle`.
+  // cone of vision from the eye through a square around the target of full opening `angle`
+  // (radians, at most kAngleConiqueMax). An eye on its target gives the empty list (anomaly 120).
+  static constexpr double kAngleConiqueMax = 179.0 * 3.14159265358979323846 / 180.0;
   void InitClipConique();
   void InitClipConique(XPoint3 const& eye, XPoint3 const& target, double angle);
   EqListe* GetClipConique() const { return fClipConique; }
+
+  // ---- the steps of a run after the build pass (each records an anomaly and does nothing
+  // without the result group it works on)
+  // The result cut by the conic clip list, when both exist.
+  void AppliqueClippingConique();
+  // The hidden-line step: the result cut by the mask list when it holds more than its fixed
+  // mask, then its tiny pieces removed (122).
+  void CalculVisible();
+  // The same on this set's result group with the given mask (or the set's own list), the pieces
+  // then copied to the end of destination (119, 118).
+  void CalculVisibleOnce(EqPers* mask, PersGroupe* destination);
+  void CalculVisibleOnce(PersGroupe* destination);
+  // The result cut by the drawing's clip mask, when there is one (0).
+  void AppliqueClipping();
+  // Everything drawn with the grey-out override when the observer stands inside a solid (113).
+  void AppliqueGrisaille();
 
   // ---- containers
   void SetObjet(PersGroupe* group) { fObjet = group; }

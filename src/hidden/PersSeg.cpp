@@ -12,6 +12,7 @@
 #include "geometry/PointFunctions.h"
 #include "base/BilanPers.h"
 #include "hidden/EqListe.h"
+#include "hidden/PersApel.h"
 #include "model/ProcAction.h"
 #include "prefs/ElemParam.h"
 
@@ -173,6 +174,11 @@ void PersSeg::ModifierSegFixe(ModifAttribut const& m) {
 }
 
 void PersSeg::LumiereSimple() { fCouleur[0] = fCouleur[1] = fAttribut.GetCouleurSeg(); }
+
+void PersSeg::Colorer(ColorLight const& light) {
+  fCouleur[0] = light.GetCouleur(fA, fCouleur[0], fAttribut.GetCouleurSeg());
+  fCouleur[1] = light.GetCouleur(fB, fCouleur[1], fAttribut.GetCouleurSeg());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Cutting

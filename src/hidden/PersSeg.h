@@ -83,6 +83,8 @@ class PersSeg : public PersObj {
   void ModifierSeg(ModifAttribut const& m) override;
   void ModifierSegFixe(ModifAttribut const& m) override;
   void LumiereSimple() override;
+  // Each end in turn (first, then second) takes the light's colour.
+  void Colorer(ColorLight const& light) override;
   // Hides the visible pieces not longer than one model unit.
   void KillPetitSeg() override;
   void CacherTout() override { SetCoupe(zun::kHidden); }

@@ -82,7 +82,12 @@ short Element3D::GetEncombrement(XPoint3* min, XPoint3* max) const {
   return 1;
 }
 
-bool Element3D::EstVide() const { return fMin == fMax; }
+bool Element3D::EstVide() const {
+  // A new or changed element's extent is brought up to date first: read stale, it would make the
+  // element look empty and leave it out of a hidden-line run.
+  if (Is(kElemExtentStale)) CalculEncombrement();
+  return fMin == fMax;
+}
 
 short Element3D::ModifierElem(TMatrice4*, unsigned char) {
   Modified();

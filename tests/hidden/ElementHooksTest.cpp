@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "elements/curves/Segment3.h"
 #include "elements/blocks/BlockTestSupport.h"
 #include "geometry/GeometryTestSupport.h"
 #include "base/BilanPers.h"
@@ -15,10 +14,33 @@
 #include "hidden/PersObj.h"
 #include "hidden/PersPrm.h"
 #include "hidden/VolGroupe.h"
+#include "model/Element3D.h"
 #include "model/ElementTestSupport.h"
 
 namespace zun::test {
 namespace {
+
+// A kind with an extent and none of the hooks of its own: a bare stretch between two points.
+class SansCrochets : public Element3D {
+ public:
+  void ISansCrochets(BaseDD* base, XPoint3 const& lo, XPoint3 const& hi) {
+    IElement3D(base, nullptr);
+    fLo = lo;
+    fHi = hi;
+    SetEncombrement(&fLo, &fHi);
+  }
+  uint32_t GetType() const override { return 0x7F51; }
+  char* GetName(char* name) override { return zun::CopyName(name, "SansCrochets"); }
+  Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(SansCrochets)); }
+  short CalculEncombrement() const override {
+    SetEncombrement(&fLo, &fHi);
+    return 1;
+  }
+
+ private:
+  XPoint3 fLo;
+  XPoint3 fHi;
+};
 
 class ElementHooks : public ElementBase {
  protected:
@@ -33,10 +55,10 @@ class ElementHooks : public ElementBase {
   }
   ~ElementHooks() override { VolPers::InitAuxil(nullptr, 0); }
 
-  // A 3D segment from (0, 0, 0) to (100, 0, 0): a kind with none of the hooks of its own.
+  // A stretch from (0, 0, 0) to (100, 0, 0) of a kind with none of the hooks of its own.
   ElemBase* Segment() {
-    XPoint3 a(0, 0, 0), b(100, 0, 0);
-    uint32_t const id = Add<Segment3>([&](Segment3& s) { s.ISegment3(&a, &b, &base, nullptr); });
+    uint32_t const id =
+        Add<SansCrochets>([&](SansCrochets& s) { s.ISansCrochets(&base, XPoint3(0, 0, 0), XPoint3(100, 0, 0)); });
     return Get(id);
   }
 

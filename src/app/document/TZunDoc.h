@@ -22,6 +22,9 @@ class BaseDD;
 class Fonction;
 class KnowLoader;
 class PreferenceDoc;
+class PrmPers;
+class TMemo;
+struct PrecTime;
 class TDessin;
 class TFile;
 class TZunFile;
@@ -143,8 +146,42 @@ class TZunDoc : public TFileBasedDocument {
   // kept by the document so that a palette made later shows it.
   void UpdatePictButtonState(uint32_t id, bool pressed);
   bool IsPictButtonPressed(uint32_t id) const;
-  // Releases the last perspective result (none is kept in this build).
+  // Releases the last perspective result: its block is unlocked and freed.
   virtual void LibereMemoirePers();
+
+  // ---- perspective runs (TZunDocPers.cpp)
+  // Answers of a run besides those of BaseDD::CalculPers: no holder for the result's block.
+  static constexpr short kPersSansBloc = 3;
+  // A perspective or section of the active drawing, drawn in the view; progress, times and
+  // problems on the message line. Escape stops it.
+  void CalculPers();
+  // The drawing context's run parameters set up for a run of this document; null without a
+  // drawing context.
+  PrmPers* MakeNewPrmPers();
+  // The result drawn in the view, surfaces before lines.
+  void TracerResultatPers();
+  // Message 165: elements taken and in the base, then build, hiding, lights, drawing and total
+  // times between the five stamps.
+  void PrintMessageFinPers(PrecTime const* stamps, int32_t count);
+  // The memory alert (148) for a run that could not have its block; nothing for success or a
+  // stop.
+  void ProblemeFinPers(short code, uint32_t size, int32_t count);
+  // A new drawing document made of the result (computed first when there is none); nothing is
+  // left behind when the result does not fit it.
+  void CreateNewDocForPers();
+  // A new saved drawing of the view and the perspective settings, through the add dialog.
+  void CreateNewDrawing();
+  bool HasResultPers() const { return fMemoPers != nullptr; }
+  // The viewpoint tools (27000, 27012) and the axonometric view tool (27013) come from the tool
+  // layer through this maker; without one the commands make no tool and answer 0.
+  using PersToolMaker = std::function<Fonction*(TZunDoc* doc, short command)>;
+  static void SetPersToolMaker(PersToolMaker maker);
+  // Where the document made from a result comes from, and how one that stays empty goes away:
+  // by default (and after empty functions) a new drawing document of the application, closed
+  // again.
+  using PersDocMaker = std::function<TZunDoc*()>;
+  using PersDocDiscarder = std::function<void(TZunDoc*)>;
+  static void SetPersDocMaker(PersDocMaker maker, PersDocDiscarder discarder);
 
   // A press and a release of the drawing view delivered to the active tool at `point`; a finished
   // one-shot tool hands back to the resident tool at the release.
@@ -345,6 +382,8 @@ class TZunDoc : public TFileBasedDocument {
 
   BaseDD* fBase = nullptr;
   PreferenceDoc* fPrefDoc = nullptr;
+  // The block of the last perspective result, locked while it lives.
+  TMemo* fMemoPers = nullptr;
   TDessin* fDessin = nullptr;
   // The inline table at the end of the tool chain: the tool of `number`, or null with `known`
   // false for a number the table does not hold.

@@ -216,13 +216,10 @@ void TZunDoc::ShowToolPrompt(uint32_t writesBefore) {
                  Fonction::GetTexte(tool, fonctionActive->GetNbClic()));
 }
 
-void TZunDoc::LibereMemoirePers() {}
-
 // ---------------------------------------------------------------- command blocks
 // (the tool blocks are in app/commands/ToolBlocks.cpp, the edit and manipulation blocks in
 // app/commands/EditCommands.cpp)
 
-short TZunDoc::DoCmdPers(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdPlan(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdFile(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdGreen(short) { return kBlockNotMine; }

@@ -272,7 +272,13 @@ void TZunDoc::Tracer(TZuNView* view) {
   if (view == nullptr || view->GetDessin() == nullptr || fBase == nullptr) return;
   TDessin* const d = view->GetDessin();
   if (IsDocumentModified()) d->MakeNewClip();
-  // The perspective run is not part of this build: a perspective view draws as the plan does.
+  // With the perspective display on, the view shows a hidden-line run instead of the plan; an
+  // OpenGL view draws its shaded model.
+  PersParam const* const pers = fPrefDoc != nullptr ? fPrefDoc->fPersParam : nullptr;
+  if (pers != nullptr && pers->affichePerspective != 0 && !d->UseOpenGL() && d == GetDessin()) {
+    CalculPers();
+    return;
+  }
   d->BeginDrawing(d->UseOpenGL() ? 0 : 1);
   d->SetWrMode(TDessinDevice::kModeCopy);
   if (d->IsNewClip()) d->MiseAJourClipVol();

@@ -106,6 +106,12 @@ bool Contour::Agrandir(uint32_t bytes) {
   return true;
 }
 
+uint32_t Contour::TailleUnRun(uint32_t n) {
+  static uint32_t const start = Contour().DebutBloc();
+  uint64_t const end = FinBloc(start, 4 + uint64_t{24} * n);
+  return static_cast<uint32_t>(std::max<uint64_t>(end, sizeof(Contour)));
+}
+
 short Contour::AddNewType(int16_t kind, int16_t count) {
   uint32_t const at = fTailleUtile;
   if (!Agrandir(4)) return -1;

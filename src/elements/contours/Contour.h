@@ -48,6 +48,9 @@ class Contour : public ElementTEB {
   Contour(Contour const& other);
   Contour& operator=(Contour const&) = delete;
 
+  // Bytes of a plain contour whose block holds one polyline run of n points.
+  static uint32_t TailleUnRun(uint32_t n);
+
   // ---- the sub-element block
   // Starts a run at the end of the used part: 0, or -1 (nothing written) without room.
   short AddNewType(int16_t kind, int16_t count);

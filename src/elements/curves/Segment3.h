@@ -52,6 +52,35 @@ class Segment3 : public ElementTE {
   XVecteur3 VecteurNormal(XVecteur3 v, XPoint3* p) override;
   uint32_t GetNbSegment() const override { return 1; }
   void GetSegment(uint32_t i, XPoint3& a, XPoint3& b) const override;
+  // ---- hidden-line runs (hidden/PersBDDD.cpp): no volume and no mask, one result segment
+  // between the placed ends, cut planes and domains of a section answered by the segment alone.
+  CodeVoir VisibleGlobal(EqListe& masks) override { return ExactVisibleGlobal(masks); }
+  CodeVoir ExactVisibleGlobal(EqListe& masks) override;
+  uint32_t GetTailleSeg() const override;
+  uint32_t GetTailleObj(PrmPers& prm) override;
+  void CreeSeg(PrmPers& prm) const override;
+  void CreeObj(PrmPers& prm) const override;
+  void CreeObjOrient(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasque(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasqueCoupe(PrmPers& prm) override { CreeObjCoupe(prm); }
+  void CreeMasque(PrmPers&) const override {}
+  void CreeMasqueCoupe(PrmPers&) const override {}
+  void CreeMasqueSansCoupe(PrmPers&) const override {}
+  void CreeMasqueInterCoupe(PrmPers&, int32_t) const override {}
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
+  void CreeObjCoupe(PrmPers& prm) const override;
+  // A copy of the segment when both ends lie in cut plane k.
+  void CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) const override;
+  // The part inside domain k, with the domain's attributes.
+  void CreeObjInterCoupe(PrmPers& prm, int32_t domain) const override;
+  // Line tests on the stored ends: each writes at most one distance from the probe's first point
+  // along its direction and answers the count; fewer than one place: anomaly 170 and 0.
+  int32_t InterBip(XPoint3& a, XPoint3& b, double* t, int32_t n) override;
+  int32_t InterBipSO(XPoint3& a, XPoint3& b, double* t, int32_t n) override { return InterBip(a, b, t, n); }
+  int32_t InterDroite(XPoint3& a, XPoint3& b, double* t, int32_t n) override;
+  int32_t InterDroite2(XDroite& line, double* t, int32_t n) override;
+  int32_t InterBip2(XDroite& line, double* t, int32_t n) override;
+  int32_t InterDroiteCoupe(XPoint3& a, XPoint3& b, double* t, int32_t n, PrmCoupe& cut) override;
   // The pick sight's answers for this element.
   bool IsInSight(Viseur& sight) override;
   XPoint3 GetPointProche(Viseur& sight) override;

@@ -46,6 +46,33 @@ class PntB : public ElemBase {
   short GetPt(XPoint3* p, uint32_t i) const override;
   short CoinProche(XPoint3*) override { return 0; }
 
+  // ---- hidden-line runs (hidden/PersBDDD.cpp): no volume and no mask, one result point at the
+  // stored position, kept whole or not by a section. A point is never empty: it takes part.
+  bool EstVide() const override { return false; }
+  CodeVoir ExactVisibleGlobal(EqListe& masks) override;
+  void MAJTailles(PrmPers& prm) override;
+  void MAJTaillesC(PrmPers& prm) override { MAJTailles(prm); }
+  uint32_t GetTaillePnt() const override;
+  uint32_t GetTailleObj(PrmPers& prm) override;
+  uint32_t GetTailleMasque() const override { return 0; }
+  uint32_t GetTailleMasqueCoupe(PrmPers&) const override { return 0; }
+  void CreePnt(PrmPers& prm) const override;
+  void CreeObj(PrmPers& prm) const override;
+  void CreeObjOrient(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasque(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjSansCoupe(PrmPers& prm) const override { CreeObj(prm); }
+  void CreeObjMasqueCoupe(PrmPers& prm) override { CreeObjCoupe(prm); }
+  bool IsObjCoupe(PrmPers& prm) const override;
+  void CreeObjCoupe(PrmPers& prm) const override;
+  void CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) const override;
+  void CreeObjInterCoupe(PrmPers& prm, int32_t domain) const override;
+  void CreeMasque(PrmPers&) const override {}
+  void CreeMasqueGlobal(PrmPers&) const override {}
+  void CreeMasqueCoupe(PrmPers&) const override {}
+  void CreeMasqueSansCoupe(PrmPers&) const override {}
+  void CreeMasqueInterCoupe(PrmPers&, int32_t) const override {}
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
+
  private:
   // The point along a segment or around a circle that a record's constrained point 1 names.
   short SurElement(Historique* h);
