@@ -213,7 +213,21 @@ void TZunDoc::LibereMemoirePers() {}
 
 short TZunDoc::DoCmdPers(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdPlan(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdFile(short) { return kBlockNotMine; }
+short TZunDoc::DoCmdFile(short number) {
+  constexpr short kFirst = 10004, kPointFile = 10010, kFirstFormat = 10011, kLast = 10019;
+  if (number < kFirst || number > kLast) return kBlockNotMine;
+  if (number < kPointFile) {
+    PrintMessage(GetZunMessage(kMsgNotHandled), static_cast<int>(number));
+  } else if (number == kPointFile) {
+    ReadTextPointFile();
+  } else {
+    // The format of this one Save As; the save sets it back to the native format, also when the
+    // dialog is cancelled.
+    gOutputFormat = static_cast<uint16_t>(number - (kFirstFormat - 2));
+    DoSave(kCmdSaveCopy);
+  }
+  return kBlockHandled;
+}
 short TZunDoc::DoCmdEdit(short number) {
   if (number != kCmdUndo && number != kCmdRedo) return kBlockNotMine;
   if (fBase == nullptr) return kBlockHandled;
