@@ -64,6 +64,7 @@ struct Model {
       base.AjouterElement(wall, 0, 0);
       uint32_t const id = wall->GetID();
       base.Unlock();
+      uint32_t previous = 0;
       for (double x0 : {20000.0, 60000.0}) {
         XPoint3 ob[4] = {{x + x0 + 20000, y + 10000, 0}, {x + x0, y + 10000, 0}, {x + x0, y - 10000, 0},
                          {x + x0 + 20000, y - 10000, 0}};
@@ -72,10 +73,18 @@ struct Model {
         auto* opening = Room<Ouv>(base);
         opening->IOuv(ob, ot, &base, nullptr, 0, id);
         base.AjouterElement(opening, 0, 0);
+        uint32_t const child = opening->GetID();
         base.Unlock();
+        // The wall's chain of children, linked as the relinking walk would (which reads the whole
+        // list for each wall).
+        if (previous == 0) {
+          base.ElementAt(id)->SetIDFils(child);
+        } else {
+          base.ElementAt(previous)->SetIDFrereP(child);
+        }
+        base.Unlock();
+        previous = child;
       }
-      base.ElementAt(id)->MiseAJourFamille(0);
-      base.Unlock();
     }
   }
   BaseDD base;

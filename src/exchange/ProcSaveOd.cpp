@@ -116,7 +116,12 @@ ProcSaveOd::ProcSaveOd(BaseDD* base, kit::Database& db, bool groupMode)
     : ProcExplose(base), fDb(db), fGroupMode(groupMode) {}
 
 short ProcSaveOd::StartGroup(const char* name) {
-  fGroup = fDb.addGroup(name);
+  // The kit's rule for a taken key, "name_2", "name_3", ...: asked for the key that rule would
+  // reach, the kit takes it at once instead of trying every taken one first.
+  int& count = fGroupCounts[name];
+  ++count;
+  std::string const key = count == 1 ? std::string(name) : std::string(name) + "_" + std::to_string(count);
+  fGroup = fDb.addGroup(key);
   fGroup->selectable = true;
   fGroup->description = name;
   return 0;

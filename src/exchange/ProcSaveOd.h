@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,9 @@ class ProcSaveOd : public ProcExplose {
   kit::Database& fDb;
   bool fGroupMode;
   kit::Group* fGroup = nullptr;
+  // How many groups this visitor opened under each name: the next key is known without trying
+  // every taken one.
+  std::map<std::string, int, std::less<>> fGroupCounts;
 };
 
 // The same visitor in group mode.
