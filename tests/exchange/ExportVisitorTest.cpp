@@ -7,6 +7,10 @@
 #include <string>
 
 #include "ExportTestModel.h"
+#include "database/BddListe.h"
+#include "elements/objects/Accessoire.h"
+#include "support/NativeFile.h"
+#include "support/TempFolder.h"
 
 namespace ex = zun::exchange;
 
@@ -216,6 +220,85 @@ TEST_F(ExportVisitor, AFramedTextIsAnchoredAtItsOwnTopLeftCornerAndKeepsItsFrame
   EXPECT_EQ(Get<Texte>(framed)->GetEncadrement(), Texte::kEncadre);
   base.Unlock();
   (void)plain;
+}
+
+}  // namespace
+}  // namespace zun::test
+
+// ------------------------------------------------------------------ library objects
+
+namespace zun::test {
+namespace {
+
+// A library document: a block, a segment, an arc and a text.
+void WriteLibrary(std::string const& path) {
+  BaseDD lib;
+  lib.IBaseDD(nullptr, 0, 1);
+  BlockCorners c = AxisBox(XPoint3(1000, 2000, 0), XPoint3(3000, 2500, 1000));
+  auto add = [&lib](ElemBase* e) {
+    lib.AjouterElement(e, 0, 0);
+    lib.Unlock();
+  };
+  auto* block = new (lib.GetNouveau(sizeof(Bloc))) Bloc;
+  block->IBloc(c.bas, c.haut, &lib, nullptr, 0);
+  add(block);
+  XPoint3 a(0, 0, 0), b(5000, 0, 0), m(2500, 2500, 0);
+  auto* segment = new (lib.GetNouveau(sizeof(Segment3))) Segment3;
+  segment->SetTailleMax(sizeof(Segment3));
+  segment->SetTaille(sizeof(Segment3));
+  segment->ISegment3(&a, &b, &lib, nullptr);
+  add(segment);
+  auto* arc = new (lib.GetNouveau(sizeof(Cercle))) Cercle;
+  arc->SetTailleMax(sizeof(Cercle));
+  arc->SetTaille(sizeof(Cercle));
+  arc->ICercle(&b, &a, &m, &lib, nullptr);
+  add(arc);
+  ASSERT_TRUE(WriteNativeFile(lib, path));
+}
+
+class ExportLibraryObject : public ExportModel {
+ protected:
+  ExportLibraryObject() {
+    WriteLibrary(folder.File("Object"));
+    std::string name = folder.File("Object").substr(1);
+    for (char& ch : name) ch = ch == '/' ? ':' : ch;
+    BddListe* list = base.GetAcc3Liste();
+    auto* entry = new (list->GetNouveau(sizeof(ElemBddListe))) ElemBddListe;
+    entry->IElemBddListe(name.c_str(), 2);
+    list->AjouterNouveau();
+    list->Unlock();
+  }
+  TempFolder folder;
+};
+
+TEST_F(ExportLibraryObject, ItsLinesAndFacesJoinItsOneGroupAndItsArcsDoNot) {
+  Add<Accessoire3D>([&](Accessoire3D& a) {
+    a.IAccessoire(&base, nullptr, 1);
+    XPoint3 o(10000, 0, 0);
+    a.SetOrigine(&o);
+    a.SetInsertPtType(-1);
+    a.SetCalque(1);
+    a.FlagON(kElemDrawnOnScreen | kElemExtentStale);
+  });
+  auto db = Export();
+  const kit::Group* g = GroupAt(*db, "Group");
+  ASSERT_NE(g, nullptr);
+  std::size_t lines = 0, faces = 0, arcs = 0;
+  for (const auto& e : db->modelSpace()->entities) {
+    lines += e->kind == kit::Kind::kLine;
+    faces += e->kind == kit::Kind::kFace;
+    arcs += e->kind == kit::Kind::kArc;
+  }
+  EXPECT_EQ(lines, 13u) << "the block's 12 edges and the segment";
+  EXPECT_EQ(faces, 6u);
+  EXPECT_EQ(arcs, 1u);
+  EXPECT_EQ(g->entities.size(), lines + faces);
+  for (kit::Handle h : g->entities) EXPECT_EQ(db->objectAs<kit::Arc>(h), nullptr);
+  // Placed where the object stands: the segment from the library's origin starts at x = 100.
+  bool placed = false;
+  for (const kit::Line* l : All<kit::Line>(*db, kit::Kind::kLine))
+    placed |= std::fabs(l->start.x - 100) < 1e-9 && std::fabs(l->end.x - 150) < 1e-9;
+  EXPECT_TRUE(placed);
 }
 
 }  // namespace
