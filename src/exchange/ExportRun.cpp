@@ -164,6 +164,8 @@ short ODWrite(ImportHost& host, const std::string& path, short format, TZunFile*
     file->AbandonReplace();
     if (own != nullptr) own->CloseDataFork();
   }
+  // The drawing is gone with the run: no layer record of it stays current.
+  gCurOdLayer = nullptr;
   FinConversionACAD();
   return result;
 }

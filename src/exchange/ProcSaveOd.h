@@ -25,8 +25,8 @@ class MText;
 
 namespace zun::exchange {
 
-// The layer record and drawing colour index of the element being written; null and 7 at start,
-// and their last values after an export.
+// The layer record and drawing colour index of the element being written; null and 7 at start.
+// After an export the colour keeps its last value; the layer is null again, as its drawing is gone.
 extern kit::LayerRecord* gCurOdLayer;
 extern int16_t gCurOdColor;
 

@@ -110,6 +110,7 @@ class ExportModel : public ElementBase {
     gZunToAcadUnits = zunToAcad;
     zun::exchange::ZunToOdLinetype(*db);
     zun::exchange::ZunToOdBase(*db);
+    zun::exchange::gCurOdLayer = nullptr;
     zun::exchange::FinConversionACAD();
     return db;
   }

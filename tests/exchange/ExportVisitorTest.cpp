@@ -145,8 +145,11 @@ TEST_F(ExportVisitor, FacetsAreThreeDFacesTheThirdCornerRepeatedBehindAnInvisibl
   auto db = kit::Database::NewDrawing();
   ex::DebutConversionACAD(host);
   gZunToAcadUnits = 0.01;
+  // No layer: every entity goes on layer "0".
+  ex::gCurOdLayer = nullptr;
   ex::ProcSaveOdG visitor(&base, *db);
   visitor.StartGroup("Group");
+  visitor.ActionSeg({0, 0, 0}, {100, 0, 0});
   visitor.ActionFac3({0, 0, 0}, {100, 0, 0}, {0, 100, 0});
   visitor.ActionFac4({0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0});
   visitor.ActionArc({100, 0, 0}, {-100, 0, 0}, {0, 100, 0});
@@ -158,8 +161,9 @@ TEST_F(ExportVisitor, FacetsAreThreeDFacesTheThirdCornerRepeatedBehindAnInvisibl
   EXPECT_EQ(faces[0]->invisibleEdges, 8);
   EXPECT_EQ(faces[1]->invisibleEdges, 0);
   EXPECT_NEAR(faces[1]->corners[2].x, 1.0, 1e-12);
-  // Faces join the group; the arc and the text do not.
-  EXPECT_EQ(visitor.GetGroup()->entities.size(), 2u);
+  // The line and the faces join the group; the arc and the text do not.
+  EXPECT_EQ(visitor.GetGroup()->entities.size(), 3u);
+  for (const auto& e : db->modelSpace()->entities) EXPECT_EQ(e->layer, "0") << e->dxfName;
   auto texts = All<kit::MText>(*db, kit::Kind::kMText);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0]->contents, "label");
