@@ -228,6 +228,8 @@ class ExportWholeModel : public ExportRun {
     AddArc({1000, 0, 0}, {1000, 0, 0}, {0, 1000, 0}, true);
     AddArc({1000, 0, 0}, {-1000, 0, 0}, {0, 1000, 0});
     AddArc({-1000, 0, 0}, {1000, 0, 0}, {0, 1000, 0});
+    UseLibrary(folder.File("Object"));
+    AddLibraryObject({-50000, 0, 0});
     AddText("along Y", {0, 20000, 0}, {-2000, 0, 0});
     AddText("mirrored\rtwo lines {x}", {20000, 0, 0}, {0, -2000, 0});
     for (uint32_t style = 0; style < 16; ++style) {
@@ -265,8 +267,9 @@ TEST_F(ExportWholeModel, EveryVersionOpensStrictlyInEzdxfWithACleanAuditAndTheMo
     }
     EXPECT_EQ(styled, 16);
     // Arcs both ways: normals +Z and -Z, each through (0, 10, 0).
-    std::vector<Row> const arcs = Of(rows, "arc");
-    ASSERT_EQ(arcs.size(), 2u);
+    std::vector<Row> arcs = Of(rows, "arc");
+    ASSERT_EQ(arcs.size(), 3u) << "both arcs and the library object's";
+    arcs.pop_back();  // the library object comes after the two arcs
     EXPECT_NEAR(Num(arcs[0], 3), 1.0, 1e-12);
     EXPECT_NEAR(Num(arcs[1], 3), -1.0, 1e-12);
     for (const Row& a : arcs) {
@@ -284,10 +287,12 @@ TEST_F(ExportWholeModel, EveryVersionOpensStrictlyInEzdxfWithACleanAuditAndTheMo
       EXPECT_NEAR(Num(texts[0], 2), 90.0, 1e-9);
       EXPECT_NEAR(Num(texts[1], 2), 180.0, 1e-9);
       EXPECT_NEAR(Num(texts[1], 5), -1.0, 1e-12);
-      // Groups: the wall under its key, the empty-free rest.
+      // Groups: the wall's and the library object's, each under its own key.
       std::vector<Row> const groups = Of(rows, "group");
-      ASSERT_EQ(groups.size(), 1u);
+      ASSERT_EQ(groups.size(), 2u);
       EXPECT_EQ(groups[0][1], "Bloc");
+      EXPECT_EQ(groups[1][1], "Group");
+      EXPECT_EQ(groups[1][2], "19") << "the library block's 12 edges and 6 faces and its segment";
     }
   }
 }

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "database/BaseDD.h"
+#include "database/BddListe.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/BlockTestSupport.h"
 #include "elements/blocks/Ouv.h"
 #include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
+#include "elements/objects/Accessoire.h"
 #include "elements/points/PntB.h"
 #include "elements/texts/Texte.h"
 #include "exchange/ExportTables.h"
@@ -26,6 +28,7 @@
 #include "model/LCalque.h"
 #include "platform/UniString.h"
 #include "support/FixedTextLayout.h"
+#include "support/NativeFile.h"
 
 namespace zun::test {
 
@@ -39,6 +42,32 @@ class ExportHost : public zun::exchange::ImportHost {
  private:
   BaseDD& base_;
 };
+
+// A library document: a block, a segment, an arc and a text.
+inline void WriteLibrary(std::string const& path) {
+  BaseDD lib;
+  lib.IBaseDD(nullptr, 0, 1);
+  BlockCorners c = AxisBox(XPoint3(1000, 2000, 0), XPoint3(3000, 2500, 1000));
+  auto add = [&lib](ElemBase* e) {
+    lib.AjouterElement(e, 0, 0);
+    lib.Unlock();
+  };
+  auto* block = new (lib.GetNouveau(sizeof(Bloc))) Bloc;
+  block->IBloc(c.bas, c.haut, &lib, nullptr, 0);
+  add(block);
+  XPoint3 a(0, 0, 0), b(5000, 0, 0), m(2500, 2500, 0);
+  auto* segment = new (lib.GetNouveau(sizeof(Segment3))) Segment3;
+  segment->SetTailleMax(sizeof(Segment3));
+  segment->SetTaille(sizeof(Segment3));
+  segment->ISegment3(&a, &b, &lib, nullptr);
+  add(segment);
+  auto* arc = new (lib.GetNouveau(sizeof(Cercle))) Cercle;
+  arc->SetTailleMax(sizeof(Cercle));
+  arc->SetTaille(sizeof(Cercle));
+  arc->ICercle(&b, &a, &m, &lib, nullptr);
+  add(arc);
+  ASSERT_TRUE(WriteNativeFile(lib, path));
+}
 
 class ExportModel : public ElementBase {
  protected:
@@ -100,6 +129,27 @@ class ExportModel : public ElementBase {
       t.SetTexte(CUniString_AC(text));
       if (paragraph != 0) t.SetLargeurParagraphe(paragraph);
       t.SetCalque(1);
+    });
+  }
+
+  // The library document at `path`, written and made entry 1 of the 3D object libraries.
+  void UseLibrary(const std::string& path) {
+    WriteLibrary(path);
+    std::string name = path.substr(1);
+    for (char& ch : name) ch = ch == '/' ? ':' : ch;
+    BddListe* list = base.GetAcc3Liste();
+    auto* entry = new (list->GetNouveau(sizeof(ElemBddListe))) ElemBddListe;
+    entry->IElemBddListe(name.c_str(), 2);
+    list->AjouterNouveau();
+    list->Unlock();
+  }
+  uint32_t AddLibraryObject(XPoint3 origin) {
+    return Add<Accessoire3D>([&](Accessoire3D& a) {
+      a.IAccessoire(&base, nullptr, 1);
+      a.SetOrigine(&origin);
+      a.SetInsertPtType(-1);
+      a.SetCalque(1);
+      a.FlagON(kElemDrawnOnScreen | kElemExtentStale);
     });
   }
 

@@ -7,9 +7,6 @@
 #include <string>
 
 #include "ExportTestModel.h"
-#include "database/BddListe.h"
-#include "elements/objects/Accessoire.h"
-#include "support/NativeFile.h"
 #include "support/TempFolder.h"
 
 namespace ex = zun::exchange;
@@ -234,56 +231,14 @@ TEST_F(ExportVisitor, AFramedTextIsAnchoredAtItsOwnTopLeftCornerAndKeepsItsFrame
 namespace zun::test {
 namespace {
 
-// A library document: a block, a segment, an arc and a text.
-void WriteLibrary(std::string const& path) {
-  BaseDD lib;
-  lib.IBaseDD(nullptr, 0, 1);
-  BlockCorners c = AxisBox(XPoint3(1000, 2000, 0), XPoint3(3000, 2500, 1000));
-  auto add = [&lib](ElemBase* e) {
-    lib.AjouterElement(e, 0, 0);
-    lib.Unlock();
-  };
-  auto* block = new (lib.GetNouveau(sizeof(Bloc))) Bloc;
-  block->IBloc(c.bas, c.haut, &lib, nullptr, 0);
-  add(block);
-  XPoint3 a(0, 0, 0), b(5000, 0, 0), m(2500, 2500, 0);
-  auto* segment = new (lib.GetNouveau(sizeof(Segment3))) Segment3;
-  segment->SetTailleMax(sizeof(Segment3));
-  segment->SetTaille(sizeof(Segment3));
-  segment->ISegment3(&a, &b, &lib, nullptr);
-  add(segment);
-  auto* arc = new (lib.GetNouveau(sizeof(Cercle))) Cercle;
-  arc->SetTailleMax(sizeof(Cercle));
-  arc->SetTaille(sizeof(Cercle));
-  arc->ICercle(&b, &a, &m, &lib, nullptr);
-  add(arc);
-  ASSERT_TRUE(WriteNativeFile(lib, path));
-}
-
 class ExportLibraryObject : public ExportModel {
  protected:
-  ExportLibraryObject() {
-    WriteLibrary(folder.File("Object"));
-    std::string name = folder.File("Object").substr(1);
-    for (char& ch : name) ch = ch == '/' ? ':' : ch;
-    BddListe* list = base.GetAcc3Liste();
-    auto* entry = new (list->GetNouveau(sizeof(ElemBddListe))) ElemBddListe;
-    entry->IElemBddListe(name.c_str(), 2);
-    list->AjouterNouveau();
-    list->Unlock();
-  }
+  ExportLibraryObject() { UseLibrary(folder.File("Object")); }
   TempFolder folder;
 };
 
 TEST_F(ExportLibraryObject, ItsLinesAndFacesJoinItsOneGroupAndItsArcsDoNot) {
-  Add<Accessoire3D>([&](Accessoire3D& a) {
-    a.IAccessoire(&base, nullptr, 1);
-    XPoint3 o(10000, 0, 0);
-    a.SetOrigine(&o);
-    a.SetInsertPtType(-1);
-    a.SetCalque(1);
-    a.FlagON(kElemDrawnOnScreen | kElemExtentStale);
-  });
+  AddLibraryObject({10000, 0, 0});
   auto db = Export();
   const kit::Group* g = GroupAt(*db, "Group");
   ASSERT_NE(g, nullptr);
