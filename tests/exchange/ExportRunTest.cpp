@@ -328,3 +328,36 @@ TEST_F(ExportWholeModel, OurReaderReadsTheSegmentsBackAndLibreCadMakesAPdf) {
 
 }  // namespace
 }  // namespace zun::test
+
+namespace zun::test {
+namespace {
+
+// The drawing opened again by the import run: every segment comes back where it was.
+TEST_F(ExportWholeModel, TheImportReadsTheSameSegmentsBack) {
+  Build();
+  gOdExportVersion.Set(3);
+  std::string const path = Path("again.dxf");
+  ASSERT_EQ(Write(path), 0);
+  ElementBase::base.Unlock();
+  BaseDD opened;
+  opened.IBaseDD(nullptr, 0, 1);
+  ExportHost reader(opened);
+  EXPECT_EQ(ex::ODRead(reader, path), 0);
+  std::vector<std::pair<XPoint3, XPoint3>> back;
+  for (uint32_t id = 1; id <= opened.GetNbElem(); ++id)
+    if (auto* s = dynamic_cast<Segment3*>(opened.ElementAt(id))) back.push_back({s->GetPt1(), s->GetPt2()});
+  opened.Unlock();
+  for (const auto& [a, b] : segments) {
+    bool found = false;
+    for (const auto& [c, d] : back) {
+      auto near = [](XPoint3 const& p, XPoint3 const& q) {
+        return std::fabs(p.x - q.x) <= 1e-9 && std::fabs(p.y - q.y) <= 1e-9 && std::fabs(p.z - q.z) <= 1e-9;
+      };
+      found |= near(a, c) && near(b, d);
+    }
+    EXPECT_TRUE(found) << a.x << " " << a.y;
+  }
+}
+
+}  // namespace
+}  // namespace zun::test
