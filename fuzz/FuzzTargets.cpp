@@ -22,6 +22,7 @@
 #include "model/ElemBase.h"
 #include "model/Liste.h"
 #include "exchange/TFileText.h"
+#include "exchange/TextPointFile.h"
 #include "exchange/ImportRun.h"
 #include "exchange/kit/DxfReader.h"
 #include "exchange/kit/Dump.h"
@@ -257,6 +258,24 @@ void GridPointsPath(const std::string& path) {
 }
 
 void GridPoints(const uint8_t* data, std::size_t size) { GridPointsPath(InputFile(data, size)); }
+
+// The text point file: its points become point elements of a new database, never more of them
+// than the file has lines, and one undo takes them all away.
+void PointFilePath(const std::string& path) {
+  TFileText reader;
+  reader.Specify(path);
+  if (reader.ITFileText() != 0) return;
+  BaseDD base;
+  base.IBaseDD(nullptr, 1, 1);
+  uint32_t const added = zun::exchange::AddTextPoints(base, nullptr, reader);
+  Require(added <= reader.GetNbLine() && base.GetNbElem() == added, "points the file does not hold");
+  if (added != 0) {
+    base.Undo(nullptr);
+    Require(base.GetNbElem() == 0, "an import undone in more than one step");
+  }
+}
+
+void PointFile(const uint8_t* data, std::size_t size) { PointFilePath(InputFile(data, size)); }
 
 // ---------------------------------------------------------------- one element record
 
@@ -522,6 +541,7 @@ const std::vector<Target> kTargets = {
     {"dxf-import", DxfImport, nullptr},
     {"last-open", LastOpen, nullptr},
     {"pdf", Pdf, PdfPath},
+    {"point-file", PointFile, PointFilePath},
 };
 
 }  // namespace

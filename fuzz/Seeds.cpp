@@ -330,6 +330,13 @@ std::vector<std::string> Seeds(const std::string& target) {
   if (target == "doc-prefs") return DocPrefsSeeds();
   if (target == "sidecar") return SidecarSeeds();
   if (target == "text-file" || target == "grid-points") return TextSeeds();
+  if (target == "point-file") {
+    std::vector<std::string> seeds = TextSeeds();
+    seeds.push_back("100 200 -50\n1 2 3\r\n4 5 6");
+    seeds.push_back("// site survey\n\n1 2 3 // corner\n/* two\nlines */\nstation A\n4 5\n");
+    seeds.push_back("99999999999 1 1\n-2147483648 2147483647 0\n1.5 2 3\n12abc 2 3\n");
+    return seeds;
+  }
   if (target == "typed-file") return TypedFileSeeds();
   if (target == "element-record") return ElementRecordSeeds();
   if (target == "contour-record") return ContourRecordSeeds();

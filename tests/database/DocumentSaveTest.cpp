@@ -552,8 +552,9 @@ TEST_F(DocumentSaveTest, ExportsThisBuildCannotWriteCreateNoFile) {
     uint16_t format;
     short message;
   };
-  for (Case c : {Case{2, 450}, Case{3, 450}, Case{4, 451}, Case{5, 451}, Case{6, 451}, Case{7, 451}, Case{8, 452},
-                 Case{9, 452}, Case{10, 451}}) {
+  // DWG (2) is refused by the drawing kit in its own words (no numbered message); DXF (3) is written.
+  for (Case c : {Case{2, 0}, Case{4, 451}, Case{5, 451}, Case{6, 451}, Case{7, 451}, Case{8, 452}, Case{9, 452},
+                 Case{10, 451}}) {
     SCOPED_TRACE(c.format);
     dialogs = zun::platform::ScriptedDialogs{};
     answer = folder.File("export" + std::to_string(c.format));
@@ -561,7 +562,12 @@ TEST_F(DocumentSaveTest, ExportsThisBuildCannotWriteCreateNoFile) {
     EXPECT_NE(doc.DoSave(kCmdSaveCopy), 0);
     EXPECT_EQ(gOutputFormat, 1);
     EXPECT_TRUE(Names(folder.Path()).empty());
-    EXPECT_EQ(Shown(), (std::vector<short>{c.message, 454}));
+    if (c.message == 0) {
+      EXPECT_EQ(dialogs.GetAsked().size(), 2u);
+      EXPECT_EQ(Shown(), (std::vector<short>{454}));
+    } else {
+      EXPECT_EQ(Shown(), (std::vector<short>{c.message, 454}));
+    }
   }
 }
 

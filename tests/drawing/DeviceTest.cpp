@@ -90,7 +90,7 @@ TEST_F(DeviceTest, NearestColourTiesGoToTheLowerIndexAndTheLastAnswerIsKept) {
   EXPECT_EQ(HVColor2Index(&between, 8), 224);
   EXPECT_EQ(HVColor2IndexLookups(), lookups);
   // The cache is per table: a missing table answers 255, and table 8 is asked again after it.
-  EXPECT_EQ(HVColor2Index(&between, 9), 255);
+  EXPECT_EQ(HVColor2Index(&between, 99), 255);
   EXPECT_EQ(HVColor2Index(&between, 8), 224);
   EXPECT_EQ(HVColor2IndexLookups(), lookups + 2);
   // Past the table's last entry a colour is black.

@@ -1,6 +1,9 @@
 #include "app/document/TZunDoc.h"
 
+#include "exchange/ExportRun.h"
 #include "exchange/ImportRun.h"
+#include "exchange/TFileText.h"
+#include "exchange/TextPointFile.h"
 
 #include "app/ui/TZuNPrintHandler.h"
 #include "app/ui/TZuNView.h"
@@ -20,14 +23,17 @@
 #include "base/FourCC.h"
 #include "model/ElemCoupe.h"
 #include "model/ElemD.h"
+#include "model/DocumentParts.h"
 #include "model/LCalque.h"
 #include "platform/Pdf.h"
 #include "platform/Ticks.h"
+#include "platform/framework/FileDialogs.h"
 #include "prefs/GreenParam.h"
 #include "base/EValue.h"
 #include "prefs/Messages.h"
 #include "prefs/PrefAff.h"
 #include "prefs/PreferenceApp.h"
+#include "prefs/PntBParam.h"
 #include "prefs/PreferenceDoc.h"
 
 using zun::FourCC;
@@ -48,7 +54,6 @@ constexpr short kMsgObjectsMissing = 216;
 constexpr short kMsgFramesMissing = 217;
 constexpr short kMsgDrawingsMissing = 218;
 constexpr short kMsgMissingInsideLibraries = 223;
-constexpr short kMsgDwgDxfUnavailable = 450;
 constexpr short kMsgSaveFailed = 454;
 // Background colour of a drawing imported from DWG or DXF.
 constexpr uint32_t kImportBackground = 252;
@@ -574,7 +579,25 @@ short TZunDoc::ODRead(const CUniString_AC& path) {
   return zun::exchange::ODRead(host, path.Utf8());
 }
 
-short TZunDoc::ODWrite(const CUniString_AC&, short) {
-  Alerte(kMsgDwgDxfUnavailable);
-  return -1;
+short TZunDoc::ODWrite(const CUniString_AC& path, short format) {
+  DocImportHost host(this);
+  // Inside a save the framework holds the file open for replacing: the drawing goes there, and
+  // the framework puts it in place only when the whole save succeeded.
+  auto* saving = dynamic_cast<TZunFile*>(gSavingFile);
+  if (saving != nullptr && (saving->GetPath() != path.Utf8() || !saving->IsDataForkOpen())) saving = nullptr;
+  return zun::exchange::ODWrite(host, path.Utf8(), format, saving);
+}
+
+short TZunDoc::ReadTextPointFile() {
+  zun::framework::OpenDialogParams params;
+  std::string path;
+  if (!zun::framework::PoseOpenDialog(params, path)) return 0;
+  TFileText reader;
+  reader.Specify(path);
+  short const code = reader.ITFileText();
+  if (code == 0 && fBase != nullptr) {
+    PreferenceDoc* prefs = zun::DocumentParams(this);
+    zun::exchange::AddTextPoints(*fBase, prefs != nullptr ? prefs->fPntBParam : nullptr, reader);
+  }
+  return code;
 }

@@ -355,11 +355,15 @@ class TZunDoc : public TFileBasedDocument {
   // The warnings about library documents not found during the last open, from the counters.
   static void WarnMissingLibraries();
 
-  // ---- imports and exports of the exchange formats (not in this build: each fails after
-  // telling the user, and writes nothing)
+  // ---- imports and exports of the exchange formats
   short Importer(KnowLoader* loader);
   short ODRead(const CUniString_AC& path);
+  // The document as a DWG (format 2) or DXF (3) drawing at `path`: 0, or -1 / -2 after a failure
+  // already told to the user. Inside a save, the drawing goes into the file being saved.
   short ODWrite(const CUniString_AC& path, short format);
+  // Points of a text point file chosen in the open dialog, as point elements in one undo step;
+  // the read's code (0 also when the dialog was cancelled).
+  short ReadTextPointFile();
 
   // The preview picture of a drawing context, as the drawing subsystem makes it: true with the
   // picture's bytes. Unset (no drawing device in this build), no picture is made.

@@ -221,7 +221,21 @@ void TZunDoc::ShowToolPrompt(uint32_t writesBefore) {
 // app/commands/EditCommands.cpp)
 
 short TZunDoc::DoCmdPlan(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdFile(short) { return kBlockNotMine; }
+short TZunDoc::DoCmdFile(short number) {
+  constexpr short kFirst = 10004, kPointFile = 10010, kFirstFormat = 10011, kLast = 10019;
+  if (number < kFirst || number > kLast) return kBlockNotMine;
+  if (number < kPointFile) {
+    PrintMessage(GetZunMessage(kMsgNotHandled), static_cast<int>(number));
+  } else if (number == kPointFile) {
+    ReadTextPointFile();
+  } else {
+    // The format of this one Save As; the save sets it back to the native format, also when the
+    // dialog is cancelled.
+    gOutputFormat = static_cast<uint16_t>(number - (kFirstFormat - 2));
+    DoSave(kCmdSaveCopy);
+  }
+  return kBlockHandled;
+}
 short TZunDoc::DoCmdGreen(short) { return kBlockNotMine; }
 
 // ---------------------------------------------------------------- menus and idle
