@@ -133,6 +133,8 @@ constexpr ToolBlockEntry kTableContour[] = {
     {1607, 1608, "FoncCreaPiece", false, kNone},      {1617, 1618, "FoncCreaPiece", false, kNone},
     {1613, 1614, "FoncCrPolygone", false, kNone},     {1615, 1616, "FoncCrEllipse", false, kNone},
     {1619, 1619, "FoncCrContour2Seg", false, kNone},
+    {1606, 1606, "FoncContourSurface", false, kNone},  {1610, 1610, "FoncContourMovePt", false, kNone},
+    {1611, 1611, "FoncContourAddPt", false, kNone},    {1612, 1612, "FoncContourDelPt", false, kNone},
 };
 
 template <std::size_t N>

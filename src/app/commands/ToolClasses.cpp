@@ -9,10 +9,13 @@
 #include "tools/building/FoncRaccord.h"
 #include "tools/draw/FoncCrCercle.h"
 #include "tools/draw/FoncCrContour.h"
+#include "tools/draw/FoncContourPt.h"
+#include "tools/draw/FoncContourSurface.h"
 #include "tools/draw/FoncCrContourRect.h"
 #include "tools/draw/FoncCrSeg.h"
 #include "tools/draw/FoncCrTexte.h"
 #include "tools/draw/FoncCreaPiece.h"
+#include "tools/draw/FoncEditSeg.h"
 
 namespace zun {
 
@@ -53,6 +56,13 @@ constexpr ToolClass kToolClasses[] = {
     {"FoncCrPolygone", &Make<FoncCrPolygone>},
     {"FoncCrEllipse", &Make<FoncCrEllipse>},
     {"FoncCreaPiece", &Make<FoncCreaPiece>},
+    {"FoncContourSurface", &Make<FoncContourSurface>},
+    {"FoncContourMovePt", &Make<FoncContourMovePt>},
+    {"FoncContourAddPt", &Make<FoncContourAddPt>},
+    {"FoncContourDelPt", &Make<FoncContourDelPt>},
+    {"FoncRaccordSeg", &Make<FoncRaccordSeg>},
+    {"FoncDeformerSeg", &Make<FoncDeformerSeg>},
+    {"FoncTrimT", &Make<FoncTrimT>},
 };
 
 }  // namespace
