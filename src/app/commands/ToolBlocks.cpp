@@ -135,6 +135,9 @@ constexpr ToolBlockEntry kTableContour[] = {
     {1619, 1619, "FoncCrContour2Seg", false, kNone},
     {1606, 1606, "FoncContourSurface", false, kNone},  {1610, 1610, "FoncContourMovePt", false, kNone},
     {1611, 1611, "FoncContourAddPt", false, kNone},    {1612, 1612, "FoncContourDelPt", false, kNone},
+    {1900, 1903, "FoncCrPntB", false, kNone},          {1904, 1904, "FoncCrNPntB", false, kNone},
+    {1905, 1905, "FoncCrDPntB", false, kNone},         {1907, 1907, "FoncCrNCerPntB", false, kNone},
+    {1909, 1909, "FoncCrNCerPntB", false, kNone},
 };
 
 template <std::size_t N>

@@ -12,6 +12,7 @@
 #include "tools/draw/FoncContourPt.h"
 #include "tools/draw/FoncContourSurface.h"
 #include "tools/draw/FoncCrContourRect.h"
+#include "tools/draw/FoncCrPntB.h"
 #include "tools/draw/FoncCrSeg.h"
 #include "tools/draw/FoncCrTexte.h"
 #include "tools/draw/FoncCreaPiece.h"
@@ -63,6 +64,10 @@ constexpr ToolClass kToolClasses[] = {
     {"FoncRaccordSeg", &Make<FoncRaccordSeg>},
     {"FoncDeformerSeg", &Make<FoncDeformerSeg>},
     {"FoncTrimT", &Make<FoncTrimT>},
+    {"FoncCrPntB", &Make<FoncCrPntB>},
+    {"FoncCrNPntB", &Make<FoncCrNPntB>},
+    {"FoncCrDPntB", &Make<FoncCrDPntB>},
+    {"FoncCrNCerPntB", &Make<FoncCrNCerPntB>},
 };
 
 }  // namespace
