@@ -12,6 +12,7 @@
 #include "tools/draw/FoncContourPt.h"
 #include "tools/draw/FoncContourSurface.h"
 #include "tools/draw/FoncCrContourRect.h"
+#include "tools/draw/FoncCrMultiFace.h"
 #include "tools/draw/FoncCrPntB.h"
 #include "tools/draw/FoncCrSeg.h"
 #include "tools/draw/FoncCrTexte.h"
@@ -68,6 +69,7 @@ constexpr ToolClass kToolClasses[] = {
     {"FoncCrNPntB", &Make<FoncCrNPntB>},
     {"FoncCrDPntB", &Make<FoncCrDPntB>},
     {"FoncCrNCerPntB", &Make<FoncCrNCerPntB>},
+    {"FoncCrMultiFace", [](short) -> Fonction* { return new FoncCrMultiFace; }},
 };
 
 }  // namespace

@@ -201,6 +201,19 @@ class TZunDoc : public TFileBasedDocument {
   // values again.
   void UpdatePalZuN(short identifier, uint32_t key);
   void AddView(TZuNView* view);
+
+  // ---- text-style exchange file (app/system/TextStyleFile.cpp)
+  // 'writ' writes the document's text styles to a file chosen in the save dialog, 'read' reads
+  // one chosen in the open dialog into them; anything else, a cancelled dialog or a file that
+  // cannot be opened does nothing. The list view is not used.
+  void TextStylesImportExportText(uint32_t direction, void* listView);
+  static constexpr short kCmdImportStyles = 1497;
+  static constexpr short kCmdExportStyles = 1498;
+  // The text palette, whose field 'styl' lists the styles.
+  static constexpr short kPaletteTexte = 1023;
+  static constexpr short kMsgExportStyles = 299;
+  static constexpr short kMsgExportStylesName = 300;
+
   void RemoveView(TZuNView* view);
 
   // ---- point input (TZunDocSaisie.cpp)
