@@ -1,6 +1,7 @@
 #include "tools/draw/FoncContourPt.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "database/BaseDD.h"
@@ -93,6 +94,8 @@ Contour* FoncContourPt::ContourEditable() {
 }
 
 short FoncContourPt::Reecrire(std::vector<XPoint3> const& points) {
+  // A run counts its vertices in 16 bits.
+  if (points.size() > static_cast<size_t>(INT16_MAX)) return -1;
   Contour* contour = ContourEditable();
   if (contour == nullptr) return -1;
   TDessin* const drawing = GetDessin();
@@ -103,10 +106,16 @@ short FoncContourPt::Reecrire(std::vector<XPoint3> const& points) {
   int32_t const delta = (static_cast<int32_t>(points.size()) - static_cast<int32_t>(before.size())) * kTaillePoint;
   // A contour grows at the end of its room; a shrinking one is rewritten first and loses its
   // last bytes after.
-  if (delta > 0 && fBase->AgrandirElement(idContour, delta, 0) != 0) return -1;
+  short code = delta > 0 ? fBase->AgrandirElement(idContour, delta, 0) : short{0};
   contour = static_cast<Contour*>(fBase->ElementAt(idContour));
+  if (code != 0) {
+    // No room for the new vertex: the contour stays as it was, and is shown again.
+    if (drawing != nullptr) contour->TraceUneFamille(drawing);
+    fBase->Unlock();
+    return -1;
+  }
   contour->ViderBloc();
-  short code = contour->AddNewType(Contour::kPolyligne, static_cast<int16_t>(points.size()));
+  code = contour->AddNewType(Contour::kPolyligne, static_cast<int16_t>(points.size()));
   for (XPoint3 const& p : points) {
     if (code == 0) code = contour->AddPt(&p);
   }
