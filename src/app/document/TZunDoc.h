@@ -201,6 +201,7 @@ class TZunDoc : public TFileBasedDocument {
   // values again.
   void UpdatePalZuN(short identifier, uint32_t key);
   void AddView(TZuNView* view);
+  void RemoveView(TZuNView* view);
 
   // ---- text-style exchange file (app/system/TextStyleFile.cpp)
   // 'writ' writes the document's text styles to a file chosen in the save dialog, 'read' reads
@@ -213,8 +214,6 @@ class TZunDoc : public TFileBasedDocument {
   static constexpr short kPaletteTexte = 1023;
   static constexpr short kMsgExportStyles = 299;
   static constexpr short kMsgExportStylesName = 300;
-
-  void RemoveView(TZuNView* view);
 
   // ---- point input (TZunDocSaisie.cpp)
   // The point the active tool works with at a pixel of `view`: the working-plane point, snapped to
