@@ -361,6 +361,34 @@ std::vector<std::string> Seeds(const std::string& target) {
       seeds.push_back(ReadBytes(std::string(ZUN_DXF_FIXTURES_DIR) + "/" + name));
     seeds.push_back("0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n2\n10\n0\n20\n0\n42\n1\n10\n1\n20\n0\n0\nENDSEC\n0\nEOF\n");
     seeds.push_back("0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\n1\n330\n0\n3\nACAD_GROUP\n350\n2\n0\nGROUP\n5\n2\n330\n1\n340\n1\n0\nENDSEC\n0\nEOF\n");
+    if (target == "dxf-import") {
+      // Nested rotated and scaled block references, and a block that holds a reference to itself
+      // beside faces, meshes, texts and dimensions, so that every translation is reached.
+      seeds.push_back(ReadBytes(std::string(ZUN_DXF_FIXTURES_DIR) + "/import_blocks.dxf"));
+      seeds.push_back(
+          "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nLOOP\n70\n0\n10\n1\n20\n1\n30\n0\n"
+          "0\nINSERT\n2\nLOOP\n10\n1\n20\n0\n30\n0\n50\n30\n"
+          "0\n3DFACE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n1\n70\n5\n"
+          "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+          "0\nINSERT\n2\nLOOP\n10\n5\n20\n5\n30\n0\n41\n2\n"
+          "0\nINSERT\n2\nLOOP\n10\n0\n20\n0\n30\n0\n70\n3\n71\n4\n"
+          "0\nPOLYLINE\n66\n1\n70\n64\n71\n3\n72\n1\n0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n192\n"
+          "0\nVERTEX\n10\n1\n20\n0\n30\n0\n70\n192\n0\nVERTEX\n10\n0\n20\n1\n30\n0\n70\n192\n"
+          "0\nVERTEX\n70\n128\n71\n1\n72\n2\n73\n-3\n0\nSEQEND\n"
+          "0\nPOLYLINE\n66\n1\n70\n16\n71\n2\n72\n2\n0\nVERTEX\n10\n0\n20\n0\n70\n64\n0\nVERTEX\n10\n1\n20\n0\n70\n64\n"
+          "0\nVERTEX\n10\n0\n20\n1\n70\n64\n0\nVERTEX\n10\n1\n20\n1\n70\n64\n0\nSEQEND\n"
+          "0\nARC\n10\n0\n20\n0\n30\n0\n39\n2\n40\n5\n50\n350\n51\n10\n"
+          "0\nCIRCLE\n10\n0\n20\n0\n30\n0\n39\n1\n40\n3\n"
+          "0\nELLIPSE\n10\n0\n20\n0\n30\n0\n11\n4\n21\n0\n31\n0\n40\n0.5\n41\n6\n42\n0.5\n"
+          "0\nSOLID\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n1\n23\n1\n"
+          "0\nPOINT\n10\n1\n20\n2\n30\n0\n39\n1\n"
+          "0\nTEXT\n10\n0\n20\n0\n40\n2.5\n1\nPlan\n"
+          "0\nMTEXT\n10\n0\n20\n0\n40\n2\n71\n12\n1\n{\\fArial;ab\\Pcd}\n"
+          "0\nDIMENSION\n10\n0\n20\n80\n70\n0\n13\n0\n23\n0\n14\n100\n24\n50\n"
+          "0\nSPLINE\n70\n8\n71\n3\n72\n0\n73\n3\n10\n0\n20\n0\n10\n1\n20\n1\n10\n2\n20\n0\n"
+          "0\nLWPOLYLINE\n90\n2\n70\n1\n39\n1\n10\n0\n20\n0\n42\n1\n10\n1\n20\n0\n42\n1\n"
+          "0\nENDSEC\n0\nEOF\n");
+    }
     return seeds;
   }
   if (target == "last-open") return LastOpenSeeds();

@@ -9,9 +9,12 @@
 
 #include "base/RunLog.h"
 #include "database/BaseDD.h"
+#include "exchange/DbDumper.h"
+#include "exchange/EntityDumpers.h"
 #include "exchange/kit/Database.h"
 #include "exchange/kit/DxfReader.h"
 #include "exchange/kit/OdError.h"
+#include "exchange/ImportProgress.h"
 #include "exchange/TableImport.h"
 #include "prefs/ImportParam.h"
 #include "prefs/Messages.h"
@@ -68,6 +71,12 @@ struct DictionaryWalk {
   }
 };
 
+std::unique_ptr<Table> NewScratch(uint32_t recordSize) {
+  auto table = std::make_unique<Table>();
+  table->ITable(recordSize);
+  return table;
+}
+
 }  // namespace
 
 double ImportFactor() {
@@ -91,10 +100,19 @@ short DebutConversionACAD(ImportHost& host) {
   gConversion.matAcadActive = 0;
   gConversion.drawing = nullptr;
   gConversion.inBlockReference = false;
+  gMFacPts = NewScratch(sizeof(XPoint3));
+  gMFacSseg = NewScratch(sizeof(MFacSegment));
+  gMFacSfac3 = NewScratch(sizeof(MFacTriangle));
+  gMFacSfac4 = NewScratch(sizeof(MFacQuad));
   return 0;
 }
 
 void FinConversionACAD() {
+  AfficheProgression(2, nullptr, nullptr, 0, nullptr, nullptr);
+  for (auto* table : {&gMFacPts, &gMFacSseg, &gMFacSfac3, &gMFacSfac4}) {
+    if (*table) (*table)->UnlockAll();
+    table->reset();
+  }
   gConversion.matAcadActive = 0;
   gConversion.mat4Acad.Identite();
   gConversion.drawing = nullptr;
@@ -136,7 +154,9 @@ short ODRead(ImportHost& host, const std::string& path) {
   DebutConversionACAD(host);
   ZunPrintf("\nOdReadEx developed using %s ver %s\n", kKitProductName, kKitVersion);
   std::unique_ptr<kit::Database> db;
+  ExProtocolExtension handlers;
   try {
+    handlers.initialize();
     // Our kit reads no DWG yet: such a file gets the kit's own answer for an unknown format.
     if (EndsWith(path, ".dwg") || EndsWith(path, ".DWG"))
       throw kit::OdError(kit::ErrorCode::kUnsupportedVersion);
@@ -155,6 +175,7 @@ short ODRead(ImportHost& host, const std::string& path) {
       } catch (const kit::OdError& e) {
         ShowKitError(e.description());
       }
+      DbDumper().dump(*db, 0);
     }
   } catch (const kit::OdError& e) {
     ShowKitError(e.description());
@@ -162,6 +183,11 @@ short ODRead(ImportHost& host, const std::string& path) {
     Question1("%s", "Unknown Error.");
   }
   db.reset();
+  try {
+    handlers.uninitialize();
+  } catch (const kit::OdError&) {
+    // Not registered: the run failed before registering them.
+  }
   FinConversionACAD();
   return 0;
 }

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "geometry/TMatrice4.h"
+#include "geometry/XPoint3.h"
+#include "model/Table.h"
 
 class TZunDoc;
 class BaseDD;
@@ -41,6 +44,20 @@ struct ConversionState {
   // (by-layer to the reference's layer colour); without a reference, the entity's layer colour.
   bool inBlockReference = false;
   uint8_t blockRed = 0, blockGreen = 0, blockBlue = 0;
+  // The multiface scratch tables: points, segments, triangles and quadrilaterals of the entity
+  // being translated; they exist only while a conversion is open.
+  std::unique_ptr<Table> mfacPts, mfacSseg, mfacSfac3, mfacSfac4;
+};
+
+// Records of the multiface scratch tables; indices are 0-based positions in the point table.
+struct MFacSegment {
+  uint32_t a, b;
+};
+struct MFacTriangle {
+  uint32_t a, b, c, word;
+};
+struct MFacQuad {
+  uint32_t a, b, c, d, word;
 };
 
 extern ConversionState gConversion;
@@ -87,3 +104,7 @@ inline unsigned char& gMatAcadActive = zun::exchange::gConversion.matAcadActive;
 inline unsigned char& gInitCalques = zun::exchange::gConversion.initCalques;
 inline unsigned char& gInitStyleTexte = zun::exchange::gConversion.initStyleTexte;
 inline unsigned char& gInitStyleCotation = zun::exchange::gConversion.initStyleCotation;
+inline std::unique_ptr<Table>& gMFacPts = zun::exchange::gConversion.mfacPts;
+inline std::unique_ptr<Table>& gMFacSseg = zun::exchange::gConversion.mfacSseg;
+inline std::unique_ptr<Table>& gMFacSfac3 = zun::exchange::gConversion.mfacSfac3;
+inline std::unique_ptr<Table>& gMFacSfac4 = zun::exchange::gConversion.mfacSfac4;

@@ -7,6 +7,7 @@
 #include "database/BaseDD.h"
 #include "exchange/ImportRun.h"
 #include "exchange/kit/Database.h"
+#include "exchange/kit/OdError.h"
 #include "model/ElemListe.h"
 #include "model/LCalque.h"
 #include "model/StyleCotation.h"
@@ -33,6 +34,15 @@ std::string ToSystemText(const std::string& utf8) { return CUniString_AC(utf8).T
 std::string ShortenFontName(const std::string& name) {
   if (name.size() <= kFontNameMax) return name;
   return "..." + name.substr(name.size() - (kFontNameMax - 3));
+}
+
+std::string FontNameOf(const kit::TextStyleRecord* record) {
+  std::string font;
+  if (record != nullptr) {
+    font = ShortenFontName(ToSystemText(record->fileName));
+    if (font.empty() || font == "txt") font = ShortenFontName(ToSystemText(record->typeface));
+  }
+  return font.empty() ? "Times" : font;
 }
 
 short ODToZunExtremiteCotation(const std::string& name) {
@@ -71,6 +81,8 @@ void ODCreeZuNLayer(const kit::LayerRecord& record, char on, char frozen, char, 
 void ODReadLayers(const kit::Database& db) {
   for (const auto& layer : db.layers().records()) {
     if (layer->erased) continue;
+    // A layer record without its name is damaged: the kit refuses to open it.
+    if (layer->name.empty()) throw kit::OdError(kit::ErrorCode::kInvalidInput, "a layer record without a name");
     ODCreeZuNLayer(*layer, layer->isOff() ? 0 : 1, layer->isFrozen() ? 1 : 0, 0, layer->isLocked() ? 1 : 0);
   }
 }
@@ -94,9 +106,7 @@ uint32_t ODCreeZuNStyleText(const kit::TextStyleRecord& record, double defaultHe
   double height = record.textSize * gAcadToZunUnits;
   if (height == 0) height = defaultHeight;
   if (height == 0) height = 1000.0;
-  std::string font = ShortenFontName(ToSystemText(record.fileName));
-  if (font.empty() || font == "txt") font = ShortenFontName(ToSystemText(record.typeface));
-  if (font.empty()) font = "Times";
+  std::string const font = FontNameOf(&record);
   return styles->AddStyleTexte(1, name.c_str(), height, height * 5 / 4, 1.0, 0, 1, 1, font.c_str(), font.c_str());
 }
 

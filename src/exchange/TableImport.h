@@ -33,6 +33,9 @@ short ODToZunExtremiteCotation(const std::string& blockName);
 std::string ToSystemText(const std::string& utf8);
 // A font file name bounded to kFontNameMax characters, its end kept after "...".
 std::string ShortenFontName(const std::string& name);
+// The font of a text style: its font file, or its typeface when the file is none or "txt", or
+// "Times" when that is empty too (or when there is no style).
+std::string FontNameOf(const kit::TextStyleRecord* style);
 // The document layer of a drawing's layer name, compared as the layer stores it (cut to 31
 // characters); layer 1 with a log line when the document has no such layer.
 uint32_t ODToZunLayer(const std::string& layerName);

@@ -5,6 +5,8 @@
 
 #include "database/BaseDD.h"
 #include "exchange/ImportRun.h"
+#include "model/ElemBase.h"
+#include "model/StyleTexte.h"
 #include "exchange/kit/Database.h"
 #include "exchange/kit/DxfWriter.h"
 #include "exchange/kit/OdError.h"
@@ -166,4 +168,31 @@ TEST_F(ImportRunTest, DictionaryCyclesAndDeepChainsEndWithOneLogLine) {
   count = 0;
   for (std::size_t p = log.find("nested deeper"); p != std::string::npos; p = log.find("nested deeper", p + 1)) ++count;
   EXPECT_EQ(count, 1u);
+}
+
+TEST_F(ImportRunTest, DamagedLayerRecordsShowOneMessageAndTheEntitiesStillCome) {
+  // The second layer record has no name; the text style after it is never reached.
+  std::string const dxf =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n"
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n"
+      "0\nLAYER\n2\n0\n70\n0\n62\n7\n6\nCONTINUOUS\n0\nLAYER\n70\n0\n62\n1\n6\nCONTINUOUS\n0\nENDTAB\n"
+      "0\nTABLE\n2\nSTYLE\n70\n1\n0\nSTYLE\n2\nNOTES\n70\n0\n40\n2.5\n41\n1\n50\n0\n71\n0\n42\n2.5\n3\narial.ttf\n4\n\n"
+      "0\nENDTAB\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1000\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n";
+  std::string const path = zun::platform::JoinPath(folder.Path(), "damaged.dxf");
+  zun::test::WriteWholeFile(path, dxf);
+  TestHost host;
+  uint32_t const defaultStyles = host.base.GetListeStyleTxt()->GetNbElem();
+  EXPECT_EQ(ex::ODRead(host, path), 0);
+  ASSERT_EQ(Questions().size(), 1u);
+  EXPECT_EQ(Questions()[0].rfind(kit::ErrorDescription(kit::ErrorCode::kInvalidInput), 0), 0u) << Questions()[0];
+  EXPECT_EQ(host.base.GetListeStyleTxt()->GetNbElem(), defaultStyles);  // the text styles were skipped
+  ASSERT_EQ(host.base.GetNbElem(), 1u);
+  ElemBase* line = host.base.ElementAt(1);
+  XPoint3 a, b;
+  line->GetPt(&a, 0);
+  line->GetPt(&b, 1);
+  EXPECT_DOUBLE_EQ((b - a).Norme(), 100000.0);
+  host.base.Unlock();
+  EXPECT_EQ(host.fitAll, 1);
 }

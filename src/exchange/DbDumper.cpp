@@ -1,0 +1,153 @@
+#include "exchange/DbDumper.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/RunLog.h"
+#include "base/SystemUtils.h"
+#include "exchange/EntityAttributes.h"
+#include "exchange/EntityDumpers.h"
+#include "exchange/EntityTranslation.h"
+#include "exchange/ImportBuilders.h"
+#include "exchange/ImportProgress.h"
+#include "exchange/ImportRun.h"
+#include "base/TAngle.h"
+#include "geometry/TMatrice4.h"
+
+namespace zun::exchange {
+
+namespace {
+
+// Puts back the transform and the by-block colour of the enclosing reference on every way out.
+class TransformScope {
+ public:
+  TransformScope()
+      : active_(gMatAcadActive), matrix_(gMat4Acad), inside_(gConversion.inBlockReference),
+        r_(gConversion.blockRed), g_(gConversion.blockGreen), b_(gConversion.blockBlue) {}
+  ~TransformScope() {
+    gMatAcadActive = active_;
+    gMat4Acad = matrix_;
+    ODLeaveBlockReference(inside_, r_, g_, b_);
+  }
+  TransformScope(const TransformScope&) = delete;
+  TransformScope& operator=(const TransformScope&) = delete;
+
+ private:
+  unsigned char active_;
+  TMatrice4 matrix_;
+  bool inside_;
+  uint8_t r_, g_, b_;
+};
+
+}  // namespace
+
+uint64_t WalkCost(const kit::Entity& entity) {
+  if (const auto* p = dynamic_cast<const kit::LwPolyline*>(&entity)) return 1 + p->vertices.size();
+  if (const auto* p = dynamic_cast<const kit::Polyline*>(&entity)) return 1 + p->vertices.size();
+  if (const auto* s = dynamic_cast<const kit::Spline*>(&entity)) return 1 + s->controlPoints.size();
+  return 1;
+}
+
+void DescribeAttributes(const kit::BlockReference& reference, int indent) {
+  int number = 0;
+  for (const auto& attribute : reference.attributes) {
+    if (attribute->erased) continue;
+    writeLine(indent, "Attribute " + std::to_string(number++), attribute->tag + " = " + attribute->text, 38);
+  }
+}
+
+void DbDumper::dump(const kit::Database& db, int indent) { dumpBlocks(db, indent); }
+
+void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
+  db_ = &db;
+  blocks_.clear();
+  uint64_t stored = 0;
+  for (const auto& record : db.blocks().records())
+    for (const auto& entity : record->entities) stored += WalkCost(*entity);
+  budget_ = kReferencedEntitiesFloor + kReferencedEntitiesPerStored * stored;
+  budgetLogged_ = false;
+  writeLine(0, "", "", 38);
+  writeLine(indent, "<AcDbBlockTable>", "", 38);
+  const kit::BlockRecord* model = nullptr;
+  for (const auto& record : db.blocks().records()) {
+    if (record->erased) continue;
+    model = record.get();
+    break;
+  }
+  if (model == nullptr) return;
+  blocks_.push_back(model);
+  for (const auto& entity : model->entities)
+    if (!entity->erased) dumpEntity(*entity, indent + 2);
+  blocks_.clear();
+}
+
+void DbDumper::dumpEntity(const kit::Entity& entity, int indent) {
+  // Inside a block reference, every entity counts against the walk's budget.
+  if (blocks_.size() > 1) {
+    uint64_t const cost = WalkCost(entity);
+    if (budget_ < cost) {
+      if (!budgetLogged_)
+        ZunPrintf("The block references expand to more entities than the drawing can give: the rest is left out");
+      budgetLogged_ = true;
+      return;
+    }
+    budget_ -= cost;
+  }
+  const OdDbEntity_Dumper* handler = HandlerFor(entity.kind);
+  if (entity.kind == kit::Kind::kBlockReference) explode(static_cast<const kit::BlockReference&>(entity), indent);
+  else if (handler != nullptr) handler->dump(entity, indent);
+  if (entity.extensionDictionary != 0) dumpObject(entity.extensionDictionary, "ACAD_XDICTIONARY", indent);
+  AfficheProgression(1, nullptr, gNbRead.data(), 0, GetZunMessage(94), nullptr);
+}
+
+void DbDumper::explode(const kit::BlockReference& reference, int indent) {
+  short const layer = ODToZunLayer(reference), colour = ODToZunColor(reference);
+  const kit::BlockRecord* block = db_ != nullptr ? db_->blocks().find(reference.blockName) : nullptr;
+  if (block == nullptr) {
+    ZunPrintf("Block reference %llX names no block \"%s\": skipped", static_cast<unsigned long long>(reference.handle),
+              reference.blockName.c_str());
+    return;
+  }
+  // A block drawn inside itself, directly or through others, would never end.
+  if (std::find(blocks_.begin(), blocks_.end(), block) != blocks_.end()) {
+    ZunPrintf("Block \"%s\" is drawn inside itself: the inner reference is skipped", block->name.c_str());
+    return;
+  }
+  if (blocks_.size() > kMaxBlockNesting) {
+    ZunPrintf("Block \"%s\" is nested deeper than %zu references: skipped", block->name.c_str(), kMaxBlockNesting);
+    return;
+  }
+  uint32_t const group = CommencerGroupeOd();
+  {
+    TransformScope const restore;
+    double const u = gAcadToZunUnits;
+    kit::Point3 const position = reference.position();
+    // A block point p lands at position + R S (p - origin): scaled and rotated about the block's
+    // own origin, then moved to the insertion point.
+    gMat4Acad.SetTranslate(position.x * u, position.y * u, position.z * u);
+    TAngle rotation;
+    rotation.SetAngleRadian(reference.rotation);
+    gMat4Acad.SetRotZ(&rotation);
+    gMat4Acad.SetScale(reference.scaleX, reference.scaleY, reference.scaleZ);
+    gMat4Acad.SetTranslate(-block->origin.x * u, -block->origin.y * u, -block->origin.z * u);
+    gMatAcadActive = 1;
+    ODEnterBlockReference(reference);
+    blocks_.push_back(block);
+    for (const auto& entity : block->entities)
+      if (!entity->erased) dumpEntity(*entity, indent + 1);
+    blocks_.pop_back();
+  }
+  DescribeAttributes(reference, indent);
+  ArreterGroupeOd(group, layer, colour);
+}
+
+short TraiterInsert(const kit::BlockReference& minsert) {
+  short const layer = ODToZunLayer(minsert), colour = ODToZunColor(minsert);
+  ODToZunLineStyle(minsert);
+  uint32_t const group = CommencerGroupeOd();
+  DescribeAttributes(minsert, 0);
+  ArreterGroupeOd(group, layer, colour);
+  return 0;
+}
+
+}  // namespace zun::exchange

@@ -1,0 +1,45 @@
+// The model-space walk of an import: each entity of model space in stored order goes to its
+// handler, except plain block references, which are exploded here: the block's entities are walked
+// under the reference's transform and the elements they give gathered into one group.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "exchange/kit/Database.h"
+
+namespace zun::exchange {
+
+// Deepest nesting of block references the walk follows.
+inline constexpr std::size_t kMaxBlockNesting = 64;
+// What the walk translates through block references, counted in entities and their vertices: a
+// floor, and so many for each one the drawing stores. A small file whose blocks hold many
+// references to each other would otherwise make more elements than any memory holds.
+inline constexpr uint64_t kReferencedEntitiesFloor = 100000;
+inline constexpr uint64_t kReferencedEntitiesPerStored = 256;
+
+class DbDumper {
+ public:
+  void dump(const kit::Database& db, int indent);
+  void dumpBlocks(const kit::Database& db, int indent);
+  void dumpEntity(const kit::Entity& entity, int indent);
+  // An entity's extension dictionary: nothing is taken from it.
+  void dumpObject(kit::Handle, const char*, int) {}
+
+ private:
+  void explode(const kit::BlockReference& reference, int indent);
+  const kit::Database* db_ = nullptr;
+  // The block records being walked, innermost last: a block met again inside itself is skipped.
+  std::vector<const kit::BlockRecord*> blocks_;
+  // Entities still to translate through block references; the walk says once when it runs out.
+  uint64_t budget_ = 0;
+  bool budgetLogged_ = false;
+};
+
+// An entity's share of that budget: 1 and its vertices.
+uint64_t WalkCost(const kit::Entity& entity);
+
+// The reference's attributes in the log, numbered from 0.
+void DescribeAttributes(const kit::BlockReference& reference, int indent);
+
+}  // namespace zun::exchange

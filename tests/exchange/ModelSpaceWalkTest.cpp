@@ -1,0 +1,243 @@
+// The model-space walk: entities reach their handlers by class, block references are exploded in
+// place into groups, and a drawing that nests blocks in themselves still ends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ImportTestDrawing.h"
+#include "elements/contours/Contour.h"
+#include "elements/curves/Segment3.h"
+#include "exchange/kit/OdError.h"
+#include "kit/KitTestTools.h"
+#include "model/Groupe.h"
+#include "platform/Dialogs.h"
+
+namespace ex = zun::exchange;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+class ModelSpaceWalk : public ex::test::ImportDrawing {
+ protected:
+  kit::BlockRecord* Block(const char* name, kit::Point3 origin, int lines) {
+    kit::BlockRecord* block = db->addBlock(name);
+    block->origin = origin;
+    for (int i = 0; i < lines; ++i) {
+      auto* l = Add<kit::Line>(kit::Kind::kLine, block);
+      l->start = {1, 0, 0};
+      l->end = {1, 1.0 + i, 0};
+    }
+    return block;
+  }
+  kit::BlockReference* Insert(const char* block, kit::Point3 at, double degrees = 0, double scale = 1,
+                              kit::BlockRecord* into = nullptr) {
+    auto* r = Add<kit::BlockReference>(kit::Kind::kBlockReference, into);
+    r->blockName = block;
+    r->ocsPosition = at;
+    r->rotation = degrees * kPi / 180;
+    r->scaleX = r->scaleY = r->scaleZ = scale;
+    return r;
+  }
+  std::vector<Segment3*> Segments() {
+    std::vector<Segment3*> found;
+    for (uint32_t id = 1; id <= Count(); ++id)
+      if (auto* s = At<Segment3>(id)) found.push_back(s);
+    return found;
+  }
+  static XPoint3 End(Segment3* s, uint32_t k) {
+    XPoint3 p;
+    s->GetPt(&p, k);
+    return p;
+  }
+};
+
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(ModelSpaceWalk, BlockPointsAreScaledAndRotatedAboutTheBlockOriginThenMoved) {
+  struct Case {
+    kit::Point3 origin;
+    XPoint3 expected;  // of block point (1, 0, 0)
+  } const cases[] = {
+      {{0, 0, 0}, XPoint3(1000, 2200, 0)},   // the reference at (10, 20, 0), 90 degrees, scale 2
+      {{1, 0, 0}, XPoint3(1000, 2000, 0)},   // the block's own origin lands on the insertion point
+      {{0, 3, 2}, XPoint3(1600, 2200, -400)},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    Block("B", c.origin, 1);
+    Insert("B", {10, 20, 0}, 90, 2);
+    Import();
+    std::vector<Segment3*> const s = Segments();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_LT((End(s[0], 0) - c.expected).Norme(), 1e-9) << c.origin.y;
+    EXPECT_EQ(gMatAcadActive, 0);
+    EXPECT_TRUE(gMat4Acad.IsIdentite());
+  }
+}
+
+TEST_F(ModelSpaceWalk, EachReferenceOfABlockIsItsOwnGroupOnTheReferencesLayer) {
+  db->addLayer("DOORS");
+  Block("DOOR", {0, 0, 0}, 3);
+  Insert("DOOR", {0, 0, 0})->layer = "DOORS";
+  Insert("DOOR", {50, 0, 0}, 180);
+  Import();
+  ASSERT_EQ(Count(), 8u);  // three segments and their group, twice
+  auto* first = At<Groupe>(4);
+  auto* second = At<Groupe>(8);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->GetCalque(), 2u);
+  EXPECT_EQ(second->GetCalque(), 1u);
+  for (uint32_t id : {1u, 2u, 3u}) EXPECT_EQ(At<ElemBase>(id)->GetIDPere(), 4u);
+  for (uint32_t id : {5u, 6u, 7u}) EXPECT_EQ(At<ElemBase>(id)->GetIDPere(), 8u);
+  EXPECT_LT((End(At<Segment3>(5), 0) - XPoint3(4900, 0, 0)).Norme(), 1e-9);
+}
+
+TEST_F(ModelSpaceWalk, BlocksDrawnInsideThemselvesEndWithALogLine) {
+  // SELF holds itself; A holds B, B holds C, C holds A.
+  kit::BlockRecord* self = Block("SELF", {0, 0, 0}, 1);
+  Insert("SELF", {1, 0, 0}, 0, 1, self);
+  kit::BlockRecord* a = Block("A", {0, 0, 0}, 1);
+  kit::BlockRecord* b = Block("B", {0, 0, 0}, 1);
+  kit::BlockRecord* c = Block("C", {0, 0, 0}, 1);
+  Insert("B", {1, 0, 0}, 0, 1, a);
+  Insert("C", {1, 0, 0}, 0, 1, b);
+  Insert("A", {1, 0, 0}, 0, 1, c);
+  Insert("SELF", {0, 0, 0});
+  Insert("A", {0, 0, 0});
+  Import();
+  EXPECT_EQ(Segments().size(), 4u);  // SELF's line once, the lines of A, B and C once each
+  std::string const log = Log();
+  EXPECT_EQ(Occurrences(log, "drawn inside itself"), 2u) << log;
+
+  // A chain deeper than the nesting cap stops at the cap.
+  SetUp();
+  Block("L0", {0, 0, 0}, 1);
+  for (int i = 1; i <= 100; ++i) {
+    kit::BlockRecord* level = Block(("L" + std::to_string(i)).c_str(), {0, 0, 0}, 0);
+    Insert(("L" + std::to_string(i - 1)).c_str(), {0, 0, 0}, 0, 1, level);
+  }
+  Insert("L100", {0, 0, 0});
+  Import();
+  EXPECT_EQ(Segments().size(), 0u);
+  EXPECT_EQ(Occurrences(Log(), "nested deeper"), 1u);
+}
+
+TEST_F(ModelSpaceWalk, ReferencesThatMultiplyStopAtABudgetOfTheDrawingsSize) {
+  // Twenty levels of ten references each would make 10^20 lines of a few hundred bytes of file.
+  Block("R0", {0, 0, 0}, 1);
+  for (int i = 1; i <= 20; ++i) {
+    kit::BlockRecord* level = Block(("R" + std::to_string(i)).c_str(), {0, 0, 0}, 0);
+    for (int k = 0; k < 10; ++k) Insert(("R" + std::to_string(i - 1)).c_str(), {double(k), 0, 0}, 0, 1, level);
+  }
+  Insert("R20", {0, 0, 0});
+  Add<kit::Line>(kit::Kind::kLine)->end = {1, 0, 0};  // after the references: still imported
+  Import();
+  uint64_t const stored = 1 + 20 * 10 + 2;
+  EXPECT_LE(Count(), ex::kReferencedEntitiesFloor + ex::kReferencedEntitiesPerStored * stored + 1);
+  EXPECT_GT(Segments().size(), 1000u);
+  auto* last = At<Segment3>(Count());
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(End(last, 1), XPoint3(100, 0, 0));
+  EXPECT_EQ(Occurrences(Log(), "more entities than the drawing can give"), 1u);
+
+  // Long polylines count by their vertices: a thousand copies of one would weigh what a thousand
+  // times the file holds.
+  SetUp();
+  kit::BlockRecord* leaf = Block("P0", {0, 0, 0}, 0);
+  auto* outline = Add<kit::LwPolyline>(kit::Kind::kLwPolyline, leaf);
+  for (int i = 0; i < 2000; ++i) outline->vertices.push_back({double(i), double(i % 2)});
+  for (int i = 1; i <= 3; ++i) {
+    kit::BlockRecord* level = Block(("P" + std::to_string(i)).c_str(), {0, 0, 0}, 0);
+    for (int k = 0; k < 10; ++k) Insert(("P" + std::to_string(i - 1)).c_str(), {0, double(k), 0}, 0, 1, level);
+  }
+  Insert("P3", {0, 0, 0});
+  Import();
+  uint64_t const weight = 2001 + 30 + 1;
+  uint64_t const contours = (ex::kReferencedEntitiesFloor + ex::kReferencedEntitiesPerStored * weight) / 2001;
+  uint32_t made = 0;
+  for (uint32_t id = 1; id <= Count(); ++id) made += At<Contour>(id) != nullptr ? 1 : 0;
+  EXPECT_GT(made, 10u);
+  EXPECT_LE(made, contours);
+  EXPECT_EQ(Occurrences(Log(), "more entities than the drawing can give"), 1u);
+}
+
+TEST_F(ModelSpaceWalk, HandlersTranslateDescribeOrIgnoreByClass) {
+  for (kit::Kind kind : {kit::Kind::kHatch, kit::Kind::kRegion, kit::Kind::k3dSolid, kit::Kind::kViewport,
+                         kit::Kind::kRasterImage})
+    Add<kit::GenericEntity>(kind);
+  Add<kit::Dimension>(kit::Kind::kRadialDimension);
+  Add<kit::GenericEntity>(kit::Kind::kLeader);
+  Add<kit::GenericEntity>(kit::Kind::kEntity);  // a class the kit knows no more of
+  Add<kit::Line>(kit::Kind::kLine)->end = {1, 0, 0};
+  Import();
+  EXPECT_EQ(Count(), 1u);
+  std::string const log = Log();
+  for (const char* ignored : {"AcDbHatch", "AcDbRegion", "AcDb3dSolid", "AcDbViewport", "AcDbRasterImage", "AcDbLine"})
+    EXPECT_EQ(log.find(ignored), std::string::npos) << ignored;
+  for (const char* described : {"<AcDbRadialDimension>", "<AcDbLeader>", "<AcDbEntity>", "<AcDbBlockTable>"})
+    EXPECT_EQ(Occurrences(log, described), 1u) << described << "\n" << log;
+  // Nothing stays registered after a run; registering twice and removing twice are kit errors.
+  EXPECT_EQ(ex::HandlerFor(kit::Kind::kLine), nullptr);
+  ex::ExProtocolExtension handlers;
+  handlers.initialize();
+  EXPECT_NE(ex::HandlerFor(kit::Kind::kLine), nullptr);
+  EXPECT_EQ(ex::HandlerFor(kit::Kind::kAttributeDefinition), ex::HandlerFor(kit::Kind::kText));
+  auto code = [](auto&& call) {
+    try {
+      call();
+    } catch (const kit::OdError& e) {
+      return static_cast<int>(e.code());
+    }
+    return 0;
+  };
+  EXPECT_EQ(code([] { ex::OdDbEntity_Dumper::rxInit(); }), 144);
+  handlers.uninitialize();
+  EXPECT_EQ(code([] { ex::OdDbEntity_Dumper::rxUninit(); }), 117);
+}
+
+// Every segment end of nested, rotated and scaled references of blocks with origins away from
+// (0, 0, 0) equals ezdxf's placement of the same lines times the metric factor.
+TEST(ImportBlocks, NestedReferencesLandWhereEzdxfPlacesThem) {
+  if (!kit_test::HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed: no oracle to compare with";
+  std::string const fixture = std::string(ZUN_FIXTURES_DIR) + "/dxf/import_blocks.dxf";
+  std::istringstream oracle(kit_test::RunCommand("/usr/bin/python3 " + std::string(ZUN_FIXTURES_DIR) +
+                                                 "/dxf/ezdxf_line_ends.py " + fixture));
+  std::vector<XPoint3> expected;
+  double x, y, z;
+  while (oracle >> x >> y >> z) expected.emplace_back(x * 100, y * 100, z * 100);
+  ASSERT_EQ(expected.size(), 20u);
+
+  zun::platform::ScriptedDialogs dialogs;
+  zun::platform::SetDialogService(&dialogs);
+  ex::test::TestHost host;
+  EXPECT_EQ(ex::ODRead(host, fixture), 0);
+  zun::platform::SetDialogService(nullptr);
+  EXPECT_TRUE(dialogs.GetAsked().empty());
+  std::vector<XPoint3> ends;
+  for (uint32_t id = 1; id <= host.base.GetNbElem(); ++id) {
+    if (auto* s = dynamic_cast<Segment3*>(host.base.ElementAt(id))) {
+      for (uint32_t k = 0; k < 2; ++k) {
+        XPoint3 p;
+        s->GetPt(&p, k);
+        ends.push_back(p);
+      }
+    }
+    host.base.Unlock();
+  }
+  ASSERT_EQ(ends.size(), expected.size());
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    double const scale = std::max(1.0, XVecteur3(expected[i].x, expected[i].y, expected[i].z).Norme());
+    EXPECT_LT((ends[i] - expected[i]).Norme() / scale, 1e-9) << i;
+  }
+}

@@ -1,0 +1,108 @@
+// The public sample drawings open as documents: every one without a crash, two of them with one
+// element or group for each model-space entity the import translates.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "ImportTestHost.h"
+#include "database/BaseDD.h"
+#include "exchange/ImportRun.h"
+#include "model/ElemBase.h"
+#include "model/ProcAction.h"
+#include "platform/Dialogs.h"
+
+namespace ex = zun::exchange;
+
+namespace {
+
+// Counts what the elements give when they break themselves into primitives.
+class Counting : public ProcAction {
+ public:
+  short ActionPnt(XPoint3 const&) override { return ++n, 0; }
+  short ActionSeg(XPoint3 const&, XPoint3 const&) override { return ++n, 0; }
+  short ActionCer(XPoint3 const&, XPoint3 const&, XPoint3 const&) override { return ++n, 0; }
+  short ActionArc(XPoint3 const&, XPoint3 const&, XPoint3 const&) override { return ++n, 0; }
+  short ActionFac3(XPoint3 const&, XPoint3 const&, XPoint3 const&) override { return ++n, 0; }
+  short ActionFac4(XPoint3 const&, XPoint3 const&, XPoint3 const&, XPoint3 const&) override { return ++n, 0; }
+  short ActionTxt(XPoint3 const&, XVecteur3 const&, XVecteur3 const&, double, double, char const*) override {
+    return ++n, 0;
+  }
+  int n = 0;
+};
+
+std::string SamplesDir() { return std::string(ZUN_READER_CASES_DIR) + "/../dwg-samples/dxf"; }
+
+// Top-level elements by type code after importing a sample; with `draws`, every element also
+// breaks itself into at least one primitive and the drawing's extent is a box.
+std::map<uint32_t, int> Import(const std::string& path, int* messages, bool draws = false) {
+  zun::platform::ScriptedDialogs dialogs;
+  zun::platform::SetDialogService(&dialogs);
+  ex::test::TestHost host;
+  EXPECT_EQ(ex::ODRead(host, path), 0);
+  zun::platform::SetDialogService(nullptr);
+  *messages = static_cast<int>(dialogs.GetAsked().size());
+  EXPECT_EQ(gNewZunBDD, nullptr);
+  EXPECT_EQ(gMatAcadActive, 0);
+  std::map<uint32_t, int> kinds;
+  for (uint32_t id = 1; id <= host.base.GetNbElem(); ++id) {
+    ElemBase* e = host.base.ElementAt(id);
+    if (e->GetIDPere() == 0) ++kinds[e->GetType()];
+    if (draws && e->GetType() != kTypeGroupe) {
+      Counting primitives;
+      e->DoExplosion(primitives);
+      EXPECT_GT(primitives.n, 0) << "element " << id << " of type " << std::hex << e->GetType();
+    }
+    host.base.Unlock();
+  }
+  if (draws) {
+    host.base.CalculEncombrement(1);
+    XPoint3 min, max;
+    host.base.GetEncombrement(&min, &max);
+    EXPECT_LT(min.x, max.x);
+    EXPECT_LT(min.y, max.y);
+    EXPECT_TRUE(std::isfinite(min.x + min.y + min.z + max.x + max.y + max.z));
+  }
+  EXPECT_FALSE(host.base.IsLocked());
+  return kinds;
+}
+
+}  // namespace
+
+TEST(SampleImport, EverySampleDrawingOpens) {
+  if (!std::filesystem::is_directory(SamplesDir())) GTEST_SKIP() << "the sample drawings are not beside the source tree";
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(SamplesDir())) {
+    if (entry.path().extension() != ".dxf") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    int messages = 0;
+    auto const kinds = Import(entry.path().string(), &messages);
+    EXPECT_EQ(messages, 0);
+    ++files;
+  }
+  EXPECT_GE(files, 37);
+}
+
+TEST(SampleImport, TranslatedEntitiesGiveOneElementEach) {
+  if (!std::filesystem::is_directory(SamplesDir())) GTEST_SKIP() << "the sample drawings are not beside the source tree";
+  using K = std::map<uint32_t, int>;
+  struct Case {
+    const char* file;
+    K expected;
+  } const cases[] = {
+      // POINT; LINE and the one line of a referenced block; ARC, CIRCLE; DIMENSION; 3DFACE; TEXT;
+      // SOLID, LWPOLYLINE. TRACE, SHAPE and the attribute definition give nothing.
+      {"r2000_libredwg_entities-3d.dxf",
+       K{{kTypePntB, 1}, {kTypeSegment3, 2}, {kTypeCercle, 2}, {kTypeCotationL, 1}, {kTypeMultiFace, 1},
+         {kTypeTexte, 1}, {kTypeContour, 2}}},
+      // 44 3DFACEs, 6 TEXTs and 16 MTEXTs, 5 LWPOLYLINEs.
+      {"r2018_ezdxf_3dface.dxf", K{{kTypeMultiFace, 44}, {kTypeTexte, 22}, {kTypeContour, 5}}},
+  };
+  for (const auto& c : cases) {
+    int messages = 0;
+    EXPECT_EQ(Import(SamplesDir() + "/" + c.file, &messages, true), c.expected) << c.file;
+    EXPECT_EQ(messages, 0);
+  }
+}
