@@ -147,7 +147,7 @@ void TDessinPrinter::SendPrinterFile(const char* name) {
 }
 
 void TDessinPrinter::BeginDrawing(unsigned char partial) {
-  TDessin2D::BeginDrawing(partial);
+  TDessin::BeginDrawing(partial);
   if (UsePostScript()) SendPrinterFile(kPrologueName);
   StopPostScript();
 }
@@ -155,17 +155,17 @@ void TDessinPrinter::BeginDrawing(unsigned char partial) {
 void TDessinPrinter::EndDrawing(BaseDD* base) {
   if (UsePostScript()) SendPrinterFile(kEpilogueName);
   StopPostScript();
-  TDessin2D::EndDrawing(base);
+  TDessin::EndDrawing(base);
 }
 
 void TDessinPrinter::DrawStyledLine(DevPointReel* p0, DevPointReel* p1) {
   if (!UsePostScript()) {
-    TDessin2D::DrawStyledLine(p0, p1);
+    TDessin::DrawStyledLine(p0, p1);
     return;
   }
   ResetPen();
   StartPostScript();
-  TDessin2D::DrawStyledLine(p0, p1);
+  TDessin::DrawStyledLine(p0, p1);
   std::string const text =
       PenText() + Format("%.1f %.1f moveto %.1f %.1f lineto stroke ", p0->x, p0->y, p1->x, p1->y);
   SendPostScript(text.c_str(), true);
@@ -182,21 +182,21 @@ void TDessinPrinter::DrawPLineRc(DevPointReel* points, unsigned short n) {
     SendPostScript(Format("%.1f %.1f moveto ", points[0].x, points[0].y).c_str(), true);
   }
   for (unsigned short i = 1; i < n; ++i) {
-    TDessin2D::DrawStyledLine(&points[i - 1], &points[i]);
+    TDessin::DrawStyledLine(&points[i - 1], &points[i]);
     if (postScript) SendPostScript(Format("%.1f %.1f lineto ", points[i].x, points[i].y).c_str(), true);
   }
   if (postScript) StopPostScript();
 }
 
 short TDessinPrinter::DrawArcRc(DevRectReel* rect, DevPointReel* p0, DevPointReel* p1, double* angles) {
-  if (!UsePostScript()) return TDessin2D::DrawArcRc(rect, p0, p1, angles);
+  if (!UsePostScript()) return TDessin::DrawArcRc(rect, p0, p1, angles);
   if (rect == nullptr || angles == nullptr) return 0;
   ResetPen();
   double const cx = (rect->left + rect->right) / 2;
   double const cy = (rect->top + rect->bottom) / 2;
   double const radius = (std::fabs(rect->right - rect->left) + std::fabs(rect->bottom - rect->top)) / 4;
   StartPostScript();
-  TDessin2D::DrawArcRc(rect, p0, p1, angles);
+  TDessin::DrawArcRc(rect, p0, p1, angles);
   // The device's y runs down, so the counter-clockwise arc is PostScript's clockwise one from the
   // negated angles.
   TAngle start;
@@ -218,13 +218,13 @@ short TDessinPrinter::DrawArcRc(DevRectReel* rect, DevPointReel* p0, DevPointRee
 
 void TDessinPrinter::FillAreaRc(unsigned short n, double* coords) {
   if (!UsePostScript()) {
-    TDessin2D::FillAreaRc(n, coords);
+    TDessin::FillAreaRc(n, coords);
     return;
   }
   // The 1-pixel edge correction of screen fills has no place on a PostScript page.
   int16_t const correction = gCORRIGE_FILL;
   gCORRIGE_FILL = 0;
-  TDessin2D::FillAreaRc(n, coords);
+  TDessin::FillAreaRc(n, coords);
   gCORRIGE_FILL = correction;
 }
 
@@ -232,7 +232,7 @@ void TDessinPrinter::DrawTextRc(DevPointReel* p0, DevPointReel* p1, DevPointReel
                                 double angle, double slant, unsigned char mirror, const char* text, uint32_t start,
                                 uint32_t length) {
   if (UsePostScript()) return;
-  TDessin2D::DrawTextRc(p0, p1, p2, size, ratio, angle, slant, mirror, text, start, length);
+  TDessin::DrawTextRc(p0, p1, p2, size, ratio, angle, slant, mirror, text, start, length);
 }
 
 void TDessinPrinter::ResetTextAttributs() {

@@ -1,15 +1,15 @@
-// The drawing device of the printing view. Every line, polyline and arc is drawn twice: through
-// the device's own roads (the page picture of the print job), and, while PostScript is in use, as
-// PostScript text handed to the job's PostScript sink in begin / text / end comments. The text
-// sets the pen's line width and dash and strokes the primitive in device coordinates (y
-// downward). The prologue and epilogue printer files are sent at the beginning and end of each
-// printed drawing.
+// The drawing context of the print view: elements draw on it as they draw on a view's context,
+// and its device draws every line, polyline and arc twice: through the device's own roads (the page
+// picture of the print job), and, while PostScript is in use, as PostScript text handed to the
+// job's PostScript sink in begin / text / end comments. The text sets the pen's line width and dash
+// and strokes the primitive in device coordinates (y downward). The prologue and epilogue printer
+// files are sent at the beginning and end of each printed drawing.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "drawing/TDessin2D.h"
+#include "drawing/TDessin.h"
 
 class PrintingParam;
 
@@ -30,7 +30,7 @@ void ResetPostScriptOptions(PrintingParam const* param);
 // of line style `style`; answers the number of characters added.
 int32_t TemporaireResetPen(std::string& buffer, uint32_t width, uint32_t style);
 
-class TDessinPrinter : public TDessin2D {
+class TDessinPrinter : public TDessin {
  public:
   static constexpr unsigned char kBlockOpen = 190;
   static constexpr unsigned char kBlockClosed = 191;
@@ -64,7 +64,7 @@ class TDessinPrinter : public TDessin2D {
   void DrawStyledLine(DevPointReel* p0, DevPointReel* p1) override;
   void DrawPLineRc(DevPointReel* points, unsigned short n) override;
   short DrawArcRc(DevRectReel* rect, DevPointReel* p0, DevPointReel* p1, double* angles) override;
-  using TDessin2D::DrawArcRc;
+  using TDessin::DrawArcRc;
   void FillAreaRc(unsigned short n, double* coords) override;
   void DrawTextRc(DevPointReel* p0, DevPointReel* p1, DevPointReel* p2, double size, double ratio, double angle,
                   double slant, unsigned char mirror, const char* text, uint32_t start, uint32_t length) override;

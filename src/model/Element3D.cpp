@@ -11,6 +11,8 @@
 #include "elements/blocks/Bloc.h"
 #include "base/TMemo.h"
 #include "model/ProcDessin.h"
+#include "hidden/Envelope.h"
+#include "hidden/EqListe.h"
 
 bool zun::ShowsSelectedExtent() { return gPref != nullptr && gPref->boiteSelection != 0; }
 
@@ -86,8 +88,16 @@ short Element3D::ModifierElem(TMatrice4*, unsigned char) {
   return 1;
 }
 
-// The mask equations belong to the hidden-line engine; without masks nothing is hidden.
-bool Element3D::IsIn(EqListe*) { return false; }
+// Inside a selection region when the region's mask hides the whole extent box.
+bool Element3D::IsIn(EqListe* masks) {
+  EqPers const* mask = masks != nullptr ? masks->GetFirst() : nullptr;
+  XPoint3 min;
+  XPoint3 max;
+  if (mask == nullptr || GetEncombrement(&min, &max) == 0) return false;
+  Envelope box;
+  box.InitMinMax(min, max);
+  return mask->ExactVoir(box) == zun::kHidden;
+}
 
 // ---------------------------------------------------------------- ElementPlat
 

@@ -7,7 +7,6 @@
 #include "base/FourCC.h"
 #include "model/ElemD.h"
 #include "model/ListRecordHelpers.h"
-#include "model/StyleTexte.h"
 #include "model/UniteListe.h"
 #include "platform/Dialogs.h"
 
@@ -31,16 +30,9 @@ short RunNamedDialog(short templateNumber, zun::DialogLocation& where, const cha
   return 1;
 }
 
-zun::DialogLocation gStyleTexteEditLocation;
 zun::DialogLocation gElemDEditLocation;
 
 }  // namespace
-
-short StyleTexte::Edit(TZunDoc*) {
-  char name[zun::kNameBufferSize];
-  return RunNamedDialog(1045, gStyleTexteEditLocation, GetName(name),
-                        [&](const std::string& edited) { SetName(edited.c_str()); });
-}
 
 short ElemD::Edit(TZunDoc*) {
   char name[zun::kNameBufferSize];

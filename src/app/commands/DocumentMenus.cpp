@@ -1,5 +1,6 @@
 #include "app/commands/DocumentMenus.h"
 
+#include "app/commands/EditMenus.h"
 #include "app/commands/ToolBlocks.h"
 #include "platform/framework/Menus.h"
 
@@ -151,11 +152,13 @@ std::vector<framework::MenuDef> DocumentMenus() {
   std::vector<framework::MenuDef> menus;
   // Command-Option-Z is the program's own rule for item 2 of this menu.
   menus.push_back({kMenuEdit, "Edit", {{"Undo", kCmdUndo, 'z', {}}, {"Redo", kCmdRedo, 'z', option}}});
+  for (framework::MenuItem& item : EditMenuItems()) menus.back().items.push_back(std::move(item));
   for (const ToolMenu& menu : kToolMenus) {
     framework::MenuDef def{menu.id, menu.title, {}};
     for (const ToolItem& item : menu.items) def.items.push_back({item.text, item.command, 0, {}});
     menus.push_back(std::move(def));
   }
+  menus.push_back(ModifyMenu());
   return menus;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/framework/FileDocument.h"
 #include "platform/framework/MessageLine.h"
 #include "platform/UniString.h"
+#include "tools/base/KbdPnt3.h"
 
 class BaseDD;
 class Fonction;
@@ -37,6 +38,9 @@ enum TrackPhase : short;
 extern uint16_t gOutputFormat;
 // Store a preview picture in saved files.
 extern unsigned char gCreatePreview;
+// The entry form of the typed-point dialog chosen last (1 x, y, z; 2 plane x, y; 3 plane radius
+// and angle; 4 distance), kept from one dialog to the next.
+extern int32_t gEditClickType;
 // The text the text palette holds: new texts and leaders receive it. A one-line sample at start.
 class EVStr;
 extern EVStr gInputTexte;
@@ -148,9 +152,9 @@ class TZunDoc : public TFileBasedDocument {
   // (and is the answer), its 'okok' gives the typed point in place of the clicked one.
   int32_t DoTrackMouseBegin(XPoint3 point);
   short DoTrackMouseEnd(XPoint3 point);
-  // The typed-point dialog for a clicked point and the tool's last click: x, y and z relative to
-  // the last click (or, with 'abso' on, along the model axes). Answers the closing button's code;
-  // with 'okok' `point` holds the typed point and the tool's last capture is that free point.
+  // The typed-point dialog (1028) for a clicked point and the tool's last click: the point in any
+  // of its forms, opening relative to the last click. Answers the closing button's code; with
+  // 'okok' `point` holds the typed point and the tool's last capture is that free point.
   uint32_t EditClickPt(XPoint3& point, XPoint3& lastClick);
 
   // The framework's close: the resident and one-shot tools finish their work first.
@@ -200,6 +204,10 @@ class TZunDoc : public TFileBasedDocument {
   // The fields of key `key` (0: all) of the document's first window of that identifier show their
   // values again.
   void UpdatePalZuN(short identifier, uint32_t key);
+  // The document's drawing windows.
+  int32_t GetNbZuNWin() const;
+  // The close box of one of two or more drawing windows closes only that window.
+  bool CloseWindowAlone(TWindow* window) override;
   void AddView(TZuNView* view);
   void RemoveView(TZuNView* view);
 
@@ -277,6 +285,8 @@ class TZunDoc : public TFileBasedDocument {
   virtual short DoCmdGreen(short number);
   virtual short DoCmdPrint(short number);
   virtual short DoCmdZoom(short number);
+  // The drawing view's scroll bars follow its scale; nothing without a drawing view.
+  void UpdateScrolls();
   // The switches, palettes, preference pages and diagnostics at the end of the state chain.
   virtual short DoCmdEtat(short number);
   // The perspective display switch: off for 31041, on for any other number.
@@ -357,6 +367,9 @@ class TZunDoc : public TFileBasedDocument {
   void NotHandled(short number, bool throughPrintMessage);
 
   std::vector<TZuNView*> fVues;
+  // The typed point the dialog opened with (Revert returns to it) and the dialog's working copy.
+  KbdPnt3 fKbdPnt;
+  KbdPnt3 fKbdPntEdit;
   std::vector<std::pair<uint32_t, bool>> fPictButtons;
   XPoint3 pointDepartGlisser;
   Fonction* fonctionActive = nullptr;

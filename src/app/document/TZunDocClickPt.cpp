@@ -1,99 +1,190 @@
 // The typed-point dialog of a Control-click: the point given as numbers instead of the clicked one.
 
 #include <cmath>
-#include <cstdio>
-#include <string>
 
 #include "app/document/TZunDoc.h"
 #include "app/ui/TZuNView.h"
 #include "base/FourCC.h"
-#include "database/BaseDD.h"
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
-#include "model/ELBDD.h"
+#include "model/ElemListe.h"
 #include "model/Historique.h"
-#include "platform/Dialogs.h"
-#include "platform/LongRect.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/Trame.h"
+#include "prefs/dialogs/Binders.h"
+#include "prefs/dialogs/EditDialog.h"
 #include "tools/base/Fonction.h"
+#include "tools/base/KbdPnt3.h"
 
 // Where the user last left the dialog's window; (0, 0) for its own place.
-CLongPoint_AC gEditLocation;
+zun::DialogLocation gEditLocation;
+// The entry form chosen last: 1 x, y, z; 2 plane x, y; 3 plane radius and angle; 4 distance.
+int32_t gEditClickType = 1;
 
 namespace {
 
 constexpr short kTemplateClickPt = 1028;
-constexpr uint32_t kFieldX = zun::FourCC("xxxx");
-constexpr uint32_t kFieldY = zun::FourCC("yyyy");
-constexpr uint32_t kFieldZ = zun::FourCC("zzzz");
-constexpr uint32_t kFieldAbsolute = zun::FourCC("abso");
+constexpr uint32_t kBase = zun::FourCC("base");
+constexpr uint32_t kRb3d = zun::FourCC("rb3d");
+constexpr uint32_t kRb2d = zun::FourCC("rb2d");
+constexpr uint32_t kRbra = zun::FourCC("rbra");
+constexpr uint32_t kRbdi = zun::FourCC("rbdi");
+constexpr uint32_t kX = zun::FourCC("xxxx");
+constexpr uint32_t kY = zun::FourCC("yyyy");
+constexpr uint32_t kZ = zun::FourCC("zzzz");
+constexpr uint32_t kX2 = zun::FourCC("xxx2");
+constexpr uint32_t kY2 = zun::FourCC("yyy2");
+constexpr uint32_t kAngle = zun::FourCC("angl");
+constexpr uint32_t kRadius = zun::FourCC("rayo");
+constexpr uint32_t kDistance = zun::FourCC("rrrr");
+constexpr uint32_t kAbsolute = zun::FourCC("abso");
+constexpr uint32_t kRevert = zun::FourCC("rvrt");
 constexpr uint32_t kAnswerOK = zun::FourCC("okok");
-// A coordinate of smaller magnitude shows as 0.
-constexpr double kNearZero = 0.001;
 
-std::string LengthText(double value) {
-  ELBDD length(std::fabs(value) < kNearZero ? 0.0 : value);
-  char text[64] = {};
-  length.Get(text);
-  return text;
+constexpr uint32_t kValueFields[] = {kX, kY, kZ, kX2, kY2, kAngle, kRadius, kDistance};
+
+// The dialog being shown (it is modal: one at a time): its window, the record Revert returns to
+// and the working copy its fields are bound to.
+struct ClickPtDialog {
+  TDialogWindow* window = nullptr;
+  KbdPnt3* opened = nullptr;
+  KbdPnt3* edited = nullptr;
+};
+ClickPtDialog gDialog;
+
+void Refresh(std::initializer_list<uint32_t> fields) {
+  if (gDialog.window == nullptr) return;
+  for (uint32_t id : fields) UpdateValue(gDialog.window, id);
 }
 
-// The typed text read in the display unit; the shown value when the text cannot be read.
-double ReadLength(std::string const& text, double shown) {
-  ELBDD length(shown);
-  // The value reads a text of its own (a typed text longer than a field holds is cut).
-  char buffer[256];
-  std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
-  length.SetStr(buffer);
-  double const value = length.Get();
-  return std::isfinite(value) ? value : shown;
+void RefreshAll() {
+  if (gDialog.window != nullptr) UpdateValue(gDialog.window, 0);
+}
+
+void ActionEditClickType(void* control) {
+  if (gDialog.window == nullptr || control == nullptr) return;
+  uint32_t const radio = static_cast<TDialogView*>(control)->GetIdentifier();
+  TDialogView* const base = gDialog.window->FindSubView(kBase);
+  TDialogView* const root = base != nullptr ? base : gDialog.window;
+  auto enabled = [radio](uint32_t field) {
+    switch (radio) {
+      case kRb3d:
+        return field == kX || field == kY || field == kZ;
+      case kRb2d:
+        return field == kX2 || field == kY2;
+      case kRbra:
+        return field == kAngle || field == kRadius;
+      case kRbdi:
+        return field == kDistance;
+      default:
+        return false;
+    }
+  };
+  for (uint32_t field : kValueFields) {
+    if (TDialogView* view = root->FindSubView(field)) view->SetEnable(enabled(field));
+  }
+}
+
+void ActionRectToOther(void*) {
+  if (gDialog.edited == nullptr) return;
+  gDialog.edited->RectToOther();
+  Refresh({kDistance, kX2, kY2, kAngle, kRadius});
+}
+
+void ActionTrvRectToOther(void*) {
+  if (gDialog.edited == nullptr) return;
+  gDialog.edited->TrvRectToOther();
+  Refresh({kX, kY, kZ, kDistance, kAngle, kRadius});
+}
+
+void ActionTrvPolToOther(void*) {
+  if (gDialog.edited == nullptr) return;
+  gDialog.edited->TrvPolToOther();
+  Refresh({kX, kY, kZ, kDistance, kX2, kY2});
+}
+
+void ActionSphericToOther(void*) {
+  if (gDialog.edited == nullptr) return;
+  gDialog.edited->SphToOther();
+  Refresh({kX, kY, kZ, kX2, kY2, kAngle, kRadius});
+}
+
+void ActionRelAbs(void* control) {
+  if (gDialog.edited == nullptr || control == nullptr) return;
+  gDialog.edited->SetMode(static_cast<TDialogView*>(control)->IsOn() ? 1 : 0);
+  RefreshAll();
+}
+
+void ActionRevert(void*) {
+  if (gDialog.edited == nullptr || gDialog.opened == nullptr) return;
+  *gDialog.edited = *gDialog.opened;
+  RefreshAll();
 }
 
 }  // namespace
 
 uint32_t TZunDoc::EditClickPt(XPoint3& point, XPoint3& lastClick) {
-  zun::platform::DialogRequest request;
-  request.templateNumber = kTemplateClickPt;
-  request.h = gEditLocation.h;
-  request.v = gEditLocation.v;
-  // The dialog opens relative to the last click.
-  XPoint3 const relative(point.x - lastClick.x, point.y - lastClick.y, point.z - lastClick.z);
-  request.fields[kFieldX] = LengthText(relative.x);
-  request.fields[kFieldY] = LengthText(relative.y);
-  request.fields[kFieldZ] = LengthText(relative.z);
-  request.fields.insert_or_assign(kFieldAbsolute, std::string(1, '0'));
-  uint32_t const answer = zun::platform::RunEdit(request);
-  gEditLocation = CLongPoint_AC{request.h, request.v};
+  // The plane: the working plane of the view, or the active tool's own.
+  PlanProj plane;
+  TDessin* const d = GetDessin();
+  if (Projection* proj = d != nullptr ? d->GetProj() : nullptr) {
+    proj->GetPlanTravail(plane);
+  } else if (d != nullptr) {
+    XPoint3 origin;
+    XVecteur3 normal;
+    d->GetPlanTravail(origin, normal);
+    plane.Init(origin, normal);
+  }
+  if (Fonction* tool = fonctionActive) {
+    XPoint3 origin = point;
+    XVecteur3 normal;
+    if (tool->UseAutreGreen(origin, normal) != 0) plane.Init(origin, normal);
+  }
+  double const g = fPrefDoc != nullptr && fPrefDoc->fTrame != nullptr ? fPrefDoc->fTrame->angle.Get() : 0.0;
+
+  // Every dialog opens relative to the last click.
+  fKbdPnt.Init(point, lastClick, 0, plane, g);
+  fKbdPntEdit = fKbdPnt;
+  zun::dialogs::EditDialog dialog(kTemplateClickPt, this, gEditLocation);
+  if (!dialog.IsBuilt()) return zun::framework::kAnswerCancel;
+  TDialogWindow* const window = dialog.Window();
+  ClickPtDialog const outer = gDialog;
+  gDialog = ClickPtDialog{window, &fKbdPnt, &fKbdPntEdit};
+
+  IBRadio(window, kRb3d, &gEditClickType, 1, ActionEditClickType);
+  IBRadio(window, kRb2d, &gEditClickType, 2, ActionEditClickType);
+  IBRadio(window, kRbra, &gEditClickType, 3, ActionEditClickType);
+  IBRadio(window, kRbdi, &gEditClickType, 4, ActionEditClickType);
+  IEdit(window, kX, &fKbdPntEdit.x, ActionRectToOther);
+  IEdit(window, kY, &fKbdPntEdit.y, ActionRectToOther);
+  IEdit(window, kZ, &fKbdPntEdit.z, ActionRectToOther);
+  IEdit(window, kX2, &fKbdPntEdit.planX, ActionTrvRectToOther);
+  IEdit(window, kY2, &fKbdPntEdit.planY, ActionTrvRectToOther);
+  IEdit(window, kAngle, &fKbdPntEdit.planAngle, ActionTrvPolToOther);
+  IEdit(window, kRadius, &fKbdPntEdit.planRayon, ActionTrvPolToOther);
+  IEdit(window, kDistance, &fKbdPntEdit.distance, ActionSphericToOther);
+  IBCheckBox(window, kAbsolute, &fKbdPntEdit.mode, ActionRelAbs);
+  IButton(window, kRevert, ActionRevert);
+  static constexpr uint32_t kForms[] = {kRb3d, kRb2d, kRbra, kRbdi};
+  int32_t const form = gEditClickType >= 1 && gEditClickType <= 4 ? gEditClickType : 1;
+  ActionEditClickType(window->FindSubView(kForms[form - 1]));
+  fKbdPnt = fKbdPntEdit;
+
+  uint32_t const answer = dialog.Run();
+  gDialog = outer;
   if (TZuNView* view = GetZuNView()) view->InvalidateAll();
   if (answer != kAnswerOK) return answer;
-  // A field the user typed in counts in the mode the dialog closed in ('abso' on: along the model
-  // axes); a field left as shown keeps the clicked point's coordinate.
-  bool const absolute = request.fields[kFieldAbsolute] == "1";
-  auto coordinate = [&](uint32_t field, std::string const& shown, double clicked, double origin) {
-    std::string const& typed = request.fields[field];
-    if (typed == shown) return clicked;
-    return (absolute ? 0.0 : origin) + ReadLength(typed, clicked - (absolute ? 0.0 : origin));
-  };
-  point = XPoint3(coordinate(kFieldX, LengthText(relative.x), point.x, lastClick.x),
-                  coordinate(kFieldY, LengthText(relative.y), point.y, lastClick.y),
-                  coordinate(kFieldZ, LengthText(relative.z), point.z, lastClick.z));
-  // The tool's capture becomes the typed point, free, seen at its working-plane coordinates along
-  // the grid's axes.
+
+  if (fKbdPntEdit.GetMode() == 0) fKbdPntEdit.SetMode(1);
+  point = fKbdPntEdit.GetPoint();
+  // The typed point becomes the tool's capture, free, seen where it projects like any capture.
   if (Fonction* tool = fonctionActive) {
-    XPoint2 plane(point.x, point.y);
-    TDessin* const d = GetDessin();
-    if (Projection* proj = d != nullptr ? d->GetProj() : nullptr) plane = proj->BDDToTrav2(point);
-    double const g = fPrefDoc != nullptr && fPrefDoc->fTrame != nullptr ? fPrefDoc->fTrame->angle.Get() : 0.0;
-    if (g != 0) {
-      double const c = std::cos(g);
-      double const s = std::sin(g);
-      plane = XPoint2(c * plane.x + s * plane.y, -s * plane.x + c * plane.y);
-    }
+    XPoint2 seen(point.x, point.y);
+    if (d != nullptr && d->GetProj() != nullptr) seen = d->Projette(point);
     PntC free;
     XPoint3 at = point;
     free.Init(&at);
-    tool->SetLastPntS(&plane, &free, &point, &plane);
+    tool->SetLastPntS(&seen, &free, &point, &seen);
   }
   return answer;
 }

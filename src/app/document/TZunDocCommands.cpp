@@ -4,9 +4,13 @@
 #include <cstdio>
 
 #include "app/commands/DocumentMenus.h"
+#include "app/commands/EditMenus.h"
 #include "app/commands/ToolBlocks.h"
 #include "app/commands/TCommandZuN.h"
+#include "app/commands/ViewMenus.h"
 #include "app/document/TZunDoc.h"
+
+#include "app/ui/TZuNPrintHandler.h"
 #include "base/SystemUtils.h"
 #include "base/FourCC.h"
 #include "database/BaseDD.h"
@@ -68,6 +72,12 @@ void TZunDoc::PostAlerteStrCommand(const char* text) {
 
 bool TZunDoc::DoMenuCommand(int32_t number) {
   AutoSave();
+  // The framework's print commands go to the print handler first.
+  if (number == TZuNPrintHandler::kCmdPageSetup || number == TZuNPrintHandler::kCmdPrint ||
+      number == TZuNPrintHandler::kCmdPrintOne) {
+    if (printHandler != nullptr && printHandler->DoPrintCommand(static_cast<short>(number))) return true;
+    if (number == TZuNPrintHandler::kCmdPageSetup && zun::framework::CurrentModifiers().option) return true;
+  }
   short const result = DoMenuChoice(static_cast<short>(number));
   if (result == kBlockHandled || result == kBlockHandledOtherwise || number < 0) return true;
   return TFileBasedDocument::DoMenuCommand(number);
@@ -207,29 +217,13 @@ void TZunDoc::ShowToolPrompt(uint32_t writesBefore) {
 void TZunDoc::LibereMemoirePers() {}
 
 // ---------------------------------------------------------------- command blocks
-// (the tool blocks are in app/commands/ToolBlocks.cpp)
+// (the tool blocks are in app/commands/ToolBlocks.cpp, the edit and manipulation blocks in
+// app/commands/EditCommands.cpp)
 
 short TZunDoc::DoCmdPers(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdPlan(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdFile(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdEdit(short number) {
-  if (number != kCmdUndo && number != kCmdRedo) return kBlockNotMine;
-  if (fBase == nullptr) return kBlockHandled;
-  // The menu items are disabled without a step to take; a shortcut still arrives here.
-  if (number == kCmdUndo) {
-    if (!fBase->IsUndoable()) return kBlockHandled;
-    fBase->Undo(this);
-  } else {
-    if (!fBase->IsRedoable()) return kBlockHandled;
-    fBase->Redo(this);
-  }
-  Tracer(2);
-  return kBlockHandled;
-}
-short TZunDoc::DoCmdManip(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdGreen(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdPrint(short) { return kBlockNotMine; }
-short TZunDoc::DoCmdZoom(short) { return kBlockNotMine; }
 
 // ---------------------------------------------------------------- menus and idle
 
@@ -240,6 +234,8 @@ void TZunDoc::DoSetupMenus() {
   Enable(kCmdUndo, fBase != nullptr && fBase->IsUndoable());
   Enable(kCmdRedo, fBase != nullptr && fBase->IsRedoable());
   zun::EnableToolMenus(IsLayout());
+  zun::EnableEditMenus();
+  zun::EnableViewMenus(GetZuNView() != nullptr, printHandler != nullptr);
   if (zun::framework::HasOpenGL()) {
     for (int32_t number : kOpenGLCommands) Enable(number, true);
   }

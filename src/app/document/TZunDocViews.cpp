@@ -185,6 +185,37 @@ bool TZunDoc::OpenSecondWindow() {
   return true;
 }
 
+int32_t TZunDoc::GetNbZuNWin() const {
+  TApplication* const application = TApplication::Instance();
+  if (application == nullptr) return 0;
+  int32_t count = 0;
+  for (TWindow* window : application->WindowsOf(this)) {
+    if (window->GetIdentifier() == kDocumentWindow) ++count;
+  }
+  return count;
+}
+
+bool TZunDoc::CloseWindowAlone(TWindow* window) {
+  if (window == nullptr || window->GetIdentifier() != kDocumentWindow || GetNbZuNWin() < 2) return false;
+  // The window leaves the document: its view no longer draws it, and the message line moves to
+  // a window that stays.
+  if (auto* const view = dynamic_cast<TZuNView*>(window->GetContentView())) {
+    RemoveView(view);
+    view->DetachDocument();
+  }
+  if (fMessageLine == window) {
+    fMessageLine = nullptr;
+    TApplication* const application = TApplication::Instance();
+    for (TWindow* other : application != nullptr ? application->WindowsOf(this) : std::vector<TWindow*>()) {
+      if (other != window && other->GetIdentifier() == kDocumentWindow) {
+        fMessageLine = other;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
 TWindow* TZunDoc::GetWindowByIdentifier(uint32_t identifier) const {
   TApplication* const application = TApplication::Instance();
   if (application == nullptr) return nullptr;

@@ -6,8 +6,10 @@
 #include "app/commands/DocumentMenus.h"
 #include "app/commands/OpenWindowTable.h"
 #include "app/commands/TCommandZuN.h"
+#include "app/commands/ViewMenus.h"
 #include "app/document/TZunDoc.h"
 #include "app/system/ClassicNames.h"
+#include "app/ui/TZuNWin.h"
 #include "app/ui/TZuNView.h"
 #include "base/FourCC.h"
 #include "drawing/DessinSystem.h"
@@ -48,10 +50,14 @@ std::vector<fw::MenuDef> ZunMenus() {
        "File",
        {Item("New", fw::kCmdNew, 'n'), Item("New Layout", TApplicationZuN::kCmdNewLayout),
         Item("Open…", fw::kCmdOpen, 'o'), Item("", 0), Item("Close", kCmdClose, 'w'), Item("Save", kCmdSave, 's'),
-        Item("Save As…", kCmdSaveAs), Item("", 0), Item("Quit", fw::kCmdQuit, 'q')}},
+        Item("Save As…", kCmdSaveAs)}},
   };
+  for (fw::MenuItem& item : zun::PrintMenuItems()) menus.front().items.push_back(std::move(item));
+  menus.front().items.push_back(Item("", 0));
+  menus.front().items.push_back(Item("Quit", fw::kCmdQuit, 'q'));
   // The document's own menus (Edit and the drawing tools) between File and Window.
   for (fw::MenuDef& menu : zun::DocumentMenus()) menus.push_back(std::move(menu));
+  menus.push_back(zun::ViewMenu());
   menus.push_back({TApplicationZuN::kMenuWindow, "Window", {}});
   return menus;
 }
@@ -79,7 +85,7 @@ TApplicationZuN::TApplicationZuN() : TApplication(FourCC("ZF01"), FourCC("ZUN1")
   fWindowMenuFixed = FindMenu(kMenuWindow)->items.size();
   RegisterTemplate(kDrawingWindowTemplate, [](TFileBasedDocument* document) {
     auto* const window = new TWindow(kDrawingWindow, document);
-    window->resize(760, 520);
+    TZuNWin::AdaptToScreen(window);
     return window;
   });
   TCommandZuN::SetApplicationHandler(&ApplicationCommand);

@@ -1,9 +1,58 @@
 #include "app/ui/TZuNPrintHandler.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
 
 #include "app/document/TZunDoc.h"
+#include "base/FourCC.h"
 #include "database/BaseDD.h"
+#include "drawing/TDessin.h"
+#include "drawing/TDessinPrinter.h"
+#include "platform/framework/TDialogView.h"
+#include "platform/graphics/Image.h"
+#include "platform/print/PrintJob.h"
+#include "prefs/Messages.h"
+#include "prefs/PreferenceApp.h"
+#include "prefs/PreferenceDoc.h"
+#include "prefs/PrintingParam.h"
+#include "tools/edit/FoncZoom.h"
+
+namespace {
+
+constexpr uint32_t kAnswerOK = zun::FourCC("okok");
+constexpr uint32_t kFieldPages = zun::FourCC("page");
+constexpr uint32_t kFieldFile = zun::FourCC("file");
+constexpr uint32_t kFieldWidth = zun::FourCC("papw");
+constexpr uint32_t kFieldHeight = zun::FourCC("paph");
+constexpr uint32_t kFieldDpi = zun::FourCC("dpin");
+// Model units per inch.
+constexpr double kUnitsPerInch = 2540.0;
+// Paper and resolution a page setup accepts: up to 10 m of paper, 36 to 2540 dots per inch.
+constexpr double kMaxPaper = 28346.0;
+constexpr int32_t kMinDpi = 36;
+constexpr int32_t kMaxDpi = 2540;
+
+std::string TextOf(TDialogWindow& window, uint32_t id) {
+  TDialogView* const view = window.FindSubView(id);
+  return view != nullptr ? view->GetText() : std::string();
+}
+
+void SetTextOf(TDialogWindow& window, uint32_t id, std::string const& text) {
+  if (TDialogView* view = window.FindSubView(id)) view->SetText(text, false);
+}
+
+// A number the user typed, or `fallback` when the text is not a whole number in [low, high].
+double ReadNumber(std::string const& text, double low, double high, double fallback) {
+  char* end = nullptr;
+  double const value = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0' || !std::isfinite(value) || value < low || value > high) return fallback;
+  return value;
+}
+
+}  // namespace
 
 TZuNPrintHandler::TZuNPrintHandler(TZunDoc* document, TZuNViewPrint* view) : fDoc(document), fView(view) {}
 
@@ -27,4 +76,174 @@ bool TZuNPrintHandler::GetPrintInfo(TZuNView::PrintPage& page) const {
     page.centre = XPoint2(annex.length1.Get(), annex.length2.Get());
   }
   return true;
+}
+
+void TZuNPrintHandler::GetPageGrid(int32_t& across, int32_t& down) const {
+  across = 1;
+  down = 1;
+  PreferenceDoc* const prefs = fDoc != nullptr ? fDoc->GetPrefDoc() : nullptr;
+  if (prefs == nullptr || prefs->fPrintingParam == nullptr) return;
+  across = std::max<int32_t>(1, prefs->fPrintingParam->pagesH.Get());
+  down = std::max<int32_t>(1, prefs->fPrintingParam->pagesV.Get());
+}
+
+bool TZuNPrintHandler::PrintFraction(double dotsPerInch, double scale, int32_t& numerator, int32_t& denominator) {
+  if (!(dotsPerInch > 0) || !(scale > 0)) return false;
+  double const f = kUnitsPerInch / dotsPerInch * scale;
+  double const num = f < 10 ? 100000.0 : f < 100 ? 10000.0 : 1000.0;
+  double const den = std::trunc(f * num);
+  if (!(den >= 1) || den > std::numeric_limits<int32_t>::max()) return false;
+  numerator = static_cast<int32_t>(num);
+  denominator = static_cast<int32_t>(den);
+  return true;
+}
+
+uint32_t TZuNPrintHandler::PoseJobDialog() {
+  int32_t across = 1;
+  int32_t down = 1;
+  GetPageGrid(across, down);
+  fFirstPage = 1;
+  fLastPage = across * down;
+  std::unique_ptr<TDialogWindow> window = zun::framework::NewTemplateWindow(kViewPrintJob, fDoc);
+  if (window == nullptr) return zun::framework::kAnswerCancel;
+  char pages[128];
+  std::snprintf(pages, sizeof pages, "Pages %ld to %ld (%ld across, %ld down)", static_cast<long>(fFirstPage),
+                static_cast<long>(fLastPage), static_cast<long>(across), static_cast<long>(down));
+  SetTextOf(*window, kFieldPages, pages);
+  SetTextOf(*window, kFieldFile, fOutputFile);
+  uint32_t const answer = window->PoseModally();
+  if (answer == kAnswerOK) fOutputFile = TextOf(*window, kFieldFile);
+  window->Close();
+  return answer;
+}
+
+uint32_t TZuNPrintHandler::PosePageSetupDialog() {
+  std::unique_ptr<TDialogWindow> window = zun::framework::NewTemplateWindow(kViewPageSetup, fDoc);
+  if (window == nullptr) return zun::framework::kAnswerCancel;
+  auto number = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return std::string(text);
+  };
+  SetTextOf(*window, kFieldWidth, number(fSetup.paperWidth));
+  SetTextOf(*window, kFieldHeight, number(fSetup.paperHeight));
+  SetTextOf(*window, kFieldDpi, number(fSetup.dotsPerInch));
+  uint32_t const answer = window->PoseModally();
+  if (answer == kAnswerOK) {
+    // A text that is no acceptable number keeps the value it replaced.
+    fSetup.paperWidth = ReadNumber(TextOf(*window, kFieldWidth), 1, kMaxPaper, fSetup.paperWidth);
+    fSetup.paperHeight = ReadNumber(TextOf(*window, kFieldHeight), 1, kMaxPaper, fSetup.paperHeight);
+    fSetup.dotsPerInch = static_cast<int32_t>(ReadNumber(TextOf(*window, kFieldDpi), kMinDpi, kMaxDpi, fSetup.dotsPerInch));
+  }
+  window->Close();
+  return answer;
+}
+
+bool TZuNPrintHandler::DoPrintCommand(short command) {
+  fLastCommand = command;
+  if (command == kCmdPageSetup && IsZunOptionKeyDown()) {
+    // Option turns the page set-up into the framing of the printed pages on the drawing.
+    auto* tool = new FoncCadrerPrint;
+    if (fDoc != nullptr && tool->IFonction(fDoc, static_cast<uint32_t>(command)) == 0) {
+      fDoc->SetNewActiveFonction(tool);
+    } else {
+      delete tool;
+    }
+    return false;
+  }
+  switch (command) {
+    case kCmdPageSetup:
+      PosePageSetupDialog();
+      return true;
+    case kCmdPrint:
+      if (PoseJobDialog() == kAnswerOK) Print(command);
+      return true;
+    case kCmdPrintOne:
+      Print(command);
+      return true;
+    default:
+      return false;
+  }
+}
+
+short TZuNPrintHandler::Print(short) {
+  int32_t across = 1;
+  int32_t down = 1;
+  GetPageGrid(across, down);
+  fFirstPage = 1;
+  fLastPage = across * down;
+  unsigned char const keptPostScript = PS_USE_POSTSCRIPT;
+  if (IsZunOptionKeyDown()) PS_USE_POSTSCRIPT = 0;
+  std::unique_ptr<zun::platform::PrintJob> job =
+      fOutputFile.empty()
+          ? zun::platform::PrintJob::ToPrinter(std::string(), fSetup.paperWidth, fSetup.paperHeight, fSetup.dotsPerInch)
+          : zun::platform::PrintJob::ToPdfFile(fOutputFile, fSetup.paperWidth, fSetup.paperHeight, fSetup.dotsPerInch);
+  if (job == nullptr) {
+    PS_USE_POSTSCRIPT = keptPostScript;
+    Question1(kMsgNoPrinter);
+    return kErrNoJob;
+  }
+  bool ok = true;
+  for (int32_t row = 0; row < down && ok; ++row) {
+    for (int32_t column = 0; column < across && ok; ++column) {
+      zun::platform::Image* const page = job->BeginPage();
+      if (page == nullptr) {
+        ok = false;
+        break;
+      }
+      DrawPageInterior(column, row, page);
+      ok = job->EndPage();
+    }
+  }
+  ok = job->Finish() && ok;
+  PS_USE_POSTSCRIPT = keptPostScript;
+  if (!ok) {
+    // A job that failed after it started counts as one the printer could not take.
+    Question1(kMsgNoPrinter);
+    return 1;
+  }
+  return 0;
+}
+
+void TZuNPrintHandler::DrawPageInterior(int32_t column, int32_t row, zun::platform::Image* picture) {
+  BaseDD* const base = fDoc != nullptr ? fDoc->GetBase() : nullptr;
+  TZuNView* const view = fDoc != nullptr ? fDoc->GetZuNView() : nullptr;
+  TDessinPrinter* const printer = fView != nullptr ? fView->GetPrinter() : nullptr;
+  if (base == nullptr || view == nullptr || view->GetDessin() == nullptr || printer == nullptr || picture == nullptr) {
+    return;
+  }
+  PreferenceDoc* const prefs = fDoc->GetPrefDoc();
+  ResetPostScriptOptions(prefs != nullptr ? prefs->fPrintingParam : nullptr);
+  int32_t across = 1;
+  int32_t down = 1;
+  GetPageGrid(across, down);
+  TZuNView::PrintPage page;
+  if (!GetPrintInfo(page)) return;
+  int32_t num = 1;
+  int32_t den = 1;
+  if (!PrintFraction(page.hRes, page.scale, num, den)) return;
+  int32_t const w = picture->Width();
+  int32_t const h = picture->Height();
+  // The pages are one drawing across x down pages large, centred on the print centre: each page
+  // shows its own part of it, as the same drawing seen through a window moved by whole pages.
+  double const k = static_cast<double>(den) / num;
+  XPoint2 centre(page.centre.x + (column - (across - 1) / 2.0) * w * k,
+                 page.centre.y - (row - (down - 1) / 2.0) * h * k);
+  printer->GetDrawPort(picture, 0);
+  printer->SetDrawArea(w, h);
+  printer->SetScale(&centre, num, den, 0);
+  printer->SetPhotoScale();
+  // The page shows the view's projection.
+  TDessin* const screen = view->GetDessin();
+  Projection* const own = printer->GetProj();
+  printer->SetProj(screen->GetProj());
+  printer->SetQDOrigin(0, 0);
+  printer->BeginDrawing(1);
+  printer->SetWrMode(TDessinDevice::kModeCopy);
+  printer->MakeNewClip();
+  printer->MiseAJourClipVol();
+  base->Trace(printer, nullptr, 1);
+  printer->EndDrawing(base);
+  printer->SetProj(own);
+  printer->ReleaseDrawPort(picture, 0);
 }

@@ -11,6 +11,7 @@
 #include "geometry/GeometryFunctions.h"
 #include "geometry/PointFunctions.h"
 #include "geometry/TMatrice4.h"
+#include "hidden/EqListe.h"
 #include "model/Element3D.h"
 #include "model/Historique.h"
 #include "model/ProcAction.h"
@@ -239,4 +240,9 @@ short PntB::SurElement(Historique* h) {
   Modified();
   fPnt = position;
   return code;
+}
+
+bool PntB::IsIn(EqListe* masks) {
+  EqPers const* mask = masks != nullptr ? masks->GetFirst() : nullptr;
+  return mask != nullptr && mask->ExactVoirP(fPnt) != zun::kVisible;
 }

@@ -29,6 +29,7 @@ class PntB : public ElemBase {
   short Read(TZunFile* file) override;
   short Write(TZunFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
+  bool IsIn(EqListe* masks) override;
   // Fills a PntBParam: the force, then the common head.
   void GetVElemParam(ElemParam* param) override;
   uint32_t GetCouleur(unsigned char mode) const override;

@@ -30,6 +30,7 @@ enum : short {
 };
 
 class TCommand;
+class TWindow;
 
 // Phases of an idle pass of the event loop.
 enum class IdlePhase { kStart, kIdle, kEnd };
@@ -83,6 +84,9 @@ class TFileBasedDocument {
   virtual bool DoIdle(IdlePhase phase);
   // One of the document's windows came to the front.
   virtual void Activated() {}
+  // The close box of one of the document's windows: true when the document lets that window go
+  // alone and stays open (it has other windows); false closes the document.
+  virtual bool CloseWindowAlone(TWindow* /*window*/) { return false; }
   // Queues a deferred command (taking it), run from the event loop after the current handler.
   void PostCommand(TCommand* command);
   // The framework's close: the document's file is closed; answers whether the document closed.

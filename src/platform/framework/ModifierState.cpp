@@ -1,5 +1,6 @@
 #include "platform/framework/ModifierState.h"
 
+#include <QApplication>
 #include <Qt>
 
 namespace zun::framework {
@@ -24,6 +25,14 @@ Modifiers ModifiersFromQt(uint32_t qtModifiers) {
   modifiers.option = (qtModifiers & Qt::AltModifier) != 0;
   modifiers.control = (qtModifiers & Qt::MetaModifier) != 0;
   return modifiers;
+}
+
+uint32_t DoubleClickTicks() {
+  // The desktop's setting; without an application object (headless runs) Qt's default of 400 ms.
+  int const ms = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr
+                     ? QApplication::doubleClickInterval()
+                     : 400;
+  return static_cast<uint32_t>(ms > 0 ? ms * 60 / 1000 : 24);
 }
 
 }  // namespace zun::framework

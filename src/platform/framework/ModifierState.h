@@ -18,5 +18,7 @@ Modifiers CurrentModifiers();
 void SetModifiers(Modifiers modifiers);
 // The program's modifiers from Qt's keyboard modifier bits.
 Modifiers ModifiersFromQt(uint32_t qtModifiers);
+// The longest time between the two clicks of a double click, in ticks (60 per second).
+uint32_t DoubleClickTicks();
 
 }  // namespace zun::framework

@@ -2,14 +2,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -250,6 +253,22 @@ class Mirror {
     return nullptr;
   }
 
+  static void ApplyTextStyle(QWidget& widget, const DialogTextStyle& style) {
+    QFont font = widget.font();
+    if (!style.font.empty()) font.setFamily(QString::fromStdString(style.font));
+    font.setBold((style.face & 1) != 0);
+    font.setItalic((style.face & 2) != 0);
+    font.setUnderline((style.face & 4) != 0);
+    if (style.size > 0) font.setPointSize(style.size);
+    if ((style.face & 32) != 0) font.setStretch(QFont::Condensed);
+    else if ((style.face & 64) != 0) font.setStretch(QFont::Expanded);
+    else font.setStretch(QFont::Unstretched);
+    widget.setFont(font);
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Text, QColor::fromRgb(style.rgb[0] >> 8, style.rgb[1] >> 8, style.rgb[2] >> 8));
+    widget.setPalette(palette);
+  }
+
   void Refresh(TDialogView& view) {
     QWidget* const widget = WidgetOf(view);
     if (widget == nullptr || fRefreshing) return;
@@ -261,6 +280,7 @@ class Mirror {
       label->setText(text);
     } else if (auto* const edit = qobject_cast<QLineEdit*>(widget)) {
       if (edit->text() != text) edit->setText(text);
+      ApplyTextStyle(*edit, view.GetTextStyle());
     } else if (auto* const box = qobject_cast<QComboBox*>(widget)) {
       box->clear();
       for (const DialogItem& item : view.GetItems()) {

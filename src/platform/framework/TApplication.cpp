@@ -310,6 +310,12 @@ bool TApplication::CloseDocument(TFileBasedDocument* document, bool quitting) {
 
 void TApplication::AddWindow(TWindow* window) { fWindows.push_back(window); }
 
+void TApplication::ReleaseWindow(TWindow* window) {
+  if (window == nullptr) return;
+  ForgetWindow(window);
+  window->deleteLater();
+}
+
 void TApplication::ForgetWindow(TWindow* window) {
   fWindows.erase(std::remove(fWindows.begin(), fWindows.end(), window), fWindows.end());
 }

@@ -127,6 +127,8 @@ class TApplication : public QObject {
   // The window of template `number` for `document`, listed among the application's windows; null
   // for an unknown number.
   TWindow* NewTemplateWindow(short number, TFileBasedDocument* document);
+  // A window closed on its own (its document stays): forgotten, and deleted from the event loop.
+  void ReleaseWindow(TWindow* window);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -56,6 +56,11 @@ void TDialogView::SetText(const std::string& text, bool) {
   Changed();
 }
 
+void TDialogView::SetTextStyle(const DialogTextStyle& style, bool) {
+  fTextStyle = style;
+  Changed();
+}
+
 void TDialogView::SetOn(bool on) {
   fOn = on;
   Changed();

@@ -19,6 +19,16 @@ class TDialogWindow;
 enum class DialogViewKind { kGroup, kStaticText, kEditText, kCheckBox, kRadio, kButton, kPopup, kPicker, kList,
                             kSlider, kDisclosure };
 
+// How a view shows its text: a font family (empty: the system's), face bits (bold 1, italic 2,
+// underline 4, outline 8, shadow 16, condensed 32, extended 64), a size in points (0: the font's
+// standard size) and a colour in 16-bit components.
+struct DialogTextStyle {
+  std::string font;
+  uint16_t face = 0;
+  int16_t size = 0;
+  uint16_t rgb[3] = {0, 0, 0};
+};
+
 // One item of a pop-up or a row of a list.
 struct DialogItem {
   std::string text;
@@ -75,6 +85,9 @@ class TDialogView {
   void CheckItem(short item, bool on);
   short GetCurrentItem() const { return fCurrent; }
   void SetCurrentItem(short item, bool redraw);
+  // The style a sample text is shown in.
+  void SetTextStyle(const DialogTextStyle& style, bool redraw);
+  const DialogTextStyle& GetTextStyle() const { return fTextStyle; }
   // Sliders: the range and position.
   void SetRange(int32_t min, int32_t max);
   int32_t GetMin() const { return fMin; }
@@ -114,6 +127,7 @@ class TDialogView {
   bool fOn = false;
   std::string fText;
   std::vector<DialogItem> fItems;
+  DialogTextStyle fTextStyle;
   short fCurrent = 0;
   int32_t fMin = 0;
   int32_t fMax = 100;

@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "platform/framework/FileDocument.h"
@@ -83,6 +85,14 @@ void TWindow::changeEvent(QEvent* event) {
   }
 }
 
+CLongPoint_AC TWindow::ScreenSize() const {
+  QScreen const* screen = this->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return CLongPoint_AC{0, 0};
+  QRect const area = screen->availableGeometry();
+  return CLongPoint_AC{area.width(), area.height()};
+}
+
 QString TWindow::MessageText() const { return fMessage->text(); }
 
 void TWindow::CloseByApplication() {
@@ -93,6 +103,13 @@ void TWindow::CloseByApplication() {
 void TWindow::closeEvent(QCloseEvent* event) {
   if (fClosingByApplication || fDocument == nullptr) {
     event->accept();
+    return;
+  }
+  // One of several windows of a document may go alone.
+  if (fDocument->CloseWindowAlone(this)) {
+    event->accept();
+    fClosingByApplication = true;
+    if (TApplication* application = TApplication::Instance()) application->ReleaseWindow(this);
     return;
   }
   // The window's close box closes its document the way the Close command does; the document may

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/LongRect.h"
 #include "platform/framework/MessageLine.h"
 
 class QCloseEvent;
@@ -46,6 +47,9 @@ class TWindow : public QMainWindow, public zun::framework::MessageLine {
   // The fields bound to values show them again: those of key `key`, or all for 0. Windows
   // without such fields do nothing.
   virtual void UpdateValue(uint32_t /*key*/) {}
+
+  // The size of the screen the window is on, without the system's bars: (width, height).
+  CLongPoint_AC ScreenSize() const;
 
   // Closed by the application (the document is going away): the close is not asked again.
   void CloseByApplication();

@@ -2,10 +2,14 @@
 #include "prefs/dialogs/StyleDialogs.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/EAngle.h"
 #include "base/FourCC.h"
 #include "database/BaseDD.h"
+#include "drawing/DessinSystem.h"
+#include "drawing/Fontes.h"
 #include "model/ELBDD.h"
 #include "model/ElemBase.h"
 #include "model/StyleCotation.h"
@@ -14,6 +18,8 @@
 #include "model/UniteListe.h"
 #include "platform/framework/ModifierState.h"
 #include "prefs/PreferenceApp.h"
+#include "prefs/PreferenceDoc.h"
+#include "prefs/TexteParam.h"
 #include "prefs/dialogs/Binders.h"
 #include "prefs/dialogs/EditDialog.h"
 
@@ -26,6 +32,12 @@ bool gCumul = false;
 double gCoteCumul = 0.0;
 zun::DialogLocation gStyleHachuEditLocation;
 zun::DialogLocation gStyleCotationEditLocation;
+zun::DialogLocation gStyleTexteEditLocation;
+
+EShort gPoliceIndex;
+uint16_t gPoliceFace = 0;
+EVStr gSampleTexte(const_cast<char*>("abcdefgh ABCDEFGH 0123456789\r1cm 1'2\""));
+int16_t gSampleTexteSize = 0;
 
 namespace {
 
@@ -121,6 +133,111 @@ short StyleHachure::Edit(TZunDoc* doc) {
     base->Modified(1);
   }
   zun::dialogs::InvalidateDrawing(doc);
+  return 1;
+}
+
+// ---------------------------------------------------------------- text styles
+
+namespace {
+
+// The face check boxes, bit 0 to bit 6 of the face.
+constexpr uint32_t kFaceBoxes[7] = {FourCC("bold"), FourCC("ital"), FourCC("undr"), FourCC("outl"),
+                                    FourCC("shad"), FourCC("cond"), FourCC("extd")};
+unsigned char gFaceBytes[7] = {};
+
+// A face box changed: the shared face takes its bit, then the sample is drawn again.
+void ActionFaceBit(void* control) {
+  uint32_t const id = static_cast<TDialogView*>(control)->GetIdentifier();
+  for (int bit = 0; bit < 7; ++bit) {
+    if (kFaceBoxes[bit] != id) continue;
+    auto const mask = static_cast<uint16_t>(1u << bit);
+    gPoliceFace = static_cast<uint16_t>(gFaceBytes[bit] != 0 ? gPoliceFace | mask : gPoliceFace & ~mask);
+  }
+  DrawTextSample2(control);
+}
+
+}  // namespace
+
+void DrawTextSample2(void* control) {
+  TDialogView* const root = static_cast<TDialogView*>(control)->GetRootView();
+  TDialogView* const sample = root != nullptr ? root->FindSubView(FourCC("text")) : nullptr;
+  if (sample == nullptr) return;
+  DialogTextStyle style;
+  if (gFontes != nullptr) gFontes->IndToName(gPoliceIndex.Get(), style.font);
+  style.face = gPoliceFace;
+  style.size = gSampleTexteSize;
+  PreferenceDoc* const params = zun::dialogs::ParamsOf(DocumentOf(sample));
+  if (params != nullptr && params->fTexteParam != nullptr) {
+    RGBColor rgb;
+    AdaptRgb(params->fTexteParam->Couleur.Get(), &rgb, true);
+    style.rgb[0] = rgb.red;
+    style.rgb[1] = rgb.green;
+    style.rgb[2] = rgb.blue;
+  }
+  sample->SetTextStyle(style, true);
+}
+
+void ActionSurTexte(ElemBase* element) {
+  uint32_t const type = element->GetType();
+  if (type == kTypeCotation || type == kTypeTexte) element->Modified();
+}
+
+short StyleTexte::Edit(TZunDoc* doc) {
+  EditDialog dialog(1045, doc, gStyleTexteEditLocation);
+  if (!dialog.IsBuilt()) return 0;
+  TDialogWindow* const window = dialog.Window();
+  EVStr name;
+  name.SetLimits(0, kNameSize - 1);
+  std::string text = NameOf(*this);
+  name.SetStr(text.data());
+  ELBDD height(GetHauteurTexte());
+  ELBDD spacing(GetInterligne());
+  EReel ratio(GetLargeurSurHauteur());
+  ratio.SetLimits(EValue::gMinAbsReel, EValue::gMaxAbsReel);
+  gPoliceFace = static_cast<uint16_t>(GetFace());
+  for (int bit = 0; bit < 7; ++bit) gFaceBytes[bit] = (gPoliceFace >> bit) & 1;
+  gPoliceIndex = EShort(0);
+  if (gFontes != nullptr) gFontes->NameToInd(GetPoliceName(0), gPoliceIndex);
+  short const frame = GetTypeEncadrement();
+  short const attach = GetAttachPt();
+  IEdit(window, FourCC("name"), &name, nullptr);
+  IEdit(window, FourCC("haut"), &height, nullptr);
+  IEdit(window, FourCC("inte"), &spacing, nullptr);
+  IEdit(window, FourCC("honl"), &ratio, nullptr);
+  for (int bit = 0; bit < 7; ++bit) IBCheckBox(window, kFaceBoxes[bit], &gFaceBytes[bit], ActionFaceBit);
+  // The font menu: the installed fonts, the item number being the font's index.
+  if (TDialogView* fonts = window->FindSubView(FourCC("pol1"))) {
+    std::vector<DialogItem> items;
+    for (int32_t k = 1; gFontes != nullptr && k <= gFontes->GetCount(); ++k) {
+      std::string font;
+      gFontes->IndToName(k, font);
+      items.push_back(DialogItem{font, false, false});
+    }
+    fonts->SetItems(std::move(items));
+  }
+  IPopMenu(window, FourCC("pol1"), &gPoliceIndex, nullptr, 0, kNoFirtsItem, DrawTextSample2, nullptr);
+  // The frame and the attach point are not edited here.
+  dialog.ShowView(FourCC("bord"), false);
+  dialog.ShowView(FourCC("atch"), false);
+  IEdit(window, FourCC("text"), &gSampleTexte, nullptr);
+  DrawTextSample2(window);
+  if (dialog.Run() != kAnswerOk) return 0;
+  SetHauteurTexte(height.Get());
+  SetInterligne(spacing.Get());
+  SetLargeurSurHauteur(ratio.Get());
+  SetFace(static_cast<short>(gPoliceFace));
+  if (gFontes != nullptr && gPoliceIndex.Get() > 0) {
+    std::string font;
+    gFontes->IndToName(gPoliceIndex.Get(), font);
+    SetPoliceName(font.c_str(), 0);
+  }
+  SetTypeEncadrement(frame);
+  SetAttachPt(attach);
+  SetName(static_cast<char*>(name));
+  if (BaseDD* base = zun::dialogs::BaseOf(doc)) {
+    base->DoToAll([](ElemListe* element, void*) { ActionSurTexte(static_cast<ElemBase*>(element)); }, nullptr);
+    if (base->GetNbElem() > 0 && zun::dialogs::InvalidateDrawing(doc)) zun::dialogs::PostCommandTo(doc, 32228);
+  }
   return 1;
 }
 

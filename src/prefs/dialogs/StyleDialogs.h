@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "base/EValue.h"
+
 class ElemBase;
 class StyleHachure;
 
@@ -12,6 +14,20 @@ extern StyleHachure* gCurHach;
 // cumulative offset, and that offset.
 extern bool gCumul;
 extern double gCoteCumul;
+
+// The font and face of the text style dialog, shared with the text sample of the palettes: the
+// font's index in the installed fonts (from 1) and the face bits (bold 1 ... extended 64).
+extern EShort gPoliceIndex;
+extern uint16_t gPoliceFace;
+// The sample text, and its size in points (0: the font's standard size).
+extern EVStr gSampleTexte;
+extern int16_t gSampleTexteSize;
+
+// Shows the sample 'text' of the control's window in the dialog's font and face, in the colour
+// of the document's text parameters.
+void DrawTextSample2(void* control);
+// A text element is laid out again with its style.
+void ActionSurTexte(ElemBase* element);
 
 // Hatch kind radios: the line fields for 'hach', the pattern picker for 'ptrn', neither for 'patv'.
 void ActionSelType(void* radio);

@@ -174,6 +174,8 @@ class Fonction : public TMemo {
   // The pixel of the last capture, set with the capture.
   void SetCapturePixel(CLongPoint_AC pixel) { fPixelCapture = pixel; }
   void SetPointCourant(XPoint3 const& point) { fPointCourant = point; }
+  // The last click's constrained point becomes a free point: it no longer names an element.
+  void ForceLastClickFree() { fPntCDernierClic.ForceALaVole(); }
   // A click is delivered at `point`: the last click becomes the previous one, in points and pixels,
   // and the capture's pixel the last click's.
   void ShiftClickPoints(XPoint3 const& point);

@@ -60,13 +60,15 @@ class FakeDocument : public zun::dialogs::DocumentAccess {
 
   TZunDoc* Doc() { return reinterpret_cast<TZunDoc*>(&fToken); }
   BaseDD* GetBase(TZunDoc*) override { return base; }
-  PreferenceDoc* GetParams(TZunDoc*) override { return nullptr; }
+  PreferenceDoc* GetParams(TZunDoc*) override { return params; }
   void PostCommand(TZunDoc*, int32_t number) override { posted.push_back(number); }
   bool UsesOpenGL(TZunDoc*) override { return openGL; }
-  bool InvalidateDrawing(TZunDoc*) override { return false; }
+  bool InvalidateDrawing(TZunDoc*) override { return window; }
 
   BaseDD* base = nullptr;
+  PreferenceDoc* params = nullptr;
   bool openGL = false;
+  bool window = false;  // whether the document has a drawing window
   std::vector<int32_t> posted;
 
  private:

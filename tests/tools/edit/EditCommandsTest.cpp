@@ -1,0 +1,185 @@
+// The edit block: which commands take an undo snapshot and which redraw, cut, copy, paste and
+// undo from the menu, the selection tool each command installs, erasing under a snapped tool, the
+// question before dropping every construction record, and exploding walls.
+#include <gtest/gtest.h>
+
+#include <new>
+#include <vector>
+
+#include "platform/Dialogs.h"
+#include "tools/edit/EditToolFixture.h"
+#include "tools/edit/FoncSelect.h"
+
+namespace zun::test {
+namespace {
+
+using Ids = std::vector<uint32_t>;
+
+class EditCommandsTest : public EditToolTest {
+ protected:
+  void SetUp() override {
+    EditToolTest::SetUp();
+    clipboard.IBaseDD(nullptr, 0, 1);
+    savedClipboard = BaseDD::gPressePapier;
+    BaseDD::gPressePapier = &clipboard;
+    a = Wall(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+    b = Wall(XPoint3(0, 200000, 0), XPoint3(100000, 200000, 0));
+    Choose(FoncSelect::kCmdMove);
+  }
+  void TearDown() override {
+    BaseDD::gPressePapier = savedClipboard;
+    clipboard.Unlock();
+    EditToolTest::TearDown();
+  }
+  void SelectA() {
+    Choose(FoncSelect::kCmdMove);
+    Click(XPoint3(50000, 0, 0));
+    ASSERT_EQ(Selected(), (Ids{a}));
+  }
+
+  BaseDD clipboard;
+  BaseDD* savedClipboard = nullptr;
+  uint32_t a = 0;
+  uint32_t b = 0;
+};
+
+// Each command's undo snapshot and redraw, on a fresh document of two selected walls made
+// without snapshots.
+TEST_F(EditCommandsTest, SnapshotsAndRedraws) {
+  struct Case {
+    short command;
+    bool snapshot;
+    std::vector<short> redraws;
+  } const cases[] = {
+      {104, false, {2}}, {103, true, {2}},  {105, true, {2}},  {333, true, {2}},  {335, true, {2}},
+      {336, true, {2}},  {318, true, {}},   {20007, true, {}}, {9991, true, {}},  {316, false, {}},
+      {23005, true, {}}, {23011, true, {2}}, {110, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    DocumentWithView<RedrawDocument> fresh;
+    BaseDD& freshBase = *fresh.doc.GetBase();
+    for (double y : {0.0, 200000.0}) {
+      void* const room = freshBase.GetNouveau(sizeof(Bloc));
+      ASSERT_NE(room, nullptr);
+      auto* const wall = new (room) Bloc;
+      wall->SetTailleMax(sizeof(Bloc));
+      wall->SetTaille(sizeof(Bloc));
+      XPoint3 bottom[4] = {XPoint3(0, y, 0), XPoint3(100000, y, 0), XPoint3(100000, y + 40000, 0), XPoint3(0, y + 40000, 0)};
+      XPoint3 top[4];
+      for (int k = 0; k < 4; ++k) top[k] = XPoint3(bottom[k].x, bottom[k].y, 250000);
+      wall->IBloc(bottom, top, &freshBase, nullptr, 0);
+      wall->FlagON(kElemSelection);
+      freshBase.AjouterElement(wall, 0, 0);
+      freshBase.Unlock();
+    }
+    ASSERT_EQ(freshBase.GetUndoCount(), 0);
+    ASSERT_TRUE(fresh.doc.DoMenuCommand(c.command));
+    EXPECT_EQ(freshBase.GetUndoCount() > 0, c.snapshot);
+    EXPECT_EQ(fresh.doc.levels, c.redraws);
+    freshBase.Unlock();
+  }
+}
+
+TEST_F(EditCommandsTest, NumbersOfOtherBlocksGoOn) {
+  for (short number : {19991, 321, 339, 9998, 23006, 23008}) EXPECT_EQ(d.doc.DoCmdEdit(number), 2) << number;
+}
+
+// Group with one selected element: nothing grouped, but the snapshot and the redraw.
+TEST_F(EditCommandsTest, GroupingOneElementMakesNoGroup) {
+  SelectA();
+  ASSERT_TRUE(d.doc.DoMenuCommand(333));
+  EXPECT_TRUE(Live(kTypeGroupe).empty());
+  Click(XPoint3(50000, 200000, 0), zun::framework::Modifiers{false, true, false, false});
+  ASSERT_TRUE(d.doc.DoMenuCommand(333));
+  EXPECT_EQ(Live(kTypeGroupe).size(), 1u);
+}
+
+TEST_F(EditCommandsTest, CutPasteAndUndoFromTheMenu) {
+  SelectA();
+  ASSERT_TRUE(d.doc.DoMenuCommand(103));
+  EXPECT_EQ(Live().size(), 1u);
+  ASSERT_TRUE(d.doc.DoMenuCommand(105));
+  Ids const walls = Live();
+  ASSERT_EQ(walls.size(), 2u);
+  // The pasted wall arrives selected, under the selection tool in move mode.
+  EXPECT_EQ(Selected(), (Ids{walls.back()}));
+  EXPECT_EQ(tool()->GetNumFonction(), static_cast<uint32_t>(FoncSelect::kCmdMove));
+  ASSERT_TRUE(d.doc.DoMenuCommand(10101));
+  EXPECT_EQ(Live().size(), 1u);
+  ASSERT_TRUE(d.doc.DoMenuCommand(10101));
+  EXPECT_EQ(Live().size(), 2u);
+}
+
+// Select all keeps the rotate mode of a resident selection tool and brings move mode otherwise.
+TEST_F(EditCommandsTest, SelectAllKeepsRotateMode) {
+  struct Case {
+    short resident;
+    uint32_t expected;
+  } const cases[] = {{FoncSelect::kCmdTurn, FoncSelect::kCmdTurn},
+                     {FoncSelect::kCmdMove, FoncSelect::kCmdMove},
+                     {FoncCrBloc::kCmdMur, FoncSelect::kCmdMove}};
+  for (const Case& c : cases) {
+    Choose(c.resident);
+    ASSERT_TRUE(d.doc.DoMenuCommand(110));
+    EXPECT_EQ(tool()->GetNumFonction(), c.expected) << c.resident;
+    EXPECT_EQ(Selected(), (Ids{a, b}));
+  }
+}
+
+// Erase frees the resident tool's point snapped to the erased element first.
+TEST_F(EditCommandsTest, EraseFreesTheSnappedPointFirst) {
+  SelectA();
+  auto* const select = static_cast<FoncSelect*>(tool());
+  // A press snapped onto wall a.
+  XPoint3 on(50000, 20000, 0);
+  PntC snapped;
+  snapped.Init(ePntCOnElement, &on, a, 0, 0, 0, nullptr, 0, 0);
+  XPoint2 const pointer(on.x, on.y);
+  select->SetLastPntS(&pointer, &snapped, &on, &pointer);
+  d.doc.DoTrackMouseBegin(on);
+  d.doc.DoTrackMouseEnd(on);
+  base()->Unlock();
+  ASSERT_EQ(select->GetLastClickPntC().GetId1(), a);
+  ASSERT_TRUE(d.doc.DoMenuCommand(106));
+  EXPECT_EQ(select->GetLastClickPntC().GetId1(), 0u);
+  EXPECT_EQ(Live().size(), 1u);
+}
+
+// Dropping every construction record asks first; only 'remo' goes on.
+TEST_F(EditCommandsTest, DroppingAllRecordsAsksFirst) {
+  zun::platform::ScriptedDialogs user;
+  zun::platform::SetDialogService(&user);
+  auto records = [&] {
+    int n = 0;
+    for (uint32_t id : Live()) {
+      n += base()->ElementAt(id)->HasHistorique() ? 1 : 0;
+      base()->Unlock();
+    }
+    return n;
+  };
+  int32_t const undo = base()->GetUndoCount();
+  user.Push(zun::FourCC("cncl"));
+  ASSERT_TRUE(d.doc.DoMenuCommand(23004));
+  EXPECT_EQ(records(), 2);
+  EXPECT_EQ(base()->GetUndoCount(), undo);
+  user.Push(zun::FourCC("remo"));
+  ASSERT_TRUE(d.doc.DoMenuCommand(23004));
+  EXPECT_EQ(records(), 0);
+  EXPECT_EQ(base()->GetUndoCount(), undo + 1);
+  zun::platform::SetDialogService(nullptr);
+}
+
+// Exploding walls leaves their segments in their place; undo brings the walls back.
+TEST_F(EditCommandsTest, ExplodingWallsGivesTheirSegments) {
+  SelectA();
+  ASSERT_TRUE(d.doc.DoMenuCommand(9995));
+  EXPECT_EQ(Live().size(), 1u);
+  EXPECT_EQ(Live(kTypeSegment3).size(), 12u);
+  ASSERT_TRUE(d.doc.DoMenuCommand(10101));
+  EXPECT_EQ(Live().size(), 2u);
+  EXPECT_TRUE(Live(kTypeSegment3).empty());
+}
+
+}  // namespace
+}  // namespace zun::test
