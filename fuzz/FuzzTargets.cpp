@@ -14,6 +14,7 @@
 
 #include "app/document/TZunDoc.h"
 #include "app/system/ClassicNames.h"
+#include "app/system/TextStyleFile.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "drawing/TDessin.h"
@@ -21,6 +22,7 @@
 #include "base/TZunFile.h"
 #include "model/ElemBase.h"
 #include "model/Liste.h"
+#include "model/StyleTexte.h"
 #include "exchange/TFileText.h"
 #include "exchange/TextPointFile.h"
 #include "exchange/ImportRun.h"
@@ -515,6 +517,28 @@ void LastOpen(const uint8_t* data, std::size_t size) {
   Require(::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode), "a name of no existing file");
 }
 
+// ---------------------------------------------------------------- text-style file
+
+// The input read into a document's list of built-in styles: at most one style more per Name line
+// (a Name line takes at least four bytes), and the list written back whole.
+void TextStyles(const uint8_t* data, std::size_t size) {
+  STxtListe list;
+  if (list.IListe(zun::FourCC("TEXT"), nullptr, 10) != 0) return;
+  zun::AddBuiltInTextStyles(&list);
+  uint32_t const before = list.GetNbElem();
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::FILE* in = fmemopen(bytes.empty() ? nullptr : bytes.data(), bytes.size(), "r");
+  if (in == nullptr) return;
+  uint32_t const names = zun::ReadTextStyles(in, list);
+  std::fclose(in);
+  Require(names <= size / 4 + 1, "more names than the input holds");
+  Require(list.GetNbElem() <= std::max(before, names), "more styles than names");
+  std::FILE* out = std::tmpfile();
+  if (out == nullptr) return;
+  Require(zun::WriteTextStyles(out, list, "session"), "the styles read could not be written back");
+  std::fclose(out);
+}
+
 // ---------------------------------------------------------------- PDF
 
 // The bytes are the PDF library's to read; ours are the page count it gives and what we do with it.
@@ -542,6 +566,7 @@ const std::vector<Target> kTargets = {
     {"last-open", LastOpen, nullptr},
     {"pdf", Pdf, PdfPath},
     {"point-file", PointFile, PointFilePath},
+    {"text-styles", TextStyles, nullptr},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "FuzzTargets.h"
 #include "app/document/TZunDoc.h"
 #include "app/system/ClassicNames.h"
+#include "app/system/TextStyleFile.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "base/FileHead.h"
@@ -23,6 +24,7 @@
 #include "elements/objects/Accessoire.h"
 #include "base/FourCC.h"
 #include "model/Groupe.h"
+#include "model/StyleTexte.h"
 #include "platform/AppleDouble.h"
 #include "prefs/PreferenceApp.h"
 #include "prefs/PreferenceDoc.h"
@@ -284,6 +286,25 @@ std::vector<std::string> LastOpenSeeds() {
   return seeds;
 }
 
+// The built-in styles as the text-style file writes them, and a file of abbreviated keys.
+std::vector<std::string> TextStyleSeeds() {
+  STxtListe list;
+  if (list.IListe(FourCC("TEXT"), nullptr, 10) != 0) return {};
+  AddBuiltInTextStyles(&list);
+  std::vector<std::string> seeds;
+  if (std::FILE* out = std::tmpfile()) {
+    WriteTextStyles(out, list, "seed");
+    std::rewind(out);
+    std::string bytes;
+    char chunk[512];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;) bytes.append(chunk, n);
+    std::fclose(out);
+    seeds.push_back(bytes);
+  }
+  seeds.push_back("STYLE[]: 2\n\tNa: Plan\n\tFa: 3\n\tHa: 12.5\nFIN\n");
+  return seeds;
+}
+
 // A PDF of the given objects (numbered from 1, the first the catalogue) with its cross-reference
 // table.
 std::string PdfOf(const std::vector<std::string>& objects) {
@@ -379,6 +400,7 @@ std::vector<std::string> Seeds(const std::string& target) {
   }
   if (target == "last-open") return LastOpenSeeds();
   if (target == "pdf") return PdfSeeds();
+  if (target == "text-styles") return TextStyleSeeds();
   if (target == "engine-memory") return {"40\n", "1024", "1025", "0", " 12 MB\n", "abc", "99999999999"};
   return {};
 }

@@ -12,6 +12,13 @@ namespace {
 constexpr short kMenuWalls = kMenuDraw + 1;
 constexpr short kMenuCircles = kMenuDraw + 2;
 constexpr short kMenuContours = kMenuDraw + 3;
+constexpr short kMenuPoints = kMenuDraw + 4;
+// The multiface tool makes nothing in this version (a multiface is computed only on a wall's
+// face): its item stays disabled.
+constexpr short kCmdMultiFace = 1800;
+// The text-style file commands run at once rather than building a tool.
+constexpr short kCmdImportStyles = 1497;
+constexpr short kCmdExportStyles = 1498;
 
 struct ToolItem {
   const char* text;  // empty: a separator
@@ -38,6 +45,13 @@ const ToolMenu kToolMenus[] = {
          {"Perpendicular Segment", 1202},
          {"Parallel Segment", 1203},
          {"Tangent to a Circle", 1204},
+         {"", 0},
+         {"Join at a T", 1210},
+         {"Join at a Corner", 1211},
+         {"Stretch a Segment", 1212},
+         {"Move an End of a Segment", 1213},
+         {"Move a Shared End", 1214},
+         {"Trim between Two Segments", 1215},
      }},
     {kMenuWalls,
      "Walls",
@@ -97,11 +111,33 @@ const ToolMenu kToolMenus[] = {
          {"Hatched Room", 1617},
          {"Room Found around a Point", 1608},
          {"Hatched Room Found around a Point", 1618},
+         {"Further Room Label", 1606},
+         {"", 0},
+         {"Move a Vertex", 1610},
+         {"Add a Vertex", 1611},
+         {"Delete a Vertex", 1612},
          {"", 0},
          {"Text", 1400},
          {"Text by Two Points", 1404},
          {"Paragraph by Two Points", 1405},
          {"Leader", 1401},
+         {"", 0},
+         {"Import Text Styles...", kCmdImportStyles},
+         {"Export Text Styles...", kCmdExportStyles},
+     }},
+    {kMenuPoints,
+     "Points",
+     {
+         {"Point", 1900},
+         {"Point at a Distance", 1901},
+         {"Point at a Percentage", 1902},
+         {"Point at a Fraction", 1903},
+         {"Row of Points by Count", 1904},
+         {"Row of Points by Spacing", 1905},
+         {"Points along an Element by Count", 1907},
+         {"Points along an Element by Spacing", 1909},
+         {"", 0},
+         {"Multiface", kCmdMultiFace},
      }},
 };
 
@@ -129,7 +165,9 @@ std::vector<framework::MenuDef> DocumentMenus() {
 void EnableToolMenus(bool layout) {
   for (const ToolMenu& menu : kToolMenus) {
     for (const ToolItem& item : menu.items) {
-      if (item.command != 0 && IsToolCommandAvailable(item.command, layout)) framework::Enable(item.command, true);
+      if (item.command == 0 || item.command == kCmdMultiFace) continue;
+      bool const action = item.command == kCmdImportStyles || item.command == kCmdExportStyles;
+      if (action || IsToolCommandAvailable(item.command, layout)) framework::Enable(item.command, true);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "app/commands/TCommandZuN.h"
 #include "app/document/TZunDoc.h"
 #include "base/EValue.h"
+#include "base/FourCC.h"
 #include "base/SystemUtils.h"
 #include "database/BaseDD.h"
 #include "elements/multifaces/MultiFace.h"
@@ -133,6 +134,11 @@ constexpr ToolBlockEntry kTableContour[] = {
     {1607, 1608, "FoncCreaPiece", false, kNone},      {1617, 1618, "FoncCreaPiece", false, kNone},
     {1613, 1614, "FoncCrPolygone", false, kNone},     {1615, 1616, "FoncCrEllipse", false, kNone},
     {1619, 1619, "FoncCrContour2Seg", false, kNone},
+    {1606, 1606, "FoncContourSurface", false, kNone},  {1610, 1610, "FoncContourMovePt", false, kNone},
+    {1611, 1611, "FoncContourAddPt", false, kNone},    {1612, 1612, "FoncContourDelPt", false, kNone},
+    {1900, 1903, "FoncCrPntB", false, kNone},          {1904, 1904, "FoncCrNPntB", false, kNone},
+    {1905, 1905, "FoncCrDPntB", false, kNone},         {1907, 1907, "FoncCrNCerPntB", false, kNone},
+    {1909, 1909, "FoncCrNCerPntB", false, kNone},      {1800, 1800, "FoncCrMultiFace", true, kNone},
 };
 
 template <std::size_t N>
@@ -306,6 +312,12 @@ void TZunDoc::CrCourbeNiveau() {
 }
 short TZunDoc::DoCmdCercle(short number) { return RunBlock(*this, zun::kBlockCercle, number); }
 short TZunDoc::DoCmdTexte(short number) {
+  // The text-style file: read or written at once, then the style palette shows the list again.
+  if (number == kCmdImportStyles || number == kCmdExportStyles) {
+    TextStylesImportExportText(number == kCmdImportStyles ? zun::FourCC("read") : zun::FourCC("writ"), nullptr);
+    UpdatePalZuN(kPaletteTexte, zun::FourCC("styl"));
+    return kBlockHandled;
+  }
   // A text tool without a text to place is not built: the current tool stays.
   char const* const typed = gInputTexte;
   if (zun::FindIn(zun::kBlockTexte, number) != nullptr && typed[0] == '\0') {

@@ -10,10 +10,15 @@
 #include "tools/building/FoncRaccord.h"
 #include "tools/draw/FoncCrCercle.h"
 #include "tools/draw/FoncCrContour.h"
+#include "tools/draw/FoncContourPt.h"
+#include "tools/draw/FoncContourSurface.h"
 #include "tools/draw/FoncCrContourRect.h"
+#include "tools/draw/FoncCrMultiFace.h"
+#include "tools/draw/FoncCrPntB.h"
 #include "tools/draw/FoncCrSeg.h"
 #include "tools/draw/FoncCrTexte.h"
 #include "tools/draw/FoncCreaPiece.h"
+#include "tools/draw/FoncEditSeg.h"
 
 namespace zun {
 
@@ -63,6 +68,18 @@ constexpr ToolClass kToolClasses[] = {
     {"FoncDepTextCot", &Make<FoncDepTextCot>},
     {"FoncCentreTextCot", &Make<FoncCentreTextCot>},
     {"FoncSupSousCot", &Make<FoncSupSousCot>},
+    {"FoncContourSurface", &Make<FoncContourSurface>},
+    {"FoncContourMovePt", &Make<FoncContourMovePt>},
+    {"FoncContourAddPt", &Make<FoncContourAddPt>},
+    {"FoncContourDelPt", &Make<FoncContourDelPt>},
+    {"FoncRaccordSeg", &Make<FoncRaccordSeg>},
+    {"FoncDeformerSeg", &Make<FoncDeformerSeg>},
+    {"FoncTrimT", &Make<FoncTrimT>},
+    {"FoncCrPntB", &Make<FoncCrPntB>},
+    {"FoncCrNPntB", &Make<FoncCrNPntB>},
+    {"FoncCrDPntB", &Make<FoncCrDPntB>},
+    {"FoncCrNCerPntB", &Make<FoncCrNCerPntB>},
+    {"FoncCrMultiFace", [](short) -> Fonction* { return new FoncCrMultiFace; }},
 };
 
 }  // namespace

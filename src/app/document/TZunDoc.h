@@ -248,6 +248,18 @@ class TZunDoc : public TFileBasedDocument {
   void AddView(TZuNView* view);
   void RemoveView(TZuNView* view);
 
+  // ---- text-style exchange file (app/system/TextStyleFile.cpp)
+  // 'writ' writes the document's text styles to a file chosen in the save dialog, 'read' reads
+  // one chosen in the open dialog into them; anything else, a cancelled dialog or a file that
+  // cannot be opened does nothing. The list view is not used.
+  void TextStylesImportExportText(uint32_t direction, void* listView);
+  static constexpr short kCmdImportStyles = 1497;
+  static constexpr short kCmdExportStyles = 1498;
+  // The text palette, whose field 'styl' lists the styles.
+  static constexpr short kPaletteTexte = 1023;
+  static constexpr short kMsgExportStyles = 299;
+  static constexpr short kMsgExportStylesName = 300;
+
   // ---- point input (TZunDocSaisie.cpp)
   // The point the active tool works with at a pixel of `view`: the working-plane point, snapped to
   // an element or to the grid, held to 15-degree steps; `moving` is 1 for a pointer move.

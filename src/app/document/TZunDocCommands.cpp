@@ -167,8 +167,6 @@ void TZunDoc::NotHandled(short number, bool throughPrintMessage) {
 }
 
 Fonction* TZunDoc::MakeTableTool(short number, bool& known) {
-  // The multiface and point-element tools of this table come with their own code; until then
-  // their numbers are not handled.
   known = number == kCmdPlainTool;
   if (known) return new FonctionT;
   return zun::MakeTableTool(number, known);

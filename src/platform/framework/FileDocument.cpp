@@ -34,6 +34,10 @@ std::string NameOf(const std::string& path) {
 
 void SetSaveDialog(SaveDialogFunction dialog) { SaveDialog() = std::move(dialog); }
 
+bool PoseSaveDialog(const SaveDialogParams& params, std::string& path) {
+  return SaveDialog() && SaveDialog()(params, path);
+}
+
 uint32_t MacFileType(const std::string& path) {
   AppleDouble sidecar;
   if (ReadAppleDouble(path, sidecar, SidecarPart::kFinderInfo) != kNoErr || !sidecar.hasFinderInfo) return 0;

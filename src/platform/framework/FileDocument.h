@@ -166,6 +166,8 @@ namespace zun::platform {
 // one is installed (and in tests that install none) every save dialog is cancelled.
 using SaveDialogFunction = std::function<bool(const SaveDialogParams& params, std::string& path)>;
 void SetSaveDialog(SaveDialogFunction dialog);
+// Shows the save dialog with these parameters: true with the chosen path, false when cancelled.
+bool PoseSaveDialog(const SaveDialogParams& params, std::string& path);
 
 // The Mac file type of the file at `path` (from its sidecar); 0 when it has none.
 uint32_t MacFileType(const std::string& path);

@@ -109,14 +109,34 @@ class FoncCrSegCh : public FoncCrSeg {
   Table* tableChaine = nullptr;
 };
 
-// The routine that records a corner or T join between two segments as an action element.
-class FoncRaccordSeg {
+// The joining tool: a T join (1210: the end of segment 1 nearest its pick moves to where its line
+// meets element 2, a segment, a wall or a circle) or a corner join (1211: the picked ends of two
+// segments move to where their lines meet). With Shift held, 1210 keeps its second element, so
+// each new pick joins another segment to it. Also the routine that records a join as an action
+// element, which the chain tool and the trimming tool use too.
+class FoncRaccordSeg : public FonctionT {
  public:
   static constexpr uint32_t kCmdJonctionT = 1210;
   static constexpr uint32_t kCmdJonctionL = 1211;
+
+  explicit FoncRaccordSeg(short command);
+  ~FoncRaccordSeg() override;
+
+  // No angle constraint: the clicks pick elements.
+  unsigned char AvecContrainte(XPoint2& pointer) override;
+  short Do() override;
+
+  uint32_t GetId1() const { return id1; }
+  uint32_t GetId2() const { return id2; }
 
   // 0, -1 when no room was found, else the error of the join's computation. With `garder` 0 the
   // join is applied once and no action stays in the database.
   static short FaireRaccordSeg(uint32_t command, BaseDD* base, ElemParam* param, uint32_t first, short firstSide,
                                uint32_t second, short secondSide, unsigned char garder, unsigned char premier);
+
+ private:
+  short cote1 = 0;
+  short cote2 = 0;
+  uint32_t id1 = 0;
+  uint32_t id2 = 0;
 };

@@ -129,11 +129,13 @@ short FoncCreaPiece::Do() {
   return code;
 }
 
-bool FoncCreaPiece::Etiquette(char* label, XVecteur3& normal) {
-  if (fBase == nullptr || idPiece == 0) return false;
-  ElemBase* const element = fBase->ElementAt(idPiece);
+bool FoncCreaPiece::Etiquette(char* label, XVecteur3& normal) { return EtiquettePiece(fBase, idPiece, label, normal); }
+
+bool FoncCreaPiece::EtiquettePiece(BaseDD* base, uint32_t roomId, char* label, XVecteur3& normal) {
+  if (base == nullptr || roomId == 0) return false;
+  ElemBase* const element = base->ElementAt(roomId);
   if (element == nullptr || element->GetType() != kTypeContourPiece) {
-    fBase->Unlock();
+    base->Unlock();
     return false;
   }
   auto* room = static_cast<ContourPiece*>(element);
@@ -141,7 +143,7 @@ bool FoncCreaPiece::Etiquette(char* label, XVecteur3& normal) {
   normal = room->GetNormal(0);
   // Labels face upwards.
   if (normal.z < 0) normal = -normal;
-  fBase->Unlock();
+  base->Unlock();
   return true;
 }
 

@@ -36,6 +36,8 @@ class FoncCreaPiece : public FoncCrContour {
   // The label of room `room` at `position` in the plane of `normal`, without its text, not added
   // (the list locked); null (unlocked) when it cannot be made.
   static ElemBase* CalculNewTexte(TZunDoc* doc, XVecteur3 normal, PntC position, uint32_t room);
+  // The label text of room `room` and its normal facing up; false when there is no such room.
+  static bool EtiquettePiece(BaseDD* base, uint32_t room, char* label, XVecteur3& normal);
 
   uint32_t GetIdPiece() const { return idPiece; }
 
