@@ -88,6 +88,15 @@ void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& pd
     application.Quit();
     return;
   }
+  // Every question goes to the script from here on: a step that fails quits without a modal
+  // "save changes?" that nobody would answer.
+  static zun::platform::ScriptedDialogs dialogs;
+  zun::platform::SetDialogService(&dialogs);
+  auto const quit = [&] {
+    dialogs.Push(zun::FourCC("dont"));
+    dialogs.Push(zun::FourCC("dont"));
+    application.Quit();
+  };
   PreferenceDoc* const prefs = doc->GetPrefDoc();
   prefs->fPrefSnap->IPrefSnap(0);
   prefs->fTrame->calage = 0;
@@ -99,7 +108,7 @@ void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& pd
 
   // A diagonal segment across the middle of the view.
   if (!Choose(window, 1200, outcome)) {
-    application.Quit();
+    quit();
     return;
   }
   for (QPoint at : {QPoint(w / 3, h / 3), QPoint(2 * w / 3, 2 * h / 3)}) {
@@ -112,13 +121,13 @@ void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& pd
 
   // Fitted; then a rectangle dragged round the segment's first half; then back.
   if (!Choose(window, 31022, outcome)) {
-    application.Quit();
+    quit();
     return;
   }
   outcome.fitted = ScaleOf(view);
   outcome.before = Grab(view, window);
   if (!Choose(window, 31012, outcome)) {
-    application.Quit();
+    quit();
     return;
   }
   QPoint const from(w / 4, h / 4);
@@ -135,25 +144,21 @@ void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& pd
   outcome.zoomed = ScaleOf(view);
   outcome.during = Grab(view, window);
   if (!Choose(window, 31007, outcome)) {
-    application.Quit();
+    quit();
     return;
   }
   outcome.back = ScaleOf(view);
   outcome.after = Grab(view, window);
 
   // Printed through the File menu: the job dialog names the PDF file.
-  static zun::platform::ScriptedDialogs dialogs;
   dialogs.Push({zun::FourCC("okok"), {{zun::FourCC("file"), pdf}}});
-  zun::platform::SetDialogService(&dialogs);
   if (!Choose(window, TZuNPrintHandler::kCmdPrint, outcome)) {
-    application.Quit();
+    quit();
     return;
   }
   outcome.pdf = pdf;
   outcome.driven = true;
-  dialogs.Push(zun::FourCC("dont"));
-  dialogs.Push(zun::FourCC("dont"));
-  application.Quit();
+  quit();
 }
 
 bool Ink(QImage const& shot, int x, int y) { return qGray(shot.pixel(x, y)) < 200; }

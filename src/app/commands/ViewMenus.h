@@ -8,7 +8,7 @@
 
 namespace zun {
 
-enum : short { kMenuView = 20 };
+enum : short { kMenuView = 21 };  // after the Modify menu (20)
 
 // The View menu.
 framework::MenuDef ViewMenu();
