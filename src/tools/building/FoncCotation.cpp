@@ -484,6 +484,27 @@ bool DimensionEditTool::RefuseAvecHistorique(uint32_t id) {
   return owned;
 }
 
+short DimensionEditTool::ModifierEnPlace(uint32_t id, std::function<short(Cotation*)> const& change) {
+  fBase->ReserveData();
+  auto* const dimension = static_cast<Cotation*>(fBase->ElementAt(id));
+  if (dimension == nullptr) {
+    fBase->Unlock();
+    return -1;
+  }
+  TDessin* const drawing = GetDessin();
+  if (drawing != nullptr) {
+    drawing->BeginDrawing(0);
+    dimension->EffaceFamille(drawing);
+  }
+  short const answer = change(dimension);
+  if (drawing != nullptr) {
+    dimension->TraceUneFamille(drawing);
+    drawing->EndDrawing(fBase);
+  }
+  fBase->Unlock();
+  return answer;
+}
+
 // ---- FoncDepTextCot
 
 FoncDepTextCot::FoncDepTextCot(short command) {
@@ -538,24 +559,7 @@ short FoncDepTextCot::Do() {
   fCotation = 0;
   if (id == 0 || fBase == nullptr) return -1;
   if (RefuseAvecHistorique(id)) return -1;
-  fBase->ReserveData();
-  auto* dimension = static_cast<Cotation*>(fBase->ElementAt(id));
-  if (dimension == nullptr) {
-    fBase->Unlock();
-    return -1;
-  }
-  TDessin* const drawing = GetDessin();
-  if (drawing != nullptr) {
-    drawing->BeginDrawing(0);
-    dimension->EffaceFamille(drawing);
-  }
-  short const answer = RecalculCote(dimension, picked, target);
-  if (drawing != nullptr) {
-    dimension->TraceUneFamille(drawing);
-    drawing->EndDrawing(fBase);
-  }
-  fBase->Unlock();
-  return answer;
+  return ModifierEnPlace(id, [&](Cotation* dimension) { return RecalculCote(dimension, picked, target); });
 }
 
 void FoncDepTextCot::Reticule(XPoint3& current) {
@@ -649,24 +653,11 @@ short FoncCentreTextCot::Do() {
     uint32_t const id = Chercher(press, UneCotationL);
     fCotation = 0;
     if (id == 0 || RefuseAvecHistorique(id)) return -1;
-    fBase->ReserveData();
-    auto* dimension = static_cast<CotationL*>(fBase->ElementAt(id));
-    if (dimension == nullptr) {
-      fBase->Unlock();
-      return -1;
-    }
-    TDessin* const drawing = GetDessin();
-    if (drawing != nullptr) {
-      drawing->BeginDrawing(0);
-      dimension->EffaceFamille(drawing);
-    }
-    dimension->ResetTextePosition(dimension->ChercherSousCotLIndex(press, 2));
-    if (drawing != nullptr) {
-      dimension->TraceUneFamille(drawing);
-      drawing->EndDrawing(fBase);
-    }
-    fBase->Unlock();
-    return 0;
+    return ModifierEnPlace(id, [&](Cotation* picked) {
+      auto* const linear = static_cast<CotationL*>(picked);
+      linear->ResetTextePosition(linear->ChercherSousCotLIndex(press, 2));
+      return short{0};
+    });
   }
   LassoBox box;
   InitLasso(press, release, box.bas, box.haut);
@@ -708,39 +699,26 @@ short FoncSupSousCot::Do() {
   uint32_t const id = Chercher(click, UneCotation);
   fCotation = 0;
   if (id == 0 || RefuseAvecHistorique(id)) return -1;
-  fBase->ReserveData();
-  auto* dimension = static_cast<Cotation*>(fBase->ElementAt(id));
-  if (dimension == nullptr) {
-    fBase->Unlock();
-    return -1;
-  }
-  TDessin* const drawing = GetDessin();
-  if (drawing != nullptr) {
-    drawing->BeginDrawing(0);
-    dimension->EffaceFamille(drawing);
-  }
-  short answer = -1;
-  if (dimension->GetType() == kTypeCotationL) {
-    auto* linear = static_cast<CotationL*>(dimension);
-    uint32_t nearest = 0;
-    double best = 1e20;
-    for (uint32_t k = 0; k <= static_cast<uint32_t>(linear->GetNbSousCotL()); ++k) {
-      XPoint3 p;
-      linear->GetPt(&p, k);
-      double const d = Distance(p, click);
-      if (d < best) {
-        best = d;
-        nearest = k;
+  short const answer = ModifierEnPlace(id, [&](Cotation* dimension) {
+    short removed = -1;
+    if (dimension->GetType() == kTypeCotationL) {
+      auto* linear = static_cast<CotationL*>(dimension);
+      uint32_t nearest = 0;
+      double best = 1e20;
+      for (uint32_t k = 0; k <= static_cast<uint32_t>(linear->GetNbSousCotL()); ++k) {
+        XPoint3 p;
+        linear->GetPt(&p, k);
+        double const d = Distance(p, click);
+        if (d < best) {
+          best = d;
+          nearest = k;
+        }
       }
+      if (linear->SuppressionSousCot(nearest) == 1) removed = 0;
     }
-    if (linear->SuppressionSousCot(nearest) == 1) answer = 0;
-  }
-  dimension->Modified();
-  if (drawing != nullptr) {
-    dimension->TraceUneFamille(drawing);
-    drawing->EndDrawing(fBase);
-  }
-  fBase->Unlock();
+    dimension->Modified();
+    return removed;
+  });
   if (answer == 0) {
     // The element gives back the room of the sub-dimension it lost.
     fBase->AgrandirElement(id, -CotationL::kDiskSizeSousCot, 0);

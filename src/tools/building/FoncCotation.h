@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "tools/base/Fonction.h"
 
@@ -174,6 +175,9 @@ class DimensionEditTool : public FonctionT {
   uint32_t Chercher(XPoint3 point, unsigned char (*filter)(ElemBase*));
   // The dimension has a construction record: message 157 is asked and the step refused.
   bool RefuseAvecHistorique(uint32_t id);
+  // Changes dimension `id` in place: erased from the drawing, changed, drawn again, the list
+  // unlocked; what `change` answers, or -1 when there is no such element.
+  short ModifierEnPlace(uint32_t id, std::function<short(Cotation*)> const& change);
   uint32_t fCotation = 0;
 };
 
