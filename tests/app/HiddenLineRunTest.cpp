@@ -39,9 +39,9 @@ namespace {
 
 using zun::test::FormatMessage;
 
-class PerspectiveRunTest : public ::testing::Test {
+class HiddenLineRunTest : public ::testing::Test {
  protected:
-  PerspectiveRunTest() {
+  HiddenLineRunTest() {
     char const* data = std::getenv("XDG_DATA_HOME");
     fSavedData = data != nullptr ? data : "";
     fHadData = data != nullptr;
@@ -65,7 +65,7 @@ class PerspectiveRunTest : public ::testing::Test {
     AddPoint(XPoint3(0, 1000, 0));
     AddPoint(XPoint3(2000, 1000, 0));
   }
-  ~PerspectiveRunTest() override {
+  ~HiddenLineRunTest() override {
     fDoc.reset();
     DeleteBufPers();
     if (fHadData) {
@@ -109,7 +109,7 @@ class PerspectiveRunTest : public ::testing::Test {
   std::unique_ptr<zun::test::DocumentWithView<>> fDoc;
 };
 
-TEST_F(PerspectiveRunTest, APerspectiveDrawsExactlyWhatTheBoxLeavesVisible) {
+TEST_F(HiddenLineRunTest, APerspectiveDrawsExactlyWhatTheBoxLeavesVisible) {
   Settings().modeCoupe = 1;
   Doc().DoMenuCommand(27002);
 
@@ -143,7 +143,7 @@ TEST_F(PerspectiveRunTest, APerspectiveDrawsExactlyWhatTheBoxLeavesVisible) {
   EXPECT_EQ(Settings().modeCoupe, 1);
 }
 
-TEST_F(PerspectiveRunTest, EscapeAtEveryPollStopsWithNothingDrawnOrKept) {
+TEST_F(HiddenLineRunTest, EscapeAtEveryPollStopsWithNothingDrawnOrKept) {
   int32_t const memos = gTMemoCount;
   std::size_t const pending = zun::framework::PendingCommandCount();
   int32_t polls = 0;
@@ -171,7 +171,7 @@ TEST_F(PerspectiveRunTest, EscapeAtEveryPollStopsWithNothingDrawnOrKept) {
   }
 }
 
-TEST_F(PerspectiveRunTest, TheResultBecomesAFlatDocumentWithoutComputingAgain) {
+TEST_F(HiddenLineRunTest, TheResultBecomesAFlatDocumentWithoutComputingAgain) {
   TZunDoc other;
   ASSERT_EQ(other.ITZunDoc(), 0);
   int made = 0;
@@ -223,7 +223,7 @@ TEST_F(PerspectiveRunTest, TheResultBecomesAFlatDocumentWithoutComputingAgain) {
   TZunDoc::SetPersDocMaker({}, {});
 }
 
-TEST_F(PerspectiveRunTest, AResultWrittenIntoAnotherBaseBringsLayersAndUnit) {
+TEST_F(HiddenLineRunTest, AResultWrittenIntoAnotherBaseBringsLayersAndUnit) {
   BaseDD target;
   target.IBaseDD(nullptr, 0, 1);
   Doc().GetBase()->GetListeCalque()->AddECalque("hidden layer");
@@ -242,7 +242,7 @@ TEST_F(PerspectiveRunTest, AResultWrittenIntoAnotherBaseBringsLayersAndUnit) {
   EXPECT_EQ(untouched.GetNbElem(), 0u);
 }
 
-TEST_F(PerspectiveRunTest, AResultThatDoesNotFitTheNewDocumentLeavesNoneBehind) {
+TEST_F(HiddenLineRunTest, AResultThatDoesNotFitTheNewDocumentLeavesNoneBehind) {
   TZunDoc other;
   ASSERT_EQ(other.ITZunDoc(), 0);
   int discarded = 0;
@@ -275,7 +275,7 @@ TEST_F(PerspectiveRunTest, AResultThatDoesNotFitTheNewDocumentLeavesNoneBehind) 
   TZunDoc::SetPersDocMaker({}, {});
 }
 
-TEST_F(PerspectiveRunTest, ANewSavedDrawingRecordsTheView) {
+TEST_F(HiddenLineRunTest, ANewSavedDrawingRecordsTheView) {
   zun::test::ScriptedDialogScope dialogs;
   dialogs.ConfirmName("Facade");
   Doc().DoMenuCommand(27002);
@@ -290,7 +290,7 @@ TEST_F(PerspectiveRunTest, ANewSavedDrawingRecordsTheView) {
   Doc().GetBase()->Unlock();
 }
 
-TEST_F(PerspectiveRunTest, TheCommandBlockAnswersItsOwnNumbers) {
+TEST_F(HiddenLineRunTest, TheCommandBlockAnswersItsOwnNumbers) {
   // The viewpoint tools come from the tool layer; without a maker no tool is made and the command
   // is done.
   for (short number : {27000, 27012, 27013}) EXPECT_EQ(Doc().DoCmdPers(number), TZunDoc::kBlockHandled) << number;
