@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/BilanPers.h"
@@ -38,20 +39,28 @@ class ResultCircle : public zun::test::WallTest {
  protected:
   ResultCircle() { fBase.IBaseDD(nullptr, 0, 1); }
 
-  std::vector<ElemBase*> Elements() {
-    std::vector<ElemBase*> out;
+  // Each element of the base in turn, while the base's list is locked: an element's address
+  // does not outlive the lock.
+  void ForEachElement(std::function<void(ElemBase&)> const& f) {
     for (uint32_t id = 1; id <= fBase.GetNbElem(); ++id) {
-      if (auto* e = static_cast<ElemBase*>(fBase.GetElement(id))) out.push_back(e);
+      if (auto* e = static_cast<ElemBase*>(fBase.GetElement(id))) f(*e);
       fBase.Unlock();
     }
+  }
+  // The circle elements of the base: whether each is whole.
+  std::vector<bool> Circles() {
+    std::vector<bool> out;
+    ForEachElement([&](ElemBase& e) {
+      if (auto* c = dynamic_cast<Cercle*>(&e)) out.push_back(c->Is(Cercle::kCercleEntier));
+    });
     return out;
   }
   // The segments of the multifaces of the base, one count per multiface.
   std::vector<uint32_t> MultiFaceSegments() {
     std::vector<uint32_t> out;
-    for (ElemBase* e : Elements()) {
-      if (auto* mf = dynamic_cast<MultiFace*>(e)) out.push_back(mf->GetNbSegment());
-    }
+    ForEachElement([&](ElemBase& e) {
+      if (auto* mf = dynamic_cast<MultiFace*>(&e)) out.push_back(mf->GetNbSegment());
+    });
     return out;
   }
   PersGroupe* Group(char* zone, uint32_t room) {
@@ -90,7 +99,7 @@ TEST_F(ResultCircle, ACircleWithoutItsCutIsEmpty) {
   TopView flat;
   c.GetBDD(&fBase);
   c.GetBDD(&fBase, &flat);
-  EXPECT_TRUE(Elements().empty());
+  EXPECT_EQ(fBase.GetNbElem(), 0u);
 
   // A circle of radius 0 shows nothing once tested.
   PersCer dot;
@@ -113,11 +122,7 @@ TEST_F(ResultCircle, AWholeCircleDrawsAndConvertsAsOne) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].values, std::vector<int64_t>{1});
   c.GetBDD(&fBase);
-  std::vector<ElemBase*> const elements = Elements();
-  ASSERT_EQ(elements.size(), 1u);
-  auto* circle = dynamic_cast<Cercle*>(elements[0]);
-  ASSERT_NE(circle, nullptr);
-  EXPECT_TRUE(circle->Is(Cercle::kCercleEntier));
+  EXPECT_EQ(Circles(), std::vector<bool>{true});
 
   // Two visible arcs: two arcs drawn, two arc elements.
   d.ClearCalls();
@@ -131,8 +136,7 @@ TEST_F(ResultCircle, AWholeCircleDrawsAndConvertsAsOne) {
   ASSERT_EQ(arcs.size(), 2u);
   EXPECT_EQ(arcs[1].values, std::vector<int64_t>{0});
   c.GetBDD(&fBase);
-  EXPECT_EQ(Elements().size(), 3u);
-  EXPECT_FALSE(Elements()[1]->Is(Cercle::kCercleEntier));
+  EXPECT_EQ(Circles(), (std::vector<bool>{true, false, false}));
   EXPECT_TRUE(AnomalyCodes().empty());
 }
 
