@@ -118,6 +118,28 @@ class MultiFace : public Element3D {
   void GetSegment(uint32_t i, XPoint3& a, XPoint3& b) const override;
   virtual void GetSegment(uint32_t i, uint32_t& a, uint32_t& b) const;
 
+  // ---- hidden-line run (src/hidden/PrsMltFc.cpp): a mesh is an open shell whose facets hide
+  // what lies behind them, one facet volume and one facet mask each; its segments hide nothing.
+  // Not empty and holding at least one triangle or quadrilateral.
+  bool AFacettes() const { return !EstVide() && (fNbFac3 != 0 || fNbFac4 != 0); }
+  uint32_t GetTailleSeg() const override;
+  uint32_t GetTailleVolume() const override;
+  uint32_t GetTailleMasque() const override;
+  uint32_t GetTailleMasqueCoupe(PrmPers& prm) const override;
+  void CreeSeg(PrmPers& prm) const override;
+  void CreeObjSansCoupe(PrmPers& prm) const override;
+  void CreeObjCoupe(PrmPers& prm) const override;
+  void CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) const override;
+  void CreeVolume(PrmPers& prm) const override;
+  void CreeMasque(PrmPers& prm) const override;
+  void CreeMasqueSansCoupe(PrmPers& prm) const override;
+  void CreeMasqueInterCoupe(PrmPers& prm, int32_t domain) const override;
+  void CreeMasqueCoupe(PrmPers& prm) const override;
+  bool IsMasqueCoupe(PrmPers& prm) override;
+  // Segments and facets with their normals to a visitor: one normal, the face's, for a mesh that
+  // shows a face of its father block, else one per facet; the last non-zero answer of the visitor.
+  short DoSegFac34(ProcAction& pa) const;
+
  private:
   // Where the point table starts in the room.
   static constexpr uint32_t Fixe();

@@ -1,0 +1,352 @@
+// What a multiface contributes to a hidden-line run. A mesh is never closed into a solid: it is an
+// open shell of facets, so its volume is a group of facet volumes and its masks one facet mask per
+// facet behind a pre-test of its bounding box. Its segments become result segments; in a section,
+// the segments lying in a drawn plane and the lines where the plane crosses its facets make the
+// plane's section group.
+#include "hidden/PrsMltFc.h"
+
+#include <cstdint>
+
+#include "base/BilanPers.h"
+#include "drawing/Attribut.h"
+#include "elements/multifaces/MultiFace.h"
+#include "geometry/PointFunctions.h"
+#include "geometry/XPlan.h"
+#include "hidden/Envelope.h"
+#include "hidden/EqListe.h"
+#include "hidden/FoncPlan.h"
+#include "hidden/PVec3.h"
+#include "hidden/PersObj.h"
+#include "hidden/PersPrm.h"
+#include "hidden/PersSeg.h"
+#include "hidden/VolConvexe.h"
+#include "hidden/VolFac.h"
+#include "hidden/VolGroupe.h"
+#include "model/ProcAction.h"
+
+using namespace zun::multiface;
+
+namespace {
+
+uint32_t Sature(uint64_t n) { return n > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(n); }
+
+Envelope Boite(MultiFace const& m) {
+  Envelope box;
+  XPoint3 min;
+  XPoint3 max;
+  if (m.GetEncombrement(&min, &max) != 0) {
+    box.InitMinMax(min, max);
+  } else {
+    box.InitVide();
+  }
+  return box;
+}
+
+// Calls tri(corners) for every triangle, then quad(corners) for every quadrilateral, in index order.
+template <class Tri, class Quad>
+void ChaqueFacette(MultiFace const& m, Tri tri, Quad quad) {
+  for (uint32_t i = 0; i < m.GetNbFacette3(); ++i) {
+    XPoint3 c[3];
+    m.GetFacette3(i, c[0], c[1], c[2]);
+    tri(c);
+  }
+  for (uint32_t i = 0; i < m.GetNbFacette4(); ++i) {
+    XPoint3 c[4];
+    m.GetFacette4(i, c[0], c[1], c[2], c[3]);
+    quad(c);
+  }
+}
+
+// The segments with two distinct ends, in index order.
+template <class Do>
+void ChaqueSegment(MultiFace const& m, Do act) {
+  for (uint32_t i = 0; i < m.GetNbSegment(); ++i) {
+    XPoint3 a;
+    XPoint3 b;
+    m.GetSegment(i, a, b);
+    if (a != b) act(a, b);
+  }
+}
+
+void SegmentsResultat(MultiFace const& m, PrmPers& prm) {
+  PersGroupe* const group = prm.GetObjet();
+  if (group == nullptr) return;
+  Attribut const at = m.GetAttributPers(prm);
+  ChaqueSegment(m, [&](XPoint3 const& a, XPoint3 const& b) { group->AjouteSeg(a, b, at); });
+}
+
+// Whether the run builds anything a mesh can give.
+bool Produit(PrmPers const& prm) { return prm.IsSeg() || prm.IsFac(); }
+
+// The answer of the sub-run opener below.
+enum class Ouverture { kOuvert, kSansObs, kSansSous };
+
+// A mask sub-list of the run, deciding by the run's interior answer, headed by the mesh's box;
+// the caller fills it from sub and has it added. Each caller reports a failure from its own line,
+// since the anomaly log tells reports apart by their source line.
+Ouverture OuvreSousMasque(MultiFace const& m, PrmPers& prm, PrmPers& sub) {
+  if (prm.GetObs().IsNul()) return Ouverture::kSansObs;
+  if (!sub.InitSousMasque(prm, prm.GetCacheInt())) return Ouverture::kSansSous;
+  m.CreeMasqueGlobal(sub);
+  return Ouverture::kOuvert;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- estimates
+
+uint32_t MultiFace::GetTailleSeg() const { return Sature(uint64_t{PersSeg::EvalueTaille()} * GetNbSegment()); }
+
+uint32_t MultiFace::GetTailleVolume() const {
+  if (!AFacettes()) return 0;
+  uint64_t n = VolConvexe::EvalueTaille() > VolGroupe::EvalueTaille() ? VolConvexe::EvalueTaille()
+                                                                      : VolGroupe::EvalueTaille();
+  n += uint64_t{VolFac3::EvalueTaille()} * GetNbFacette3();
+  n += uint64_t{VolFac4::EvalueTaille()} * GetNbFacette4();
+  return Sature(n);
+}
+
+uint32_t MultiFace::GetTailleMasque() const {
+  if (!AFacettes()) return 0;
+  // One four-plane mask per triangle; a quadrilateral may be split into two triangles.
+  uint64_t const masks = uint64_t{GetNbFacette3()} + 2 * uint64_t{GetNbFacette4()};
+  return Sature(uint64_t{EqListe::EvalueTaille()} + Faclip::EvalueTaille(11) + masks * Faclip::EvalueTaille(4));
+}
+
+uint32_t MultiFace::GetTailleMasqueCoupe(PrmPers& prm) const {
+  if (!AFacettes()) return 0;
+  uint32_t const n =
+      prm.IsCacheSansCoupe() ? 1u : static_cast<uint32_t>(prm.GetCoupe().GetNbDomaine3D(Boite(*this)));
+  return n == 0 ? 0 : Sature(uint64_t{GetTailleMasque()} * n);
+}
+
+// ---------------------------------------------------------------- result objects
+
+void MultiFace::CreeSeg(PrmPers& prm) const { SegmentsResultat(*this, prm); }
+
+void MultiFace::CreeObjSansCoupe(PrmPers& prm) const {
+  if (EstVide() || !Produit(prm)) return;
+  PrmPers sub;
+  if (!sub.InitSousObjet(prm)) {
+    ZUN_SET_BUG(kObjSansCoupeSansSous, kClasse);
+    return;
+  }
+  if (sub.IsSeg()) SegmentsResultat(*this, sub);
+  prm.AjouteSousObjet();
+}
+
+void MultiFace::CreeObjCoupe(PrmPers& prm) const {
+  if (EstVide() || !Produit(prm)) return;
+  PrmPers sub;
+  if (!sub.InitSousObjet(prm)) {
+    ZUN_SET_BUG(kObjCoupeSansSous, kClasse);
+    return;
+  }
+  PrmCoupe const& cut = prm.GetCoupe();
+  for (int32_t p = 0; p < cut.GetNbPlan(); ++p) {
+    if (cut.IsUtilePlan(p)) CreeFaceCoupe(sub, p);
+  }
+  for (int32_t d = 0; d < cut.GetNbInterPlan(); ++d) {
+    if (cut.IsUtileInterPlan(d)) CreeObjInterCoupe(sub, d);
+  }
+  prm.AjouteSousObjet();
+}
+
+void MultiFace::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) const {
+  if (EstVide() || !Produit(prm)) return;
+  PersGroupe* const group = prm.GetObjet();
+  PersGroupe* const section = group != nullptr ? group->GetSGroupe() : nullptr;
+  if (section == nullptr) {
+    ZUN_SET_BUG(kFaceCoupeSansGroupe, kClasse);
+    return;
+  }
+  XPlan p;
+  prm.GetCoupe().GetPlan(p, plane);
+  if (prm.IsSeg()) {
+    Attribut const at = GetAttributPers(prm);
+    ChaqueSegment(*this, [&](XPoint3 const& a, XPoint3 const& b) {
+      if (p.ContientPresque(a) && p.ContientPresque(b)) section->AjouteSeg(a, b, at);
+    });
+    // Section lines take the facets' own attribute, as the facets they come from.
+    Attribut const fac = GetAttributPers();
+    auto line = [&](XPoint3 const* c, int32_t n) {
+      XPoint3 ends[2];
+      if (GetBipointContour(p, ends, c, n)) section->AjouteSeg(ends[0], ends[1], fac);
+    };
+    ChaqueFacette(*this, [&](XPoint3 const* c) { line(c, 3); }, [&](XPoint3 const* c) { line(c, 4); });
+  }
+  if (section->EstVide()) return;
+  ModifAttribut m;
+  prm.GetCoupe().GetAttributPlan(m, plane);
+  section->Modifier(m);
+  group->AjouteLeSuivant();
+}
+
+// ---------------------------------------------------------------- volumes and masks
+
+void MultiFace::CreeVolume(PrmPers& prm) const {
+  if (!AFacettes() || !prm.IsVolume()) return;
+  VolGroupe* const group = prm.GetVolume();
+  // The size pass reserved this room: without it the mesh simply hides nothing.
+  if (group->GetTailleDispo() < VolGroupe::EvalueTaille()) return;
+  VolGroupe* const sub = group->GetSGroupe();
+  if (sub == nullptr) return;
+  ChaqueFacette(*this, [&](XPoint3 const* c) { sub->AjouteFac3(c); }, [&](XPoint3 const* c) { sub->AjouteFac4(c); });
+  group->AjouteLeSuivant();
+}
+
+void MultiFace::CreeMasque(PrmPers& prm) const {
+  if (!AFacettes()) return;
+  PrmPers sub;
+  switch (OuvreSousMasque(*this, prm, sub)) {
+    case Ouverture::kSansObs:
+      ZUN_SET_BUG(kMasqueSansObs, kClasse);
+      return;
+    case Ouverture::kSansSous:
+      ZUN_SET_BUG(kMasqueSansSous, kClasse);
+      return;
+    case Ouverture::kOuvert:
+      break;
+  }
+  {
+    EqListe& list = *sub.GetMasque();
+    PVec3 const obs = prm.GetObs();
+    bool const interior = prm.IsCacheInt();
+    VolFac3 tri;
+    VolFac4 quad;
+    ChaqueFacette(
+        *this,
+        [&](XPoint3 const* c) {
+          tri.Init(c);
+          interior ? tri.CalculEqV(list, obs) : tri.CalculAntiEq(list, obs);
+        },
+        [&](XPoint3 const* c) {
+          quad.Init(c);
+          interior ? quad.CalculEqV(list, obs) : quad.CalculAntiEq(list, obs);
+        });
+  }
+  prm.AjouteSousMasque();
+}
+
+void MultiFace::CreeMasqueSansCoupe(PrmPers& prm) const {
+  if (!AFacettes()) return;
+  PrmPers sub;
+  switch (OuvreSousMasque(*this, prm, sub)) {
+    case Ouverture::kSansObs:
+      ZUN_SET_BUG(kMasqueSansCoupeSansObs, kClasse);
+      return;
+    case Ouverture::kSansSous:
+      ZUN_SET_BUG(kMasqueSansCoupeSansSous, kClasse);
+      return;
+    case Ouverture::kOuvert:
+      break;
+  }
+  {
+    VolFac3 tri;
+    VolFac4 quad;
+    ChaqueFacette(
+        *this,
+        [&](XPoint3 const* c) {
+          tri.Init(c);
+          tri.CalculMasque(sub);
+        },
+        [&](XPoint3 const* c) {
+          quad.Init(c);
+          quad.CalculMasque(sub);
+        });
+  }
+  prm.AjouteSousMasque();
+}
+
+void MultiFace::CreeMasqueInterCoupe(PrmPers& prm, int32_t domain) const {
+  // The caller has made the emptiness and facet tests.
+  PrmPers sub;
+  switch (OuvreSousMasque(*this, prm, sub)) {
+    case Ouverture::kSansObs:
+      ZUN_SET_BUG(kMasqueInterSansObs, kClasse);
+      return;
+    case Ouverture::kSansSous:
+      ZUN_SET_BUG(kMasqueInterSansSous, kClasse);
+      return;
+    case Ouverture::kOuvert:
+      break;
+  }
+  {
+    VolFac3 tri;
+    VolFac4 quad;
+    ChaqueFacette(
+        *this,
+        [&](XPoint3 const* c) {
+          tri.Init(c);
+          tri.CalculMasqueInterCoupe(sub, domain);
+        },
+        [&](XPoint3 const* c) {
+          quad.Init(c);
+          quad.CalculMasqueInterCoupe(sub, domain);
+        });
+  }
+  prm.AjouteSousMasque();
+}
+
+void MultiFace::CreeMasqueCoupe(PrmPers& prm) const {
+  if (!AFacettes()) return;
+  PrmCoupe const& cut = prm.GetCoupe();
+  CodeVoir const opaque = cut.IsOpaque(Boite(*this));
+  if (opaque == zun::kVisible) return;
+  if (opaque == zun::kHidden) {
+    CreeMasqueSansCoupe(prm);
+    return;
+  }
+  for (int32_t d = 0; d < cut.GetNbInterPlan(); ++d) {
+    if (cut.IsOpaque(d)) CreeMasqueInterCoupe(prm, d);
+  }
+}
+
+bool MultiFace::IsMasqueCoupe(PrmPers& prm) {
+  return AFacettes() && prm.GetCoupe().IsOpaque(Boite(*this)) != zun::kVisible;
+}
+
+// ---------------------------------------------------------------- explosion for visitors
+
+short MultiFace::DoSegFac34(ProcAction& pa) const {
+  bool parFacette = true;
+  bool faceDeBloc = false;
+  short answer = 0;
+  auto garde = [&answer](short r) {
+    if (r != 0) answer = r;
+  };
+  if (GetIDPere() != 0 && GetBase() != nullptr) {
+    ElemBase const* father = GetPere();
+    if (father != nullptr && father->GetType() == kTypeBloc) {
+      // A negative kind names no face: it is read as a number past the last one.
+      pa.ActionNormal(father->GetNormal(static_cast<uint32_t>(static_cast<uint16_t>(GetTypeMF()))));
+      parFacette = false;
+      faceDeBloc = true;
+    }
+  }
+  if (!faceDeBloc || pa.GetType() != ProcAction::kFaces) {
+    for (uint32_t i = 0; i < GetNbSegment(); ++i) {
+      XPoint3 a;
+      XPoint3 b;
+      GetSegment(i, a, b);
+      garde(pa.ActionSeg(a, b));
+    }
+  }
+  ChaqueFacette(
+      *this,
+      [&](XPoint3 const* c) {
+        if (parFacette) {
+          XVecteur3 n = ::GetNormal3(c);
+          pa.ActionNormal(n.Normer(1.0));
+        }
+        garde(pa.ActionFac3(c[0], c[1], c[2]));
+      },
+      [&](XPoint3 const* c) {
+        if (parFacette) {
+          XVecteur3 n = ::GetNormal(c);
+          pa.ActionNormal(n.Normer(1.0));
+        }
+        garde(pa.ActionFac4(c[0], c[1], c[2], c[3]));
+      });
+  return answer;
+}
