@@ -9,6 +9,8 @@
 
 #include "base/BilanPers.h"
 #include "drawing/Attribut.h"
+#include "database/BaseDD.h"
+#include "elements/blocks/Bloc.h"
 #include "elements/multifaces/MultiFace.h"
 #include "geometry/PointFunctions.h"
 #include "geometry/XPlan.h"
@@ -19,9 +21,11 @@
 #include "hidden/PersObj.h"
 #include "hidden/PersPrm.h"
 #include "hidden/PersSeg.h"
+#include "hidden/VolBloc.h"
 #include "hidden/VolConvexe.h"
 #include "hidden/VolFac.h"
 #include "hidden/VolGroupe.h"
+#include "model/ElemRelation.h"
 #include "model/ProcAction.h"
 
 using namespace zun::multiface;
@@ -349,4 +353,84 @@ short MultiFace::DoSegFac34(ProcAction& pa) const {
         garde(pa.ActionFac4(c[0], c[1], c[2], c[3]));
       });
   return answer;
+}
+
+// ---------------------------------------------------------------- wall-face filters
+
+namespace {
+
+// The block of that id in the mesh's own base; null when the id names none.
+Bloc const* BlocParId(MultiFace const& m, uint32_t id) {
+  BaseDD* const base = m.GetBase();
+  if (base == nullptr || id == 0 || id > base->GetNbElem()) return nullptr;
+  ElemBase const* const e = base->ElementAt(id);
+  return e != nullptr && e->GetType() == kTypeBloc ? static_cast<Bloc const*>(e) : nullptr;
+}
+
+// The filter emptied, its room kept, deciding '__CA', and headed by the fixed '__PA' answer of
+// the global pre-test.
+void Prepare(EqListe& filter) {
+  filter.Init(filter.GetTailleMax(), zun::kHidden);
+  filter.AjouteFixe(zun::kPartial);
+}
+
+// The neighbours of the block joined by T and plain junctions on another face than `face`, each
+// added to the filter by `widen` from its volume.
+template <class Widen>
+void Voisins(MultiFace const& m, EqListe* filter, uint32_t id, Widen widen) {
+  if (filter == nullptr) return;
+  Prepare(*filter);
+  // A missing block is no reason to crash the face's construction: the filter then hides nothing.
+  Bloc const* const bloc = BlocParId(m, id);
+  if (bloc == nullptr) return;
+  short const face = m.GetTypeMF();
+  bloc->ForEachEnfant([&](ElemBase* child) {
+    uint32_t const type = child->GetType();
+    if (type != kTypeRaccordT && type != kTypeRaccord0) return true;
+    auto const* r = static_cast<ElemRelation const*>(child);
+    uint32_t voisins[2] = {0, 0};
+    if ((r->GetFace2() & 0xFF) != face && r->GetIDMere() == id) voisins[0] = r->GetIDPere();
+    if ((r->GetFace1() & 0xFF) != face && r->GetIDPere() == id) voisins[1] = r->GetIDMere();
+    for (uint32_t v : voisins) {
+      Bloc const* const other = v != 0 ? BlocParId(m, v) : nullptr;
+      if (other == nullptr) continue;
+      XPoint3 bas[4];
+      XPoint3 haut[4];
+      other->GetPtBasHaut(bas, haut);
+      VolBloc vol;
+      vol.SetTailleMini();
+      vol.Init(bas, haut);
+      widen(vol, *filter);
+    }
+    return true;
+  });
+  if (filter->EstVide()) filter->AjouteFixe(zun::kVisible);
+}
+
+}  // namespace
+
+void MultiFace::CalculFiltreVoisin1(EqListe* filter, uint32_t bloc) const {
+  Voisins(*this, filter, bloc, [](VolBloc const& v, EqListe& f) { v.CalculAirBag(f); });
+}
+
+void MultiFace::CalculFiltreVoisin2(EqListe* filter, uint32_t bloc) const {
+  Voisins(*this, filter, bloc, [](VolBloc const& v, EqListe& f) { v.CalculBigAirBag(f); });
+}
+
+void MultiFace::AddSegFiltre(XPoint3& a, XPoint3& b, EqListe& f1, EqListe& f2) {
+  PersSeg s;
+  s.SetTailleMini();
+  s.Init(a, b);
+  s.PartVisible(f1);
+  if (s.EstVide()) return;
+  if (!f2.EstVide()) {
+    s.PartVisible(f2);
+    if (s.EstVide()) return;
+  }
+  for (int32_t i = 0; i < s.GetNbSousElement(); ++i) AjouterSegment(s.GetDebutSousElement(i), s.GetFinSousElement(i));
+}
+
+short MultiFace::SetNbPSFMini() {
+  if (GetTailleMax() < EvalueTaille(0, 0, 0, 0)) return -1;
+  return SetNbPointSegFac3Fac4(0, 0, 0, 0);
 }

@@ -140,6 +140,19 @@ class MultiFace : public Element3D {
   // shows a face of its father block, else one per facet; the last non-zero answer of the visitor.
   short DoSegFac34(ProcAction& pa) const;
 
+  // ---- filters of a wall-face multiface (src/hidden/PrsMltFc.cpp): mask lists headed by a fixed
+  // '__PA' answer in which what the face must not show is hidden. A block id that names no block
+  // leaves the filter with that fixed answer only.
+  // The blocks joined to the block by a T or plain junction on another face than this one, each
+  // with its face planes widened once (Voisin1) or twice (Voisin2); a fixed '__VI' answer when
+  // there are none.
+  void CalculFiltreVoisin1(EqListe* filter, uint32_t bloc) const;
+  void CalculFiltreVoisin2(EqListe* filter, uint32_t bloc) const;
+  // Adds the parts of a-b that both filters leave visible (f2 only when it is not empty).
+  void AddSegFiltre(XPoint3& a, XPoint3& b, EqListe& f1, EqListe& f2);
+  // Empties the multiface; -1, nothing changed, when its record cannot hold an empty one.
+  short SetNbPSFMini();
+
  private:
   // Where the point table starts in the room.
   static constexpr uint32_t Fixe();
