@@ -253,10 +253,17 @@ short TZunDoc::BDoKeyDown(std::string const& text, int32_t code) {
       } else if (EstSelection(c)) {
         result = DoMenuChoice(318);
       } else {
-        // The clicks given so far are abandoned: the tool must not finish them when it is
-        // replaced by its own fresh copy.
-        fonctionActive->SetNbClic(0);
+        // The clicks given so far are abandoned: with no cycle under way, a tool that finishes a
+        // pending chain or contour when it is replaced leaves it unbuilt when its own fresh copy
+        // replaces it. Should the copy not come, the tool takes its count back.
+        Fonction* const old = fonctionActive;
+        int32_t const required = old->GetNbClicRequis();
+        old->SetNbClic(0);
+        old->SetNbClicRequis(0);
         result = DoMenuChoice(static_cast<short>(c));
+        if (old == fonctionActive || old == fonctionResidente || old == fonctionPonctuelle) {
+          old->SetNbClicRequis(required);
+        }
       }
       break;
     }
