@@ -304,3 +304,47 @@ TEST_F(ViewKeysTest, PerspectiveViewpointAndItsDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// C in plan is the zoom block's centring on the tool's last point; elsewhere it aims the camera at
+// that point, keeping its direction and distance.
+TEST_F(ViewKeysTest, CentreKeyInPlanAndInAView) {
+  Type('1');
+  Fonction* const tool = doc->FonctionActive();
+  ASSERT_NE(tool, nullptr);
+  XPoint2 const last(150000, -90000);
+  XPoint3 const last3(last.x, last.y, 0);
+  XPoint3 point = last3;
+  PntC free;
+  free.Init(&point);
+  tool->SetLastPntS(&last, &free, &last3, &last);
+  XPoint2 centre0;
+  int32_t p0 = 0, u0 = 0;
+  d->GetScale(&centre0, &p0, &u0);
+  Type('C');
+  XPoint2 centreC;
+  int32_t pC = 0, uC = 0;
+  d->GetScale(&centreC, &pC, &uC);
+  ASSERT_EQ(d->SetScale(&centre0, p0, u0, 0), 0);
+  ASSERT_EQ(doc->DoCmdZoom(31008), TZunDoc::kBlockHandled);
+  XPoint2 centreZ;
+  int32_t pZ = 0, uZ = 0;
+  d->GetScale(&centreZ, &pZ, &uZ);
+  EXPECT_DOUBLE_EQ(centreC.x, centreZ.x);
+  EXPECT_DOUBLE_EQ(centreC.y, centreZ.y);
+  EXPECT_EQ(pC, pZ);
+  EXPECT_EQ(uC, uZ);
+  EXPECT_FALSE(centreC.x == centre0.x && centreC.y == centre0.y);
+
+  Type('4');
+  XPoint3 const target0 = PhotoOf(1).fCible;
+  XPoint3 const observer0 = PhotoOf(1).fObservateur;
+  doc->FonctionResidente()->SetLastPntS(&last, &free, &last3, &last);
+  Type('c');
+  Photo const aimed = PhotoOf(1);
+  EXPECT_TRUE(Near(aimed.fCible, last3));
+  EXPECT_TRUE(Near(XPoint3() + (aimed.fObservateur - aimed.fCible), XPoint3() + (observer0 - target0), 1e-6));
+}
+
+}  // namespace
