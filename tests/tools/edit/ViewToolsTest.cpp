@@ -189,9 +189,19 @@ TEST_F(ViewToolsTest, GridOriginAndAngle) {
   grid->angle.Set(0.5);
   State(kCmdDefineGrid2);
   Click(XPoint3(0, 0, 0));
-  Capture(XPoint3(0, 0, 0));
-  // The same pixel is refused as a second click; a point at the same plane position is not.
-  Click(XPoint3(0, 0, 70000));
+  // A second click elsewhere on screen whose point lies straight above the first: no direction.
+  XPoint3 above(0, 0, 70000);
+  PntC free;
+  free.Init(&above);
+  XPoint2 const pointer(5000, 5000);
+  tool()->SetLastPntS(&pointer, &free, &above, &pointer);
+  tool()->SetCapturePixel(CLongPoint_AC{5, 5});
+  d.doc.DoTrackMouseBegin(above);
+  base()->Unlock();
+  d.doc.DoTrackMouseEnd(above);
+  base()->Unlock();
+  EXPECT_EQ(tool(), d.doc.FonctionResidente()) << "the tool did not finish";
+  EXPECT_NEAR(grid->origineX.Get(), 0, 1e-6);
   EXPECT_TRUE(std::isfinite(grid->angle.Get()));
   EXPECT_NEAR(grid->angle.Get(), 0.5, 1e-12);
 }
