@@ -22,6 +22,7 @@
 #include "drawing/Photo.h"
 #include "drawing/TDessin.h"
 #include "model/ElemBase.h"
+#include "model/EnvironnementTrv.h"
 #include "platform/Dialogs.h"
 #include "platform/Ticks.h"
 #include "platform/framework/ModifierState.h"
@@ -345,6 +346,31 @@ TEST_F(ViewKeysTest, CentreKeyInPlanAndInAView) {
   Photo const aimed = PhotoOf(1);
   EXPECT_TRUE(Near(aimed.fCible, last3));
   EXPECT_TRUE(Near(XPoint3() + (aimed.fObservateur - aimed.fCible), XPoint3() + (observer0 - target0), 1e-6));
+}
+
+}  // namespace
+
+namespace {
+
+// *, - and + apply the first, second and third working environment in sort order; a missing one
+// changes nothing.
+TEST_F(ViewKeysTest, EnvironmentKeys) {
+  Type('4');
+  EnvListe* const list = doc->GetBase()->GetListeEnvTrv();
+  ASSERT_NE(list, nullptr);
+  EnvironnementTrv env;
+  env.IEnvironnementTrv(d, "A view");
+  list->Ajouter(&env);
+  list->Unlock();
+  Photo const saved = PhotoOf(1);
+  Type('1');
+  ASSERT_EQ(d->GetIndexPhoto(), 0u);
+  Key('-', "-");
+  Key('+', "+");
+  EXPECT_EQ(d->GetIndexPhoto(), 0u);
+  Key('*', "*");
+  EXPECT_EQ(d->GetIndexPhoto(), 1u);
+  EXPECT_TRUE(Near(PhotoOf(1).fObservateur, saved.fObservateur));
 }
 
 }  // namespace
