@@ -144,6 +144,35 @@ TEST_F(ViewToolsTest, ThreePointPlane) {
   EXPECT_EQ(d.line.texts.front(), GetZunMessage(5));
 }
 
+// Two plain clicks give the plane upright on the working plane through their line, facing the
+// viewer, and the tool is done; the side tool, pressed and dragged, turns the plane by the drag's
+// direction and keeps its origin.
+TEST_F(ViewToolsTest, UprightPlaneAndSide) {
+  State(kCmdGreenPer);
+  Click(XPoint3(10000, 20000, 0));
+  Click(XPoint3(90000, 20000, 0));
+  EXPECT_EQ(tool(), d.doc.FonctionResidente());
+  XPoint3 o;
+  XVecteur3 n;
+  Plane(o, n);
+  EXPECT_TRUE(Near(o, XPoint3(10000, 20000, 0)));
+  EXPECT_NEAR(std::abs(Unit(n).y), 1, 1e-9);
+
+  State(kCmdGreenSens);
+  Drag(XPoint3(0, 0, 0), XPoint3(-10000, -10000, 0));
+  EXPECT_EQ(tool(), d.doc.FonctionResidente());
+  XPoint3 o2;
+  XVecteur3 n2;
+  Plane(o2, n2);
+  EXPECT_TRUE(Near(o2, o));
+  EXPECT_LT(Unit(n2) * Unit(n), 0);
+  State(kCmdGreenSens);
+  Drag(XPoint3(0, 0, 0), XPoint3(10000, 10000, 0));
+  XVecteur3 n3;
+  Plane(o2, n3);
+  EXPECT_GT(Unit(n3) * Unit(n2), 0) << "a drag up-right keeps the side";
+}
+
 // A horizontal plane through the click whatever the plane before; a parallel one keeps the normal.
 TEST_F(ViewToolsTest, HorizontalAndParallelPlanes) {
   State(32221);  // a tilted plane
