@@ -35,7 +35,8 @@ void Walls(BaseDD& base, int count) {
     double const x = (i % 100) * kStep - 25000000;
     double const y = (i / 100) * kStep - 25000000;
     XPoint3 bottom[4] = {{x, y, 0}, {x + kLength, y, 0}, {x + kLength, y + kThick, 0}, {x, y + kThick, 0}};
-    XPoint3 top[4] = {{x, y, kHigh}, {x + kLength, y, kHigh}, {x + kLength, y + kThick, kHigh}, {x, y + kThick, kHigh}};
+    XPoint3 top[4] = {
+        {x, y, kHigh}, {x + kLength, y, kHigh}, {x + kLength, y + kThick, kHigh}, {x, y + kThick, kHigh}};
     void* room = base.GetNouveau(sizeof(Bloc));
     auto* wall = new (room) Bloc;
     wall->IBloc(bottom, top, &base, nullptr, 0);

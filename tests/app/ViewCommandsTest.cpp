@@ -92,12 +92,12 @@ TEST_F(ViewCommandsTest, SlotStandardAndDiagonalViews) {
     bool aimed;
     double x, y;
   } const cases[] = {
-      {32200, 0, false, 0, 0},        {32344, 0, false, 0, 0},      {32201, 1, false, 0, 0},
-      {32202, 2, false, 0, 0},        {32203, 2, false, 0, 0},      {32205, 5, true, -1000, 0},
-      {32338, 5, true, -1000, 0},     {32206, 6, true, 0, -1000},   {32340, 6, true, 0, -1000},
-      {32252, 5, true, 1000, 0},      {32342, 5, true, 1000, 0},    {32253, 6, true, 0, 1000},
-      {32336, 6, true, 0, 1000},      {32337, 1, true, -1000, 1000}, {32339, 1, true, -1000, -1000},
-      {32341, 1, true, 1000, -1000},  {32343, 1, true, 1000, 1000},
+      {32200, 0, false, 0, 0},       {32344, 0, false, 0, 0},       {32201, 1, false, 0, 0},
+      {32202, 2, false, 0, 0},       {32203, 2, false, 0, 0},       {32205, 5, true, -1000, 0},
+      {32338, 5, true, -1000, 0},    {32206, 6, true, 0, -1000},    {32340, 6, true, 0, -1000},
+      {32252, 5, true, 1000, 0},     {32342, 5, true, 1000, 0},     {32253, 6, true, 0, 1000},
+      {32336, 6, true, 0, 1000},     {32337, 1, true, -1000, 1000}, {32339, 1, true, -1000, -1000},
+      {32341, 1, true, 1000, -1000}, {32343, 1, true, 1000, 1000},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.number);
@@ -121,7 +121,8 @@ TEST_F(ViewCommandsTest, AcceptanceOldNumbersLayoutAndNoDrawing) {
   struct Case {
     short number;
     short answer;
-  } const cases[] = {{3000, 0}, {3010, 0}, {3020, 0}, {3005, 2}, {3019, 2}, {32208, 2}, {32218, 2}, {32346, 2}};
+  } const cases[] = {{3000, 0}, {3010, 0},  {3020, 0},  {3005, 2},
+                     {3019, 2}, {32208, 2}, {32218, 2}, {32346, 2}};
   for (Case const& c : cases) EXPECT_EQ(d.doc.DoCmdPlan(c.number), c.answer) << c.number;
 
   // An old arrow number is the current one: 3004 turns as 32211 does.
@@ -320,9 +321,9 @@ TEST_F(ViewCommandsTest, ToolsAreInstalled) {
   struct Case {
     short number;
     bool resident;
-  } const cases[] = {{32204, false}, {32207, false}, {32219, true}, {32010, false}, {32011, false},
-                     {32012, false}, {32014, false}, {32016, false}, {32018, false}, {32019, false},
-                     {32239, false}, {32251, false}};
+  } const cases[] = {{32204, false}, {32207, false}, {32219, true},  {32010, false},
+                     {32011, false}, {32012, false}, {32014, false}, {32016, false},
+                     {32018, false}, {32019, false}, {32239, false}, {32251, false}};
   for (Case const& c : cases) {
     SCOPED_TRACE(c.number);
     EXPECT_EQ(d.doc.InitFonctionEtat(c.number), 0);

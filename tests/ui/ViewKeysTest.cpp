@@ -16,8 +16,8 @@
 #include "app/document/TZunDoc.h"
 #include "app/ui/TApplicationZuN.h"
 #include "app/ui/TZuNView.h"
-#include "base/FourCC.h"
 #include "base/EValue.h"
+#include "base/FourCC.h"
 #include "database/BaseDD.h"
 #include "drawing/Photo.h"
 #include "drawing/TDessin.h"
@@ -33,8 +33,8 @@
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/Trame.h"
-#include "prefs/dialogs/Binders.h"
 #include "prefs/dialogs/BControls.h"
+#include "prefs/dialogs/Binders.h"
 #include "support/CoreApplication.h"
 #include "tools/base/Fonction.h"
 #include "tools/draw/FoncCrSeg.h"
@@ -60,23 +60,32 @@ TEST(KeyTable, DefaultsKindsAndNumbers) {
     A action;
     short number;
   } const cases[] = {
-      {"", 28, false, A::kArrow, 0},      {"", 31, true, A::kArrow, 0},        {"", 8, false, A::kTool, 106},
-      {"", 127, false, A::kTool, 106},    {"<", 0, false, A::kState, 31018},   {">", 0, false, A::kState, 31009},
-      {"C", 0, false, A::kMenu, 32244},   {"c", 0, false, A::kMenu, 32244},    {"M", 0, false, A::kMenu, 11021},
-      {"m", 0, false, A::kMenu, 11023},   {"n", 0, false, A::kLastClick, 0},   {"e", 0, false, A::kMenu, 319},
-      {"R", 0, false, A::kMenu, 32228},   {"d", 0, false, A::kMenu, 31025},    {"H", 0, false, A::kMenu, 31042},
-      {"w", 0, false, A::kState, 32230},  {"A", 0, false, A::kSwapParam1, 0},  {"a", 0, false, A::kSwapParam2, 0},
-      {"g", 0, false, A::kMenu, 31027},   {"S", 0, false, A::kMenu, 31026},    {"k", 0, false, A::kMenu, 31050},
-      {"I", 0, false, A::kMenu, 31051},   {"Y", 0, false, A::kMenu, 31052},    {"y", 0, false, A::kMenu, 31052},
-      {"x", 0, false, A::kMenu, 31046},   {"O", 0, false, A::kMenu, 31048},    {"p", 0, false, A::kMenu, 31047},
-      {"L", 0, false, A::kMenu, 31049},   {"z", 0, false, A::kMenu, 31045},    {"V", 0, false, A::kMenu, 31056},
-      {"T", 0, false, A::kMenu, 32223},   {"t", 0, false, A::kMenu, 32238},    {"f", 0, false, A::kChoice, 31030},
-      {"F", 0, false, A::kChoice, 31030}, {"f", 0, true, A::kChoice, 31031},   {"F", 0, true, A::kChoice, 31031},
-      {"1", 0, false, A::kChoice, 32200}, {"2", 0, false, A::kChoice, 32204},  {"3", 0, false, A::kChoice, 32207},
-      {"4", 0, false, A::kChoice, 32201}, {"5", 0, false, A::kChoice, 27000},  {"6", 0, false, A::kChoice, 27001},
-      {"7", 0, false, A::kChoice, 32202}, {"=", 0, false, A::kChoice, 32013},  {" ", 0, false, A::kZoom, 31008},
-      {"*", 0, false, A::kEnvironment, 1}, {"-", 0, false, A::kEnvironment, 2}, {"+", 0, false, A::kEnvironment, 3},
-      {"8", 0, false, A::kChoice, 32345}, {"0", 0, false, A::kMenu, 32123},    {"", 27, false, A::kEscape, 0},
+      {"", 28, false, A::kArrow, 0},       {"", 31, true, A::kArrow, 0},
+      {"", 8, false, A::kTool, 106},       {"", 127, false, A::kTool, 106},
+      {"<", 0, false, A::kState, 31018},   {">", 0, false, A::kState, 31009},
+      {"C", 0, false, A::kMenu, 32244},    {"c", 0, false, A::kMenu, 32244},
+      {"M", 0, false, A::kMenu, 11021},    {"m", 0, false, A::kMenu, 11023},
+      {"n", 0, false, A::kLastClick, 0},   {"e", 0, false, A::kMenu, 319},
+      {"R", 0, false, A::kMenu, 32228},    {"d", 0, false, A::kMenu, 31025},
+      {"H", 0, false, A::kMenu, 31042},    {"w", 0, false, A::kState, 32230},
+      {"A", 0, false, A::kSwapParam1, 0},  {"a", 0, false, A::kSwapParam2, 0},
+      {"g", 0, false, A::kMenu, 31027},    {"S", 0, false, A::kMenu, 31026},
+      {"k", 0, false, A::kMenu, 31050},    {"I", 0, false, A::kMenu, 31051},
+      {"Y", 0, false, A::kMenu, 31052},    {"y", 0, false, A::kMenu, 31052},
+      {"x", 0, false, A::kMenu, 31046},    {"O", 0, false, A::kMenu, 31048},
+      {"p", 0, false, A::kMenu, 31047},    {"L", 0, false, A::kMenu, 31049},
+      {"z", 0, false, A::kMenu, 31045},    {"V", 0, false, A::kMenu, 31056},
+      {"T", 0, false, A::kMenu, 32223},    {"t", 0, false, A::kMenu, 32238},
+      {"f", 0, false, A::kChoice, 31030},  {"F", 0, false, A::kChoice, 31030},
+      {"f", 0, true, A::kChoice, 31031},   {"F", 0, true, A::kChoice, 31031},
+      {"1", 0, false, A::kChoice, 32200},  {"2", 0, false, A::kChoice, 32204},
+      {"3", 0, false, A::kChoice, 32207},  {"4", 0, false, A::kChoice, 32201},
+      {"5", 0, false, A::kChoice, 27000},  {"6", 0, false, A::kChoice, 27001},
+      {"7", 0, false, A::kChoice, 32202},  {"=", 0, false, A::kChoice, 32013},
+      {" ", 0, false, A::kZoom, 31008},    {"*", 0, false, A::kEnvironment, 1},
+      {"-", 0, false, A::kEnvironment, 2}, {"+", 0, false, A::kEnvironment, 3},
+      {"8", 0, false, A::kChoice, 32345},  {"0", 0, false, A::kMenu, 32123},
+      {"", 27, false, A::kEscape, 0},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.code) + (c.option ? " alt" : ""));

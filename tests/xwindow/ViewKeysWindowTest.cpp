@@ -53,7 +53,8 @@ void ClickAt(QWidget* widget, QPoint at) {
 void Drive(TApplicationZuN& application, Outcome& outcome) {
   auto* doc = static_cast<TZunDoc*>(application.FrontDocument());
   TWindow* const window = application.FrontWindow();
-  if (doc == nullptr || window == nullptr || doc->GetZuNView() == nullptr || !QTest::qWaitForWindowExposed(window)) {
+  if (doc == nullptr || window == nullptr || doc->GetZuNView() == nullptr ||
+      !QTest::qWaitForWindowExposed(window)) {
     outcome.failure = "no document window";
     application.Quit();
     return;
@@ -160,7 +161,8 @@ TEST(ViewKeysWindow, DigitAndArrowKeysChangeTheViewAndThePlanComesBack) {
   for (size_t k = 1; k < outcome.shots.size(); ++k) {
     ASSERT_EQ(outcome.shots[k].size(), outcome.shots[0].size());
     EXPECT_GT(InkCount(outcome.shots[k]), 20) << names[k];
-    EXPECT_GT(Differing(outcome.shots[k], outcome.shots[k - 1]), 20) << names[k] << " looks like the view before";
+    EXPECT_GT(Differing(outcome.shots[k], outcome.shots[k - 1]), 20)
+        << names[k] << " looks like the view before";
   }
   EXPECT_EQ(Differing(outcome.shots[4], outcome.shots[0]), 0);
 }

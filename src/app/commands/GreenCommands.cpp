@@ -20,8 +20,9 @@ constexpr double kLongueurNormale = 1000000.0;
 }  // namespace
 
 short TZunDoc::DoCmdGreen(short number) {
-  bool const mine = number == 32007 || (number >= 32010 && number <= 32019) || (number >= 32220 && number <= 32223) ||
-                    (number >= 32238 && number <= 32241) || number == 32251;
+  bool const mine = number == 32007 || (number >= 32010 && number <= 32019) ||
+                    (number >= 32220 && number <= 32223) || (number >= 32238 && number <= 32241) ||
+                    number == 32251;
   if (!mine) return kBlockNotMine;
   TDessin* const d = GetDessin();
   if (d == nullptr) return kBlockNotMine;

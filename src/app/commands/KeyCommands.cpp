@@ -162,7 +162,9 @@ short ArrowCommand(int32_t code, zun::framework::Modifiers const& held) {
 
 }  // namespace
 
-bool TZunDoc::DoKeyEvent(std::string const& text, int32_t code) { return BDoKeyDown(text, code) != kBlockNotMine; }
+bool TZunDoc::DoKeyEvent(std::string const& text, int32_t code) {
+  return BDoKeyDown(text, code) != kBlockNotMine;
+}
 
 short TZunDoc::BDoKeyDown(std::string const& text, int32_t code) {
   TZuNView* const view = GetZuNView();
@@ -232,7 +234,8 @@ short TZunDoc::BDoKeyDown(std::string const& text, int32_t code) {
       TDessin* const d = GetDessin();
       EnvListe* const list = fBase != nullptr ? fBase->GetListeEnvTrv() : nullptr;
       if (d == nullptr || list == nullptr) break;
-      auto* const environment = static_cast<EnvironnementTrv*>(list->GetElementTrier(static_cast<uint32_t>(entry->number)));
+      auto* const environment =
+          static_cast<EnvironnementTrv*>(list->GetElementTrier(static_cast<uint32_t>(entry->number)));
       if (environment != nullptr) environment->Reset(d, 1, 1, 1);
       list->Unlock();
       if (environment != nullptr) Tracer(short{3});

@@ -10,13 +10,13 @@
 #include "app/document/TZunDoc.h"
 #include "app/ui/TZuNView.h"
 #include "base/FourCC.h"
+#include "base/TAngle.h"
 #include "database/BaseDD.h"
 #include "drawing/Photo.h"
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
 #include "geometry/TMatrice4.h"
 #include "geometry/XPlan.h"
-#include "base/TAngle.h"
 #include "prefs/GreenParam.h"
 #include "prefs/PreferenceDoc.h"
 #include "tools/base/Fonction.h"
@@ -37,8 +37,9 @@ constexpr std::pair<short, short> kAnciens[] = {
 };
 
 bool EstDuBloc(short n) {
-  return (n >= 32200 && n <= 32207) || (n >= 32211 && n <= 32217) || n == 32219 || (n >= 32231 && n <= 32234) ||
-         n == 32243 || n == 32244 || n == 32252 || n == 32253 || (n >= 32336 && n <= 32345);
+  return (n >= 32200 && n <= 32207) || (n >= 32211 && n <= 32217) || n == 32219 ||
+         (n >= 32231 && n <= 32234) || n == 32243 || n == 32244 || n == 32252 || n == 32253 ||
+         (n >= 32336 && n <= 32345);
 }
 
 // A standard or diagonal view: the slot whose record it starts from, where it goes, and the
@@ -51,9 +52,9 @@ struct VueType {
   double y;
 };
 constexpr VueType kVues[] = {
-    {32205, 5, 5, -1000, 0},    {32338, 5, 5, -1000, 0},    {32206, 6, 6, 0, -1000},
-    {32340, 6, 6, 0, -1000},    {32252, 5, 5, 1000, 0},     {32342, 5, 5, 1000, 0},
-    {32253, 6, 6, 0, 1000},     {32336, 6, 6, 0, 1000},     {32337, 5, 1, -1000, 1000},
+    {32205, 5, 5, -1000, 0},     {32338, 5, 5, -1000, 0},    {32206, 6, 6, 0, -1000},
+    {32340, 6, 6, 0, -1000},     {32252, 5, 5, 1000, 0},     {32342, 5, 5, 1000, 0},
+    {32253, 6, 6, 0, 1000},      {32336, 6, 6, 0, 1000},     {32337, 5, 1, -1000, 1000},
     {32339, 5, 1, -1000, -1000}, {32341, 5, 1, 1000, -1000}, {32343, 5, 1, 1000, 1000},
 };
 
@@ -70,7 +71,8 @@ ProjParam* Proj(PreferenceDoc* prefs) { return prefs != nullptr ? prefs->fProjPa
 }  // namespace
 
 void TZunDoc::UpdateClipButtons() {
-  for (uint32_t key : {zun::FourCC("clpn"), zun::FourCC("clpc"), zun::FourCC("clps")}) UpdatePalZuN(kPaletteGreen, key);
+  for (uint32_t key : {zun::FourCC("clpn"), zun::FourCC("clpc"), zun::FourCC("clps")})
+    UpdatePalZuN(kPaletteGreen, key);
 }
 
 short TZunDoc::DoCmdPlan(short number) {

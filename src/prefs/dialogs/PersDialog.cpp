@@ -1,12 +1,12 @@
 #include "prefs/dialogs/PersDialog.h"
 
 #include "base/EValue.h"
-#include "model/ELBDD.h"
 #include "base/FourCC.h"
 #include "drawing/Photo.h"
 #include "drawing/TDessin.h"
 #include "geometry/PlanProj.h"
 #include "geometry/Triedre.h"
+#include "model/ELBDD.h"
 #include "prefs/PersParam.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/dialogs/Binders.h"

@@ -12,9 +12,9 @@
 #include "geometry/GeometryFunctions.h"
 #include "geometry/XPlan.h"
 #include "model/ElemBase.h"
+#include "prefs/PrefSnap.h"
 #include "prefs/PreferenceApp.h"
 #include "prefs/PreferenceDoc.h"
-#include "prefs/PrefSnap.h"
 #include "prefs/SelectParam.h"
 #include "prefs/StandardColours.h"
 #include "prefs/Trame.h"
@@ -113,7 +113,9 @@ short FoncChoixGreen::PrendrePlan() {
     XVecteur3 n;
     bloc->GetPlanCN(face, &o, &n);
     if (milieu) {
-      short const opposite = face == kFaceBas ? kFaceHaut : face == kFaceHaut ? kFaceBas : static_cast<short>((face + 2) % 4);
+      short const opposite = face == kFaceBas    ? kFaceHaut
+                             : face == kFaceHaut ? kFaceBas
+                                                 : static_cast<short>((face + 2) % 4);
       XPoint3 q;
       XVecteur3 m;
       bloc->GetPlanCN(opposite, &q, &m);

@@ -198,7 +198,8 @@ FoncChoixProj::FoncChoixProj(short command) {
 }
 
 short FoncChoixProj::DoMouseDown() {
-  if (TDessin* const d = GetDessin(); d != nullptr && d->GetProj() != nullptr) pointAppui = d->Projette(LastPt());
+  if (TDessin* const d = GetDessin(); d != nullptr && d->GetProj() != nullptr)
+    pointAppui = d->Projette(LastPt());
   return Fonction::DoMouseDown();
 }
 

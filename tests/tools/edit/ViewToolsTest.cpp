@@ -204,7 +204,8 @@ TEST_F(ViewToolsTest, GridOriginAndAngle) {
   struct Case {
     XPoint3 second;
     double degrees;
-  } const cases[] = {{XPoint3(10000, 60000, 0), 90}, {XPoint3(-50000, 10000, 0), 180}, {XPoint3(60000, 10000, 0), 0}};
+  } const cases[] = {
+      {XPoint3(10000, 60000, 0), 90}, {XPoint3(-50000, 10000, 0), 180}, {XPoint3(60000, 10000, 0), 0}};
   for (Case const& c : cases) {
     SCOPED_TRACE(c.degrees);
     State(kCmdDefineGrid);
