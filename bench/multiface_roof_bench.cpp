@@ -130,7 +130,8 @@ void RunUnderRoof(benchmark::State& state) {
     RoofScene::Prepare(run);
     TMemo block;
     Silent report;
-    if (scene.Base().CalculPers(&run, &block, &count, &report, 1) != 0) state.SkipWithError("the run did not finish");
+    if (scene.Base().CalculPers(&run, &block, &count, &report, 1) != 0)
+      state.SkipWithError("the run did not finish");
     PrecTime const* t = report.GetTimes();
     build += Microseconds(t[1]) - Microseconds(t[0]);
     hide += Microseconds(t[2]) - Microseconds(t[1]);

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "base/BilanPers.h"
-#include "drawing/Attribut.h"
 #include "database/BaseDD.h"
+#include "drawing/Attribut.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/multifaces/MultiFace.h"
 #include "geometry/PointFunctions.h"
@@ -99,7 +99,9 @@ Ouverture OuvreSousMasque(MultiFace const& m, PrmPers& prm, PrmPers& sub) {
 
 // ---------------------------------------------------------------- estimates
 
-uint32_t MultiFace::GetTailleSeg() const { return Sature(uint64_t{PersSeg::EvalueTaille()} * GetNbSegment()); }
+uint32_t MultiFace::GetTailleSeg() const {
+  return Sature(uint64_t{PersSeg::EvalueTaille()} * GetNbSegment());
+}
 
 uint32_t MultiFace::GetTailleVolume() const {
   if (!AFacettes()) return 0;
@@ -114,7 +116,8 @@ uint32_t MultiFace::GetTailleMasque() const {
   if (!AFacettes()) return 0;
   // One four-plane mask per triangle; a quadrilateral may be split into two triangles.
   uint64_t const masks = uint64_t{GetNbFacette3()} + 2 * uint64_t{GetNbFacette4()};
-  return Sature(uint64_t{EqListe::EvalueTaille()} + Faclip::EvalueTaille(11) + masks * Faclip::EvalueTaille(4));
+  return Sature(uint64_t{EqListe::EvalueTaille()} + Faclip::EvalueTaille(11) +
+                masks * Faclip::EvalueTaille(4));
 }
 
 uint32_t MultiFace::GetTailleMasqueCoupe(PrmPers& prm) const {
@@ -177,7 +180,8 @@ void MultiFace::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) const {
       XPoint3 ends[2];
       if (GetBipointContour(p, ends, c, n)) section->AjouteSeg(ends[0], ends[1], fac);
     };
-    ChaqueFacette(*this, [&](XPoint3 const* c) { line(c, 3); }, [&](XPoint3 const* c) { line(c, 4); });
+    ChaqueFacette(
+        *this, [&](XPoint3 const* c) { line(c, 3); }, [&](XPoint3 const* c) { line(c, 4); });
   }
   if (section->EstVide()) return;
   ModifAttribut m;
@@ -195,7 +199,8 @@ void MultiFace::CreeVolume(PrmPers& prm) const {
   if (group->GetTailleDispo() < VolGroupe::EvalueTaille()) return;
   VolGroupe* const sub = group->GetSGroupe();
   if (sub == nullptr) return;
-  ChaqueFacette(*this, [&](XPoint3 const* c) { sub->AjouteFac3(c); }, [&](XPoint3 const* c) { sub->AjouteFac4(c); });
+  ChaqueFacette(
+      *this, [&](XPoint3 const* c) { sub->AjouteFac3(c); }, [&](XPoint3 const* c) { sub->AjouteFac4(c); });
   group->AjouteLeSuivant();
 }
 
@@ -427,7 +432,8 @@ void MultiFace::AddSegFiltre(XPoint3& a, XPoint3& b, EqListe& f1, EqListe& f2) {
     s.PartVisible(f2);
     if (s.EstVide()) return;
   }
-  for (int32_t i = 0; i < s.GetNbSousElement(); ++i) AjouterSegment(s.GetDebutSousElement(i), s.GetFinSousElement(i));
+  for (int32_t i = 0; i < s.GetNbSousElement(); ++i)
+    AjouterSegment(s.GetDebutSousElement(i), s.GetFinSousElement(i));
 }
 
 short MultiFace::SetNbPSFMini() {

@@ -10,15 +10,15 @@ namespace zun::multiface {
 inline constexpr const char* kClasse = "MultiFace";
 
 enum Anomalie : int32_t {
-  kMasqueSansObs = 174,          // plain mask wanted without an observer
-  kMasqueSansSous = 175,         // no mask sub-list could be opened
+  kMasqueSansObs = 174,   // plain mask wanted without an observer
+  kMasqueSansSous = 175,  // no mask sub-list could be opened
   kMasqueSansCoupeSansObs = 176,
   kMasqueSansCoupeSansSous = 177,
   kMasqueInterSansObs = 178,
   kMasqueInterSansSous = 179,
-  kObjCoupeSansSous = 180,       // no sub-run for a section
-  kObjSansCoupeSansSous = 181,   // no sub-run for one domain
-  kFaceCoupeSansGroupe = 182,    // no section group in the result group
+  kObjCoupeSansSous = 180,      // no sub-run for a section
+  kObjSansCoupeSansSous = 181,  // no sub-run for one domain
+  kFaceCoupeSansGroupe = 182,   // no section group in the result group
 };
 
 }  // namespace zun::multiface

@@ -119,9 +119,15 @@ TEST_F(MultiFaceFilter, NeighboursJoinedOnAnotherFaceByTOrPlainJunctionsAreHidde
     short const face1 = c.wallIsMother ? 0 : c.faceOnWall;
     short const face2 = c.wallIsMother ? c.faceOnWall : 0;
     uint32_t junction = 0;
-    if (c.kind == kTypeRaccordT) junction = Add<RaccordT>([&](RaccordT& j) { j.IRaccordT(&base, nullptr, father, mother, face1, face2); });
-    if (c.kind == kTypeRaccord0) junction = Add<Raccord0>([&](Raccord0& j) { j.IRaccord0(&base, nullptr, father, mother, face1, face2); });
-    if (c.kind == kTypeRaccordL) junction = Add<RaccordL>([&](RaccordL& j) { j.IRaccordL(&base, nullptr, father, mother, face1, face2); });
+    if (c.kind == kTypeRaccordT)
+      junction =
+          Add<RaccordT>([&](RaccordT& j) { j.IRaccordT(&base, nullptr, father, mother, face1, face2); });
+    if (c.kind == kTypeRaccord0)
+      junction =
+          Add<Raccord0>([&](Raccord0& j) { j.IRaccord0(&base, nullptr, father, mother, face1, face2); });
+    if (c.kind == kTypeRaccordL)
+      junction =
+          Add<RaccordL>([&](RaccordL& j) { j.IRaccordL(&base, nullptr, father, mother, face1, face2); });
     Family(wall);
     Family(other);
     for (auto op : {&MultiFace::CalculFiltreVoisin1, &MultiFace::CalculFiltreVoisin2}) {
@@ -159,7 +165,8 @@ TEST_F(MultiFaceFilter, ASegmentKeepsOnlyThePartsBothFiltersShow) {
     XPoint3 p, q;
     mesh.GetSegment(i, p, q);
     double const lo = std::min(p.x, q.x), hi = std::max(p.x, q.x);
-    EXPECT_TRUE((lo < 1 && std::abs(hi - 400) < 1) || (std::abs(lo - 600) < 1 && hi > 999)) << lo << " " << hi;
+    EXPECT_TRUE((lo < 1 && std::abs(hi - 400) < 1) || (std::abs(lo - 600) < 1 && hi > 999))
+        << lo << " " << hi;
   }
   // A second filter that hides all that is left adds nothing.
   mesh.CalculFiltreVoisin1(&f2, wall);

@@ -194,9 +194,9 @@ TEST_F(MultiFaceRun, ASectionMasksByTheOpacityOfWhereTheMeshLies) {
   });
   struct Case {
     const char* name;
-    double planeZ;      // one cut plane, its visible side up and opaque
-    size_t subLists;    // mask sub-lists added
-    bool masks;         // IsMasqueCoupe
+    double planeZ;    // one cut plane, its visible side up and opaque
+    size_t subLists;  // mask sub-lists added
+    bool masks;       // IsMasqueCoupe
   };
   Case const cases[] = {
       {"below the opaque side: in no opaque domain", 1000, 0, false},
@@ -220,7 +220,8 @@ TEST_F(MultiFaceRun, ASectionMasksByTheOpacityOfWhereTheMeshLies) {
   PrepareRun(run);
   Containers(run);
   PrmCoupe cut;
-  XPlan const planes[2] = {XPlan(XPoint3(0, 0, -50), XVecteur3(0, 0, 1)), XPlan(XPoint3(0, 0, 50), XVecteur3(0, 0, 1))};
+  XPlan const planes[2] = {XPlan(XPoint3(0, 0, -50), XVecteur3(0, 0, 1)),
+                           XPlan(XPoint3(0, 0, 50), XVecteur3(0, 0, 1))};
   cut.InitCoupe(planes[0]);
   cut.SetPlan(planes, 2, 0);
   cut.SetAttributInter();
@@ -244,7 +245,9 @@ TEST_F(MultiFaceRun, SectionLinesOfTheFacetsThatAPlaneCrosses) {
   };
   std::vector<Case> const cases = {
       {"a triangle in the plane", {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(0, 100, 0)}, {}},
-      {"an edge in the plane", {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(0, 0, 100)}, {XPoint3(0, 0, 0), XPoint3(100, 0, 0)}},
+      {"an edge in the plane",
+       {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(0, 0, 100)},
+       {XPoint3(0, 0, 0), XPoint3(100, 0, 0)}},
       {"a corner in the plane, the others on opposite sides",
        {XPoint3(0, 0, 0), XPoint3(100, 0, 100), XPoint3(100, 0, -100)},
        {XPoint3(0, 0, 0), XPoint3(100, 0, 0)}},
@@ -253,7 +256,8 @@ TEST_F(MultiFaceRun, SectionLinesOfTheFacetsThatAPlaneCrosses) {
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
-    uint32_t const id = Mesh([&](MultiFace& m) { m.AjouterFacette3(c.corners[0], c.corners[1], c.corners[2]); });
+    uint32_t const id =
+        Mesh([&](MultiFace& m) { m.AjouterFacette3(c.corners[0], c.corners[1], c.corners[2]); });
     PrmPers run;
     PrepareRun(run);
     Containers(run);
@@ -286,8 +290,8 @@ TEST_F(MultiFaceRun, SectionLinesOfTheFacetsThatAPlaneCrosses) {
 
 TEST_F(MultiFaceRun, SegmentsInTheSectionPlaneAreKeptAndPointSegmentsNever) {
   uint32_t const id = Mesh([](MultiFace& m) {
-    m.AjouterSegment(XPoint3(0, 0, 0), XPoint3(100, 0, 0));   // in the plane
-    m.AjouterSegment(XPoint3(0, 0, 0), XPoint3(0, 0, 100));   // across it
+    m.AjouterSegment(XPoint3(0, 0, 0), XPoint3(100, 0, 0));  // in the plane
+    m.AjouterSegment(XPoint3(0, 0, 0), XPoint3(0, 0, 100));  // across it
   });
   PrmPers run;
   PrepareRun(run);
@@ -410,7 +414,8 @@ TEST_F(MultiFaceRun, ARoofOf200TrianglesHidesWhatLiesUnderItAndBareSegmentsHideN
           for (int i = 0; i < 10; ++i) {
             for (int j = 0; j < 10; ++j) {
               XPoint3 const a(x0 - 50 + 20.0 * i, -50 + 20.0 * j, 500);
-              XPoint3 const b = a + XVecteur3(20, 0, 0), c = a + XVecteur3(20, 20, 0), d = a + XVecteur3(0, 20, 0);
+              XPoint3 const b = a + XVecteur3(20, 0, 0), c = a + XVecteur3(20, 20, 0),
+                            d = a + XVecteur3(0, 20, 0);
               if (facets) {
                 m.AjouterFacette3(a, b, c);
                 m.AjouterFacette3(a, c, d);
