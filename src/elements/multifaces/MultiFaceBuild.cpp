@@ -120,8 +120,13 @@ uint32_t MultiFace::AjoutSegmentFiltre(XPoint3 p, XPoint3 q, EqListe* masks) {
     AjouterSegment(p, q);
     return 1;
   }
-  PersSeg segment;
+  // Room for every breakpoint the masks can give, not just a lone segment's four: a face edge
+  // crossed by many openings must keep all its visible pieces.
+  alignas(PersElem::kAlignement) unsigned char room[sizeof(PersSeg) + CoupSeg::EvalueTaille(CoupSegE::kCapacite)];
+  PersSeg& segment = *PersElem::Construit<PersSeg>(room);
+  segment.SetTaille(sizeof room);
   segment.Init(p, q);
+  segment.PartVisible(*masks);
   int32_t const pieces = segment.GetNbSousElement();
   for (int32_t k = 0; k < pieces; ++k) AjouterSegment(segment.GetDebutSousElement(k), segment.GetFinSousElement(k));
   return static_cast<uint32_t>(pieces);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <string>
@@ -13,6 +14,7 @@
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/BlockTestSupport.h"
 #include "geometry/TMatrice4.h"
+#include "hidden/EqListe.h"
 #include "model/ElemRelation.h"
 #include "model/ElementTestSupport.h"
 #include "model/Historique.h"
@@ -481,6 +483,32 @@ TEST_F(MultiFaceTest, SegmentsOnTheMeetingLineOfTwoPlanes) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(TestSegIntersection(*c.p, *c.q, c.a, c.b), c.on);
   }
+}
+
+TEST_F(MultiFaceTest, FilteredSegmentKeepsOnlyWhatTheMasksLeaveVisible) {
+  // Two face masks hide x in 20..30 and 60..70 of a segment from 0 to 100.
+  alignas(16) unsigned char zone[1024] = {};
+  EqListe* masks = EqPers::Construit<EqListe>(zone);
+  masks->Init(sizeof zone, zun::kHidden);
+  masks->AjouteFixe(zun::kPartial);  // the list's global mask comes first, as a run builds it
+  for (double from : {20.0, 60.0}) {
+    XPlan const planes[2] = {XPlan(XPoint3(from, 0, 0), XVecteur3(-1, 0, 0)),
+                             XPlan(XPoint3(from + 10, 0, 0), XVecteur3(1, 0, 0))};
+    masks->AjouteFac(2, planes);
+  }
+  Scratch mesh(4096, &base);
+  EXPECT_EQ(mesh->AjoutSegmentFiltre(XPoint3(0, 0, 0), XPoint3(100, 0, 0), masks), 3u);
+  ASSERT_EQ(mesh->GetNbSegment(), 3u);
+  double const ends[3][2] = {{0, 20}, {30, 60}, {70, 100}};
+  for (uint32_t i = 0; i < 3; ++i) {
+    XPoint3 a, b;
+    mesh->GetSegment(i, a, b);
+    EXPECT_NEAR(std::min(a.x, b.x), ends[i][0], 0.01) << i;
+    EXPECT_NEAR(std::max(a.x, b.x), ends[i][1], 0.01) << i;
+  }
+  // With no mask the segment goes in whole.
+  EXPECT_EQ(mesh->AjoutSegmentFiltre(XPoint3(0, 5, 0), XPoint3(100, 5, 0), nullptr), 1u);
+  EXPECT_EQ(mesh->GetNbSegment(), 4u);
 }
 
 TEST_F(MultiFaceTest, NearestPointCharacteristicPointsAndTransformation) {
