@@ -330,9 +330,10 @@ TEST_F(WallPersTest, TrouerCutsAFaceByTheWallAndItsOtherOpenings) {
     b.CreeVol(v);
     v.FaceTestTableaux(planes);
   }
-  // A face across the whole wall in its middle plane (y = 10 cm): the wall hides what lies
-  // outside its material, so the part across the door stays visible and the window's does not
-  // (the window is the opening the face belongs to).
+  // A face along the wall's middle plane (y = 10 cm), past both ends, at the height of both
+  // openings. The wall made of the block and the door hides what lies outside its material: past
+  // the ends and across the door. The window, the opening the face is cut for, is left out, so the
+  // face stays whole across it: two pieces remain.
   PersFac face;
   face.Init();
   XPoint3 const quad[4] = {XPoint3(-M, 0.1 * M, 0.5 * M), XPoint3(13 * M, 0.1 * M, 0.5 * M),
@@ -340,6 +341,7 @@ TEST_F(WallPersTest, TrouerCutsAFaceByTheWallAndItsOtherOpenings) {
   face.InitRectangle(quad);
   b.Trouer(planes, face, fRun, Opening(fWindow));
   EXPECT_EQ(face.GetCoup().VisibleGlobal(), zun::kPartial);
+  EXPECT_EQ(face.GetNbSousFacette(), 2);
   EXPECT_EQ(EqPers::GetAuxil()->GetNb(), 0) << "the scratch list is emptied";
   EXPECT_EQ(VolPers::GetAuxil()->GetNb(), 0) << "the scratch group is emptied";
   base.Unlock();
@@ -629,11 +631,7 @@ TEST_F(WallPersTest, ARoomFaceIsCutByTheWholeWallDoorIncluded) {
   EXPECT_EQ(scratch->GetNb(), before) << "the filter's sub-list is removed";
   EXPECT_EQ(face.GetCoup().VisibleGlobal(), zun::kPartial);
   // Both sides stay, the strip of the wall (door included) is hidden.
-  alignas(8) char fixed[sizeof(EqFixe)];
-  EqFixe* none = PersElem::Construit<EqFixe>(fixed);
-  none->Init(zun::kVisible);
-  CoupFac const& cut = face.GetCoup();
-  EXPECT_EQ(cut.GetNbSousFacetteVI(), 2);
+  EXPECT_EQ(face.GetNbSousFacette(), 2);
 }
 
 // ---------------------------------------------------------------- size estimates
