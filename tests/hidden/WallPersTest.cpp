@@ -24,6 +24,7 @@
 #include "hidden/RunSupport.h"
 #include "hidden/VolBloc.h"
 #include "hidden/VolTrou.h"
+#include "model/ProcAction.h"
 
 namespace zun::test {
 namespace {
@@ -184,6 +185,72 @@ TEST_F(WallPersTest, AnOpeningsOutlineIsTwelveSegmentsAndItsBuildersAddNothing) 
   EXPECT_EQ(volumes->GetNb(), 0);
   EXPECT_EQ(masks->GetNb(), 1);
   EXPECT_EQ(fresh->GetNb(), 12);
+  base.Unlock();
+}
+
+// Records the normals, faces and segments an element streams.
+class Recorder : public ProcAction {
+ public:
+  explicit Recorder(int32_t kind) : ProcAction(kind) {}
+  short ActionNormal(XVecteur3 const& n) override {
+    normals.push_back(n);
+    return 0;
+  }
+  short ActionFac4(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d) override {
+    faces.push_back({a, b, c, d});
+    faceAfterNormal.push_back(normals.size());
+    return 0;
+  }
+  short ActionSeg(XPoint3 const&, XPoint3 const&) override {
+    ++segments;
+    return 0;
+  }
+  std::vector<XVecteur3> normals;
+  std::vector<std::vector<XPoint3>> faces;
+  std::vector<size_t> faceAfterNormal;
+  int segments = 0;
+};
+
+TEST_F(WallPersTest, AnOpeningStreamsItsFourRevealsWithNormalsIntoTheHole) {
+  StandardWall(true);
+  EqListe* nothing = Masks(2000);
+  std::vector<int64_t> filterZone;
+  EqListe* filter = Make<EqListe>(filterZone, 2000);
+  filter->Init(2000, zun::kHidden);
+  filter->AjouteFixe(zun::kPartial);
+  Ouv& window = *Opening(fWindow);
+  XPoint3 const centre(3 * M, 0.1 * M, 1.75 * M);
+  Recorder faces(ProcAction::kFaces);
+  window.Decompose(*nothing, *filter, faces);
+  ASSERT_EQ(faces.normals.size(), 4u);
+  ASSERT_EQ(faces.faces.size(), 4u);
+  EXPECT_EQ(faces.segments, 0) << "faces only";
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(faces.faceAfterNormal[i], i + 1) << "each reveal after its normal";
+    XPoint3 middle(0, 0, 0);
+    for (XPoint3 const& p : faces.faces[i]) middle = middle + (p - XPoint3(0, 0, 0)) * 0.25;
+    EXPECT_GT(faces.normals[i] * (centre - middle), 0) << "reveal " << i;
+    // No reveal lies in the wall's faces (y = 0 or y = 20 cm).
+    double y0 = 1e30;
+    double y1 = -1e30;
+    for (XPoint3 const& p : faces.faces[i]) {
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    EXPECT_NEAR(y1 - y0, 0.2 * M, 1e-6) << "reveal " << i;
+  }
+  Recorder lines(ProcAction::kLines);
+  window.Decompose(*nothing, *filter, lines);
+  EXPECT_EQ(lines.faces.size(), 4u);
+  EXPECT_EQ(lines.segments, 16) << "the four sides of each reveal";
+  // Masks that hide everything: the normals still come, nothing else.
+  EqListe* all = Masks(2000);
+  all->AjouteFixe(zun::kHidden);
+  Recorder hidden(ProcAction::kLines);
+  window.Decompose(*all, *filter, hidden);
+  EXPECT_EQ(hidden.normals.size(), 4u);
+  EXPECT_TRUE(hidden.faces.empty());
+  EXPECT_EQ(hidden.segments, 0);
   base.Unlock();
 }
 

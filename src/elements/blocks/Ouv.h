@@ -11,6 +11,7 @@ class EqListe;
 class EqPers;
 class PersGroupe;
 class PrmCoupe;
+class ProcAction;
 class PrmPers;
 class VolBloc;
 class VolTrou;
@@ -98,6 +99,10 @@ class Ouv : public BlocGeo {
   void CreeVol(XPlan const* planes, VolBloc& wall) const;
   void CreeVol(XPlan const* planes, VolBloc& wall, int32_t k) const;
   void CreeVol(XPlan const* planes, VolBloc& wall, PrmCoupe& cut) const;
+  // The four reveals (bottom, side 1, top, side 3) cut by the mask list, each after its normal
+  // turned into the hole; their visible edges too, cut by the filter list, unless the visitor
+  // wants faces only. The front and back are not streamed. The OR of the visitor's codes.
+  short Decompose(EqListe& masks, EqListe& filter, ProcAction& pa) const;
   // The twelve edges as segments: for each i, front i to back i, front i to front i+1, back i to
   // back i+1. An empty group takes the opening's attribute first.
   void CreeSegReticule(PersGroupe& group) const;
