@@ -53,7 +53,7 @@ class Row {
     savedEpsilon_ = PVX::epsilon;
     PVX::epsilon = 2.0;
     VolPers::InitAuxil(scratch_.data(), static_cast<uint32_t>(scratch_.size()));
-    EqPers::InitAuxil(masks_.data(), static_cast<uint32_t>(masks_.size()));
+    EqPers::InitAuxil(reinterpret_cast<char*>(masks_.data()), static_cast<uint32_t>(masks_.size() * sizeof(int64_t)));
     base_.IBaseDD(nullptr, 0, 1);
     for (int32_t i = 0; i < n; ++i) {
       double const x = 6 * M * i;
