@@ -739,6 +739,49 @@ TEST_F(WallPersTest, EstimatesGrowWithTheOpeningsAndTheCutDomains) {
   base.Unlock();
 }
 
+TEST_F(WallPersTest, TheTwoSizePassesTreatTheObjectCopiesApart) {
+  uint32_t const wall = StandardWall(true);
+  uint32_t const G = PersGroupe::EvalueTaille();
+  Bloc& b = Wall(wall);
+  uint32_t const objects = b.GetTailleObj(fRun);
+  // What one pass adds to the run's three estimates: volumes, masks, objects.
+  struct Added {
+    uint32_t vol, mask, obj;
+  };
+  auto pass = [&](void (Bloc::*update)(PrmPers&)) {
+    fRun.RAZTailles();
+    Added const before{fRun.GetTailleVol(), fRun.GetTailleMasque(), fRun.GetTailleObj()};
+    (b.*update)(fRun);
+    return Added{fRun.GetTailleVol() - before.vol, fRun.GetTailleMasque() - before.mask, fRun.GetTailleObj() - before.obj};
+  };
+  // Without a cut: one copy; the plain pass still adds a group header, the cut pass does not.
+  EXPECT_EQ(b.GetMultiCoupeObj(fRun), 1);
+  EXPECT_EQ(b.GetMultiCoupeMasque(fRun), 1);
+  Added const plain = pass(&Bloc::MAJTailles);
+  EXPECT_EQ(plain.obj, objects + G);
+  EXPECT_EQ(plain.mask, b.GetTailleMasque());
+  EXPECT_EQ(plain.vol, b.GetTailleVolume());
+  Added const cutPass = pass(&Bloc::MAJTaillesC);
+  EXPECT_EQ(cutPass.obj, objects);
+  EXPECT_EQ(cutPass.mask, b.GetTailleMasqueCoupe(fRun));
+  // A cut through the wall: several copies, each pass with one header more.
+  XPlan middle;
+  middle.Init(XPoint3(0, 0, 1.5 * M), XVecteur3(0, 0, 1000));
+  PrmCoupe cut;
+  cut.Init(middle, 1 * M, 2 * M);
+  fRun.SetCoupe(cut);
+  fRun.MakeCacheCoupe(1);
+  int32_t const copies = b.GetMultiCoupeObj(fRun);
+  ASSERT_GT(copies, 1);
+  EXPECT_EQ(pass(&Bloc::MAJTaillesC).obj, copies * objects + G);
+  Added const multi = pass(&Bloc::MAJTailles);
+  EXPECT_EQ(multi.obj, copies * objects + G);
+  int32_t const k = b.GetMultiCoupeMasque(fRun);
+  uint32_t const extra = k > 1 ? 3 * k * (EqListe::EvalueTaille() + EqFixe::EvalueTaille() + Faclip::EvalueTaille(2)) : 0;
+  EXPECT_EQ(multi.mask, b.GetTailleMasque() + extra);
+  base.Unlock();
+}
+
 TEST_F(WallPersTest, EstimatesHoldWhatIsBuiltForRandomWalls) {
   std::mt19937 random(53);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
