@@ -275,6 +275,8 @@ TEST_F(WallPersTest, TheRunsVolumeCarriesOneHolePerOpeningWithinItsEstimate) {
 
 TEST_F(WallPersTest, AFaceReplacedByAMultifaceIsWidenedToHoldItAndAbsent) {
   uint32_t const wall = StandardWall(false);
+  EXPECT_EQ(Wall(wall).GetNbFacPers(), 14);
+  base.Unlock();
   // A multiface on the wall's face 0 (y = 0) that bulges 5 cm out of it.
   void* place = base.GetNouveau(4000);
   auto* mesh = new (place) MultiFace;
@@ -295,6 +297,7 @@ TEST_F(WallPersTest, AFaceReplacedByAMultifaceIsWidenedToHoldItAndAbsent) {
   for (int f : {0, 2, 3, 4, 5}) EXPECT_TRUE(v.IsFace(f)) << f;
   EXPECT_LE(v.GetRefExt(1).y, -5000 + 1e-6);
   EXPECT_EQ(v.GetIdElem(), wall);
+  EXPECT_EQ(Wall(wall).GetNbFacPers(), 14 - 3) << "the replaced face's three pieces are not counted";
   base.Unlock();
 }
 
