@@ -1,6 +1,6 @@
 // The mask lists a wall or slab builds from its own geometry (outside its material, inside it, its
-// faces, its edges, the filter of one face), the room outline's filter, the masked objects of the
-// element interface, and the estimates of the size pass.
+// faces, its edges, the filter of one face), the room outline's filter, and the estimates of the
+// size pass. A wall's objects hidden by its own masks are the element default's.
 #include <algorithm>
 #include <cstdint>
 
@@ -167,32 +167,6 @@ void Bloc::FiltrerRoomDetector(PersSur& face) const {
   scratch->AjouteLeSuivant();
   m->PartVisible(face);
   scratch->EnleveLeDernier();
-}
-
-// ---------------------------------------------------------------- masked objects
-
-void Bloc::CreeObjMasque(PrmPers& prm) {
-  EqListe* list = prm.GetMasque();
-  int32_t const before = list != nullptr ? list->GetNb() : 0;
-  EqPers* const first = list != nullptr ? reinterpret_cast<EqPers*>(list->GetSuivant()) : nullptr;
-  CreeMasque(prm);
-  PersGroupe* result = prm.GetObjet();
-  if (list == nullptr || list->GetNb() == before) {
-    CreeObj(prm);
-    if (result != nullptr) result->KillDoubleSeg();
-    return;
-  }
-  PersGroupe* scratch = PersObj::fAuxil;
-  if (scratch == nullptr) return;
-  scratch->Init();
-  PrmPers copy;
-  copy.Init(prm);
-  copy.SetObjet(scratch);
-  CreeObj(copy);
-  scratch->KillDoubleSeg();
-  copy.CalculVisibleOnce(first, result);
-  scratch->Vider();
-  scratch->Init();
 }
 
 // ---------------------------------------------------------------- copies needed in a cut

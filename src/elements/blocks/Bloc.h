@@ -198,7 +198,6 @@ class Bloc : public BlocGeo {
   bool IsGoodForRoomDetector() const { return true; }
   // Hides the parts of the face inside the wall.
   void FiltrerRoomDetector(PersSur& face) const;
-  void CreeObjMasque(PrmPers& prm) override;
   int32_t GetMultiCoupeMasque(PrmPers& prm) const;
   int32_t GetMultiCoupeObj(PrmPers& prm) const;
   uint32_t GetTailleVolume() const override;
