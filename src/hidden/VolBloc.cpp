@@ -323,7 +323,9 @@ bool VolBloc::EstVide() const {
   return false;
 }
 
-uint32_t VolBloc::GetTailleMasque() const {
+uint32_t VolBloc::GetTailleMasque() const { return EvalueTailleMasque(fNb); }
+
+uint32_t VolBloc::EvalueTailleMasque(int32_t n) {
   // What the masks really take, so that a run's arena split by these figures never hands a wall's
   // masks the room of the walls after it: the bloc's two nested sub-lists headed by its planes (once
   // in the outer, twice in the inner) and a cut face; then, for each opening, its sub-list and the
@@ -333,7 +335,7 @@ uint32_t VolBloc::GetTailleMasque() const {
   uint32_t const bloc = 2 * list + fixed + 4 * Faclip::EvalueTaille(kNbPlansMasque);
   uint32_t const opening = 3 * (list + fixed) + kNbFacesDomaine * Faclip::EvalueTaille(kNbPlansBord) +
                            Faclip::EvalueTaille(kNbTableaux);
-  return bloc + static_cast<uint32_t>(fNb) * opening;
+  return bloc + static_cast<uint32_t>(n > 0 ? n : 0) * opening;
 }
 
 CodeVoir VolBloc::Voir(XPlan const& plane) const {

@@ -38,6 +38,8 @@ class VolBloc : public VolPers {
   static constexpr int32_t kNbTableaux = 6;
 
   static constexpr uint32_t EvalueTaille();
+  // The room the masks of a bloc with n openings take (what GetTailleMasque answers).
+  static uint32_t EvalueTailleMasque(int32_t n);
 
   VolBloc() = default;
 

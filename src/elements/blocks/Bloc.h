@@ -10,10 +10,20 @@
 
 #include "elements/blocks/BlocGeo.h"
 
+class Attribut;
 class BlocParam;
-class XDroiteInfinie;
+class EqListe;
+class EqPers;
 class MultiFace;
 class Ouv;
+class PersSeg;
+class PersSur;
+class PFace4;
+class PrmCoupe;
+class PrmPers;
+class VolBloc;
+class VolGroupe;
+class XDroiteInfinie;
 
 class Bloc : public BlocGeo {
  public:
@@ -129,7 +139,83 @@ class Bloc : public BlocGeo {
   // boundary.
   CodeVoir IsInStone(XPoint3 const& p) const;
 
+  // ---- hidden-line runs: volumes with openings (hidden/PrsBloc.cpp). The face planes these take
+  // are the six of VolBloc::FaceTestTableaux on the wall's volume.
+  // The corners, each face replaced by a multiface child widened to hold it and made absent, the id.
+  void CreeVol(VolBloc& volume) const;
+  // The volume with its openings added to the run's volume group; openings chosen by the run's
+  // clip mask, or by the given one.
+  void CreeVolume(PrmPers& prm) const override;
+  void CreeVolumeBis(PrmPers& prm, EqPers* clip, unsigned char all) const;
+  // The volume with its displayed openings, with those the clip mask keeps, and the same with the
+  // reveals a cut leaves.
+  void CreeVolOuv(VolBloc& volume) const;
+  void CreeVolOuvBis(VolBloc& volume, EqPers* clip, unsigned char all) const;
+  void CreeVolOuvCoupe(VolBloc& volume, PrmCoupe& cut) const;
+  void CreeVolOuvCoupeBis(VolBloc& volume, PrmCoupe& cut, EqPers* clip, unsigned char all) const;
+  // Into the group: the volume with every opening but `except` (two names, two anomaly codes), or
+  // with `only` alone, open along its bipoint k.
+  void CreeVolumeS(XPlan const* planes, VolGroupe& group, Ouv* except) const;
+  void CreeVolumeOuvSauf(XPlan const* planes, VolGroupe& group, Ouv* except) const;
+  void CreeVolumeOuvS(XPlan const* planes, VolGroupe& group, Ouv* only, int32_t k) const;
+  // Cuts a face by the wall made of the block and its openings other than `except`.
+  void Trouer(XPlan const* planes, PersSur& face, PrmPers& prm, Ouv* except) const;
+
+  // ---- edges (hidden/PrsBlocArete.cpp)
+  // The edges whose visibility bit is set, cut by the wall's own material (its openings are holes),
+  // appended to the run's result group: bottom ring, top ring, then verticals.
+  void CreeSegSeul(PrmPers& prm, Attribut const& attr) const;
+  // One edge, cut by the run's masks, appended when something of it stays visible.
+  void Cree1Seg(PrmPers& prm, XPoint3 const& start, XPoint3 const& end, Attribut const& attr, PersSeg& seg) const;
+  // The first edge lying in the plane (verticals, bottom ring, top ring), visibility bits ignored.
+  bool AretePose(PersSeg& seg, XPlan const& plane) const;
+  // The plane's crossing with the block when it reduces to a segment (a flat block, a touching plane).
+  bool AreteCoupe(PersSeg& seg, XPlan const& plane) const;
+
+  // ---- faces (hidden/PrsBlocFace.cpp). Face index f: 0 bottom, 1-4 the sides 0-3, 5 top.
+  void Contour1Face(PFace4& quad, int32_t f) const;
+  // The block face number of face index f (sides 0-3, 4 bottom, 5 top).
+  static short NumeroFace(int32_t f);
+  // The facets of the faces not replaced by a multiface child, in pieces of at most 5 m, cut by the
+  // wall's own material and appended to the run's result group.
+  void CreeFacSeul(PrmPers& prm, Attribut& attr) const;
+  // How many facets the faces give at most: four per opening, and each face's pieces (a warped face
+  // gives four facets whatever its size).
+  int32_t GetNbFacPers() const;
+  // The first face lying in the plane.
+  bool FacePose(PersSur& face, XPlan const& plane) const;
+  // A rectangle of the plane enclosing where it crosses the block.
+  bool GrandeFaceCoupe(PersSur& face, XPlan const& plane) const;
+
+  // ---- masks and size estimates (hidden/PrsBlocMasque.cpp)
+  // Sub-lists that hide what lies outside the wall's material (its openings included) or inside it;
+  // the face mask; the edge masks; the filter of one face for a multiface child.
+  void CreeMasqueExt(EqListe& list) const;
+  void CreeMasqueInt(EqListe& list) const;
+  void CreeMasqueFace(EqListe& list) const;
+  void CreeMasqueArete(EqListe& list) const;
+  void CalculFiltre(EqListe& list, short face) const;
+  bool IsGoodForRoomDetector() const { return true; }
+  // Hides the parts of the face inside the wall.
+  void FiltrerRoomDetector(PersSur& face) const;
+  int32_t GetMultiCoupeMasque(PrmPers& prm) const;
+  int32_t GetMultiCoupeObj(PrmPers& prm) const;
+  uint32_t GetTailleVolume() const override;
+  uint32_t GetTailleMasque() const override;
+  uint32_t GetTailleMasqueCoupe(PrmPers& prm) const override;
+  uint32_t GetTailleSeg() const override;
+  uint32_t GetTailleFac() const override;
+  uint32_t GetTailleObj(PrmPers& prm) override;
+  void MAJTailles(PrmPers& prm) override;
+  void MAJTaillesC(PrmPers& prm) override;
+
  private:
+  // The volume of the block with the openings `keep` accepts, each added by `add`.
+  template <class Keep, class Add>
+  void VolumeAvecOuvertures(VolBloc& volume, Keep const& keep, Add const& add) const;
+  // The volume with every opening but `except` into the group, or the builder's anomaly.
+  void VolumeSauf(XPlan const* planes, VolGroupe& group, Ouv const* except, int32_t anomaly, int32_t line) const;
+
   struct AxisWall;
   struct TwoPointRecord;
   short BuildAxisWall(AxisWall w, short answer);

@@ -8,80 +8,14 @@
 #include "base/Utilitaires.h"
 #include "geometry/XDroite.h"
 #include "base/BilanPers.h"
+#include "hidden/Envelope.h"
+#include "hidden/PFace4.h"
 
 namespace zun {
 
 namespace {
 
 constexpr const char* kClasse = "BlocGeo";
-
-// The quadrilateral checks the validity test applies to each face: flat within the plane
-// thickness, and convex (no re-entrant corner, no self-crossing, no three nearly aligned corners).
-class QuadCheck {
- public:
-  QuadCheck(XPoint3 const& p0, XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3) : fP{p0, p1, p2, p3} {
-    fNormal = (p1 - p0) ^ (p2 - p0);
-    if (fNormal.EstVide()) fNormal = (p2 - p1) ^ (p3 - p1);
-    if (fNormal.EstVide()) fNormal = (p3 - p2) ^ (p0 - p2);
-    fNormal.Normer(1.0);
-  }
-
-  bool EstPresqueCoplanaire() const {
-    XPlan support(Milieu(fP[0], fP[1], fP[2], fP[3]), fNormal);
-    if (support.EstVide()) return true;
-    for (XPoint3 const& p : fP) {
-      if (!support.ContientPresque(p)) return false;
-    }
-    return true;
-  }
-
-  bool EstConvexe() const { return CoinConcave() == -1 && !ContientAlignement(); }
-
- private:
-  // The plane through a and b that contains the face normal.
-  XPlan Across(int a, int b) const {
-    XPlan plane;
-    plane.Init(fP[a], fP[b], fNormal);
-    return plane;
-  }
-
-  bool EstPapillon() const {
-    XPlan first = Across(0, 2);
-    if (first.Voir(fP[1]) != first.Voir(fP[3])) return false;
-    XPlan second = Across(1, 3);
-    return second.Voir(fP[0]) == second.Voir(fP[2]);
-  }
-
-  int CoinConcave() const {
-    if (EstPapillon()) {
-      ZUN_SET_BUG(544, "PFace4");
-      return -2;
-    }
-    XPlan a = Across(0, 2);
-    CodeVoir a1 = a.Voir(fP[1]);
-    if (a1 == a.Voir(fP[3]) && a1 != kPartial) {
-      XPlan side = Across(0, 3);
-      return side.Voir(fP[1]) != side.Voir(fP[2]) ? 3 : 1;
-    }
-    XPlan b = Across(1, 3);
-    CodeVoir b0 = b.Voir(fP[0]);
-    if (b0 == b.Voir(fP[2]) && b0 != kPartial) {
-      XPlan side = Across(1, 2);
-      return side.Voir(fP[0]) != side.Voir(fP[3]) ? 2 : 0;
-    }
-    return -1;
-  }
-
-  bool ContientAlignement() const {
-    for (int i = 0; i < 4; ++i) {
-      if (IsPresqueAligne(fP[i], fP[(i + 1) % 4], fP[(i + 2) % 4])) return true;
-    }
-    return false;
-  }
-
-  XPoint3 fP[4];
-  XVecteur3 fNormal;
-};
 
 // The corners P, Q, R from which a face plane is taken: for a side i, Bi, Bi+1, Ti+1; for the
 // bottom B0, B2, B1; for the top T0, T2, T3. Chosen so that the normal points out of a block whose
@@ -291,7 +225,8 @@ bool BlockGeometry::IsCoherent() const {
     int32_t notConvex;
   };
   for (FaceTest const& f : {FaceTest{b, 555, 556}, FaceTest{t, 557, 558}}) {
-    QuadCheck quad(f.ring[0], f.ring[1], f.ring[2], f.ring[3]);
+    PFace4 quad;
+    quad.Init(f.ring);
     if (!quad.EstPresqueCoplanaire()) {
       ZUN_SET_BUG(f.notFlat, kClasse);
       return false;
@@ -303,7 +238,8 @@ bool BlockGeometry::IsCoherent() const {
   }
   for (int i = 0; i < 4; ++i) {
     int j = (i + 1) % 4;
-    QuadCheck quad(b[i], b[j], t[j], t[i]);
+    PFace4 quad;
+    quad.Init(b[i], b[j], t[j], t[i]);
     if (!quad.EstPresqueCoplanaire()) {
       ZUN_SET_BUG(559, kClasse);
       return false;
@@ -332,21 +268,13 @@ CodeVoir BlockGeometry::Voir(XPoint3 const& p, double radius) const {
   XPlan planes[6];
   CalculFaceS(planes);
   MakeCachCentre(planes);
+  Envelope cube;
+  cube.Init(p, radius);
   bool touches = false;
   for (XPlan const& plane : planes) {
-    // The cube of half-size `radius` about p against the plane: wholly on one side when its
-    // largest plane product stays below the centre's.
-    double d = plane * p;
-    short side = Signe(d);
-    if (side == 0) {
-      touches = true;
-      continue;
-    }
-    if (plane * radius < std::fabs(d)) {
-      if (side > 0) return kVisible;
-      continue;
-    }
-    touches = true;
+    CodeVoir const side = cube.VisibleGlobal(plane);
+    if (side == kVisible) return kVisible;
+    if (side == kPartial) touches = true;
   }
   return touches ? kPartial : kHidden;
 }

@@ -6,6 +6,16 @@
 
 #include "elements/blocks/BlocGeo.h"
 
+class BipO;
+class EqListe;
+class EqPers;
+class PersGroupe;
+class PrmCoupe;
+class ProcAction;
+class PrmPers;
+class VolBloc;
+class VolTrou;
+
 class Ouv : public BlocGeo {
  public:
   static constexpr int32_t kDiskSize = 8;
@@ -50,6 +60,52 @@ class Ouv : public BlocGeo {
   static void GetPlan2Vec(double width, int32_t mode, short face, XVecteur3 const& normal, XVecteur3 const& up,
                           XVecteur3& a, XVecteur3& b);
   Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(Ouv)); }
+
+  // ---- hidden-line runs (hidden/PrsOuv.cpp). An opening takes part only through its wall, which
+  // cuts its hole and builds what lies around it: its own builders add nothing.
+  uint32_t GetTailleObj(PrmPers&) override { return 0; }
+  void CreeObj(PrmPers&) const override {}
+  void CreeObjOrient(PrmPers&) override {}
+  void CreeVolume(PrmPers&) const override {}
+  void CreeMasque(PrmPers&) const override {}
+  void CreeObjMasque(PrmPers&) override {}
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
+  void CreeMasqueCoupe(PrmPers&) const override {}
+  void CreeMasqueSansCoupe(PrmPers&) const override {}
+  void CreeMasqueInterCoupe(PrmPers&, int32_t) const override {}
+  bool IsObjCoupe(PrmPers&) const override { return false; }
+  void CreeObjCoupe(PrmPers&) const override {}
+  void CreeObjSansCoupe(PrmPers&) const override {}
+  void CreeFaceCoupe(PrmPers&, int32_t) const override {}
+  void CreeFaceCoupeSeule(PrmPers&, int32_t) const override {}
+  void CreeObjInterCoupe(PrmPers&, int32_t) const override {}
+  // A door does not open its wall to the room outline.
+  bool IsGoodForRoomDetector() const { return false; }
+  // Whether the wall cuts this opening: not empty, with an extent, and not wholly hidden by the
+  // clip mask (when given). Neither the element's flags nor `all` are looked at.
+  bool IsChildForPers(EqPers* clip, unsigned char all) const;
+  // Front face B0, B1, T1, T0; back face B3, B2, T2, T3 (point i of the back behind point i of the
+  // front); placed corners.
+  void PointsAv(XPoint3* front) const;
+  void PointsAr(XPoint3* back) const;
+  int32_t PointsAvAr(XPoint3* front, XPoint3* back) const;
+  int32_t GetTableau(XPoint3* front, XPoint3* back) const { return PointsAvAr(front, back); }
+  // The four bipoints through the wall: B0-B3, B1-B2, T1-T2, T0-T3. Always four, whatever `max`.
+  int32_t GetTableau(BipO* contour, int32_t max) const;
+  // The hole volume alone, its reveals marked against the wall's six face planes or not at all.
+  void CreeVol(XPlan const* planes, VolTrou& hole) const;
+  void CreeVol(VolTrou& hole) const;
+  // The hole added to a wall volume: plain, open along bipoint k, or with the cut's reveals.
+  void CreeVol(XPlan const* planes, VolBloc& wall) const;
+  void CreeVol(XPlan const* planes, VolBloc& wall, int32_t k) const;
+  void CreeVol(XPlan const* planes, VolBloc& wall, PrmCoupe& cut) const;
+  // The four reveals (bottom, side 1, top, side 3) cut by the mask list, each after its normal
+  // turned into the hole; their visible edges too, cut by the filter list, unless the visitor
+  // wants faces only. The front and back are not streamed. The OR of the visitor's codes.
+  short Decompose(EqListe& masks, EqListe& filter, ProcAction& pa) const;
+  // The twelve edges as segments: for each i, front i to back i, front i to front i+1, back i to
+  // back i+1. An empty group takes the opening's attribute first.
+  void CreeSegReticule(PersGroupe& group) const;
 
  private:
   struct PointPlacement;

@@ -209,6 +209,14 @@ TEST_F(BlockTest, CoherenceRecordsTheFirstFailureOnly) {
       {"bow-tie bottom", [](BlockCorners& c) { std::swap(c.bas[1], c.bas[2]); }, false, {544, 556}},
       {"top not flat", [](BlockCorners& c) { c.haut[3].z += 500; }, false, {557}},
       {"side twisted", [](BlockCorners& c) { c.haut[1].y += 5000; }, false, {559}},
+      {"bow-tie top", [](BlockCorners& c) { std::swap(c.haut[1], c.haut[2]); }, false, {544, 558}},
+      {"end sides crossing",
+       [](BlockCorners& c) {
+         c.haut[1].x = -kL / 2;
+         c.haut[2].x = -kL / 2;
+       },
+       false,
+       {544, 560}},
   };
   for (Row const& r : rows) {
     gBilanPers.RAZGenerale();
