@@ -6,6 +6,8 @@
 
 #include "elements/blocks/BlocGeo.h"
 
+class PersGroupe;
+
 class Ouv : public BlocGeo {
  public:
   static constexpr int32_t kDiskSize = 8;
@@ -50,6 +52,8 @@ class Ouv : public BlocGeo {
   static void GetPlan2Vec(double width, int32_t mode, short face, XVecteur3 const& normal, XVecteur3 const& up,
                           XVecteur3& a, XVecteur3& b);
   Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(Ouv)); }
+  // The outline's twelve edges as segments of the group, with the opening's look.
+  void CreeSegReticule(PersGroupe& group) const;
 
  private:
   struct PointPlacement;
