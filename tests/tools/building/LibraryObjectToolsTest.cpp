@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 #include <string>
 #include <vector>
@@ -315,10 +316,25 @@ TEST_F(LibraryObjectToolsTest, AMissingLibraryIsAskedForAtTheClickOnly) {
   EXPECT_TRUE(Objects().empty());
   EXPECT_EQ(param()->BibID.Get(), 0u);
 
-  answer = folder.File("Chair");
+  // A file that is no document is not kept as an entry.
+  {
+    FILE* junk = std::fopen(folder.File("Notes").c_str(), "w");
+    ASSERT_NE(junk, nullptr);
+    std::fputs("not a drawing", junk);
+    std::fclose(junk);
+  }
+  uint32_t const entries = base()->GetAcc3Liste()->GetNbElem();
+  answer = folder.File("Notes");
   param()->BibID.Set(9);
   Click(XPoint3(100000, 100000, 0));
   EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(Objects().empty());
+  EXPECT_EQ(base()->GetAcc3Liste()->GetNbElem(), entries);
+
+  answer = folder.File("Chair");
+  param()->BibID.Set(9);
+  Click(XPoint3(100000, 100000, 0));
+  EXPECT_EQ(asked, 3);
   ASSERT_EQ(Objects().size(), 1u);
   EXPECT_EQ(param()->BibID.Get(), 1u);  // the file is the entry that names it already
 }

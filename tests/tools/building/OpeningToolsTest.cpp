@@ -13,6 +13,7 @@
 #include "elements/blocks/Ouv.h"
 #include "model/ElemBase.h"
 #include "model/Historique.h"
+#include "platform/gl/RecordingGL.h"
 #include "prefs/BlocParam.h"
 #include "prefs/OuvParam.h"
 #include "prefs/PrefSnap.h"
@@ -227,38 +228,44 @@ TEST_F(OpeningToolsTest, TheOpeningGoesThroughTheWallAboutTheClick) {
 }
 
 // Hovering draws the opening's outline clipped to its wall and leaves the document exactly as it
-// was: no element, no new operation, no undo step, not modified.
+// was, in a plain view and in an OpenGL view alike: no element, no new operation, no undo step,
+// not modified.
 TEST_F(OpeningToolsTest, ThePreviewLeavesTheDocumentAsItWas) {
   Wall();
-  d.doc.DocumentModified(0);
-  Choose(FoncCrOuv::kCmdOuv);
   InitDessinSystem();
-  zun::test::RecordingContext view;
-  XPoint3 origin(0, 0, 0);
-  XVecteur3 normal(0, 0, 1);
-  view.SetPlanTravail(origin, normal);
-  uint32_t const elements = base()->GetNbElem();
-  uint32_t const operation = base()->GetNOFonc();
-  int32_t const undos = base()->GetUndoCount();
-  struct Case {
-    double x;
-    bool inside;
-  };
-  d.doc.SetDessin(&view);
-  for (Case const c : {Case{100000, true}, Case{300000, true}, Case{900000, false}, Case{500000, true}}) {
-    SCOPED_TRACE(c.x);
-    view.calls.clear();
-    PointerAt(XPoint3(c.x, 10000, 0));
-    EXPECT_EQ(opening()->IsPlacementInvalide(), !c.inside);
-    // The outline seen from above: its front and back edges and the edges across the wall.
-    EXPECT_EQ(view.Count("LineToRc") > 0, c.inside);
+  for (bool const gl : {false, true}) {
+    SCOPED_TRACE(gl ? "OpenGL view" : "plain view");
+    zun::test::RecordingContext view;
+    zun::platform::RecordingGL context;
+    if (gl) view.SetGL(&context);
+    XPoint3 origin(0, 0, 0);
+    XVecteur3 normal(0, 0, 1);
+    view.SetPlanTravail(origin, normal);
+    d.doc.SetDessin(&view);
+    d.doc.DocumentModified(0);
+    Choose(FoncCrOuv::kCmdOuv);
+    uint32_t const elements = base()->GetNbElem();
+    uint32_t const operation = base()->GetNOFonc();
+    int32_t const undos = base()->GetUndoCount();
+    struct Case {
+      double x;
+      bool inside;
+    };
+    for (Case const c : {Case{100000, true}, Case{300000, true}, Case{900000, false}, Case{500000, true}}) {
+      SCOPED_TRACE(c.x);
+      view.calls.clear();
+      PointerAt(XPoint3(c.x, 10000, 0));
+      EXPECT_EQ(opening()->IsPlacementInvalide(), !c.inside);
+      // The outline seen from above: its front and back edges and the edges across the wall.
+      EXPECT_EQ(view.Count("LineToRc") > 0, c.inside);
+    }
+    EXPECT_EQ(base()->GetNbElem(), elements);
+    EXPECT_EQ(base()->GetNOFonc(), operation);
+    EXPECT_EQ(base()->GetUndoCount(), undos);
+    EXPECT_FALSE(d.doc.IsDocumentModified());
+    EXPECT_TRUE(Live(kTypeOuv).empty());
+    d.doc.SetDessin(&d.drawing);
   }
-  EXPECT_EQ(base()->GetNbElem(), elements);
-  EXPECT_EQ(base()->GetNOFonc(), operation);
-  EXPECT_EQ(base()->GetUndoCount(), undos);
-  EXPECT_FALSE(d.doc.IsDocumentModified());
-  EXPECT_TRUE(Live(kTypeOuv).empty());
-  d.doc.SetDessin(&d.drawing);
 }
 
 // An opening wholly outside its wall is refused at the click with its message and adds nothing;
