@@ -34,7 +34,10 @@ bool OuvApercu::EstHorsMur(Bloc const& wall, Ouv const& opening, TDessin* drawin
     if (group->GetNb() > 0) volume = dynamic_cast<VolBloc const*>(group->GetFirst());
   }
   if (volume == nullptr) {
-    // A wall whose volume builder gives no block volume: its eight corners without its openings.
+    // A wall whose volume builder gives no block volume stands in as the block of its eight
+    // corners, without its openings: an opening placed wholly inside another one then still
+    // counts as inside its wall. Once walls build their own volume with their openings, that
+    // volume is the one used above.
     group->Init(static_cast<uint32_t>(sizeof fZones->volumes));
     auto* own = PersElem::Construit<VolBloc>(fZones->volumes);
     own->SetTaille(static_cast<uint32_t>(sizeof fZones->volumes));
