@@ -373,6 +373,9 @@ class BaseDD : public Liste {
   short MAJListeCalque();
   // The loaded database of library entry n (from 1), or null.
   BaseDD* GetAcc3Base(uint32_t n);
+  // Asks the user for a 3D object library document (the open dialog) and makes it an entry of
+  // the 3D object list: the entry, 0 when the user cancels or the document cannot be loaded.
+  uint32_t SetAcc3Base();
   BaseDD* GetHuiBase(uint32_t n);
   BaseDD* GetAcc2Base(uint32_t n);
 

@@ -7,6 +7,8 @@
 #include "tools/building/FoncBlocPoints.h"
 #include "tools/building/FoncCotation.h"
 #include "tools/building/FoncCrBloc.h"
+#include "tools/building/FoncCrOuv.h"
+#include "tools/building/FoncPoseAcc.h"
 #include "tools/building/FoncRaccord.h"
 #include "tools/draw/FoncCrCercle.h"
 #include "tools/draw/FoncCrContour.h"
@@ -80,6 +82,14 @@ constexpr ToolClass kToolClasses[] = {
     {"FoncCrDPntB", &Make<FoncCrDPntB>},
     {"FoncCrNCerPntB", &Make<FoncCrNCerPntB>},
     {"FoncCrMultiFace", [](short) -> Fonction* { return new FoncCrMultiFace; }},
+    {"FoncCrOuv", &Make<FoncCrOuv>},
+    {"FoncCrOuv2Pt", &Make<FoncCrOuv2Pt>},
+    {"FoncCrOuv4Pt", &Make<FoncCrOuv4Pt>},
+    {"FoncPoseAcc", [](short) -> Fonction* { return new FoncPoseAcc; }},
+    {"FoncPoseAcc2Pt", [](short) -> Fonction* { return new FoncPoseAcc2Pt; }},
+    {"FoncPoseAccLigne", &Make<FoncPoseAccLigne>},
+    {"FoncPoseAccPlan", [](short) -> Fonction* { return new FoncPoseAccPlan; }},
+    {"FoncPose1Acc3Pt", &Make<FoncPose1Acc3Pt>},
 };
 
 }  // namespace

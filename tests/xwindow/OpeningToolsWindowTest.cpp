@@ -1,0 +1,264 @@
+// The opening and library object tools in a real X window, started as the program starts: a wall
+// drawn from its menu, the opening tool chosen from its menu, the pointer moved over the wall (the
+// opening's outline is drawn and the document stays unmodified), a click that places the window,
+// and a library object placed. Saved and opened again, the plan looks the same. The pictures are
+// kept in the test's scratch folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/document/TZunDoc.h"
+#include "app/ui/TApplicationZuN.h"
+#include "app/ui/TZuNView.h"
+#include "base/FourCC.h"
+#include "database/BaseDD.h"
+#include "database/BddListe.h"
+#include "drawing/TDessin.h"
+#include "elements/blocks/Bloc.h"
+#include "elements/blocks/BlockTestSupport.h"
+#include "platform/Dialogs.h"
+#include "platform/framework/Desktop.h"
+#include "platform/framework/FileDocument.h"
+#include "platform/framework/TWindow.h"
+#include "prefs/Acc3Param.h"
+#include "prefs/BlocParam.h"
+#include "prefs/OuvParam.h"
+#include "prefs/PrefSnap.h"
+#include "prefs/PreferenceDoc.h"
+#include "support/NativeFile.h"
+#include "support/ToolDriving.h"
+
+namespace {
+
+std::string ScratchFolder() {
+  const char* const build = std::getenv("ZUN_TEST_SCRATCH");
+  return build != nullptr ? build : ".";
+}
+
+// The wall from (-300000, 0) to (300000, 0), 40000 thick and centred; the window clicked at its
+// middle is 140000 wide, its edges across the wall at x = -70000 and x = 70000.
+constexpr double kHalfLong = 300000, kHalf = 20000, kEdge = 70000;
+// The library object: a box 60000 by 60000, placed by its own origin below the wall.
+XPoint3 const kObjectAt(-100000, -150000, 0);
+
+struct Outcome {
+  bool driven = false;
+  std::string failure;
+  size_t walls = 0, openings = 0, objects = 0;
+  bool modifiedByHover = true;
+  bool stampsMovedByHover = true;
+  int edgeInkBefore = 0, edgeInkHover = 0;
+  QImage placed, reopened;
+  QPoint edge;
+};
+
+QPoint PixelOf(TZuNView* view, XPoint3 const& p) {
+  DevPointReel device[1];
+  view->GetDessin()->User3ToDeviceCoord(&p, device, 1);
+  return QPoint(static_cast<int>(std::lround(device[0].x)), static_cast<int>(std::lround(device[0].y)));
+}
+
+void ClickAt(QWidget* widget, QPoint at) {
+  QTest::mouseMove(widget, at);
+  QTest::qWait(15);
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::qWait(15);
+}
+
+bool Choose(TWindow* window, int32_t command, Outcome& outcome) {
+  QAction* const action = zun::test::MenuAction(window, command);
+  if (action == nullptr) {
+    outcome.failure = "no enabled menu action for " + std::to_string(command);
+    return false;
+  }
+  action->trigger();
+  QTest::qWait(30);
+  return true;
+}
+
+bool Ink(QImage const& shot, int x, int y) {
+  return x >= 0 && y >= 0 && x < shot.width() && y < shot.height() && qGray(shot.pixel(x, y)) < 128;
+}
+
+// Ink along the vertical pixel run from a to b (the edge across the wall), one pixel either side.
+int InkAlong(QImage const& shot, QPoint a, QPoint b) {
+  int ink = 0;
+  int const top = std::min(a.y(), b.y()) + 1;
+  int const bottom = std::max(a.y(), b.y()) - 1;
+  for (int y = top; y <= bottom; ++y) {
+    for (int dx = -1; dx <= 1; ++dx) ink += Ink(shot, a.x() + dx, y) ? 1 : 0;
+  }
+  return ink;
+}
+
+QImage Grab(TZunDoc* doc, TWindow* window) {
+  QTest::mouseMove(window, QPoint(1, 1));
+  doc->Tracer(short{3});
+  QTest::qWait(80);
+  return doc->GetZuNView()->GetWidget()->grab().toImage();
+}
+
+void UseLibrary(TZunDoc* doc, std::string const& path) {
+  {
+    BaseDD lib;
+    lib.IBaseDD(nullptr, 0, 1);
+    zun::BlockCorners c = zun::test::AxisBox(XPoint3(0, 0, 0), XPoint3(60000, 60000, 80000));
+    auto* block = new (lib.GetNouveau(sizeof(Bloc))) Bloc;
+    block->IBloc(c.bas, c.haut, &lib, nullptr, 0);
+    lib.AjouterElement(block, 0, 0);
+    lib.Unlock();
+    (void)zun::test::WriteNativeFile(lib, path);
+  }
+  BddListe* list = doc->GetBase()->GetAcc3Liste();
+  std::string const name = zun::PathToColonName(path);
+  auto* entry = new (list->GetNouveau(sizeof(ElemBddListe))) ElemBddListe;
+  entry->IElemBddListe(name.c_str(), 2);
+  uint32_t const n = list->AjouterNouveau();
+  list->Unlock();
+  doc->GetPrefDoc()->fAcc3Param->BibID.Set(n);
+  doc->GetPrefDoc()->fAcc3Param->PtInsertion.Set(-1);
+}
+
+void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& saved) {
+  auto* doc = static_cast<TZunDoc*>(application.FrontDocument());
+  TWindow* const window = application.FrontWindow();
+  if (doc == nullptr || window == nullptr || doc->GetZuNView() == nullptr || !QTest::qWaitForWindowExposed(window)) {
+    outcome.failure = "no document window";
+    application.Quit();
+    return;
+  }
+  PreferenceDoc* const prefs = doc->GetPrefDoc();
+  prefs->fPrefSnap->IPrefSnap(0);
+  prefs->fPrefSnap->History = 1;
+  prefs->fBlocParam->Largeur.Set(2 * kHalf);
+  prefs->fBlocParam->Justification = 2;
+  UseLibrary(doc, ScratchFolder() + "/OpeningToolsWindow-library.zun");
+  TZuNView* const view = doc->GetZuNView();
+  QWidget* const widget = view->GetWidget();
+  if (!view->IsTarget()) QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+
+  if (!Choose(window, 1000, outcome)) {
+    application.Quit();
+    return;
+  }
+  ClickAt(widget, PixelOf(view, XPoint3(-kHalfLong, 0, 0)));
+  ClickAt(widget, PixelOf(view, XPoint3(kHalfLong, 0, 0)));
+  BaseDD& base = *doc->GetBase();
+  outcome.walls = zun::test::ElementsOfKind(base, kTypeBloc).size();
+
+  // The edge across the wall the window will have on its left.
+  QPoint const front = PixelOf(view, XPoint3(-kEdge, kHalf, 0));
+  QPoint const back = PixelOf(view, XPoint3(-kEdge, -kHalf, 0));
+  outcome.edge = front;
+  if (!Choose(window, 1100, outcome)) {
+    application.Quit();
+    return;
+  }
+  outcome.edgeInkBefore = InkAlong(Grab(doc, window), front, back);
+  doc->DocumentModified(0);
+  uint32_t const operation = base.GetNOFonc();
+  uint32_t const elements = base.GetNbElem();
+  QPoint const middle = PixelOf(view, XPoint3(0, kHalf / 2, 0));
+  QTest::mouseMove(widget, middle + QPoint(0, 1));
+  QTest::qWait(40);
+  QTest::mouseMove(widget, middle);
+  QTest::qWait(80);
+  outcome.edgeInkHover = InkAlong(widget->grab().toImage(), front, back);
+  outcome.modifiedByHover = doc->IsDocumentModified();
+  outcome.stampsMovedByHover = base.GetNOFonc() != operation || base.GetNbElem() != elements;
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, middle);
+  QTest::qWait(30);
+  outcome.openings = zun::test::ElementsOfKind(base, kTypeOuv).size();
+
+  if (!Choose(window, 1700, outcome)) {
+    application.Quit();
+    return;
+  }
+  ClickAt(widget, PixelOf(view, kObjectAt));
+  outcome.objects = zun::test::ElementsOfKind(base, kTypeAccessoire3D).size();
+  if (!Choose(window, 1100, outcome)) {
+    application.Quit();
+    return;
+  }
+  outcome.placed = Grab(doc, window);
+
+  zun::platform::SetSaveDialog([&](const SaveDialogParams&, std::string& chosen) {
+    chosen = saved;
+    return true;
+  });
+  if (doc->DoSave(kCmdSaveAs) != 0) {
+    outcome.failure = "the drawing was not saved";
+    application.Quit();
+    return;
+  }
+  zun::platform::SetSaveDialog(nullptr);
+  std::string const copy = saved + ".copy.zun";
+  std::filesystem::copy_file(saved, copy, std::filesystem::copy_options::overwrite_existing);
+  auto* again = application.OpenDocument(copy);
+  if (again == nullptr || again->GetZuNView() == nullptr) {
+    outcome.failure = "the saved drawing did not open";
+    application.Quit();
+    return;
+  }
+  TWindow* const second = application.FrontWindow();
+  if (!QTest::qWaitForWindowExposed(second)) QTest::qWait(200);
+  QTest::qWait(100);
+  outcome.reopened = Grab(again, second);
+  outcome.driven = true;
+  static zun::platform::ScriptedDialogs dontSave;
+  dontSave.Push(zun::FourCC("dont"));
+  dontSave.Push(zun::FourCC("dont"));
+  zun::platform::SetDialogService(&dontSave);
+  application.Quit();
+}
+
+TEST(OpeningToolsWindow, AWindowPreviewedThenPlacedAndAnObjectComeBackFromTheirFile) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  int argc = 1;
+  char name[] = "zun";
+  char* argv[] = {name, nullptr};
+  std::string const saved = ScratchFolder() + "/OpeningToolsWindow.zun";
+  Outcome outcome;
+  {
+    zun::framework::DesktopSession session(argc, argv, "ZuN");
+    TApplicationZuN application;
+    application.SetLaunchFiles(session.Arguments(), true);
+    QTimer::singleShot(300, [&] { Drive(application, outcome, saved); });
+    QTimer::singleShot(40000, [&] { application.Quit(); });
+    application.Run();
+  }
+  zun::platform::SetDialogService(nullptr);
+  ASSERT_TRUE(outcome.driven) << outcome.failure;
+  EXPECT_EQ(outcome.walls, 1u);
+  EXPECT_EQ(outcome.openings, 1u);
+  EXPECT_EQ(outcome.objects, 1u);
+  EXPECT_FALSE(outcome.modifiedByHover);
+  EXPECT_FALSE(outcome.stampsMovedByHover);
+  // The preview drew the window's edge across the wall, where there was none before.
+  EXPECT_GT(outcome.edgeInkHover, outcome.edgeInkBefore);
+  outcome.placed.save(QString::fromStdString(ScratchFolder() + "/OpeningToolsWindow-placed.png"));
+  outcome.reopened.save(QString::fromStdString(ScratchFolder() + "/OpeningToolsWindow-reopened.png"));
+  ASSERT_FALSE(outcome.placed.isNull());
+  ASSERT_EQ(outcome.placed.size(), outcome.reopened.size());
+  int differing = 0;
+  for (int y = 0; y < outcome.placed.height(); ++y) {
+    for (int x = 0; x < outcome.placed.width(); ++x) {
+      if (Ink(outcome.placed, x, y) != Ink(outcome.reopened, x, y)) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "the reopened plan differs";
+}
+
+}  // namespace
