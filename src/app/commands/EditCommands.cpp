@@ -89,9 +89,11 @@ short TZunDoc::DoCmdEdit(short number) {
   switch (number) {
     case 103:
       fBase->Couper();
+      AddPictToScrap();
       break;
     case 104:
       fBase->Copier();
+      AddPictToScrap();
       break;
     case 105:
       fBase->Coller(this);

@@ -6,7 +6,9 @@
 #include <new>
 #include <vector>
 
+#include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/graphics/Image.h"
 #include "tools/edit/EditToolFixture.h"
 #include "tools/edit/FoncSelect.h"
 
@@ -109,6 +111,37 @@ TEST_F(EditCommandsTest, CutPasteAndUndoFromTheMenu) {
   EXPECT_EQ(Live().size(), 1u);
   ASSERT_TRUE(d.doc.DoMenuCommand(10101));
   EXPECT_EQ(Live().size(), 2u);
+}
+
+// Cut and copy put a picture of what they took on the system clipboard: the wall drawn lengthwise,
+// ink on white, no larger than the program's bound.
+TEST_F(EditCommandsTest, CutAndCopyPutAPictureOfTheCopyOnTheClipboard) {
+  auto inked = [](zun::platform::Image const& picture) {
+    int ink = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) ink += (picture.Pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu ? 1 : 0;
+    }
+    return ink;
+  };
+  for (short command : {104, 103}) {
+    SCOPED_TRACE(command);
+    zun::platform::PutClipboardText("before");
+    SelectA();
+    ASSERT_TRUE(d.doc.DoMenuCommand(command));
+    zun::platform::Image const picture = zun::platform::GetClipboardImage();
+    ASSERT_FALSE(picture.IsNull());
+    EXPECT_GT(picture.Width(), 2 * picture.Height());
+    EXPECT_LE(picture.Width(), 2000);
+    EXPECT_GT(inked(picture), picture.Width() / 2);
+    // The blank margin all round.
+    for (int x = 0; x < picture.Width(); ++x) EXPECT_EQ(picture.Pixel(x, 0) & 0xFFFFFFu, 0xFFFFFFu) << x;
+  }
+  // Nothing selected: nothing copied, and the clipboard keeps what it had.
+  ASSERT_TRUE(d.doc.DoMenuCommand(318));
+  zun::platform::PutClipboardText("kept");
+  ASSERT_TRUE(d.doc.DoMenuCommand(104));
+  EXPECT_EQ(zun::platform::GetClipboardText(), "kept");
+  EXPECT_TRUE(zun::platform::GetClipboardImage().IsNull());
 }
 
 // Select all keeps the rotate mode of a resident selection tool and brings move mode otherwise.
