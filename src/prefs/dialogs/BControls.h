@@ -214,6 +214,8 @@ class BPopItem : public TDialogView {
   // by the base palette).
   virtual short GridToItem(short k) const { return k; }
   virtual short ItemToGrid(short item) const { return item; }
+  // The item under a point of the panel while tracking (grid order mapped to items).
+  virtual short PanelItemAt(int32_t x, int32_t y);
   // The item a point outside the panel gives, or -1 to keep the current one.
   virtual short OutsideItem(const uint16_t* /*rgb*/) const { return -1; }
   unsigned char fChanged = 0;
@@ -268,6 +270,22 @@ class BInsertPt : public BPopItem {
   void InitInsertPt(short current, ControlCallback callback, EValue* value) {
     InitBPopItem(current, 1, 27, 3, 3, callback, value, nullptr);
   }
+
+  // The face: the item's number, or "+" for the point beside the block, on the points' colour.
+  bool DrawFace(zun::platform::Image& face) override;
+  // The panel: a reference block seen from the front right, its 27 characteristic points and the
+  // point beside it where three axes start.
+  CLongPoint_AC GetPanelSize() override { return CLongPoint_AC{kPanelWidth, kPanelHeight}; }
+  void DrawPanel(zun::platform::Image& panel) override;
+  // The 3 x 3 rectangle of point `item` in the panel.
+  CLongRect_AC GetPointRect(uint32_t item) const;
+  static constexpr int32_t kPanelWidth = 120;
+  static constexpr int32_t kPanelHeight = 100;
+  static constexpr short kPoints = 28;
+
+ protected:
+  // The first point whose rectangle holds the panel point, edges included; none: the tracked item.
+  short PanelItemAt(int32_t x, int32_t y) override;
 };
 class BExtCot : public BPopItem {
  public:

@@ -1,11 +1,16 @@
 // The graphic pickers' faces and panels, drawn through a drawing context on a picture, and their
 // tracking while the mouse button is held on the face.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "base/EValue.h"
+#include "base/Utilitaires.h"
 #include "drawing/DessinSystem.h"
 #include "drawing/TDessin.h"
+#include "elements/blocks/BlocGeo.h"
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 #include "model/Element3D.h"
@@ -141,6 +146,11 @@ void BPopItem::DrawPanel(zun::platform::Image& panel) {
   Frame(panel, r.left - 1, r.top - 1, r.right + 1, r.bottom + 1, kDarkGrey, kDarkGrey);
 }
 
+short BPopItem::PanelItemAt(int32_t x, int32_t y) {
+  short const k = GetItem(x, y);
+  return k >= GetAutomaticItem() ? k : GridToItem(k);
+}
+
 void BPopItem::TrackBegin() {
   RestoreValue();
   fChanged = 0;
@@ -157,8 +167,7 @@ void BPopItem::TrackContinue(CLongPoint_AC point, const uint16_t* rgb) {
     if (fPicked != nullptr && y >= size.v - kAutoStrip) {
       item = GetAutomaticItem();
     } else {
-      short const k = GetItem(x, y);
-      item = k >= GetAutomaticItem() ? k : GridToItem(k);
+      item = PanelItemAt(x, y);
     }
   } else {
     item = OutsideItem(rgb);
@@ -224,5 +233,132 @@ void BExtCot::DrawItem(TDessin& d, short n, double x, double y, double w, double
   } else {
     Line(d, x - (w - h) / 2, y, x, y);
     ElementPlat::TraceExtremite(d, centre, XVecteur3(-6, 0, 0), normal, n);
+  }
+}
+
+// ---------------------------------------------------------------- insertion point
+
+namespace {
+
+constexpr uint32_t kPointColour = 0xFFC020C0;  // (49152, 8192, 49152)
+
+// The panel's view of the reference block: looking from (400, -400, 300) at the origin, one
+// model unit a pixel, y upward, the origin at the panel's centre.
+XPoint2 PanelProjection(XPoint3 const& p) {
+  XVecteur3 d(-400, 400, -300);
+  d.Normer(1.0);
+  XVecteur3 right = d ^ XVecteur3(0, 0, 1);
+  right.Normer(1.0);
+  XVecteur3 const up = right ^ d;
+  XVecteur3 const v(p.x, p.y, p.z);
+  return XPoint2(BInsertPt::kPanelWidth / 2.0 + v * right, BInsertPt::kPanelHeight / 2.0 + v * up);
+}
+
+// The 28 points in panel pixels (y downward): the block's 27 characteristic points and the
+// start of the axes.
+void PanelPoints(XPoint2 out[BInsertPt::kPoints]) {
+  BlocGeo block;
+  XPoint3 const bottom[4] = {XPoint3(-50, 12.5, -25), XPoint3(50, 12.5, -25), XPoint3(50, -12.5, -25),
+                             XPoint3(-50, -12.5, -25)};
+  for (uint32_t k = 0; k < 4; ++k) {
+    block.SetPtBas(bottom[k], k);
+    block.SetPtHaut(XPoint3(bottom[k].x, bottom[k].y, 25), k);
+  }
+  for (uint32_t k = 0; k < 27; ++k) {
+    XPoint3 p;
+    block.GetPt(&p, k);
+    XPoint2 const q = PanelProjection(p);
+    out[k] = XPoint2(q.x, BInsertPt::kPanelHeight - q.y);
+  }
+  XPoint2 const axes = PanelProjection(XPoint3(-10, -60, -20));
+  out[27] = XPoint2(axes.x, BInsertPt::kPanelHeight - axes.y);
+}
+
+void Paint(zun::platform::Image& picture, int left, int top, int right, int bottom, uint32_t argb) {
+  for (int y = std::max(top, 0); y < std::min(bottom, picture.Height()); ++y) {
+    uint32_t* const row = picture.Row(y);
+    for (int x = std::max(left, 0); x < std::min(right, picture.Width()); ++x) row[x] = argb;
+  }
+}
+
+}  // namespace
+
+bool BInsertPt::DrawFace(zun::platform::Image& face) {
+  if (face.IsNull()) return false;
+  int const w = face.Width();
+  int const h = face.Height();
+  short const item = ValueItem();
+  char text[16];
+  if (item < 27) std::snprintf(text, sizeof text, "%d", item);
+  else std::snprintf(text, sizeof text, "+");
+  {
+    PictureContext context(face);
+    // Painted once the context has prepared the picture.
+    Paint(face, 0, 0, w, h, kPointColour);
+    if (context.Ready()) {
+      context.Drawing().SelectPen(0, 0, StandardColour());
+      double const width = 5.5 * static_cast<double>(std::strlen(text));
+      context.Drawing().DrawText(XPoint3(w / 2.0 - width / 2, h / 2.0 - 4, 0), XVecteur3(0, 9, 0), XVecteur3(9, 0, 0),
+                                 1.0, 0.0, text);
+    }
+  }
+  bool const pressed = IsPanelOpen();
+  Frame(face, 0, 0, w, h, pressed ? kDarkGrey : kLightGrey, pressed ? kLightGrey : kDarkGrey);
+  return true;
+}
+
+CLongRect_AC BInsertPt::GetPointRect(uint32_t item) const {
+  XPoint2 points[kPoints];
+  PanelPoints(points);
+  if (item >= static_cast<uint32_t>(kPoints)) return CLongRect_AC{0, 0, 0, 0};
+  XPoint2 const p = points[item];
+  auto const left = static_cast<int32_t>(arrondit(p.x)) - 1;
+  auto const top = static_cast<int32_t>(arrondit(p.y)) - 1;
+  auto const right = static_cast<int32_t>(arrondit(p.x - 1)) + 3;
+  auto const bottom = static_cast<int32_t>(arrondit(p.y - 1)) + 3;
+  return CLongRect_AC{top, left, bottom, right};
+}
+
+short BInsertPt::PanelItemAt(int32_t x, int32_t y) {
+  for (short k = 0; k < kPoints; ++k) {
+    CLongRect_AC const r = GetPointRect(static_cast<uint32_t>(k));
+    if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) return k;
+  }
+  return fTracked;
+}
+
+void BInsertPt::DrawPanel(zun::platform::Image& panel) {
+  if (panel.IsNull()) return;
+  panel.Fill(0xFFFFFFFF);
+  XPoint2 points[kPoints];
+  PanelPoints(points);
+  {
+    PictureContext context(panel);
+    if (!context.Ready()) return;
+    TDessin& d = context.Drawing();
+    int const h = panel.Height();
+    auto line = [&](XPoint2 a, XPoint2 b) { Line(d, a.x, h - a.y, b.x, h - b.y); };
+    // The block's twelve edges: corners 0 to 3 below, 4 to 7 above.
+    d.SelectPen(0, 0, gToClut[5]);
+    for (int k = 0; k < 4; ++k) {
+      line(points[k], points[(k + 1) % 4]);
+      line(points[4 + k], points[4 + (k + 1) % 4]);
+      line(points[k], points[4 + k]);
+    }
+    // The axes from the point beside the block.
+    XPoint2 const ends[3] = {PanelProjection(XPoint3(10, -60, -20)), PanelProjection(XPoint3(-10, -40, -20)),
+                             PanelProjection(XPoint3(-10, -60, 0))};
+    for (int k = 0; k < 3; ++k) {
+      d.SelectPen(0, 0, k < 2 ? gToClut[2] : StandardColour());
+      line(points[27], XPoint2(ends[k].x, h - ends[k].y));
+    }
+  }
+  for (short k = 0; k < kPoints; ++k) {
+    CLongRect_AC const r = GetPointRect(static_cast<uint32_t>(k));
+    Paint(panel, r.left, r.top, r.left + 3, r.top + 3, kPointColour);
+    if (k == fTracked) {
+      Frame(panel, r.left - 1, r.top - 1, r.left + 4, r.top + 4, kLightGrey, kLightGrey);
+      Frame(panel, r.left - 2, r.top - 2, r.left + 5, r.top + 5, kDarkGrey, kDarkGrey);
+    }
   }
 }

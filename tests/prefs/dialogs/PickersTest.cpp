@@ -21,7 +21,7 @@ namespace {
 constexpr char kTemplate[] =
     "window 8 \"Pickers\" 400 300\n"
     "'bcol' 'coul' 0 0 40 20\n'bbro' 'bros' 0 0 40 20\n'bepa' 'epai' 0 0 64 16\n'btex' 'txtr' 0 0 64 16\n"
-    "'bect' 'ext1' 0 0 64 17\n";
+    "'bect' 'ext1' 0 0 64 17\n'bipt' 'inpt' 0 0 30 20\n";
 
 std::unique_ptr<TDialogWindow> Window() {
   InitUBItem();
@@ -192,6 +192,55 @@ TEST(Pickers, ThePanelDrawsEachItemAndFramesTheTrackedOne) {
   // The frame of item 2: its cell's edge pixels are grey, the other cells' left edges white.
   EXPECT_EQ(panel.Pixel(10, 2 * 17) & 0xFFFFFF, 0xDEDEDEu);
   EXPECT_EQ(panel.Pixel(10, 5 * 17) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// The insertion-point picker: each of the 28 points of its panel is picked under the mouse, and
+// the face shows the point's number, or "+" for the point beside the block.
+TEST(Pickers, InsertionPointsArePickedOnTheBlockPicture) {
+  auto window = Window();
+  EShort point(0);
+  IInsertPt(window.get(), FourCC("inpt"), &point, nullptr, nullptr);
+  auto& picker = dynamic_cast<BInsertPt&>(*window->FindSubView(FourCC("inpt")));
+  zun::platform::Image panel(BInsertPt::kPanelWidth, BInsertPt::kPanelHeight);
+  picker.DrawPanel(panel);
+  int placed = 0;
+  for (short k = 0; k < BInsertPt::kPoints; ++k) {
+    CLongRect_AC const r = picker.GetPointRect(static_cast<uint32_t>(k));
+    ASSERT_GE(r.left, 0) << k;
+    ASSERT_LE(r.right, BInsertPt::kPanelWidth) << k;
+    ASSERT_GE(r.top, 0) << k;
+    ASSERT_LE(r.bottom, BInsertPt::kPanelHeight) << k;
+    placed += Ink(panel.Pixel(r.left + 1, r.top + 1)) ? 1 : 0;
+    // Over the point, released there: the point is the value. (A point hidden under an earlier one
+    // answers that one, as the panel finds the first.)
+    picker.UserTrack({CLongPoint_AC{5, 5}, CLongPoint_AC{30 + r.left + 1, r.top + 1}});
+    CLongRect_AC const found = picker.GetPointRect(static_cast<uint32_t>(point.Get()));
+    EXPECT_TRUE(found.left <= r.left + 1 && r.left + 1 <= found.right && found.top <= r.top + 1 && r.top + 1 <= found.bottom)
+        << k << " gave " << point.Get();
+  }
+  EXPECT_EQ(placed, BInsertPt::kPoints);
+  // Away from every point the value stays.
+  point.Set(4);
+  picker.RestoreValue();
+  picker.UserTrack({CLongPoint_AC{5, 5}, CLongPoint_AC{30 + 2, 2}});
+  EXPECT_EQ(point.Get(), 4);
+
+  zun::platform::Image number(30, 20), plus(30, 20);
+  point.Set(12);
+  ASSERT_TRUE(picker.DrawFace(number));
+  point.Set(27);
+  ASSERT_TRUE(picker.DrawFace(plus));
+  // Two digits take more ink than one plus sign; both stand on the points' colour.
+  auto dark = [](zun::platform::Image const& face) {
+    int n = 0;
+    for (int y = 2; y < 18; ++y) {
+      for (int x = 2; x < 28; ++x) n += (face.Pixel(x, y) & 0xFF00u) < 0x2000u ? 1 : 0;
+    }
+    return n;
+  };
+  EXPECT_GT(dark(number), dark(plus));
+  EXPECT_GT(dark(plus), 0);
+  EXPECT_EQ(number.Pixel(3, 3) & 0xFFFFFF, 0xC020C0u);
 }
 
 }  // namespace
