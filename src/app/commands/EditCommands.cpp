@@ -9,6 +9,7 @@
 #include "base/FourCC.h"
 #include "database/BaseDD.h"
 #include "database/BaseDDDimensions.h"
+#include "database/BaseDDExplodeObject.h"
 #include "geometry/TMatrice4.h"
 #include "model/ElemBase.h"
 #include "model/ProcExploseTaille.h"
@@ -51,17 +52,26 @@ const EditRule* RuleOf(short number) {
   return nullptr;
 }
 
-// Splits the selected chained dimensions into separate ones.
+// Splits the selected chained dimensions into separate ones, and the selected placed 3D objects
+// into copies of their libraries' elements.
 void ExploseCotations(BaseDD& base) {
   std::vector<uint32_t> ids;
   uint32_t const count = base.GetNbElem();
   for (uint32_t id = 1; id <= count; ++id) {
     ElemBase* const element = base.ElementAt(id);
     if (element == nullptr) continue;
-    if (element->Is(FoncSelect::kMaskSelected) && element->GetType() == kTypeCotationChainee) ids.push_back(id);
+    uint32_t const type = element->GetType();
+    if (element->Is(FoncSelect::kMaskSelected) && (type == kTypeCotationChainee || type == kTypeAccessoire3D))
+      ids.push_back(id);
     base.Unlock();
   }
-  for (uint32_t id : ids) zun::ExploseCotationL(base, id);
+  for (uint32_t id : ids) {
+    ElemBase* const element = base.ElementAt(id);
+    bool const object = element != nullptr && element->GetType() == kTypeAccessoire3D;
+    base.Unlock();
+    if (object) zun::ExploseAcc3D(base, id);
+    else zun::ExploseCotationL(base, id);
+  }
   base.Unlock();
   base.Compacter();
 }
