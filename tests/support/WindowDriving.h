@@ -134,4 +134,20 @@ inline void RunWithNewDrawing(std::function<void(FrontDrawing&)> const& body) {
   EXPECT_TRUE(finished);
 }
 
+// The program started as its entry point starts it, in this process and on the X display; `drive`
+// runs once its first window is up, and the loop ends after `limitMs` milliseconds at the latest
+// (a `drive` that quits ends it sooner).
+inline void RunProgram(std::function<void(TApplicationZuN&)> const& drive, int limitMs) {
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  int argc = 1;
+  char name[] = "zun";
+  char* argv[] = {name, nullptr};
+  zun::framework::DesktopSession session(argc, argv, "ZuN");
+  TApplicationZuN application;
+  application.SetLaunchFiles(session.Arguments(), true);
+  QTimer::singleShot(300, [&] { drive(application); });
+  QTimer::singleShot(limitMs, [&] { application.Quit(); });
+  application.Run();
+}
+
 }  // namespace zun::test::window
