@@ -123,6 +123,9 @@ TEST_F(EditCommandsTest, CutAndCopyPutAPictureOfTheCopyOnTheClipboard) {
     }
     return ink;
   };
+  // The view shows 500 units a pixel: the 1 m wall is 200 pixels long at its scale.
+  d.drawing.SetDrawArea(1000, 800);
+  ASSERT_EQ(d.drawing.SetScale(XPoint2(-250000, -200000), XPoint2(250000, 200000), 0), 0);
   for (short command : {104, 103}) {
     SCOPED_TRACE(command);
     zun::platform::PutClipboardText("before");
@@ -131,11 +134,22 @@ TEST_F(EditCommandsTest, CutAndCopyPutAPictureOfTheCopyOnTheClipboard) {
     zun::platform::Image const picture = zun::platform::GetClipboardImage();
     ASSERT_FALSE(picture.IsNull());
     EXPECT_GT(picture.Width(), 2 * picture.Height());
-    EXPECT_LE(picture.Width(), 2000);
+    EXPECT_NEAR(picture.Width(), 200 + 2 * 8, 2);
     EXPECT_GT(inked(picture), picture.Width() / 2);
     // The blank margin all round.
     for (int x = 0; x < picture.Width(); ++x) EXPECT_EQ(picture.Pixel(x, 0) & 0xFFFFFFu, 0xFFFFFFu) << x;
   }
+  // A copy far larger than the view shows at its scale: the picture keeps to its bound.
+  uint32_t const far = Wall(XPoint3(0, -50000, 0), XPoint3(90000000, -50000, 0));
+  Choose(FoncSelect::kCmdMove);
+  Click(XPoint3(45000000, -50000, 0));
+  ASSERT_EQ(Selected(), (Ids{far}));
+  ASSERT_TRUE(d.doc.DoMenuCommand(104));
+  zun::platform::Image const bounded = zun::platform::GetClipboardImage();
+  ASSERT_FALSE(bounded.IsNull());
+  EXPECT_LE(bounded.Width(), 2000);
+  EXPECT_GE(bounded.Width(), 1000);
+  EXPECT_GT(inked(bounded), bounded.Width() / 2);
   // Nothing selected: nothing copied, and the clipboard keeps what it had.
   ASSERT_TRUE(d.doc.DoMenuCommand(318));
   zun::platform::PutClipboardText("kept");
