@@ -187,7 +187,9 @@ TEST(DimensionWindow, AChainAlongTwoWallsFollowsTheWallTheSelectionToolMoves) {
     int const line = scale.ToPixel(before[3]).y();
     // The texts stand on the walls' side of the line, clear of the line and its end marks.
     int const side = line > c.y() - 40 ? -1 : 1;
-    auto text = [&](QImage const& image, int x) { return InkInBand(image, x, line + side * 4, line + side * 14, 6); };
+    auto text = [&](QImage const& image, int x) {
+      return InkInBand(image, x, line + side * 4, line + side * 14, 6);
+    };
     EXPECT_TRUE(text(drawn, oldMiddle));
     EXPECT_FALSE(text(drawn, newMiddle));
     EXPECT_FALSE(text(dragged, oldMiddle));

@@ -32,7 +32,8 @@ void TZunDoc::AddPictToScrap() {
   // The box as the view projects it.
   double xMin = HUGE_VAL, yMin = HUGE_VAL, xMax = -HUGE_VAL, yMax = -HUGE_VAL;
   for (int corner = 0; corner < 8; ++corner) {
-    XPoint3 const p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
+    XPoint3 const p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
+                    (corner & 4) ? high.z : low.z);
     XPoint2 const q = screen->Projette(p);
     xMin = std::min(xMin, q.x);
     xMax = std::max(xMax, q.x);

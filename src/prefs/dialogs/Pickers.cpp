@@ -79,7 +79,8 @@ void Line(TDessin& d, double x1, double y1, double x2, double y2) {
 }
 
 void FillRect(TDessin& d, double left, double bottom, double right, double top) {
-  XPoint2 const corners[4] = {XPoint2(left, bottom), XPoint2(right, bottom), XPoint2(right, top), XPoint2(left, top)};
+  XPoint2 const corners[4] = {XPoint2(left, bottom), XPoint2(right, bottom), XPoint2(right, top),
+                              XPoint2(left, top)};
   d.FillArea(corners, 4);
 }
 
@@ -289,8 +290,10 @@ bool BInsertPt::DrawFace(zun::platform::Image& face) {
   int const h = face.Height();
   short const item = ValueItem();
   char text[16];
-  if (item < 27) std::snprintf(text, sizeof text, "%d", item);
-  else std::snprintf(text, sizeof text, "+");
+  if (item < 27)
+    std::snprintf(text, sizeof text, "%d", item);
+  else
+    std::snprintf(text, sizeof text, "+");
   {
     PictureContext context(face);
     // Painted once the context has prepared the picture.
@@ -298,8 +301,8 @@ bool BInsertPt::DrawFace(zun::platform::Image& face) {
     if (context.Ready()) {
       context.Drawing().SelectPen(0, 0, StandardColour());
       double const width = 5.5 * static_cast<double>(std::strlen(text));
-      context.Drawing().DrawText(XPoint3(w / 2.0 - width / 2, h / 2.0 - 4, 0), XVecteur3(0, 9, 0), XVecteur3(9, 0, 0),
-                                 1.0, 0.0, text);
+      context.Drawing().DrawText(XPoint3(w / 2.0 - width / 2, h / 2.0 - 4, 0), XVecteur3(0, 9, 0),
+                                 XVecteur3(9, 0, 0), 1.0, 0.0, text);
     }
   }
   bool const pressed = IsPanelOpen();

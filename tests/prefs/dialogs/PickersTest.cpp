@@ -86,7 +86,9 @@ TEST(Pickers, TheValueFollowsTheMouseAndTheReleaseDecides) {
     EXPECT_TRUE(picker.IsPanelOpen());
     for (CLongPoint_AC const& p : c.path) {
       picker.TrackContinue(p, nullptr);
-      if (p == cell) EXPECT_EQ(colour.Get(), gridColour);
+      if (p == cell) {
+        EXPECT_EQ(colour.Get(), gridColour);
+      }
     }
     picker.TrackEnd(c.path.back());
     EXPECT_FALSE(picker.IsPanelOpen());
@@ -160,13 +162,13 @@ TEST(Pickers, FacesDrawTheirItem) {
 
   zun::platform::Image line(64, 16);
   ASSERT_TRUE(Picker(*window, "txtr").DrawFace(line));
-  EXPECT_GT(InkIn(line, 6, 6, 58, 10), 40);   // from 32 - (32 - 4) to 32 + (32 - 4)
-  EXPECT_EQ(InkIn(line, 1, 1, 3, 15), 0);      // clear of the ends
+  EXPECT_GT(InkIn(line, 6, 6, 58, 10), 40);  // from 32 - (32 - 4) to 32 + (32 - 4)
+  EXPECT_EQ(InkIn(line, 1, 1, 3, 15), 0);    // clear of the ends
   EXPECT_EQ(InkIn(line, 61, 1, 63, 15), 0);
 
   zun::platform::Image pen(64, 16);
   ASSERT_TRUE(Picker(*window, "epai").DrawFace(pen));
-  EXPECT_GT(InkIn(pen, 10, 4, 54, 12), 40);    // from 32 - 24 to 32 + 24
+  EXPECT_GT(InkIn(pen, 10, 4, 54, 12), 40);  // from 32 - 24 to 32 + 24
   EXPECT_EQ(InkIn(pen, 1, 1, 6, 15), 0);
 
   zun::platform::Image swatch(40, 20);
@@ -215,7 +217,8 @@ TEST(Pickers, InsertionPointsArePickedOnTheBlockPicture) {
     // answers that one, as the panel finds the first.)
     picker.UserTrack({CLongPoint_AC{5, 5}, CLongPoint_AC{30 + r.left + 1, r.top + 1}});
     CLongRect_AC const found = picker.GetPointRect(static_cast<uint32_t>(point.Get()));
-    EXPECT_TRUE(found.left <= r.left + 1 && r.left + 1 <= found.right && found.top <= r.top + 1 && r.top + 1 <= found.bottom)
+    EXPECT_TRUE(found.left <= r.left + 1 && r.left + 1 <= found.right && found.top <= r.top + 1 &&
+                r.top + 1 <= found.bottom)
         << k << " gave " << point.Get();
   }
   EXPECT_EQ(placed, BInsertPt::kPoints);
