@@ -124,10 +124,14 @@ class PickerFace : public QWidget {
  private:
   void Continue(QMouseEvent* event) {
     QPoint const at = event->position().toPoint();
-    // The colour under the pointer, for the pickers that take a colour from the screen.
+    // The colour under the pointer, for the pickers that take a colour from the screen with
+    // Option (Alt) held; the screen is read only then.
     uint16_t rgb[3] = {0, 0, 0};
     const uint16_t* known = nullptr;
-    if (QScreen* const screen = QGuiApplication::screenAt(event->globalPosition().toPoint())) {
+    QScreen* const screen = (event->modifiers() & Qt::AltModifier) != 0
+                                ? QGuiApplication::screenAt(event->globalPosition().toPoint())
+                                : nullptr;
+    if (screen != nullptr) {
       QPoint const global = event->globalPosition().toPoint();
       QImage const pixel = screen->grabWindow(0, global.x(), global.y(), 1, 1).toImage();
       if (!pixel.isNull()) {
