@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/commands/TCommandZuN.h"
 #include "app/document/TZunDoc.h"
 #include "app/ui/TZuNView.h"
 #include "base/FourCC.h"
@@ -18,6 +19,7 @@
 #include "prefs/Messages.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/SelectParam.h"
+#include "prefs/WindowParam.h"
 #include "tools/edit/FoncManipulation.h"
 #include "tools/edit/FoncSelect.h"
 
@@ -25,6 +27,9 @@ namespace {
 
 constexpr uint32_t kTypeCotationChainee = 0x10C;
 constexpr uint32_t kAnswerRemove = zun::FourCC("remo");
+// The selection-criteria palette and the command that shows it.
+constexpr short kCmdCriteres = 320;
+constexpr uint32_t kPaletteCriteres = 1065;
 
 enum Snapshot : unsigned char { kNoSnapshot, kSnapshot };
 
@@ -85,6 +90,16 @@ short TZunDoc::DoCmdEdit(short number) {
     if (Question(1054, 183) != kAnswerRemove || fBase == nullptr) return kBlockHandled;
     fBase->ReserveData();
     fBase->EffaceAllHist();
+    return kBlockHandled;
+  }
+  if (number == kCmdCriteres) {
+    // The palette opens where the user last left it.
+    PreferenceDoc* const prefs = GetPrefDoc();
+    CLongRect_AC const frame = prefs != nullptr && prefs->fWindowParam != nullptr
+                                   ? prefs->fWindowParam->cadres[WindowParam::kPaletteCriteres]
+                                   : CLongRect_AC{};
+    TFileBasedDocument::PostCommand(
+        new TCmdOpenPalette(kCmdOpenPalette, this, kPaletteCriteres, CLongPoint_AC{frame.left, frame.top}, 0));
     return kBlockHandled;
   }
   if (rule == nullptr) return kBlockNotMine;

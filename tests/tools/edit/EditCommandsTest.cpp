@@ -6,9 +6,12 @@
 #include <new>
 #include <vector>
 
+#include "app/commands/TCommandZuN.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/framework/TCommand.h"
 #include "platform/graphics/Image.h"
+#include "prefs/WindowParam.h"
 #include "tools/edit/EditToolFixture.h"
 #include "tools/edit/FoncSelect.h"
 
@@ -81,6 +84,26 @@ TEST_F(EditCommandsTest, SnapshotsAndRedraws) {
     EXPECT_EQ(fresh.doc.levels, c.redraws);
     freshBase.Unlock();
   }
+}
+
+// The selection-criteria command asks for its palette where the user last left it, without a
+// snapshot or a redraw.
+TEST_F(EditCommandsTest, CriteriaPaletteOpensAtItsRememberedFrame) {
+  prefs()->fWindowParam->cadres[WindowParam::kPaletteCriteres] = CLongRect_AC{40, 70, 240, 270};
+  d.doc.RunPostedCommands();
+  d.doc.levels.clear();
+  int const undo = base()->GetUndoCount();
+  EXPECT_EQ(d.doc.DoCmdEdit(320), TZunDoc::kBlockHandled);
+  EXPECT_EQ(base()->GetUndoCount(), undo);
+  EXPECT_TRUE(d.doc.levels.empty());
+  std::vector<const TCommand*> const posted = zun::framework::PendingCommands(&d.doc);
+  ASSERT_FALSE(posted.empty());
+  auto const* open = dynamic_cast<const TCmdOpenPalette*>(posted.back());
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->GetPalette(), 1065u);
+  EXPECT_EQ(open->GetPoint(), (CLongPoint_AC{70, 40}));
+  EXPECT_EQ(open->GetSizeMode(), 0);
+  d.doc.RunPostedCommands();
 }
 
 TEST_F(EditCommandsTest, NumbersOfOtherBlocksGoOn) {
