@@ -2,9 +2,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QString>
 
 #include "platform/MacRoman.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/ImageImpl.h"
 
 namespace zun::platform {
 
@@ -13,6 +16,11 @@ namespace {
 std::string& OwnClipboard() {
   static std::string text;
   return text;
+}
+
+QImage& OwnClipboardImage() {
+  static QImage image;
+  return image;
 }
 
 QClipboard* SystemClipboard() {
@@ -24,6 +32,7 @@ QClipboard* SystemClipboard() {
 
 void PutClipboardText(const std::string& text) {
   OwnClipboard() = text;
+  OwnClipboardImage() = QImage();
   if (QClipboard* const clipboard = SystemClipboard()) {
     clipboard->clear();
     clipboard->setText(QString::fromStdString(MacRomanToUtf8(text)));
@@ -33,6 +42,25 @@ void PutClipboardText(const std::string& text) {
 std::string GetClipboardText() {
   if (QClipboard* const clipboard = SystemClipboard()) return Utf8ToMacRoman(clipboard->text().toStdString());
   return OwnClipboard();
+}
+
+void PutClipboardImage(const Image& picture) {
+  if (picture.IsNull()) return;
+  QImage const image = picture.GetImpl()->image.copy();
+  OwnClipboard().clear();
+  OwnClipboardImage() = image;
+  if (QClipboard* const clipboard = SystemClipboard()) {
+    clipboard->clear();
+    clipboard->setImage(image);
+  }
+}
+
+Image GetClipboardImage() {
+  QImage const image = SystemClipboard() != nullptr ? SystemClipboard()->image() : OwnClipboardImage();
+  if (image.isNull()) return Image();
+  Image picture(image.width(), image.height());
+  picture.GetImpl()->image = image.convertToFormat(picture.GetImpl()->image.format());
+  return picture;
 }
 
 }  // namespace zun::platform

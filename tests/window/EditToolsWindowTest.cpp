@@ -34,11 +34,6 @@ namespace {
 
 constexpr int32_t kUndo = 10101;
 
-TZunDoc* FrontDocument(TApplicationZuN& application) {
-  auto const& documents = application.GetDocuments();
-  return documents.empty() ? nullptr : static_cast<TZunDoc*>(documents.back().get());
-}
-
 // The plan drawn again from the database, the pointer gone from the view.
 QImage PlanImage(TZunDoc* doc) {
   QWidget* const widget = doc->GetZuNView()->GetWidget();
@@ -54,33 +49,16 @@ QImage PlanImage(TZunDoc* doc) {
 bool Inked(QImage const& image, QPoint at) { return zun::test::window::InkedNear(image, at, 3); }
 
 TEST(EditToolsWindow, ACornerJoinAndAMovedVertexShowInThePlanAndUndoPutsTheVertexBack) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
   std::filesystem::path const scratch = std::filesystem::path(ZUN_TEST_SCRATCH_DIR) / "EditToolsWindow";
   std::filesystem::remove_all(scratch);
   std::filesystem::create_directories(scratch);
 
-  int argc = 1;
-  char name[] = "zun";
-  char* argv[] = {name, nullptr};
-  fw::DesktopSession session(argc, argv, "ZuN");
-  TApplicationZuN application;
-  application.SetLaunchFiles(session.Arguments(), true);
-
-  bool finished = false;
-  QTimer::singleShot(0, [&] {
-    zun::test::window::QuitWithoutSaving quit{application, finished};
-    Settle(200);
-    if (application.GetDocuments().empty()) {
-      ASSERT_TRUE(application.DispatchCommand(fw::kCmdNew));
-    }
-    TZunDoc* const doc = FrontDocument(application);
-    ASSERT_NE(doc, nullptr);
-    fw::RunPendingCommands(nullptr);
-    ASSERT_NE(doc->GetZuNView(), nullptr);
-    QWidget* const widget = doc->GetZuNView()->GetWidget();
-    auto* const window = qobject_cast<QMainWindow*>(widget->window());
-    ASSERT_NE(window, nullptr);
+  zun::test::window::RunWithNewDrawing([&](zun::test::window::FrontDrawing& front) {
+    TApplicationZuN& application = front.application;
+    TZunDoc* const doc = front.doc;
+    QWidget* const widget = front.view;
+    QMainWindow* const window = front.window;
     // Clicks take the pixel's point.
     doc->GetPrefDoc()->fPrefSnap->IPrefSnap(0);
     auto choose = [&](int32_t command) {
@@ -134,8 +112,6 @@ TEST(EditToolsWindow, ACornerJoinAndAMovedVertexShowInThePlanAndUndoPutsTheVerte
     // The corner stays.
     EXPECT_TRUE(Inked(undone, at(-40, 30)));
   });
-  EXPECT_EQ(application.Run(), 0);
-  EXPECT_TRUE(finished);
 }
 
 }  // namespace

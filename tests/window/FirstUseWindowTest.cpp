@@ -70,8 +70,7 @@ XPoint3 ModelAt(TZuNView* view, QPoint pixel) {
 }
 
 TEST(FirstUseWindow, MessagesPromptsFeedbackGridAndResizeAsAPersonSeesThem) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
   std::filesystem::path const scratch = std::filesystem::path(ZUN_TEST_SCRATCH_DIR) / "FirstUseWindow";
   std::filesystem::remove_all(scratch);
   std::filesystem::create_directories(scratch);
@@ -79,27 +78,11 @@ TEST(FirstUseWindow, MessagesPromptsFeedbackGridAndResizeAsAPersonSeesThem) {
     image.save(QString::fromStdString((scratch / name).string()));
   };
 
-  int argc = 1;
-  char name[] = "zun";
-  char* argv[] = {name, nullptr};
-  fw::DesktopSession session(argc, argv, "ZuN");
-  TApplicationZuN application;
-  application.SetLaunchFiles(session.Arguments(), true);
-
-  bool finished = false;
-  QTimer::singleShot(0, [&] {
-    zun::test::window::QuitWithoutSaving quit{application, finished};
-
-    Settle(200);
-    if (application.GetDocuments().empty()) {
-      ASSERT_TRUE(application.DispatchCommand(fw::kCmdNew));
-    }
-    auto* const doc = static_cast<TZunDoc*>(application.GetDocuments().back().get());
-    fw::RunPendingCommands(nullptr);
+  zun::test::window::RunWithNewDrawing([&](zun::test::window::FrontDrawing& front) {
+    TZunDoc* const doc = front.doc;
     Settle(100);
     TZuNView* const view = doc->GetZuNView();
-    ASSERT_NE(view, nullptr);
-    QWidget* const widget = view->GetWidget();
+    QWidget* const widget = front.view;
     auto* const window = dynamic_cast<TWindow*>(widget->window());
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->isVisible());
@@ -214,8 +197,6 @@ TEST(FirstUseWindow, MessagesPromptsFeedbackGridAndResizeAsAPersonSeesThem) {
                                                     << ((a + b) / 2).y();
     }
   });
-  EXPECT_EQ(application.Run(), 0);
-  EXPECT_TRUE(finished);
 }
 
 }  // namespace

@@ -35,32 +35,13 @@
 
 namespace fw = zun::framework;
 using zun::test::window::ClickAt;
+using zun::test::window::DragAt;
 using zun::test::window::Mouse;
 using zun::test::window::Settle;
 
 namespace {
 
 constexpr int32_t kUndo = 10101;
-
-// A press at `from`, the pointer moved there in steps with the button held, and the release, with
-// the modifiers held at the release.
-void DragAt(QWidget* widget, QPoint from, QPoint to, Qt::KeyboardModifiers atRelease = Qt::NoModifier) {
-  Mouse(widget, QEvent::MouseMove, from);
-  Settle();
-  Mouse(widget, QEvent::MouseButtonPress, from);
-  Settle();
-  for (int step = 1; step <= 4; ++step) {
-    QPoint const at = from + (to - from) * step / 4;
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::LeftButton,
-                     step == 4 ? atRelease : Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-    Settle();
-  }
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), QPointF(widget->mapToGlobal(to)), Qt::LeftButton,
-                      Qt::NoButton, atRelease);
-  QApplication::sendEvent(widget, &release);
-  Settle();
-}
 
 struct Wall {
   XPoint3 middle;  // of the bottom
@@ -99,34 +80,12 @@ QImage PlanImage(TZunDoc* doc) {
 
 bool InkedNear(QImage const& image, QPoint at) { return zun::test::window::InkedNear(image, at, 5); }
 
-TZunDoc* FrontDocument(TApplicationZuN& application) {
-  auto const& documents = application.GetDocuments();
-  return documents.empty() ? nullptr : static_cast<TZunDoc*>(documents.back().get());
-}
-
 TEST(SelectionWindow, ABoxSelectsThreeWallsThatADragMovesAndAnAltDragCopies) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  int argc = 1;
-  char name[] = "zun";
-  char* argv[] = {name, nullptr};
-  fw::DesktopSession session(argc, argv, "ZuN");
-  TApplicationZuN application;
-  application.SetLaunchFiles(session.Arguments(), true);
-
-  bool finished = false;
-  QTimer::singleShot(0, [&] {
-    zun::test::window::QuitWithoutSaving quit{application, finished};
-    Settle(200);
-    if (application.GetDocuments().empty()) {
-      ASSERT_TRUE(application.DispatchCommand(fw::kCmdNew));
-    }
-    TZunDoc* const doc = FrontDocument(application);
-    ASSERT_NE(doc, nullptr);
-    fw::RunPendingCommands(nullptr);
-    QWidget* const widget = doc->GetZuNView()->GetWidget();
-    auto* const window = qobject_cast<QMainWindow*>(widget->window());
-    ASSERT_NE(window, nullptr);
+  if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
+  zun::test::window::RunWithNewDrawing([&](zun::test::window::FrontDrawing& front) {
+    TZunDoc* const doc = front.doc;
+    QWidget* const widget = front.view;
+    QMainWindow* const window = front.window;
     // Clicks take the pixel's point: no grid, no element under them to snap to.
     doc->GetPrefDoc()->fPrefSnap->IPrefSnap(0);
     doc->GetPrefDoc()->fTrame->calage = 0;
@@ -220,8 +179,6 @@ TEST(SelectionWindow, ABoxSelectsThreeWallsThatADragMovesAndAnAltDragCopies) {
       EXPECT_FALSE(InkedNear(afterUndo, m + QPoint(0, 120)));
     }
   });
-  EXPECT_EQ(application.Run(), 0);
-  EXPECT_TRUE(finished);
 }
 
 }  // namespace

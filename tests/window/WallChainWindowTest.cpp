@@ -91,11 +91,6 @@ bool SamePlan(Plan const& a, Plan const& b) {
   return true;
 }
 
-TZunDoc* FrontDocument(TApplicationZuN& application) {
-  auto const& documents = application.GetDocuments();
-  return documents.empty() ? nullptr : static_cast<TZunDoc*>(documents.back().get());
-}
-
 // The plan as the view shows it once the pointer has passed over a blank corner of the view and
 // left it: the click markers and the reticle, which live over the plan, are gone.
 QImage PlanImage(TZunDoc* doc) {
@@ -130,39 +125,19 @@ std::string Difference(QImage const& a, QImage const& b) {
 }
 
 TEST(WallChainWindow, FourClicksDrawThreeJoinedWallsThatSurviveUndoRedoSaveAndReopen) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
   std::filesystem::path const scratch = std::filesystem::path(ZUN_TEST_SCRATCH_DIR) / "WallChainWindow";
   std::filesystem::remove_all(scratch);
   std::filesystem::create_directories(scratch);
   std::string const path = (scratch / "walls.zun").string();
 
-  // The start-up of the entry point, in this process.
-  int argc = 1;
-  char name[] = "zun";
-  char* argv[] = {name, nullptr};
-  fw::DesktopSession session(argc, argv, "ZuN");
-  TApplicationZuN application;
-  application.SetLaunchFiles(session.Arguments(), true);
-
-  bool finished = false;
-  QTimer::singleShot(0, [&] {
-    // Whatever happens below, the loop ends.
-    zun::test::window::QuitWithoutSaving quit{application, finished};
-
-    // The program opens a new document at start, as for a user who starts it with no file.
-    Settle(200);
-    if (application.GetDocuments().empty()) {
-      ASSERT_TRUE(application.DispatchCommand(fw::kCmdNew));
-    }
-    TZunDoc* const doc = FrontDocument(application);
-    ASSERT_NE(doc, nullptr);
-    fw::RunPendingCommands(nullptr);
-    TZuNView* const view = doc->GetZuNView();
-    ASSERT_NE(view, nullptr);
-    QWidget* const widget = view->GetWidget();
-    auto* const window = qobject_cast<QMainWindow*>(widget->window());
-    ASSERT_NE(window, nullptr);
+  // The program as its entry point starts it, with the new document it opens when no file is
+  // given; whatever happens below, the loop ends.
+  zun::test::window::RunWithNewDrawing([&](zun::test::window::FrontDrawing& front) {
+    TApplicationZuN& application = front.application;
+    TZunDoc* const doc = front.doc;
+    QWidget* const widget = front.view;
+    QMainWindow* const window = front.window;
     ASSERT_TRUE(window->isVisible());
     // Clicks take the pixel's point: no element under them to snap to.
     doc->GetPrefDoc()->fPrefSnap->IPrefSnap(0);
@@ -232,8 +207,6 @@ TEST(WallChainWindow, FourClicksDrawThreeJoinedWallsThatSurviveUndoRedoSaveAndRe
     EXPECT_EQ(before.size(), after.size());
     EXPECT_TRUE(before == after) << "the plan drawn before closing and after opening again: " << Difference(before, after);
   });
-  EXPECT_EQ(application.Run(), 0);
-  EXPECT_TRUE(finished);
 }
 
 }  // namespace

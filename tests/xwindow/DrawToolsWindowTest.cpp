@@ -39,6 +39,7 @@
 #include "prefs/Trame.h"
 #include "support/ToolDriving.h"
 #include "tools/draw/FoncCrTexte.h"
+#include "support/WindowDriving.h"
 
 namespace {
 
@@ -266,21 +267,10 @@ void ExpectPlan(Picture const& p, const char* which) {
 }
 
 TEST(DrawToolsWindow, ARoomWithItsLabelACircleAndADateAreDrawnAndComeBackFromTheirFile) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  int argc = 1;
-  char name[] = "zun";
-  char* argv[] = {name, nullptr};
+  if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
   std::string const saved = ScratchFolder() + "/DrawToolsWindow.zun";
   Outcome outcome;
-  {
-    zun::framework::DesktopSession session(argc, argv, "ZuN");
-    TApplicationZuN application;
-    application.SetLaunchFiles(session.Arguments(), true);
-    QTimer::singleShot(300, [&] { Drive(application, outcome, saved); });
-    QTimer::singleShot(40000, [&] { application.Quit(); });
-    application.Run();
-  }
+  zun::test::window::RunProgram([&](TApplicationZuN& application) { Drive(application, outcome, saved); }, 40000);
   zun::platform::SetDialogService(nullptr);
   gInputTexte.SetStr(const_cast<char*>(""));
   ASSERT_TRUE(outcome.driven) << outcome.failure;

@@ -37,6 +37,7 @@
 #include "prefs/PreferenceDoc.h"
 #include "prefs/Trame.h"
 #include "support/ToolDriving.h"
+#include "support/WindowDriving.h"
 
 namespace {
 
@@ -151,22 +152,11 @@ void Drive(TApplicationZuN& application, Outcome& outcome, const std::string& fi
 }
 
 TEST(ExportWindow, WallsDrawnThenSavedAsDxfThroughTheFileDialogPassEzdxfsAudit) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  int argc = 1;
-  char name[] = "zun";
-  char* argv[] = {name, nullptr};
+  if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
   std::string const file = std::filesystem::absolute(ScratchFolder() + "/ExportWindow.dxf").string();
   std::filesystem::remove(file);
   Outcome outcome;
-  {
-    zun::framework::DesktopSession session(argc, argv, "ZuN");
-    TApplicationZuN application;
-    application.SetLaunchFiles(session.Arguments(), true);
-    QTimer::singleShot(300, [&] { Drive(application, outcome, file); });
-    QTimer::singleShot(40000, [&] { application.Quit(); });
-    application.Run();
-  }
+  zun::test::window::RunProgram([&](TApplicationZuN& application) { Drive(application, outcome, file); }, 40000);
   zun::platform::SetDialogService(nullptr);
   ASSERT_TRUE(outcome.driven) << outcome.failure;
   EXPECT_TRUE(outcome.dialogAnswered);

@@ -28,6 +28,7 @@
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "support/ToolDriving.h"
+#include "support/WindowDriving.h"
 
 namespace {
 
@@ -116,22 +117,10 @@ void Drive(TApplicationZuN& application, Outcome& outcome) {
 }
 
 TEST(RealWindow, TheProgramDrawsTwoSegmentsWhereThePlanPutsThem) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
-  // The test program's common start-up asks for the offscreen platform: this test wants the X one.
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  int argc = 1;
-  char name[] = "zun";
-  char* argv[] = {name, nullptr};
+  if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
   Outcome outcome;
-  {
-    // As the program's main starts it.
-    zun::framework::DesktopSession session(argc, argv, "ZuN");
-    TApplicationZuN application;
-    application.SetLaunchFiles(session.Arguments(), true);
-    QTimer::singleShot(300, [&] { Drive(application, outcome); });
-    QTimer::singleShot(20000, [&] { application.Quit(); });
-    application.Run();
-  }
+  // As the program's main starts it, on the X platform rather than the test program's offscreen one.
+  zun::test::window::RunProgram([&](TApplicationZuN& application) { Drive(application, outcome); }, 20000);
   zun::platform::SetDialogService(nullptr);
   ASSERT_TRUE(outcome.driven) << outcome.failure;
   ASSERT_EQ(outcome.segments.size(), 2u);

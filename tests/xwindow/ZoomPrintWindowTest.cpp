@@ -33,6 +33,7 @@
 #include "prefs/Trame.h"
 #include "support/PixelChecks.h"
 #include "support/ToolDriving.h"
+#include "support/WindowDriving.h"
 
 namespace {
 
@@ -172,22 +173,11 @@ int InkCount(QImage const& shot) {
 }
 
 TEST(ZoomPrintWindow, AZoomWindowDragAndBackShowTheViewAsBeforeAndThePlanPrintsToPdf) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  int argc = 1;
-  char name[] = "zun";
-  char* argv[] = {name, nullptr};
+  if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
   std::string const pdf = ScratchFolder() + "/ZoomPrintWindow.pdf";
   std::filesystem::remove(pdf);
   Outcome outcome;
-  {
-    zun::framework::DesktopSession session(argc, argv, "ZuN");
-    TApplicationZuN application;
-    application.SetLaunchFiles(session.Arguments(), true);
-    QTimer::singleShot(300, [&] { Drive(application, outcome, pdf); });
-    QTimer::singleShot(40000, [&] { application.Quit(); });
-    application.Run();
-  }
+  zun::test::window::RunProgram([&](TApplicationZuN& application) { Drive(application, outcome, pdf); }, 40000);
   zun::platform::SetDialogService(nullptr);
   ASSERT_TRUE(outcome.driven) << outcome.failure;
   EXPECT_EQ(outcome.segments, 1u);

@@ -13,6 +13,8 @@ constexpr short kMenuWalls = kMenuDraw + 1;
 constexpr short kMenuCircles = kMenuDraw + 2;
 constexpr short kMenuContours = kMenuDraw + 3;
 constexpr short kMenuPoints = kMenuDraw + 4;
+// The dimension tools' menu keeps a number clear of the menus that may come between.
+constexpr short kMenuDimensions = kMenuDraw + 9;
 // The multiface tool makes nothing in this version (a multiface is computed only on a wall's
 // face): its item stays disabled.
 constexpr short kCmdMultiFace = 1800;
@@ -151,6 +153,25 @@ const ToolMenu kToolMenus[] = {
          {"Points along an Element by Spacing", 1909},
          {"", 0},
          {"Multiface", kCmdMultiFace},
+     }},
+    {kMenuDimensions,
+     "Dimensions",
+     {
+         {"Dimension", 1500},
+         {"Chain Dimension", 1502},
+         {"Cumulative Chain Dimension", 1503},
+         {"Chain Dimension with Overall Dimension", 1514},
+         {"Automatic Dimension", 1501},
+         {"", 0},
+         {"Internal Radius", 1504},
+         {"External Radius", 1505},
+         {"Internal Diameter", 1506},
+         {"External Diameter", 1507},
+         {"Angle", 1508},
+         {"", 0},
+         {"Move a Dimension Text", 1509},
+         {"Put Dimension Texts Back", 1510},
+         {"Remove a Sub-Dimension", 1515},
      }},
 };
 

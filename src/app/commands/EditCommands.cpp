@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/commands/TCommandZuN.h"
 #include "app/document/TZunDoc.h"
 #include "app/ui/TZuNView.h"
 #include "base/FourCC.h"
 #include "database/BaseDD.h"
 #include "database/BaseDDDimensions.h"
+#include "database/BaseDDExplodeObject.h"
 #include "geometry/TMatrice4.h"
 #include "model/ElemBase.h"
 #include "model/ProcExploseTaille.h"
@@ -17,6 +19,7 @@
 #include "prefs/Messages.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/SelectParam.h"
+#include "prefs/WindowParam.h"
 #include "tools/edit/FoncManipulation.h"
 #include "tools/edit/FoncSelect.h"
 
@@ -24,6 +27,9 @@ namespace {
 
 constexpr uint32_t kTypeCotationChainee = 0x10C;
 constexpr uint32_t kAnswerRemove = zun::FourCC("remo");
+// The selection-criteria palette and the command that shows it.
+constexpr short kCmdCriteres = 320;
+constexpr uint32_t kPaletteCriteres = 1065;
 
 enum Snapshot : unsigned char { kNoSnapshot, kSnapshot };
 
@@ -51,17 +57,26 @@ const EditRule* RuleOf(short number) {
   return nullptr;
 }
 
-// Splits the selected chained dimensions into separate ones.
+// Splits the selected chained dimensions into separate ones, and the selected placed 3D objects
+// into copies of their libraries' elements.
 void ExploseCotations(BaseDD& base) {
   std::vector<uint32_t> ids;
   uint32_t const count = base.GetNbElem();
   for (uint32_t id = 1; id <= count; ++id) {
     ElemBase* const element = base.ElementAt(id);
     if (element == nullptr) continue;
-    if (element->Is(FoncSelect::kMaskSelected) && element->GetType() == kTypeCotationChainee) ids.push_back(id);
+    uint32_t const type = element->GetType();
+    if (element->Is(FoncSelect::kMaskSelected) && (type == kTypeCotationChainee || type == kTypeAccessoire3D))
+      ids.push_back(id);
     base.Unlock();
   }
-  for (uint32_t id : ids) zun::ExploseCotationL(base, id);
+  for (uint32_t id : ids) {
+    ElemBase* const element = base.ElementAt(id);
+    bool const object = element != nullptr && element->GetType() == kTypeAccessoire3D;
+    base.Unlock();
+    if (object) zun::ExploseAcc3D(base, id);
+    else zun::ExploseCotationL(base, id);
+  }
   base.Unlock();
   base.Compacter();
 }
@@ -77,6 +92,16 @@ short TZunDoc::DoCmdEdit(short number) {
     fBase->EffaceAllHist();
     return kBlockHandled;
   }
+  if (number == kCmdCriteres) {
+    // The palette opens where the user last left it.
+    PreferenceDoc* const prefs = GetPrefDoc();
+    CLongRect_AC const frame = prefs != nullptr && prefs->fWindowParam != nullptr
+                                   ? prefs->fWindowParam->cadres[WindowParam::kPaletteCriteres]
+                                   : CLongRect_AC{};
+    TFileBasedDocument::PostCommand(
+        new TCmdOpenPalette(kCmdOpenPalette, this, kPaletteCriteres, CLongPoint_AC{frame.left, frame.top}, 0));
+    return kBlockHandled;
+  }
   if (rule == nullptr) return kBlockNotMine;
   if (fBase == nullptr) return kBlockHandled;
   if (number == 10101 || number == 10102) {
@@ -89,9 +114,11 @@ short TZunDoc::DoCmdEdit(short number) {
   switch (number) {
     case 103:
       fBase->Couper();
+      AddPictToScrap();
       break;
     case 104:
       fBase->Copier();
+      AddPictToScrap();
       break;
     case 105:
       fBase->Coller(this);

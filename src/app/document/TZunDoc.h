@@ -331,6 +331,8 @@ class TZunDoc : public TFileBasedDocument {
   virtual short DoCmdFile(short number);
   virtual short DoCmdAcc(short number);
   virtual short DoCmdEdit(short number);
+  // After a cut or a copy: a picture of the copied elements on the system clipboard.
+  void AddPictToScrap();
   virtual short DoCmdManip(short number);
   virtual short DoCmdSegment(short number);
   virtual short DoCmdCercle(short number);

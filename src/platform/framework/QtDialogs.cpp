@@ -10,13 +10,15 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QSpinBox>
 
 #include <memory>
 #include <vector>
@@ -25,6 +27,8 @@
 #include "platform/framework/TApplication.h"
 #include "platform/framework/TCommand.h"
 #include "platform/framework/TDialogView.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/ImageImpl.h"
 
 namespace zun::framework {
 
@@ -52,6 +56,99 @@ QString CodeText(uint32_t code) {
   for (int shift = 24; shift >= 0; shift -= 8) text += QChar(static_cast<char>((code >> shift) & 0xFF));
   return text;
 }
+
+// A picker's panel: a borderless window right of the face, drawn by the picker.
+class PickerPanel : public QWidget {
+ public:
+  PickerPanel(TDialogView* view, QWidget* parent)
+      : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint), fView(view) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    zun::platform::Image picture(width(), height());
+    fView->DrawPanel(picture);
+    QPainter painter(this);
+    if (!picture.IsNull()) painter.drawImage(0, 0, picture.GetImpl()->image);
+  }
+
+ private:
+  TDialogView* fView;
+};
+
+// A picker's face, drawn by the picker; the mouse held on it goes to the picker, which opens its
+// panel.
+class PickerFace : public QWidget {
+ public:
+  PickerFace(TDialogView* view, QWidget* parent) : QWidget(parent), fView(view) {}
+
+  // Shows, moves, hides and repaints the panel as the picker's state says.
+  void Refresh() {
+    update();
+    if (fView->IsPanelOpen()) {
+      CLongPoint_AC const size = fView->GetPanelSize();
+      if (fPanel == nullptr) fPanel = new PickerPanel(fView, this);
+      fPanel->setGeometry(QRect(mapToGlobal(QPoint(width(), 0)), QSize(size.h, size.v)));
+      fPanel->show();
+      fPanel->update();
+    } else if (fPanel != nullptr) {
+      fPanel->hide();
+    }
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    zun::platform::Image picture(width(), height());
+    QPainter painter(this);
+    if (fView->DrawFace(picture)) {
+      painter.drawImage(0, 0, picture.GetImpl()->image);
+    } else {
+      painter.drawText(rect(), Qt::AlignCenter, QString::number(fView->GetCurrentItem()));
+    }
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton || !fView->IsEnabled()) return;
+    fTracking = true;
+    fView->TrackBegin();
+    Continue(event);
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (fTracking) Continue(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (!fTracking) return;
+    fTracking = false;
+    QPoint const at = event->position().toPoint();
+    fView->TrackEnd(CLongPoint_AC{at.x(), at.y()});
+  }
+
+ private:
+  void Continue(QMouseEvent* event) {
+    QPoint const at = event->position().toPoint();
+    // The colour under the pointer, for the pickers that take a colour from the screen with
+    // Option (Alt) held; the screen is read only then.
+    uint16_t rgb[3] = {0, 0, 0};
+    const uint16_t* known = nullptr;
+    QScreen* const screen = (event->modifiers() & Qt::AltModifier) != 0
+                                ? QGuiApplication::screenAt(event->globalPosition().toPoint())
+                                : nullptr;
+    if (screen != nullptr) {
+      QPoint const global = event->globalPosition().toPoint();
+      QImage const pixel = screen->grabWindow(0, global.x(), global.y(), 1, 1).toImage();
+      if (!pixel.isNull()) {
+        QColor const colour = pixel.pixelColor(0, 0);
+        rgb[0] = static_cast<uint16_t>(colour.red() * 257);
+        rgb[1] = static_cast<uint16_t>(colour.green() * 257);
+        rgb[2] = static_cast<uint16_t>(colour.blue() * 257);
+        known = rgb;
+      }
+    }
+    fView->TrackContinue(CLongPoint_AC{at.x(), at.y()}, known);
+  }
+
+  TDialogView* fView;
+  PickerPanel* fPanel = nullptr;
+  bool fTracking = false;
+};
 
 }  // namespace
 
@@ -208,15 +305,7 @@ class Mirror {
         widget = box;
         break;
       }
-      case DialogViewKind::kPicker: {
-        auto* const spin = new QSpinBox(parent);
-        spin->setRange(0, 32767);
-        QObject::connect(spin, qOverload<int>(&QSpinBox::valueChanged), [v](int value) {
-          if (value != v->GetCurrentItem()) v->UserPick(static_cast<short>(value));
-        });
-        widget = spin;
-        break;
-      }
+      case DialogViewKind::kPicker: widget = new PickerFace(v, parent); break;
       case DialogViewKind::kList: {
         auto* const list = new QListWidget(parent);
         QObject::connect(list, &QListWidget::itemChanged, [v, list](QListWidgetItem* item) {
@@ -293,8 +382,8 @@ class Mirror {
         }
       }
       box->setCurrentIndex(view.GetCurrentItem() - 1);
-    } else if (auto* const spin = qobject_cast<QSpinBox*>(widget)) {
-      spin->setValue(view.GetCurrentItem());
+    } else if (view.GetKind() == DialogViewKind::kPicker) {
+      static_cast<PickerFace*>(widget)->Refresh();
     } else if (auto* const list = qobject_cast<QListWidget*>(widget)) {
       list->clear();
       for (const DialogItem& row : view.GetItems()) {

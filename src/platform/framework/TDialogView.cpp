@@ -168,6 +168,13 @@ void TDialogView::UserPick(short item) {
   if (fKind == DialogViewKind::kPicker && fEnabled) DoPick(item);
 }
 
+void TDialogView::UserTrack(const std::vector<CLongPoint_AC>& path) {
+  if (fKind != DialogViewKind::kPicker || !fEnabled || path.empty()) return;
+  TrackBegin();
+  for (CLongPoint_AC const& point : path) TrackContinue(point, nullptr);
+  TrackEnd(path.back());
+}
+
 void TDialogView::UserSlide(int32_t position) {
   if (fKind != DialogViewKind::kSlider || !fEnabled) return;
   if (position < fMin) position = fMin;

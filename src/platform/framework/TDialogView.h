@@ -14,6 +14,9 @@
 #include "platform/LongRect.h"
 
 class TDialogWindow;
+namespace zun::platform {
+class Image;
+}
 
 // What a view is on the screen; the program's control classes take one of these kinds.
 enum class DialogViewKind { kGroup, kStaticText, kEditText, kCheckBox, kRadio, kButton, kPopup, kPicker, kList,
@@ -103,18 +106,44 @@ class TDialogView {
   // A picker's panel was released over item `item`.
   virtual void DoPick(short item);
 
+  // ---- pickers: the program's class draws the face and the panel of every item, and follows the
+  // mouse while the button is held on the face; the framework shows both and sends the mouse.
+  // Points are in the face's coordinates (the panel lies right of the face, its top-left corner
+  // at the face's top-right one).
+  // Draws the face into a picture of the face's size; false leaves the framework's own face.
+  virtual bool DrawFace(zun::platform::Image& /*face*/) { return false; }
+  // The panel's width (h) and height (v); 0 x 0 for none.
+  virtual CLongPoint_AC GetPanelSize() { return CLongPoint_AC{0, 0}; }
+  virtual void DrawPanel(zun::platform::Image& /*panel*/) {}
+  virtual void TrackBegin() {}
+  // `rgb` is the colour under the pointer in 16-bit components, null when it is not known.
+  virtual void TrackContinue(CLongPoint_AC /*point*/, const uint16_t* /*rgb*/) {}
+  virtual void TrackEnd(CLongPoint_AC /*point*/) {}
+  // While a picker's panel is open (between the press on its face and the release).
+  bool IsPanelOpen() const { return fPanelOpen; }
+
   // ---- the user (a real form or a test's script)
   void UserType(const std::string& text);
   void UserClick();
   void UserChoose(short item);
   void UserPick(short item);
   void UserSlide(int32_t position);
+  // A press on a picker's face, the mouse moved through `path` with the button held and released
+  // at its last point.
+  void UserTrack(const std::vector<CLongPoint_AC>& path);
 
   // The mirror of the view on the screen is told of every change of state.
   void SetPeer(std::function<void()> peer) { fPeer = std::move(peer); }
   void Changed() const;
 
+ protected:
+  void SetPanelOpen(bool open) {
+    fPanelOpen = open;
+    Changed();
+  }
+
  private:
+  bool fPanelOpen = false;
   DialogViewKind fKind;
   uint32_t fIdentifier = 0;
   uint32_t fSignature = 0;

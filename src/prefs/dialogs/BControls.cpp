@@ -399,6 +399,11 @@ void BPopItem::RestoreValue() {
   SetCurrentItem(fCurrentItem, true);
 }
 
+short BPopItem::ValueItem() const {
+  if (fValue == nullptr || (fValue->Type() != kEValueShort && fValue->Type() != kEValueLong)) return 0;
+  return static_cast<short>(IntegerOf(*fValue));
+}
+
 short BPopItem::GetItem(int32_t h, int32_t v) const {
   if (h < 0 || v < 0) return GetAutomaticItem();
   int32_t const item = int32_t{fColumns} * (v / fCellHeight) + h / fCellWidth;

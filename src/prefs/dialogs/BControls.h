@@ -14,6 +14,7 @@
 
 class EValue;
 class Liste;
+class TDessin;
 
 // A control's callback: a plain function called with the control after it stored its value.
 using ControlCallback = void (*)(void*);
@@ -191,6 +192,34 @@ class BPopItem : public TDialogView {
   // The panel released over `item`: stored, face redrawn, callback.
   void DoPick(short item) override;
 
+  // The face shows the bound value's item ("Auto" when the picked flag is 0) in a raised bevel,
+  // pressed while the panel is open; the panel shows every item, the tracked one framed.
+  bool DrawFace(zun::platform::Image& face) override;
+  CLongPoint_AC GetPanelSize() override;
+  void DrawPanel(zun::platform::Image& panel) override;
+  // The value follows the item under the mouse; a release over the panel keeps it and calls back,
+  // one outside puts back the item of the start.
+  void TrackBegin() override;
+  void TrackContinue(CLongPoint_AC point, const uint16_t* rgb) override;
+  void TrackEnd(CLongPoint_AC point) override;
+  short GetTrackedItem() const { return fTracked; }
+  // The item the bound value holds (cut to 16 bits); 0 when unbound or not an integer.
+  short ValueItem() const;
+
+ protected:
+  // Draws item n in a cell of w x h pixels whose centre is (x, y) in the context's units (pixels,
+  // y upward).
+  virtual void DrawItem(TDessin& /*drawing*/, short /*n*/, double /*x*/, double /*y*/, double /*w*/, double /*h*/) {}
+  // The item that grid cell k offers, and the cell of an item (the colour picker orders its grid
+  // by the base palette).
+  virtual short GridToItem(short k) const { return k; }
+  virtual short ItemToGrid(short item) const { return item; }
+  // The item under a point of the panel while tracking (grid order mapped to items).
+  virtual short PanelItemAt(int32_t x, int32_t y);
+  // The item a point outside the panel gives, or -1 to keep the current one.
+  virtual short OutsideItem(const uint16_t* /*rgb*/) const { return -1; }
+  unsigned char fChanged = 0;
+
  protected:
   ControlCallback fCallback = nullptr;
   EValue* fValue = nullptr;
@@ -206,18 +235,34 @@ class BPopItem : public TDialogView {
 class BColor : public BPopItem {
  public:
   uint32_t GetStandardSignature() const override { return kSigColor; }
+
+ protected:
+  void DrawItem(TDessin& drawing, short n, double x, double y, double w, double h) override;
+  short GridToItem(short k) const override;
+  short ItemToGrid(short item) const override;
+  // With Option held, the colour index nearest to the colour under the pointer.
+  short OutsideItem(const uint16_t* rgb) const override;
 };
 class BSelBr : public BPopItem {
  public:
   uint32_t GetStandardSignature() const override { return kSigSelBr; }
+
+ protected:
+  void DrawItem(TDessin& drawing, short n, double x, double y, double w, double h) override;
 };
 class BSelEp : public BPopItem {
  public:
   uint32_t GetStandardSignature() const override { return kSigSelEp; }
+
+ protected:
+  void DrawItem(TDessin& drawing, short n, double x, double y, double w, double h) override;
 };
 class BSelTx : public BPopItem {
  public:
   uint32_t GetStandardSignature() const override { return kSigSelTx; }
+
+ protected:
+  void DrawItem(TDessin& drawing, short n, double x, double y, double w, double h) override;
 };
 class BInsertPt : public BPopItem {
  public:
@@ -225,6 +270,22 @@ class BInsertPt : public BPopItem {
   void InitInsertPt(short current, ControlCallback callback, EValue* value) {
     InitBPopItem(current, 1, 27, 3, 3, callback, value, nullptr);
   }
+
+  // The face: the item's number, or "+" for the point beside the block, on the points' colour.
+  bool DrawFace(zun::platform::Image& face) override;
+  // The panel: a reference block seen from the front right, its 27 characteristic points and the
+  // point beside it where three axes start.
+  CLongPoint_AC GetPanelSize() override { return CLongPoint_AC{kPanelWidth, kPanelHeight}; }
+  void DrawPanel(zun::platform::Image& panel) override;
+  // The 3 x 3 rectangle of point `item` in the panel.
+  CLongRect_AC GetPointRect(uint32_t item) const;
+  static constexpr int32_t kPanelWidth = 120;
+  static constexpr int32_t kPanelHeight = 100;
+  static constexpr short kPoints = 28;
+
+ protected:
+  // The first point whose rectangle holds the panel point, edges included; none: the tracked item.
+  short PanelItemAt(int32_t x, int32_t y) override;
 };
 class BExtCot : public BPopItem {
  public:
@@ -235,6 +296,9 @@ class BExtCot : public BPopItem {
     fSide = side;
   }
   short GetSide() const { return fSide; }
+
+ protected:
+  void DrawItem(TDessin& drawing, short n, double x, double y, double w, double h) override;
 
  private:
   short fSide = 0;

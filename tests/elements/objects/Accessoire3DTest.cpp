@@ -10,6 +10,7 @@
 #include "base/FourCC.h"
 #include "base/TZunFile.h"
 #include "database/BaseDD.h"
+#include "database/BaseDDExplodeObject.h"
 #include "database/BddListe.h"
 #include "drawing/TDessin.h"
 #include "elements/blocks/Bloc.h"
@@ -153,6 +154,52 @@ TEST_F(Accessoire3DTest, GridExplodesEveryRepetitionAndMeasuresTheExtremes) {
   base.Unlock();
   ExpectNear(lo, kLibMin, 1e-6);
   ExpectNear(hi, XPoint3(23000, 12500, 1000), 1e-6);
+}
+
+// Exploding a 3 x 2 object leaves six copies of the library's block, each where its repetition
+// stands, on the object's layer and unselected; the object goes and the library keeps its state.
+TEST_F(Accessoire3DTest, ExplodingAnObjectCopiesTheLibraryForEachRepetition) {
+  uint32_t const id = AddObject(XPoint3(0, 0, 0), -1, 30.0);
+  Get<Accessoire3D>(id)->SetRepetitions(XVecteur3(10000, 0, 0), 3, XVecteur3(0, 10000, 0), 2);
+  Get<Accessoire3D>(id)->SetCalque(3);
+  base.Unlock();
+  // Where each repetition puts the library block's bottom corner 0.
+  std::vector<XPoint3> expected;
+  for (uint32_t i = 0; i < 3; ++i) {
+    for (uint32_t j = 0; j < 2; ++j) {
+      TMatrice4 m;
+      Get<Accessoire3D>(id)->GetMatriceTrans(&m, i, j, XVecteur3(1, 1, 1));
+      base.Unlock();
+      XPoint3 p = Lib()->ElementAt(1) != nullptr ? static_cast<Bloc*>(Lib()->ElementAt(1))->GetPtBas(0) : XPoint3();
+      Lib()->Unlock();
+      m.Transforme(&p, 1);
+      expected.push_back(p);
+    }
+  }
+  unsigned char const placedBefore = Lib()->UseMatrice();
+  ASSERT_EQ(zun::ExploseAcc3D(base, id), 0);
+  EXPECT_TRUE(Get(id)->Is(kElemDead));
+  base.Unlock();
+  std::vector<XPoint3> corners;
+  for (uint32_t k = 1; k <= base.GetNbElem(); ++k) {
+    ElemBase* const e = base.ElementAt(k);
+    if (e != nullptr && !e->Is(kElemDead) && e->GetType() == kTypeBloc) {
+      EXPECT_EQ(e->GetCalque(), 3u);
+      EXPECT_FALSE(e->Is(kElemSelected));
+      corners.push_back(static_cast<Bloc*>(e)->GetPtBas(0));
+    }
+    base.Unlock();
+  }
+  ASSERT_EQ(corners.size(), expected.size());
+  for (size_t k = 0; k < corners.size(); ++k) ExpectNear(corners[k], expected[k], 1e-6);
+  EXPECT_EQ(Lib()->UseMatrice(), placedBefore);
+  Lib()->Unlock();
+
+  // Not a placed object: nothing happens.
+  uint32_t const block = base.GetNbElem();
+  EXPECT_NE(zun::ExploseAcc3D(base, block), 0);
+  EXPECT_FALSE(Get(block)->Is(kElemDead));
+  base.Unlock();
 }
 
 // Drawing, explosion and extent give the shared library database back its placement, its on/off

@@ -2,6 +2,7 @@
 // of dimensions without records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/commands/ToolBlocks.h"
@@ -253,6 +254,38 @@ TEST_F(DimensionToolsTest, ChainOnWallCornersFollowsAMovedWall) {
   base()->ExecuteAllHistorique(1);
   base()->Unlock();
   EXPECT_EQ(Lengths(ids[0]), (std::vector<double>{100000, 70000}));
+}
+
+// Exploding dimensions (9994) splits each selected chain into one dimension per sub-dimension,
+// end to end where the chain had them, and leaves the other selected kinds; one undo brings the
+// chain back.
+TEST_F(DimensionToolsTest, ExplodingDimensionsSplitsSelectedChainsOnly) {
+  uint32_t const wall = Wall(0, 200000, 100000, 200000);
+  ASSERT_NE(Chain({0, 30000, 70000, 100000}), 0u);
+  ASSERT_NE(Chain({0, 50000}), 0u);
+  // Each dimension as its sub-dimension lengths and the x of its first and last points.
+  auto pieces = [&] {
+    std::vector<std::vector<double>> all;
+    for (uint32_t id : Linear()) {
+      std::vector<double> piece = Lengths(id);
+      int32_t const n = static_cast<int32_t>(piece.size());
+      piece.push_back(Boundary(id, 0).x);
+      piece.push_back(Boundary(id, static_cast<uint32_t>(n)).x);
+      all.push_back(piece);
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  auto const before = pieces();
+  ASSERT_EQ(before.size(), 2u);
+  ASSERT_TRUE(d.doc.DoMenuCommand(110));
+  ASSERT_TRUE(d.doc.DoMenuCommand(9994));
+  EXPECT_EQ(Ids(kTypeBloc), std::vector<uint32_t>{wall});
+  // The one-piece dimension stays as it was; the chain gives three, end to end where it had them.
+  EXPECT_EQ(pieces(), (std::vector<std::vector<double>>{
+                          {30000, 0, 30000}, {30000, 70000, 100000}, {40000, 30000, 70000}, {50000, 0, 50000}}));
+  Undo();
+  EXPECT_EQ(pieces(), before);
 }
 
 TEST_F(DimensionToolsTest, AutomaticDimensionMeasuresTheWallsItCrosses) {

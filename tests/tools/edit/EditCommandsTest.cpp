@@ -6,7 +6,12 @@
 #include <new>
 #include <vector>
 
+#include "app/commands/TCommandZuN.h"
+#include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/framework/TCommand.h"
+#include "platform/graphics/Image.h"
+#include "prefs/WindowParam.h"
 #include "tools/edit/EditToolFixture.h"
 #include "tools/edit/FoncSelect.h"
 
@@ -81,6 +86,26 @@ TEST_F(EditCommandsTest, SnapshotsAndRedraws) {
   }
 }
 
+// The selection-criteria command asks for its palette where the user last left it, without a
+// snapshot or a redraw.
+TEST_F(EditCommandsTest, CriteriaPaletteOpensAtItsRememberedFrame) {
+  prefs()->fWindowParam->cadres[WindowParam::kPaletteCriteres] = CLongRect_AC{40, 70, 240, 270};
+  d.doc.RunPostedCommands();
+  d.doc.levels.clear();
+  int const undo = base()->GetUndoCount();
+  EXPECT_EQ(d.doc.DoCmdEdit(320), TZunDoc::kBlockHandled);
+  EXPECT_EQ(base()->GetUndoCount(), undo);
+  EXPECT_TRUE(d.doc.levels.empty());
+  std::vector<const TCommand*> const posted = zun::framework::PendingCommands(&d.doc);
+  ASSERT_FALSE(posted.empty());
+  auto const* open = dynamic_cast<const TCmdOpenPalette*>(posted.back());
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->GetPalette(), 1065u);
+  EXPECT_EQ(open->GetPoint(), (CLongPoint_AC{70, 40}));
+  EXPECT_EQ(open->GetSizeMode(), 0);
+  d.doc.RunPostedCommands();
+}
+
 TEST_F(EditCommandsTest, NumbersOfOtherBlocksGoOn) {
   for (short number : {19991, 321, 339, 9998, 23006, 23008}) EXPECT_EQ(d.doc.DoCmdEdit(number), 2) << number;
 }
@@ -109,6 +134,51 @@ TEST_F(EditCommandsTest, CutPasteAndUndoFromTheMenu) {
   EXPECT_EQ(Live().size(), 1u);
   ASSERT_TRUE(d.doc.DoMenuCommand(10101));
   EXPECT_EQ(Live().size(), 2u);
+}
+
+// Cut and copy put a picture of what they took on the system clipboard: the wall drawn lengthwise,
+// ink on white, no larger than the program's bound.
+TEST_F(EditCommandsTest, CutAndCopyPutAPictureOfTheCopyOnTheClipboard) {
+  auto inked = [](zun::platform::Image const& picture) {
+    int ink = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) ink += (picture.Pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu ? 1 : 0;
+    }
+    return ink;
+  };
+  // The view shows 500 units a pixel: the 1 m wall is 200 pixels long at its scale.
+  d.drawing.SetDrawArea(1000, 800);
+  ASSERT_EQ(d.drawing.SetScale(XPoint2(-250000, -200000), XPoint2(250000, 200000), 0), 0);
+  for (short command : {104, 103}) {
+    SCOPED_TRACE(command);
+    zun::platform::PutClipboardText("before");
+    SelectA();
+    ASSERT_TRUE(d.doc.DoMenuCommand(command));
+    zun::platform::Image const picture = zun::platform::GetClipboardImage();
+    ASSERT_FALSE(picture.IsNull());
+    EXPECT_GT(picture.Width(), 2 * picture.Height());
+    EXPECT_NEAR(picture.Width(), 200 + 2 * 8, 2);
+    EXPECT_GT(inked(picture), picture.Width() / 2);
+    // The blank margin all round.
+    for (int x = 0; x < picture.Width(); ++x) EXPECT_EQ(picture.Pixel(x, 0) & 0xFFFFFFu, 0xFFFFFFu) << x;
+  }
+  // A copy far larger than the view shows at its scale: the picture keeps to its bound.
+  uint32_t const far = Wall(XPoint3(0, -50000, 0), XPoint3(90000000, -50000, 0));
+  Choose(FoncSelect::kCmdMove);
+  Click(XPoint3(45000000, -50000, 0));
+  ASSERT_EQ(Selected(), (Ids{far}));
+  ASSERT_TRUE(d.doc.DoMenuCommand(104));
+  zun::platform::Image const bounded = zun::platform::GetClipboardImage();
+  ASSERT_FALSE(bounded.IsNull());
+  EXPECT_LE(bounded.Width(), 2000);
+  EXPECT_GE(bounded.Width(), 1000);
+  EXPECT_GT(inked(bounded), bounded.Width() / 2);
+  // Nothing selected: nothing copied, and the clipboard keeps what it had.
+  ASSERT_TRUE(d.doc.DoMenuCommand(318));
+  zun::platform::PutClipboardText("kept");
+  ASSERT_TRUE(d.doc.DoMenuCommand(104));
+  EXPECT_EQ(zun::platform::GetClipboardText(), "kept");
+  EXPECT_TRUE(zun::platform::GetClipboardImage().IsNull());
 }
 
 // Select all keeps the rotate mode of a resident selection tool and brings move mode otherwise.
