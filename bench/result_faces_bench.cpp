@@ -72,7 +72,7 @@ struct Boxes {
   PrmPers prm;
 };
 
-// The faces behind the row: upright rectangles 2000 wide and 600 high (some of them trapezoids,
+// The faces behind the row: upright rectangles 6000 wide and 600 high (some of them trapezoids,
 // as mitred wall ends give), spread over the row's width and height.
 struct Results {
   explicit Results(double width)
@@ -85,7 +85,7 @@ struct Results {
       double const x = -width / 2 + width * (i % 997) / 997.0;
       double const z = 100.0 + 1800.0 * (i % 101) / 101.0;
       double const mitre = i % 3 == 0 ? 300.0 : 0.0;
-      XPoint3 const c[4] = {XPoint3(x, 3000, z), XPoint3(x + 2000, 3000, z), XPoint3(x + 2000 - mitre, 3000, z + 600),
+      XPoint3 const c[4] = {XPoint3(x, 3000, z), XPoint3(x + 6000, 3000, z), XPoint3(x + 6000 - mitre, 3000, z + 600),
                             XPoint3(x, 3000, z + 600)};
       group->AjouteFac(c, look);
     }
