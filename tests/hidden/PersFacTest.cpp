@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 #include <algorithm>
 #include <cstdint>
 #include <random>
@@ -16,6 +17,8 @@
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
 #include "elements/contours/Contour.h"
+#include "elements/dimensions/Cotation.h"
+#include "model/Historique.h"
 #include "elements/multifaces/MultiFace.h"
 #include "elements/texts/Texte.h"
 #include "hidden/ActionSF.h"
@@ -28,6 +31,7 @@
 #include "model/ProcAction.h"
 #include "model/StyleHachure.h"
 #include "model/StyleTexte.h"
+#include "platform/UniString.h"
 #include "support/RecordingDevice.h"
 
 namespace {
@@ -639,6 +643,117 @@ TEST_F(PersFacTest, GroupsTakeFacetsAndFaces) {
   EXPECT_EQ(text->GetTypeFace(), kFaceTexte);
   EXPECT_EQ(text->GetTexte().GetInterligne(), 12.0);
   EXPECT_NEAR(static_cast<PersFac*>(members[1])->GetAire(), 5000, 1e-6);
+}
+
+// A text face stands for its text: drawn and converted whole as soon as some of it shows, at the
+// placement the face carries.
+TEST_F(PersFacTest, ATextFaceDrawsAndConvertsItsWholeText) {
+  void* room = fBase.GetNouveau(sizeof(Texte));
+  ASSERT_NE(room, nullptr);
+  auto* origin = new (room) Texte;
+  origin->SetTailleMax(sizeof(Texte));
+  origin->SetTaille(sizeof(Texte));
+  origin->IElemBase(&fBase, nullptr);
+  origin->SetTexte(CUniString_AC::FromMacRoman("Salon"));
+  ASSERT_EQ(fBase.AjouterElement(origin, 0, 0), 0);
+  uint32_t const id = origin->GetID();
+  fBase.Unlock();
+  Attribut at;
+  at.Init(fAt);
+  at.SetBase(&fBase);
+  at.SetId(id);
+
+  PersGroupe* g = Group(fGroupZone, 65536);
+  PTexte placed;
+  placed.Init(XPoint3(10, 20, 0), XVecteur3(0, 30, 0), XVecteur3(90, 0, 0), 1.5);
+  g->AjouteFaceT(kSquare.data(), at, placed);
+  ASSERT_EQ(g->GetNb(), 1);
+  auto* face = static_cast<PersFace*>(g->GetFirst());
+  // Three quarters hidden.
+  face->PartVisible(*Cut({XPlan(XPoint3(25, 0, 0), XVecteur3(1, 0, 0))}));
+  face->PartVisible(*Cut({XPlan(XPoint3(0, 25, 0), XVecteur3(0, 1, 0))}));
+  ASSERT_EQ(face->VisibleGlobal(), kPartial);
+  zun::test::RecordingContext d;
+  face->TraceLin(&d);
+  auto const texts = zun::test::CallsOf(d, "DrawText");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "Salon");
+  EXPECT_EQ(texts[0].points[0], XPoint3(10, 20, 0));
+  EXPECT_FALSE(fBase.IsLocked());
+
+  BaseDD target;
+  target.IBaseDD(nullptr, 0, 1);
+  face->GetBDD(&target);
+  ASSERT_EQ(target.GetNbElem(), 1u);
+  auto* made = static_cast<Texte*>(target.GetElement(1));
+  ASSERT_EQ(made->GetType(), kTypeTexte);
+  EXPECT_STREQ(made->GetChars(), "Salon");
+  XVecteur3 w;
+  made->GetVecLargeur(&w);
+  EXPECT_EQ(w, XVecteur3(90, 0, 0));
+  EXPECT_TRUE(made->Is(0x80001000u));
+  target.Unlock();
+  EXPECT_FALSE(fBase.IsLocked());
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+// A dimension face draws its dimension moved by the placement it carries, also once copied into
+// another group (as shadowing does).
+TEST_F(PersFacTest, ADimensionFaceDrawsWithItsPlacement) {
+  uint32_t const room = static_cast<uint32_t>(CotationL::TailleFixe(2)) + Historique::Taille(2, 2);
+  void* place = fBase.GetNouveau(room);
+  ASSERT_NE(place, nullptr);
+  auto* dimension = new (place) CotationL;
+  dimension->SetTailleMax(room);
+  dimension->ICotationL(&fBase, nullptr, 2);
+  dimension->SetCotation(XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XVecteur3(0, 0, 1), 2);
+  dimension->Init1(-40, 100, 50, nullptr);
+  XVecteur2 offset(2, -2);
+  char text[] = "^0 mm";
+  dimension->Init3(2, 200.0, 20.0, &offset, text);
+  dimension->SetTaille(static_cast<uint32_t>(CotationL::TailleFixe(2)));
+  ASSERT_EQ(fBase.AjouterElement(dimension, 0, 0), 0);
+  uint32_t const id = dimension->GetID();
+  fBase.Unlock();
+  Attribut at;
+  at.Init(fAt);
+  at.SetBase(&fBase);
+  at.SetId(id);
+
+  // The points of every drawing call of the context.
+  auto points = [](TDessin const& d) {
+    std::vector<XPoint3> all;
+    for (zun::DrawCall const& c : d.Calls()) {
+      // A text's call carries its origin, then its height and width vectors.
+      size_t const n = c.op == "DrawText" ? std::min<size_t>(1, c.points.size()) : c.points.size();
+      all.insert(all.end(), c.points.begin(), c.points.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    return all;
+  };
+  PersGroupe* g = Group(fGroupZone, 65536);
+  g->AjouteFaceC(kSquare.data(), at, TMatrice4());
+  TMatrice4 moved;
+  moved.InitTranslate(0, 5000, 0);
+  g->AjouteFaceC(kSquare.data(), at, moved);
+  PersGroupe* copies = Group(fGroupZone + 65536, 65536);
+  copies->Init(*g);
+  ASSERT_EQ(copies->GetNb(), 2);
+  std::vector<PersFace*> faces;
+  copies->ForEach([&](PersObj& o) { faces.push_back(static_cast<PersFace*>(&o)); });
+  zun::test::RecordingContext still, shifted;
+  faces[0]->Trace(&still);
+  faces[1]->TraceLin(&shifted);
+  std::vector<XPoint3> const a = points(still);
+  std::vector<XPoint3> const b = points(shifted);
+  ASSERT_FALSE(a.empty());
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t k = 0; k < a.size(); ++k) {
+    EXPECT_NEAR(b[k].x, a[k].x, 1e-6) << k;
+    EXPECT_NEAR(b[k].y, a[k].y + 5000, 1e-6) << k;
+  }
+  // The base's own placement is back as it was.
+  EXPECT_EQ(fBase.UseMatrice(), 0);
+  EXPECT_FALSE(fBase.IsLocked());
 }
 
 }  // namespace
