@@ -26,6 +26,8 @@
 #include "hidden/EqListe.h"
 #include "hidden/PVec3.h"
 #include "hidden/PersFac.h"
+#include "hidden/PersSeg.h"
+#include "hidden/VolBloc.h"
 #include "hidden/PFace4.h"
 #include "hidden/WallMaskSupport.h"
 #include "model/ProcAction.h"
@@ -754,6 +756,112 @@ TEST_F(PersFacTest, ADimensionFaceDrawsWithItsPlacement) {
   // The base's own placement is back as it was.
   EXPECT_EQ(fBase.UseMatrice(), 0);
   EXPECT_FALSE(fBase.IsLocked());
+}
+
+// A face behind a box keeps what the box's silhouette leaves of it, to the ribbons' resolution.
+TEST_F(PersFacTest, AFaceBehindABoxKeepsWhatTheSilhouetteLeaves) {
+  // The box x 40..60, y 0..20, z 0..100 seen from 1000 in front of it: its front face, twice its
+  // size on the face at y = 1000, hides the band x 30..70 over the whole height.
+  VolBloc* box = Box(XPoint3(40, 0, 0), XPoint3(60, 20, 100));
+  fPrm.SetObs(zun::test::Eye(50, -1000, 50));
+  box->CalculMasque(fPrm);
+  ASSERT_TRUE(AnomalyCodes().empty());
+  PersFac* f = Facet({XPoint3(0, 1000, 0), XPoint3(100, 1000, 0), XPoint3(100, 1000, 100), XPoint3(0, 1000, 100)});
+  f->PartVisible(*fList);
+  EXPECT_EQ(f->GetNbSousFacette(), 2);
+  EXPECT_NEAR(f->GetAire(), 6000, 1e-3);
+  EXPECT_NEAR(f->GetPerimetre(), 2 * (2 * 30 + 2 * 100), 1e-3);
+}
+
+// The polygon form: an L of six corners keeps exactly its shape.
+TEST_F(PersFacTest, APolygonKeepsItsShape) {
+  std::vector<XPoint3> const ell = {XPoint3(0, 0, 0),    XPoint3(100, 0, 0),  XPoint3(100, 40, 0),
+                                    XPoint3(40, 40, 0),  XPoint3(40, 100, 0), XPoint3(0, 100, 0)};
+  PersFac* f = PersElem::Construit<PersFac>(fFacZone);
+  f->SetTaille(sizeof fFacZone);
+  f->Init();
+  f->SetAttribut(fAt);
+  f->InitContour(ell.data(), 6);
+  EXPECT_NEAR(f->GetAire(), AireXY(ell), 1e-3);
+  XPoint3 out[16];
+  int32_t const n = f->GetContourVI(out, 16);
+  // Six corners, the first repeated to close it.
+  ASSERT_EQ(n, 7);
+  EXPECT_TRUE(out[6].EstProcheDe(out[0]));
+  EXPECT_NEAR(AireXY(std::vector<XPoint3>(out, out + n)), AireXY(ell), 1e-3);
+  // A flat polygon leaves the surface as it was.
+  std::vector<XPoint3> const flat = {XPoint3(0, 0, 0), XPoint3(50, 0, 0), XPoint3(100, 0, 0)};
+  f->InitContour(flat.data(), 3);
+  EXPECT_NEAR(f->GetAire(), AireXY(ell), 1e-3);
+  // The scratch mask list is as it was.
+  EXPECT_EQ(EqPers::GetAuxil()->GetNb(), 0);
+}
+
+// Members of a group keep their size while masks lengthen their cut records, so the group can
+// still be walked; a record too long for its room moves to the surplus tables.
+TEST_F(PersFacTest, GroupMembersKeepTheirSizeWhenCut) {
+  PersGroupe* g = Group(fGroupZone, 65536);
+  for (int32_t k = 0; k < 3; ++k) {
+    std::vector<XPoint3> const p = {XPoint3(0, 0, 100.0 * k), XPoint3(4000, 0, 100.0 * k),
+                                    XPoint3(4000, 100, 100.0 * k), XPoint3(0, 100, 100.0 * k)};
+    g->AjouteFac(p.data(), fAt);
+  }
+  ASSERT_EQ(g->GetNb(), 3);
+  uint32_t const before = g->GetTaille();
+  for (int32_t k = 0; k < 30; ++k) {
+    double const x = 25 + 100.0 * k;
+    EqListe* band = NewList();
+    XPlan const sides[2] = {XPlan(XPoint3(x, 0, 0), XVecteur3(-1, 0, 0)), XPlan(XPoint3(x + 50, 0, 0), XVecteur3(1, 0, 0))};
+    band->AjouteFac(2, sides);
+    g->PartVisible(*band);
+  }
+  EXPECT_EQ(g->GetTaille(), before);
+  int32_t seen = 0;
+  g->ForEach([&](PersObj const& o) {
+    ASSERT_EQ(o.GetType(), kTypePersFac);
+    EXPECT_NEAR(static_cast<PersFac const&>(o).GetAire(), 4000 * 100 - 30 * 50 * 100, 1.0);
+    ++seen;
+  });
+  EXPECT_EQ(seen, 3);
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+// The crossing with a plane keeps the visible part; the outline as result segments; the region
+// kept around a point.
+TEST_F(PersFacTest, CrossingsOutlinesAndRegions) {
+  PersFac* f = Facet(kSquare);
+  // Hide the band x 40..60.
+  EqListe* band = NewList();
+  XPlan const sides[2] = {XPlan(XPoint3(40, 0, 0), XVecteur3(-1, 0, 0)), XPlan(XPoint3(60, 0, 0), XVecteur3(1, 0, 0))};
+  band->AjouteFac(2, sides);
+  f->PartVisible(*band);
+  ASSERT_NEAR(f->GetAire(), 8000, 1e-6);
+
+  PersGroupe* g = Group(fGroupZone, 65536);
+  f->Intersection(*g, XPlan(XPoint3(0, 50, 0), XVecteur3(0, 1, 0)));
+  ASSERT_EQ(g->GetNb(), 1);
+  auto const* seg = static_cast<PersSeg const*>(g->GetFirst());
+  ASSERT_EQ(seg->GetNbSousElement(), 2);
+  double visible = 0;
+  for (int32_t i = 0; i < 2; ++i) visible += (seg->GetFinSousElement(i) - seg->GetDebutSousElement(i)).Norme();
+  EXPECT_NEAR(visible, 80, 1e-6);
+
+  PersGroupe* outline = Group(fGroupZone + 65536, 65536);
+  f->GetSegContour(*outline);
+  double length = 0;
+  outline->ForEach([&](PersObj const& o) { length += static_cast<PersSeg const&>(o).GetLongueur(); });
+  EXPECT_NEAR(length, f->GetPerimetre(), 1e-6);
+  // Cut by the band again, the outline keeps only what lies outside it: here all of it.
+  Recorder r;
+  f->BalayageContour(r, *band);
+  double kept = 0;
+  for (auto const& sgt : r.segs) kept += (sgt.b - sgt.a).Norme();
+  EXPECT_NEAR(kept, f->GetPerimetre(), 1e-3);
+
+  f->EnleveAutourDe(XPoint3(80, 50, 0));
+  EXPECT_NEAR(f->GetAire(), 4000, 1e-6);
+  EXPECT_TRUE(f->GetCoup().Visible(E / 10 * 9, E / 2));
+  EXPECT_FALSE(f->GetCoup().Visible(E / 10, E / 2));
 }
 
 }  // namespace
