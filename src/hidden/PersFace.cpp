@@ -198,11 +198,11 @@ void PersFace::TraceContours(TDessin* d, bool ferme) const {
 }
 
 void PersFace::TraceFaceSupport(TDessin* d) const {
-  if (fAttribut.GetBase() == nullptr) return;
+  // Without an element of origin (the attribute records why) nothing is drawn.
   ElemBase* origin = fAttribut.GetElemOrigine();
   BaseDD* const list = fAttribut.GetBase();
   if (origin == nullptr) {
-    list->Unlock();
+    if (list != nullptr) list->Unlock();
     return;
   }
   switch (origin->GetType()) {
@@ -338,11 +338,11 @@ void PersFace::GetFaceCoupe(BaseDD* base, Projection* proj) const {
 }
 
 void PersFace::GetFaceTexte(BaseDD* base) const {
-  BaseDD* const list = fAttribut.GetBase();
-  if (list == nullptr || base == nullptr) return;
+  if (base == nullptr) return;
   ElemBase* origin = fAttribut.GetElemOrigine();
+  BaseDD* const list = fAttribut.GetBase();
   if (origin == nullptr) {
-    list->Unlock();
+    if (list != nullptr) list->Unlock();
     return;
   }
   if (origin->GetType() != kTypeTexte) {
@@ -378,11 +378,11 @@ void PersFace::GetFaceTexte(BaseDD* base) const {
 }
 
 void PersFace::GetFaceTexte(BaseDD* base, Projection* proj) const {
-  BaseDD* const list = fAttribut.GetBase();
-  if (list == nullptr || base == nullptr) return;
+  if (base == nullptr) return;
   ElemBase* origin = fAttribut.GetElemOrigine();
+  BaseDD* const list = fAttribut.GetBase();
   if (origin == nullptr) {
-    list->Unlock();
+    if (list != nullptr) list->Unlock();
     return;
   }
   if (origin->GetType() != kTypeTexte) {
@@ -405,11 +405,11 @@ void PersFace::GetFaceTexte(BaseDD* base, Projection* proj) const {
 }
 
 void PersFace::GetFaceCotation(BaseDD* base, Projection* proj) const {
-  BaseDD* const list = fAttribut.GetBase();
-  if (list == nullptr || base == nullptr) return;
+  if (base == nullptr) return;
   ElemBase* origin = fAttribut.GetElemOrigine();
+  BaseDD* const list = fAttribut.GetBase();
   if (origin == nullptr) {
-    list->Unlock();
+    if (list != nullptr) list->Unlock();
     return;
   }
   ProjRien same;
