@@ -155,18 +155,46 @@ class PersFacTest : public zun::test::WallTest {
     }
     return list;
   }
-  std::vector<ElemBase*> Elements() {
-    std::vector<ElemBase*> out;
+  // What the conversions made, read with the base's list locked (its blocks may move as soon as
+  // it is unlocked).
+  struct Made {
+    uint32_t type = 0;
+    uint32_t colour = 0;
+    uint32_t brush = 0;
+    bool marked = false;
+    uint32_t fac3 = 0;
+    uint32_t fac4 = 0;
+    std::vector<XPoint3> points;
+  };
+  std::vector<Made> Elements() {
+    std::vector<Made> out;
     for (uint32_t id = 1; id <= fBase.GetNbElem(); ++id) {
-      if (auto* e = static_cast<ElemBase*>(fBase.GetElement(id))) out.push_back(e);
-      fBase.Unlock();
+      auto* e = static_cast<ElemBase*>(fBase.GetElement(id));
+      if (e == nullptr) continue;
+      Made m;
+      m.type = e->GetType();
+      m.brush = e->GetBrosse();
+      if (m.type == kTypeMultiFace) {
+        auto* mf = static_cast<MultiFace*>(e);
+        m.colour = mf->GetStoredCouleur();
+        m.marked = mf->Is(MultiFace::kDrawFacets);
+        m.fac3 = mf->GetNbFacette3();
+        m.fac4 = mf->GetNbFacette4();
+        for (uint32_t i = 0; i < mf->GetNbPoint(); ++i) m.points.push_back(mf->GetPoint(i));
+      } else {
+        m.colour = e->GetCouleur(1);
+        XPoint3 q;
+        for (uint32_t i = 0; i < 8 && e->GetPt(&q, i) == 0; ++i) m.points.push_back(q);
+      }
+      out.push_back(std::move(m));
     }
+    fBase.Unlock();
     return out;
   }
-  std::vector<MultiFace*> MultiFaces() {
-    std::vector<MultiFace*> out;
-    for (ElemBase* e : Elements()) {
-      if (e->GetType() == kTypeMultiFace) out.push_back(static_cast<MultiFace*>(e));
+  std::vector<Made> MultiFaces() {
+    std::vector<Made> out;
+    for (Made const& m : Elements()) {
+      if (m.type == kTypeMultiFace) out.push_back(m);
     }
     return out;
   }
@@ -331,12 +359,12 @@ TEST_F(PersFacTest, AFaceBehindMasksKeepsTheRingAroundTheShadow) {
     EXPECT_EQ(static_cast<int32_t>(d.Count("FillAreaRc")), n) << int(lit);
   }
   f->GetBDD(&fBase);
-  std::vector<MultiFace*> const made = MultiFaces();
+  std::vector<Made> const made = MultiFaces();
   ASSERT_EQ(made.size(), 1u);
-  EXPECT_EQ(static_cast<int32_t>(made[0]->GetNbFacette4() + made[0]->GetNbFacette3()), n);
-  EXPECT_LT(made[0]->GetNbPoint(), static_cast<uint32_t>(4 * n)) << "shared corners merged";
-  EXPECT_EQ(made[0]->GetStoredCouleur(), 4u);
-  EXPECT_TRUE(made[0]->Is(MultiFace::kDrawFacets));
+  EXPECT_EQ(static_cast<int32_t>(made[0].fac4 + made[0].fac3), n);
+  EXPECT_LT(static_cast<uint32_t>(made[0].points.size()), static_cast<uint32_t>(4 * n)) << "shared corners merged";
+  EXPECT_EQ(made[0].colour, 4u);
+  EXPECT_TRUE(made[0].marked);
   EXPECT_TRUE(AnomalyCodes().empty());
 }
 
@@ -352,10 +380,10 @@ TEST_F(PersFacTest, LitConversionTakesLightingColourZero) {
   f->SetAttribut(fAt);
   f->GetBDDLum(&fBase, 0);
   f->GetBDDLum(&fBase, 1);
-  std::vector<MultiFace*> const made = MultiFaces();
+  std::vector<Made> const made = MultiFaces();
   ASSERT_EQ(made.size(), 2u);
-  EXPECT_EQ(made[0]->GetStoredCouleur(), 9u);
-  EXPECT_EQ(made[1]->GetStoredCouleur(), 5u);
+  EXPECT_EQ(made[0].colour, 9u);
+  EXPECT_EQ(made[1].colour, 5u);
   // And InitLum gives every corner standard colour 0.
   f->InitLum();
   for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(f->GetCouleur(k), gToClut[0]);
@@ -372,10 +400,10 @@ TEST_F(PersFacTest, ATriangleConvertsToOneFacetWithARepeatedCorner) {
   f->Trace(&d);
   EXPECT_EQ(d.Count("FillAreaRc"), 1u);
   f->GetBDD(&fBase);
-  std::vector<MultiFace*> const made = MultiFaces();
+  std::vector<Made> const made = MultiFaces();
   ASSERT_EQ(made.size(), 1u);
-  EXPECT_EQ(made[0]->GetNbPoint(), 3u);
-  EXPECT_EQ(made[0]->GetNbFacette4() + made[0]->GetNbFacette3(), 1u);
+  EXPECT_EQ(static_cast<uint32_t>(made[0].points.size()), 3u);
+  EXPECT_EQ(made[0].fac4 + made[0].fac3, 1u);
 }
 
 // The projecting converters put every point in the drawing plane, at height 0.
@@ -395,20 +423,11 @@ TEST_F(PersFacTest, ProjectingConvertersGiveHeightZero) {
     return h;
   }());
   face->GetBDD(&fBase, &plan);
-  std::vector<ElemBase*> const made = Elements();
+  std::vector<Made> const made = Elements();
   ASSERT_EQ(made.size(), 3u);
-  for (ElemBase* e : made) {
-    for (uint32_t i = 0;; ++i) {
-      XPoint3 p;
-      if (e->GetType() == kTypeMultiFace) {
-        auto* mf = static_cast<MultiFace*>(e);
-        if (i >= mf->GetNbPoint()) break;
-        p = mf->GetPoint(i);
-      } else {
-        if (e->GetPt(&p, i) != 0 || i > 8) break;
-      }
-      EXPECT_EQ(p.z, 0.0) << e->GetType() << " " << i;
-    }
+  for (Made const& e : made) {
+    ASSERT_FALSE(e.points.empty()) << e.type;
+    for (XPoint3 const& q : e.points) EXPECT_EQ(q.z, 0.0) << e.type;
   }
 }
 
@@ -429,12 +448,12 @@ TEST_F(PersFacTest, ASectionFaceInThreePiecesGivesThreeHatchedContours) {
   }
   EXPECT_NEAR(face->GetAire(), 70000, 1.0);
   face->GetBDD(&fBase);
-  std::vector<ElemBase*> const made = Elements();
+  std::vector<Made> const made = Elements();
   ASSERT_EQ(made.size(), 3u);
-  for (ElemBase* e : made) {
-    ASSERT_EQ(e->GetType(), kTypeContour);
-    EXPECT_EQ(static_cast<Contour*>(e)->GetBrosse(), 12u);
-    EXPECT_EQ(e->GetCouleur(1), 6u);
+  for (Made const& e : made) {
+    ASSERT_EQ(e.type, kTypeContour);
+    EXPECT_EQ(e.brush, 12u);
+    EXPECT_EQ(e.colour, 6u);
   }
 }
 
@@ -601,10 +620,10 @@ TEST_F(PersFacTest, ManyQuadrilateralsGoToSeveralMultifaces) {
     ASSERT_TRUE(conv.ActionFace4(p));
   }
   conv.Termine();
-  std::vector<MultiFace*> const made = MultiFaces();
+  std::vector<Made> const made = MultiFaces();
   ASSERT_EQ(made.size(), 2u);
-  EXPECT_EQ(made[0]->GetNbFacette4(), static_cast<uint32_t>(PersSur::kMaxFacettesMultiFace));
-  EXPECT_EQ(made[1]->GetNbFacette4(), 2u);
+  EXPECT_EQ(made[0].fac4, static_cast<uint32_t>(PersSur::kMaxFacettesMultiFace));
+  EXPECT_EQ(made[1].fac4, 2u);
   EXPECT_EQ(conv.GetNbMultiFace(), 2);
   EXPECT_FALSE(fBase.IsLocked());
   EXPECT_TRUE(AnomalyCodes().empty());
