@@ -877,6 +877,19 @@ TEST_F(PersFacTest, CrossingsOutlinesAndRegions) {
   for (auto const& sgt : r.segs) kept += (sgt.b - sgt.a).Norme();
   EXPECT_NEAR(kept, f->GetPerimetre(), 1e-3);
 
+  // The cut element of a contour edge: nothing for a horizontal edge, else visible right of the
+  // edge within its band, whichever way the edge runs.
+  CoupFac edge;
+  f->GetCoupEltContour(edge, XPoint3(10, 30, 0), XPoint3(90, 30, 0));
+  EXPECT_EQ(edge.VisibleGlobal(), kHidden);
+  for (bool upwards : {true, false}) {
+    XPoint3 const lo(50, 20, 0), hi(50, 80, 0);
+    f->GetCoupEltContour(edge, upwards ? lo : hi, upwards ? hi : lo);
+    EXPECT_TRUE(edge.Visible(E / 10 * 7, E / 2)) << upwards;
+    EXPECT_FALSE(edge.Visible(E / 10 * 3, E / 2)) << upwards;
+    EXPECT_FALSE(edge.Visible(E / 10 * 7, E / 10)) << upwards;
+  }
+
   f->EnleveAutourDe(XPoint3(80, 50, 0));
   EXPECT_NEAR(f->GetAire(), 4000, 1e-6);
   EXPECT_TRUE(f->GetCoup().Visible(E / 10 * 9, E / 2));
