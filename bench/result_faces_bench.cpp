@@ -27,7 +27,8 @@ constexpr int kBoxes = 100;
 class FaceSurplus {
  public:
   explicit FaceSurplus(uint32_t bytes) : zone_(bytes / sizeof(int64_t)) {
-    CoupFac::InitSurplu(reinterpret_cast<char*>(zone_.data()), static_cast<uint32_t>(zone_.size() * sizeof(int64_t)));
+    CoupFac::InitSurplu(reinterpret_cast<char*>(zone_.data()),
+                        static_cast<uint32_t>(zone_.size() * sizeof(int64_t)));
   }
   ~FaceSurplus() { CoupFac::InitSurplu(nullptr, 0); }
   FaceSurplus(FaceSurplus const&) = delete;
@@ -47,7 +48,8 @@ struct Boxes {
       double const x = 1500.0 * (i - n / 2);
       VolBloc* wall = PersElem::Construit<VolBloc>(at);
       wall->SetTaille(VolBloc::EvalueTaille());
-      XPoint3 const bottom[4] = {XPoint3(x, 0, 0), XPoint3(x + 1000, 0, 0), XPoint3(x + 1000, 200, 0), XPoint3(x, 200, 0)};
+      XPoint3 const bottom[4] = {XPoint3(x, 0, 0), XPoint3(x + 1000, 0, 0), XPoint3(x + 1000, 200, 0),
+                                 XPoint3(x, 200, 0)};
       XPoint3 const top[4] = {bottom[0] + XVecteur3(0, 0, 2500), bottom[1] + XVecteur3(0, 0, 2500),
                               bottom[2] + XVecteur3(0, 0, 2500), bottom[3] + XVecteur3(0, 0, 2500)};
       wall->Init(bottom, top);
@@ -76,7 +78,8 @@ struct Boxes {
 // as mitred wall ends give), spread over the row's width and height.
 struct Results {
   explicit Results(double width)
-      : arena(static_cast<size_t>(kFaces) * 2 * PersFac::EvalueTaille() / sizeof(int64_t) + 64), width(width) {}
+      : arena(static_cast<size_t>(kFaces) * 2 * PersFac::EvalueTaille() / sizeof(int64_t) + 64),
+        width(width) {}
   void Fill() {
     group = PersElem::Construit<PersGroupe>(arena.data());
     group->Init(static_cast<uint32_t>(arena.size() * sizeof(int64_t)));
@@ -85,8 +88,8 @@ struct Results {
       double const x = -width / 2 + width * (i % 997) / 997.0;
       double const z = 100.0 + 1800.0 * (i % 101) / 101.0;
       double const mitre = i % 3 == 0 ? 300.0 : 0.0;
-      XPoint3 const c[4] = {XPoint3(x, 3000, z), XPoint3(x + 6000, 3000, z), XPoint3(x + 6000 - mitre, 3000, z + 600),
-                            XPoint3(x, 3000, z + 600)};
+      XPoint3 const c[4] = {XPoint3(x, 3000, z), XPoint3(x + 6000, 3000, z),
+                            XPoint3(x + 6000 - mitre, 3000, z + 600), XPoint3(x, 3000, z + 600)};
       group->AjouteFac(c, look);
     }
   }
@@ -117,8 +120,8 @@ void BM_ResultFacesCutByBoxes(benchmark::State& state) {
   int64_t const pieces = SousFacettes(*results.group);
   state.SetItemsProcessed(state.iterations() * kFaces);
   state.counters["sub_facets_per_face"] = static_cast<double>(pieces) / kFaces;
-  state.counters["sub_facets_per_s"] =
-      benchmark::Counter(static_cast<double>(pieces) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["sub_facets_per_s"] = benchmark::Counter(
+      static_cast<double>(pieces) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ResultFacesCutByBoxes)->Unit(benchmark::kMillisecond);
 

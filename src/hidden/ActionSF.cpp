@@ -33,7 +33,9 @@ ActionSFMultiFace::~ActionSFMultiFace() {
   if (fVerrouillee && fBase != nullptr) fBase->Unlock();
 }
 
-bool ActionSFMultiFace::Init(BaseDD* base, Attribut const* attr, int32_t n) { return Init(base, nullptr, attr, n); }
+bool ActionSFMultiFace::Init(BaseDD* base, Attribut const* attr, int32_t n) {
+  return Init(base, nullptr, attr, n);
+}
 
 bool ActionSFMultiFace::Init(BaseDD* base, Projection* proj, Attribut const* attr, int32_t n) {
   fBase = base;

@@ -225,8 +225,8 @@ int32_t PersSur::GetSousFacette(XPoint3* out, int32_t lo, int32_t hi, int32_t i)
 int32_t PersSur::GetSousFacetteE(XPoint3* out, int32_t lo, int32_t hi, int32_t i) const {
   int32_t lim[4] = {0, E, E, 0};
   if (Coup().GetCoup()->GetEtat() == zun::kPartial) Coup().GetLimSousFacette(lim, i);
-  int32_t const wide[4] = {std::max(0, lim[0] - kElargi), std::min(E, lim[1] + kElargi), std::min(E, lim[2] + kElargi),
-                           std::max(0, lim[3] - kElargi)};
+  int32_t const wide[4] = {std::max(0, lim[0] - kElargi), std::min(E, lim[1] + kElargi),
+                           std::min(E, lim[2] + kElargi), std::max(0, lim[3] - kElargi)};
   return Sommets(out, wide, std::max(0, lo - kElargi), std::min(E, hi + kElargi));
 }
 
@@ -345,7 +345,8 @@ void PersSur::PourContour(F&& f) const {
   int32_t const max = bound > 64 ? bound : 64;
   int32_t pos = 0;
   int32_t row = 0;
-  for (int32_t c = d.GetFirstSegH(&pos, &row, pieces, max); c >= 0; c = d.GetNextSegH(&pos, &row, pieces, max)) {
+  for (int32_t c = d.GetFirstSegH(&pos, &row, pieces, max); c >= 0;
+       c = d.GetNextSegH(&pos, &row, pieces, max)) {
     for (int32_t k = 0; k < c; ++k) f(GetPoint(pieces[k][0], row), GetPoint(pieces[k][1], row));
   }
 }
@@ -508,7 +509,8 @@ void PersSur::LumiereSimple() {
 }
 
 void PersSur::Colorer(ColorLight const& light) {
-  for (int32_t k = 0; k < 4; ++k) fCouleur[k] = light.GetCouleur(fCoins[k], fCouleur[k], fAttribut.GetCouleurFac());
+  for (int32_t k = 0; k < 4; ++k)
+    fCouleur[k] = light.GetCouleur(fCoins[k], fCouleur[k], fAttribut.GetCouleurFac());
 }
 
 void PersSur::TraceFaceSimple(TDessin* d) const {
@@ -571,7 +573,8 @@ void PersSur::SetVraieTailleCoup(uint32_t debut) {
 uint32_t PersFac::DebutCoup() {
   static uint32_t const offset = [] {
     PersFac probe;
-    return static_cast<uint32_t>(reinterpret_cast<char const*>(&probe.fCoup) - reinterpret_cast<char const*>(&probe));
+    return static_cast<uint32_t>(reinterpret_cast<char const*>(&probe.fCoup) -
+                                 reinterpret_cast<char const*>(&probe));
   }();
   return offset;
 }

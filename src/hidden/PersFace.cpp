@@ -50,12 +50,15 @@ constexpr uint32_t kFlagHistorique = 0x4000u;
 uint32_t PersFace::DebutCoup() {
   static uint32_t const offset = [] {
     PersFace probe;
-    return static_cast<uint32_t>(reinterpret_cast<char const*>(&probe.fCoup) - reinterpret_cast<char const*>(&probe));
+    return static_cast<uint32_t>(reinterpret_cast<char const*>(&probe.fCoup) -
+                                 reinterpret_cast<char const*>(&probe));
   }();
   return offset;
 }
 
-uint32_t PersFace::EvalueTaille(int32_t n) { return PersElem::Aligne(DebutCoup() + CoupFac::EvalueTaille(n)); }
+uint32_t PersFace::EvalueTaille(int32_t n) {
+  return PersElem::Aligne(DebutCoup() + CoupFac::EvalueTaille(n));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Setting
@@ -211,8 +214,8 @@ void PersFace::TraceFaceSupport(TDessin* d) const {
       StyleTexte style;
       text->GetStyleTexte(style);
       d->SetStyleTexte(style);
-      d->DrawText(fTexte.GetOrigine(), fTexte.GetVecHauteur(), fTexte.GetVecLargeur(), fTexte.GetInterligne(), 0.0,
-                  text->GetChars());
+      d->DrawText(fTexte.GetOrigine(), fTexte.GetVecHauteur(), fTexte.GetVecLargeur(), fTexte.GetInterligne(),
+                  0.0, text->GetChars());
       break;
     }
     case kTypeCotationL: {

@@ -3,10 +3,10 @@
 // contours and texts.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <new>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,18 +18,18 @@
 #include "drawing/TDessin.h"
 #include "elements/contours/Contour.h"
 #include "elements/dimensions/Cotation.h"
-#include "model/Historique.h"
 #include "elements/multifaces/MultiFace.h"
 #include "elements/texts/Texte.h"
 #include "hidden/ActionSF.h"
 #include "hidden/BipO.h"
 #include "hidden/EqListe.h"
+#include "hidden/PFace4.h"
 #include "hidden/PVec3.h"
 #include "hidden/PersFac.h"
 #include "hidden/PersSeg.h"
 #include "hidden/VolBloc.h"
-#include "hidden/PFace4.h"
 #include "hidden/WallMaskSupport.h"
+#include "model/Historique.h"
 #include "model/ProcAction.h"
 #include "model/StyleHachure.h"
 #include "model/StyleTexte.h"
@@ -86,7 +86,8 @@ double AireExacte(PersSur const& f) {
   }
   double s = 0.0;
   int32_t lo = 0, hi = 0;
-  for (int32_t i = f.GetCoup().GetFirstSousFacetteVI(lo, hi); i >= 0; i = f.GetCoup().GetNextSousFacetteVI(lo, hi, i)) {
+  for (int32_t i = f.GetCoup().GetFirstSousFacetteVI(lo, hi); i >= 0;
+       i = f.GetCoup().GetNextSousFacetteVI(lo, hi, i)) {
     XPoint3 out[4];
     f.GetSousFacette(out, lo, hi, i);
     PFace4 q;
@@ -214,7 +215,8 @@ Rect2 const kToutVoir = [] {
   return r;
 }();
 
-std::vector<XPoint3> const kSquare = {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(100, 100, 0), XPoint3(0, 100, 0)};
+std::vector<XPoint3> const kSquare = {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(100, 100, 0),
+                                      XPoint3(0, 100, 0)};
 
 // How each shape of four (or three) points is set: what area and outline it keeps, and which
 // anomaly it records. The outline walk emits a side shared by two visible neighbours twice, so
@@ -229,23 +231,36 @@ TEST_F(PersFacTest, ShapesKeepTheirAreaAndOutline) {
   };
   std::vector<Case> const cases = {
       {"rectangle", kSquare, kSquare, true, {}},
-      {"triangle", {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(0, 80, 0)},
-       {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(0, 80, 0)}, true, {}},
+      {"triangle",
+       {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(0, 80, 0)},
+       {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(0, 80, 0)},
+       true,
+       {}},
       {"concave corner",
        {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(40, 40, 0), XPoint3(0, 100, 0)},
-       {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(40, 40, 0), XPoint3(0, 100, 0)}, true, {}},
+       {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(40, 40, 0), XPoint3(0, 100, 0)},
+       true,
+       {}},
       {"trapezoid, short top",
        {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(70, 50, 0), XPoint3(30, 50, 0)},
-       {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(70, 50, 0), XPoint3(30, 50, 0)}, false, {}},
+       {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(70, 50, 0), XPoint3(30, 50, 0)},
+       false,
+       {}},
       {"trapezoid, long top",
        {XPoint3(30, 0, 0), XPoint3(70, 0, 0), XPoint3(100, 50, 0), XPoint3(0, 50, 0)},
-       {XPoint3(30, 0, 0), XPoint3(70, 0, 0), XPoint3(100, 50, 0), XPoint3(0, 50, 0)}, false, {}},
+       {XPoint3(30, 0, 0), XPoint3(70, 0, 0), XPoint3(100, 50, 0), XPoint3(0, 50, 0)},
+       false,
+       {}},
       {"mitred wall end",
        {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(800, 200, 0), XPoint3(0, 200, 0)},
-       {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(800, 200, 0), XPoint3(0, 200, 0)}, false, {}},
+       {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(800, 200, 0), XPoint3(0, 200, 0)},
+       false,
+       {}},
       {"convex, no corner inside",
        {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(120, 80, 0), XPoint3(10, 60, 0)},
-       {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(120, 80, 0), XPoint3(10, 60, 0)}, false, {}},
+       {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(120, 80, 0), XPoint3(10, 60, 0)},
+       false,
+       {}},
   };
   for (Case const& k : cases) {
     gBilanPers.Init();
@@ -256,7 +271,8 @@ TEST_F(PersFacTest, ShapesKeepTheirAreaAndOutline) {
     XPoint3 out[16];
     int32_t const n = f->GetContourVI(out, 16);
     EXPECT_GE(n, 3) << k.name;
-    EXPECT_NEAR(AireXY(std::vector<XPoint3>(out, out + n)), AireXY(k.shape), 1e-3 * AireXY(k.shape)) << k.name;
+    EXPECT_NEAR(AireXY(std::vector<XPoint3>(out, out + n)), AireXY(k.shape), 1e-3 * AireXY(k.shape))
+        << k.name;
     EXPECT_EQ(AnomalyCodes(), k.anomalies) << k.name;
   }
 }
@@ -362,7 +378,8 @@ TEST_F(PersFacTest, AFaceBehindMasksKeepsTheRingAroundTheShadow) {
   std::vector<Made> const made = MultiFaces();
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(static_cast<int32_t>(made[0].fac4 + made[0].fac3), n);
-  EXPECT_LT(static_cast<uint32_t>(made[0].points.size()), static_cast<uint32_t>(4 * n)) << "shared corners merged";
+  EXPECT_LT(static_cast<uint32_t>(made[0].points.size()), static_cast<uint32_t>(4 * n))
+      << "shared corners merged";
   EXPECT_EQ(made[0].colour, 4u);
   EXPECT_TRUE(made[0].marked);
   EXPECT_TRUE(AnomalyCodes().empty());
@@ -442,7 +459,8 @@ TEST_F(PersFacTest, ASectionFaceInThreePiecesGivesThreeHatchedContours) {
   // Two bands hidden: 300 to 400 and 600 to 700.
   for (double x : {300.0, 600.0}) {
     EqListe* band = NewList();
-    XPlan const sides[2] = {XPlan(XPoint3(x, 0, 0), XVecteur3(-1, 0, 0)), XPlan(XPoint3(x + 100, 0, 0), XVecteur3(1, 0, 0))};
+    XPlan const sides[2] = {XPlan(XPoint3(x, 0, 0), XVecteur3(-1, 0, 0)),
+                            XPlan(XPoint3(x + 100, 0, 0), XVecteur3(1, 0, 0))};
     band->AjouteFac(2, sides);
     face->PartVisible(*band);
   }
@@ -460,10 +478,10 @@ TEST_F(PersFacTest, ASectionFaceInThreePiecesGivesThreeHatchedContours) {
 // The kinds that draw and convert, and the fill kind that decides between surfaces and lines.
 TEST_F(PersFacTest, KindsDecideDrawingAndConversion) {
   SHachureListe* list = fBase.GetListeHachure();
-  uint32_t const bitmap = list->AddStyleHachure(0, StyleHachure::kPattern, "solid", 0, 200, 0, 0, 0, 1, 3, "", 1, 0, 0,
-                                                0, 0, 0, 0, 0, nullptr);
-  uint32_t const hatch = list->AddStyleHachure(0, StyleHachure::kHatch, "lines", 0, 10, 0, 0, 0, 1, 3, "", 1, 0, 0,
-                                               0, 0, 0, 0, 0, nullptr);
+  uint32_t const bitmap = list->AddStyleHachure(0, StyleHachure::kPattern, "solid", 0, 200, 0, 0, 0, 1, 3, "",
+                                                1, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  uint32_t const hatch = list->AddStyleHachure(0, StyleHachure::kHatch, "lines", 0, 10, 0, 0, 0, 1, 3, "", 1,
+                                               0, 0, 0, 0, 0, 0, 0, nullptr);
   list->Unlock();
   struct Case {
     std::string name;
@@ -523,7 +541,8 @@ TEST_F(PersFacTest, HalfHiddenFaceSplitsByAMaskThatHidesNothing) {
   auto* copy = static_cast<PersFac*>(cache->GetFirst());
   EXPECT_NEAR(copy->GetAire(), 5000, 1e-6);
   // The copy shows what the face had hidden, and nothing of what it shows.
-  for (int32_t u : {E / 4, E / 4 * 3}) EXPECT_NE(copy->GetCoup().Visible(u, E / 2), f->GetCoup().Visible(u, E / 2)) << u;
+  for (int32_t u : {E / 4, E / 4 * 3})
+    EXPECT_NE(copy->GetCoup().Visible(u, E / 2), f->GetCoup().Visible(u, E / 2)) << u;
   PersGroupe* vis = Group(fGroupZone + 65536, 65536);
   PersGroupe* hidden = Group(fGroupZone + 131072, 65536);
   f->PartieVisibleCache(*vis, *hidden, nothing);
@@ -570,7 +589,8 @@ TEST_F(PersFacTest, VisibleAndHiddenAreasAddUpToTheFace) {
     // A corner within the point tolerance of a side counts as on it: a sliver of that width.
     ASSERT_NEAR(AireExacte(*f), whole, 1e-3 * whole) << round;
     double const angle = turn(rng);
-    EqListe* masks = Cut({XPlan(XPoint3(coord(rng) / 4, coord(rng) / 4, 0), XVecteur3(std::cos(angle), std::sin(angle), 0))});
+    EqListe* masks = Cut(
+        {XPlan(XPoint3(coord(rng) / 4, coord(rng) / 4, 0), XVecteur3(std::cos(angle), std::sin(angle), 0))});
     PersGroupe* vis = Group(fGroupZone, 131072);
     PersGroupe* cache = Group(fGroupZone + 131072, 131072);
     f->PartieVisibleCache(*vis, *cache, *masks);
@@ -590,7 +610,8 @@ TEST_F(PersFacTest, OutlineKeepsEveryPieceOfABusyRow) {
   for (int32_t k = 0; k < 30; ++k) {
     double const x = 25 + 100.0 * k;
     EqListe* band = NewList();
-    XPlan const sides[2] = {XPlan(XPoint3(x, 0, 0), XVecteur3(-1, 0, 0)), XPlan(XPoint3(x + 50, 0, 0), XVecteur3(1, 0, 0))};
+    XPlan const sides[2] = {XPlan(XPoint3(x, 0, 0), XVecteur3(-1, 0, 0)),
+                            XPlan(XPoint3(x + 50, 0, 0), XVecteur3(1, 0, 0))};
     band->AjouteFac(2, sides);
     f->PartVisible(*band);
   }
@@ -641,7 +662,8 @@ TEST_F(PersFacTest, GroupsTakeFacetsAndFaces) {
   t.Init(XPoint3(1, 2, 3), XVecteur3(0, 10, 0), XVecteur3(50, 0, 0), 12);
   g->AjouteFaceT(kSquare.data(), fAt, t);
   ASSERT_EQ(g->GetNb(), 4);
-  std::vector<XPoint3> const flat = {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(200, 0, 0), XPoint3(300, 0, 0)};
+  std::vector<XPoint3> const flat = {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(200, 0, 0),
+                                     XPoint3(300, 0, 0)};
   g->AjouteFac(flat.data(), fAt);
   EXPECT_EQ(g->GetNb(), 4);
   std::vector<int32_t> const codes = AnomalyCodes();
@@ -785,7 +807,8 @@ TEST_F(PersFacTest, AFaceBehindABoxKeepsWhatTheSilhouetteLeaves) {
   fPrm.SetObs(zun::test::Eye(50, -1000, 50));
   box->CalculMasque(fPrm);
   ASSERT_TRUE(AnomalyCodes().empty());
-  PersFac* f = Facet({XPoint3(0, 1000, 0), XPoint3(100, 1000, 0), XPoint3(100, 1000, 100), XPoint3(0, 1000, 100)});
+  PersFac* f =
+      Facet({XPoint3(0, 1000, 0), XPoint3(100, 1000, 0), XPoint3(100, 1000, 100), XPoint3(0, 1000, 100)});
   f->PartVisible(*fList);
   EXPECT_EQ(f->GetNbSousFacette(), 2);
   EXPECT_NEAR(f->GetAire(), 6000, 1e-3);
@@ -794,8 +817,8 @@ TEST_F(PersFacTest, AFaceBehindABoxKeepsWhatTheSilhouetteLeaves) {
 
 // The polygon form: an L of six corners keeps exactly its shape.
 TEST_F(PersFacTest, APolygonKeepsItsShape) {
-  std::vector<XPoint3> const ell = {XPoint3(0, 0, 0),    XPoint3(100, 0, 0),  XPoint3(100, 40, 0),
-                                    XPoint3(40, 40, 0),  XPoint3(40, 100, 0), XPoint3(0, 100, 0)};
+  std::vector<XPoint3> const ell = {XPoint3(0, 0, 0),   XPoint3(100, 0, 0),  XPoint3(100, 40, 0),
+                                    XPoint3(40, 40, 0), XPoint3(40, 100, 0), XPoint3(0, 100, 0)};
   PersFac* f = PersElem::Construit<PersFac>(fFacZone);
   f->SetTaille(sizeof fFacZone);
   f->Init();
@@ -830,7 +853,8 @@ TEST_F(PersFacTest, GroupMembersKeepTheirSizeWhenCut) {
   for (int32_t k = 0; k < 30; ++k) {
     double const x = 25 + 100.0 * k;
     EqListe* band = NewList();
-    XPlan const sides[2] = {XPlan(XPoint3(x, 0, 0), XVecteur3(-1, 0, 0)), XPlan(XPoint3(x + 50, 0, 0), XVecteur3(1, 0, 0))};
+    XPlan const sides[2] = {XPlan(XPoint3(x, 0, 0), XVecteur3(-1, 0, 0)),
+                            XPlan(XPoint3(x + 50, 0, 0), XVecteur3(1, 0, 0))};
     band->AjouteFac(2, sides);
     g->PartVisible(*band);
   }
@@ -851,7 +875,8 @@ TEST_F(PersFacTest, CrossingsOutlinesAndRegions) {
   PersFac* f = Facet(kSquare);
   // Hide the band x 40..60.
   EqListe* band = NewList();
-  XPlan const sides[2] = {XPlan(XPoint3(40, 0, 0), XVecteur3(-1, 0, 0)), XPlan(XPoint3(60, 0, 0), XVecteur3(1, 0, 0))};
+  XPlan const sides[2] = {XPlan(XPoint3(40, 0, 0), XVecteur3(-1, 0, 0)),
+                          XPlan(XPoint3(60, 0, 0), XVecteur3(1, 0, 0))};
   band->AjouteFac(2, sides);
   f->PartVisible(*band);
   ASSERT_NEAR(f->GetAire(), 8000, 1e-6);
@@ -862,7 +887,8 @@ TEST_F(PersFacTest, CrossingsOutlinesAndRegions) {
   auto const* seg = static_cast<PersSeg const*>(g->GetFirst());
   ASSERT_EQ(seg->GetNbSousElement(), 2);
   double visible = 0;
-  for (int32_t i = 0; i < 2; ++i) visible += (seg->GetFinSousElement(i) - seg->GetDebutSousElement(i)).Norme();
+  for (int32_t i = 0; i < 2; ++i)
+    visible += (seg->GetFinSousElement(i) - seg->GetDebutSousElement(i)).Norme();
   EXPECT_NEAR(visible, 80, 1e-6);
 
   PersGroupe* outline = Group(fGroupZone + 65536, 65536);
