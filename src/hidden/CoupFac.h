@@ -162,6 +162,8 @@ class CoupFac : public Coupure {
   void InitCoupElt(int32_t ua, int32_t vlo, int32_t ub, int32_t vhi);
   void SetMaxCoupure(int32_t n) { fDecoup.SetMax(n); }
   void SetVraieTaille() { SetMaxCoupure(GetNbCoupure()); }
+  // The values this record itself holds in place (not those of a surplus slot).
+  int32_t GetMaxCoupure() const { return fDecoup.GetMax(); }
 
   CodeVoir GetEtat() const { return fEtat; }
   bool EstVide() const { return fEtat == zun::kUndecided || fEtat == zun::kHidden; }

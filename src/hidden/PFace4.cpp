@@ -137,6 +137,16 @@ int32_t PFace4::CoinInterne() const {
     two.MakeCach(GetPoint(i + 1));
     CodeVoir const a2 = side(two, p);
     if (a2 == zun::kVisible) continue;
+    // The two sides from the opposite corner as well: the corner facing a re-entrant one passes
+    // the far sides' tests from outside the parallelogram.
+    XPlan three;
+    three.Init(GetPoint(i + 2), GetPoint(i + 1) - GetPoint(i + 2), n);
+    three.MakeCach(GetPoint(i + 3));
+    if (side(three, p) == zun::kVisible) continue;
+    XPlan four;
+    four.Init(GetPoint(i + 2), GetPoint(i + 3) - GetPoint(i + 2), n);
+    four.MakeCach(GetPoint(i + 1));
+    if (side(four, p) == zun::kVisible) continue;
     return a1 == zun::kPartial && a2 == zun::kPartial ? -1 : i;
   }
   return -1;

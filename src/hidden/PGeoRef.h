@@ -11,27 +11,28 @@
 
 class BaseDD;
 
+// Where a face's text is drawn: its origin, height and width vectors and line spacing.
 class PTexte : public PGeoRef {
  public:
   PTexte() = default;
   void Init() { *this = PTexte(); }
-  void Init(XPoint3 const& position, XVecteur3 const& direction, XVecteur3 const& up, double height) {
-    fPosition = position;
-    fDirection = direction;
-    fHaut = up;
+  void Init(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double spacing) {
+    fOrigine = origin;
     fHauteur = height;
+    fLargeur = width;
+    fInterligne = spacing;
   }
   void Init(PTexte const& t) { *this = t; }
-  XPoint3 const& GetPosition() const { return fPosition; }
-  XVecteur3 const& GetDirection() const { return fDirection; }
-  XVecteur3 const& GetHaut() const { return fHaut; }
-  double GetHauteur() const { return fHauteur; }
+  XPoint3 const& GetOrigine() const { return fOrigine; }
+  XVecteur3 const& GetVecHauteur() const { return fHauteur; }
+  XVecteur3 const& GetVecLargeur() const { return fLargeur; }
+  double GetInterligne() const { return fInterligne; }
 
  private:
-  XPoint3 fPosition;
-  XVecteur3 fDirection;
-  XVecteur3 fHaut;
-  double fHauteur = 0.0;
+  XPoint3 fOrigine;
+  XVecteur3 fHauteur;
+  XVecteur3 fLargeur;
+  double fInterligne = 0.0;
 };
 
 class PHachure : public PGeoRef {

@@ -6,6 +6,7 @@
 #include "drawing/TDessin.h"
 #include "geometry/XPlan.h"
 #include "hidden/EqListe.h"
+#include "hidden/PersFac.h"
 #include "hidden/PersPnt.h"
 #include "hidden/PersSeg.h"
 
@@ -531,4 +532,120 @@ void PersGroupe::GetBDDSur(BaseDD* base) const {
 
 void PersGroupe::GetBDDSur(BaseDD* base, Projection* proj) const {
   ForEach([&](PersObj const& m) { m.GetBDDSur(base, proj); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Facets and faces built in the free room
+
+PersFac* PersGroupe::GetSFac() {
+  uint32_t const room = GetTailleDispo();
+  if (room < PersFac::EvalueTaille()) {
+    ZUN_SET_BUG(273, kClasse);
+    return nullptr;
+  }
+  PersFac* f = Construit<PersFac>(Libre());
+  f->SetTaille(room);
+  return f;
+}
+
+PersFace* PersGroupe::GetSFace() {
+  uint32_t const room = GetTailleDispo();
+  if (room < PersFace::EvalueTaille()) {
+    ZUN_SET_BUG(787, kClasse);
+    return nullptr;
+  }
+  PersFace* f = Construit<PersFace>(Libre());
+  f->SetTaille(room);
+  return f;
+}
+
+void PersGroupe::AjouteSuivantFac(PersFac& f) {
+  if (!f.EstCoherent()) {
+    ZUN_SET_BUG(937, kClasse);
+    return;
+  }
+  f.SetVraieTaille();
+  if (reinterpret_cast<char*>(&f) != Libre() || f.GetTaille() > GetTailleDispo()) {
+    ZUN_SET_BUG(298, kClasse);
+    return;
+  }
+  Commit(f, [&f](Envelope& e) { f.MAJVolume(e); });
+}
+
+void PersGroupe::AjouteSuivantFace(PersFace& f) {
+  if (!f.EstCoherent()) {
+    ZUN_SET_BUG(938, kClasse);
+    return;
+  }
+  f.SetVraieTaille();
+  if (reinterpret_cast<char*>(&f) != Libre() || f.GetTaille() > GetTailleDispo()) {
+    ZUN_SET_BUG(298, kClasse);
+    return;
+  }
+  Commit(f, [&f](Envelope& e) { f.MAJVolume(e); });
+}
+
+void PersGroupe::AjouteFac(PersFac const& f, CoupFac const& k) {
+  PersFac* p = GetSFac();
+  if (p == nullptr) {
+    ZUN_SET_BUG(289, kClasse);
+    return;
+  }
+  p->Init(f, k);
+  AjouteSuivantFac(*p);
+}
+
+void PersGroupe::AjouteFac(XPoint3 const* pts, Attribut const& at) {
+  PersFac* p = GetSFac();
+  if (p == nullptr) {
+    ZUN_SET_BUG(288, kClasse);
+    return;
+  }
+  p->Init(pts, at);
+  AjouteSuivantFac(*p);
+}
+
+void PersGroupe::AjouteFac3(XPoint3 const* pts, Attribut const& at) {
+  PersFac* p = GetSFac();
+  if (p == nullptr) {
+    ZUN_SET_BUG(291, kClasse);
+    return;
+  }
+  p->Init3(pts);
+  p->SetAttribut(at);
+  AjouteSuivantFac(*p);
+}
+
+void PersGroupe::AjouteFace(PersFace const& f, CoupFac const& k) {
+  PersFace* p = GetSFace();
+  if (p == nullptr) {
+    ZUN_SET_BUG(294, kClasse);
+    return;
+  }
+  p->Init(f, k);
+  AjouteSuivantFace(*p);
+}
+
+void PersGroupe::AjouteFaceT(XPoint3 const* pts, Attribut const& at, PTexte const& t) {
+  PersFace* p = GetSFace();
+  if (p == nullptr) {
+    ZUN_SET_BUG(293, kClasse);
+    return;
+  }
+  p->Init(pts, at);
+  p->MAJTexte(t);
+  p->SetTypeFace(kFaceTexte);
+  AjouteSuivantFace(*p);
+}
+
+void PersGroupe::AjouteFaceC(XPoint3 const* pts, Attribut const& at, TMatrice4 const& m) {
+  PersFace* p = GetSFace();
+  if (p == nullptr) {
+    ZUN_SET_BUG(939, kClasse);
+    return;
+  }
+  p->Init(pts, at);
+  p->MAJCotation(m);
+  p->SetTypeFace(kFaceCotation);
+  AjouteSuivantFace(*p);
 }

@@ -22,7 +22,12 @@ class EqPers;
 class ModifAttribut;
 class PersCer;
 class PersGroupe;
+class PersFac;
+class PersFace;
 class PersPnt;
+class PTexte;
+class TMatrice4;
+class CoupFac;
 class PersSeg;
 class Projection;
 class TDessin;
@@ -180,6 +185,22 @@ class PersGroupe : public PersObj {
   // A copy of p, or a visible point at q with force 0 and the attribute; 287 without room.
   void AjoutePnt(PersPnt const& p);
   void AjoutePnt(XPoint3 const& q, Attribut const& at);
+  // An empty facet (face) built in the free room with all of it as its limit; null (273, 787)
+  // when the room is below a default one. The commits shrink it to its size and commit it when it
+  // is coherent (937, 938 otherwise).
+  PersFac* GetSFac();
+  PersFace* GetSFace();
+  void AjouteSuivantFac(PersFac& f);
+  void AjouteSuivantFace(PersFace& f);
+  // Facets: a copy of f carrying k; the quadrilateral p (as PersSur::InitContour); the triangle p.
+  void AjouteFac(PersFac const& f, CoupFac const& k);
+  void AjouteFac(XPoint3 const* p, Attribut const& at);
+  void AjouteFac3(XPoint3 const* p, Attribut const& at);
+  // Faces: a copy of f carrying k; a face standing for a text placed at t; one standing for a
+  // dimension placed by m.
+  void AjouteFace(PersFace const& f, CoupFac const& k);
+  void AjouteFaceT(XPoint3 const* p, Attribut const& at, PTexte const& t);
+  void AjouteFaceC(XPoint3 const* p, Attribut const& at, TMatrice4 const& m);
 
   // The envelope of the members, computed now.
   void CalculVolume() const;

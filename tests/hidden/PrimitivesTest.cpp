@@ -202,6 +202,10 @@ TEST_F(PrimitivesTest, FourPointFaceShapes) {
   dart.Init(XPoint3(0, 0, 0), XPoint3(20, 10, 0), XPoint3(40, 0, 0), XPoint3(20, 30, 0));
   EXPECT_EQ(dart.CoinConcave(), 1);
   EXPECT_EQ(dart.CoinInterne(), 1);
+  // The corner facing a re-entrant one lies beyond it, outside the parallelogram of the others.
+  PFace4 notch;
+  notch.Init(XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(40, 40, 0), XPoint3(0, 100, 0));
+  EXPECT_EQ(notch.CoinInterne(), 2);
   EXPECT_FALSE(dart.EstConvexe());
 
   PFace4 close;
