@@ -375,6 +375,8 @@ class BaseDD : public Liste {
   BaseDD* GetAcc3Base(uint32_t n);
   BaseDD* GetHuiBase(uint32_t n);
   BaseDD* GetAcc2Base(uint32_t n);
+  // Recomputes the placed 2D drawings that ask for it (kind flag 0x10000000), or all of them.
+  void RecalculAcc2(unsigned char all);
 
   LCalque* GetListeCalque() const { return fCalques; }
 
