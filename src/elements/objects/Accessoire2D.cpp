@@ -12,6 +12,7 @@
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "elements/blocks/RecordReader.h"
+#include "model/ElemD.h"
 #include "model/Historique.h"
 #include "platform/Pdf.h"
 #include "prefs/Acc2Param.h"
@@ -261,12 +262,29 @@ short Accessoire2D::ReadBlocDessin(TZunFile* file) {
     Imbrication level;
     code = fAccBase->ReadListes(file, nullptr);
   }
-  if (code == 0 && file->Position() == end) return 0;
+  if (code == 0 && file->Position() == end) {
+    MontreDessinCopie();
+    return 0;
+  }
   // The lists did not fill the block exactly: the block is passed over whole, and the record is
   // kept as the file has it rather than read in part.
   fAccBase->Vider();
   Aller(file, end);
   return code != 0 ? code : short{-1};
+}
+
+void Accessoire2D::MontreDessinCopie() const {
+  // The element reader shows every element it reads; a copy of a plan shows only its drawing's,
+  // and still holds the drawing list that numbers them (a computed view holds none).
+  DListe* const drawings = fAccBase->GetDrawingListe();
+  if (drawings == nullptr || fNumDessin < 1 || static_cast<uint32_t>(fNumDessin) > drawings->GetNbElem()) return;
+  uint32_t const number = static_cast<uint32_t>(fNumDessin);
+  bool const wasLocked = fAccBase->IsLocked();
+  uint32_t const count = fAccBase->GetNbElem();
+  for (uint32_t id = 1; id <= count; ++id) {
+    if (ElemBase* e = fAccBase->ElementAt(id)) e->SetFlag(kElemInShownDrawing, e->GetDrawingFlag().IsOn(number));
+  }
+  if (!wasLocked) fAccBase->Unlock();
 }
 
 int32_t Accessoire2D::TailleDessin() const {
@@ -481,14 +499,14 @@ short Accessoire2D::CalculEncombrement() const {
     SetEncombrement(&lo, &hi);
     return 1;
   }
-  BaseDD* drawing = GetAccBase();
-  if (drawing == nullptr) {
-    XPoint3 const d(1000.0, 1000.0, 1000.0);
-    XPoint3 const lo(fOrigine.x - d.x, fOrigine.y - d.y, fOrigine.z - d.z);
-    XPoint3 const hi(fOrigine.x + d.x, fOrigine.y + d.y, fOrigine.z + d.z);
+  auto cube = [this]() {
+    XPoint3 const lo(fOrigine.x - 1000.0, fOrigine.y - 1000.0, fOrigine.z - 1000.0);
+    XPoint3 const hi(fOrigine.x + 1000.0, fOrigine.y + 1000.0, fOrigine.z + 1000.0);
     SetEncombrement(&lo, &hi);
-    return 0;
-  }
+    return short{0};
+  };
+  BaseDD* drawing = GetAccBase();
+  if (drawing == nullptr) return cube();
   TMatrice4 m;
   GetMatricePlacement(&m);
   TMatrice4 saved;
@@ -497,12 +515,15 @@ short Accessoire2D::CalculEncombrement() const {
   unsigned char const used = drawing->UseMatrice();
   drawing->SetMatrice(&m, nullptr);
   drawing->SetUseMatrice(1);
-  drawing->CalculEncombrement(1);
+  bool const found = drawing->CalculEncombrement(1);
   XPoint3 lo, hi;
   drawing->GetEncombrement(&lo, &hi);
   drawing->SetMatrice(&saved, &savedScale);
   drawing->SetUseMatrice(used);
   drawing->CalculEncombrement(1);
+  // An empty drawing (a PDF page, a source not found yet) keeps the box of one without any: the
+  // database's box would be the last one it had, wherever the element stands.
+  if (!found) return cube();
   SetEncombrement(&lo, &hi);
   return 1;
 }

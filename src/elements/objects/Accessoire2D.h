@@ -14,6 +14,10 @@
 #include "geometry/XPoint3.h"
 
 class BaseDD;
+class PersParam;
+namespace zun {
+struct PerspectiveSettings;
+}
 class ProcAction;
 class ProcDessin;
 class TDessin;
@@ -108,6 +112,9 @@ class Accessoire2D : public Accessoire {
   // Recomputes the embedded drawing from the source; a computation that finds no source, runs
   // out of memory or is stopped keeps the drawing and its date as they were.
   void RecalculPers() const;
+  // The run's parameters from a saved drawing's perspective settings, the element's flags
+  // applied (0x40000000: default colour, no shadows).
+  void GetPersParam(zun::PerspectiveSettings const& settings, PersParam& p) const;
 
   // ---- PDF source
   // 1 when the library entry's stored file name ends in ".pdf" (lower case).
@@ -170,6 +177,8 @@ class Accessoire2D : public Accessoire {
   // The embedded drawing's bytes on file without its 3D-object library list.
   int32_t TailleDessin() const;
   void DetruireAccBase() const;
+  // After reading: a plan copy shows its drawing's elements only.
+  void MontreDessinCopie() const;
   // Draws the PDF page through the view.
   void TracePdf(TDessin* d);
 

@@ -101,6 +101,17 @@ void CopieReglages(zun::PerspectiveSettings const& s, PersParam& p) {
 
 }  // namespace
 
+void Accessoire2D::GetPersParam(zun::PerspectiveSettings const& settings, PersParam& p) const {
+  CopieReglages(settings, p);
+  if (Is(kSansOmbre)) {
+    p.segments = 1;
+    p.monochrome = 1;
+    p.couleurTrait.Set(gToClut[0]);
+    p.faces = 0;
+    p.modeOmbre = 0;
+  }
+}
+
 int zun::Acc2SourcesEnCours() { return static_cast<int>(gEnCours.size()); }
 
 BaseDD* Accessoire2D::GetNewAccBase() {
@@ -160,14 +171,7 @@ void Accessoire2D::RecalculPers() const {
   }
 
   PersParam p;
-  CopieReglages(drawing.GetPerspective(), p);
-  if (Is(kSansOmbre)) {
-    p.segments = 1;
-    p.monochrome = 1;
-    p.couleurTrait.Set(gToClut[0]);
-    p.faces = 0;
-    p.modeOmbre = 0;
-  }
+  GetPersParam(drawing.GetPerspective(), p);
   std::unique_ptr<TextesCaches> hidden;
   if (Is(kSansTextes)) hidden = std::make_unique<TextesCaches>(source);
 
