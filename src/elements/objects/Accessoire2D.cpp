@@ -206,7 +206,8 @@ short Accessoire2D::Read030300(TZunFile* file) {
   if (!Is(kClip)) fClipData.IClipAccessoire2D(0, nullptr);
   DetruireAccBase();
   Modified();
-  return code;
+  // A record cut short is one the database keeps unread, as any it cannot read.
+  return code != 0 ? short{-1} : short{0};
 }
 
 short Accessoire2D::Read040600(TZunFile* file) {
@@ -224,7 +225,8 @@ short Accessoire2D::Read040600(TZunFile* file) {
   if (!Is(kClip)) fClipData.IClipAccessoire2D(0, nullptr);
   DetruireAccBase();
   Modified();
-  return code;
+  // A record cut short is one the database keeps unread, as any it cannot read.
+  return code != 0 ? short{-1} : short{0};
 }
 
 short Accessoire2D::Read(TZunFile* file) {
