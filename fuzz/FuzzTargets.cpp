@@ -19,6 +19,7 @@
 #include "database/BddListe.h"
 #include "drawing/TDessin.h"
 #include "elements/contours/Contour.h"
+#include "elements/objects/Accessoire.h"
 #include "base/TZunFile.h"
 #include "model/ElemBase.h"
 #include "model/Liste.h"
@@ -539,6 +540,59 @@ void TextStyles(const uint8_t* data, std::size_t size) {
   std::fclose(out);
 }
 
+// ---------------------------------------------------------------- placed 2D drawing
+
+// The input: one placed drawing's record after its 12-byte header (type code, length, memory
+// size), its embedded drawing inside. Any other type code is read as the current generation. A
+// record that was read must write back as the same bytes twice over, its length field agreeing.
+void PlacedDrawingPath(const std::string& path) {
+  TZunFile file(FourCC("TEST"), FourCC("ZUN1"));
+  file.Specify(path);
+  if (file.OpenDataFork(kReadPermission) != 0) return;
+  uint32_t header[3] = {0, 0, 0};
+  short code = 0;
+  for (uint32_t& field : header) code |= file.Read(&field);
+  if (code == 0) {
+    BaseDD base;
+    base.IBaseDD(nullptr, 0, 1);
+    uint32_t type = header[0];
+    if (type != kTypeAccessoire2D030300 && type != kTypeAccessoire2D040600) type = kTypeAccessoire2D;
+    uint32_t const room = zun::ElementRoom(type);
+    if (void* place = base.GetNouveau(room)) {
+      auto* element = static_cast<Accessoire2D*>(static_cast<ElemBase*>(place));
+      if (base.InitElem(place, type, &file, room) == 0) {
+        XPoint3 min, max, p(1.0, 2.0, 3.0);
+        element->GetEncombrement(&min, &max);
+        element->DistPtElem(&p);
+        element->CoinProche(&p);
+        element->FitToClip();
+        std::string written[2];
+        for (std::string& bytes : written) {
+          TZunFile out(FourCC("TEST"), FourCC("ZUN1"));
+          std::string const name = gScratch + "/output.zun";
+          out.Specify(name);
+          out.DeleteFile();
+          out.CreateFile();
+          Require(out.OpenDataFork(kReadWritePermission) == 0, "the output could not be opened");
+          Require(element->WriteElemBase(&out) == 0, "a placed drawing that was read could not be written");
+          out.CloseDataFork();
+          bytes = ReadBytes(name);
+        }
+        Require(written[0] == written[1], "a placed drawing wrote other bytes the second time");
+        Require(written[0].size() >= 12, "a placed drawing's record shorter than its header");
+        uint32_t length = 0;
+        for (int k = 3; k >= 0; --k) length = length << 8 | static_cast<unsigned char>(written[0][4 + k]);
+        Require(uint64_t{length} + 8 == written[0].size(), "a placed drawing's length disagrees with its bytes");
+      }
+      element->~ElemBase();
+    }
+    base.Unlock();
+  }
+  file.CloseDataFork();
+}
+
+void PlacedDrawing(const uint8_t* data, std::size_t size) { PlacedDrawingPath(InputFile(data, size)); }
+
 // ---------------------------------------------------------------- PDF
 
 // The bytes are the PDF library's to read; ours are the page count it gives and what we do with it.
@@ -567,6 +621,7 @@ const std::vector<Target> kTargets = {
     {"pdf", Pdf, PdfPath},
     {"point-file", PointFile, PointFilePath},
     {"text-styles", TextStyles, nullptr},
+    {"placed-drawing", PlacedDrawing, PlacedDrawingPath},
 };
 
 }  // namespace

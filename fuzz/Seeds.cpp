@@ -269,6 +269,44 @@ std::vector<std::string> ElementRecordSeeds() {
   return seeds;
 }
 
+// Placed drawings as their writer leaves them: with an empty and with a filled embedded drawing
+// (segments and a placed drawing of its own), with and without clip, and under the codes of the
+// two older generations.
+std::vector<std::string> PlacedDrawingSeeds() {
+  BaseDD base;
+  base.IBaseDD(nullptr, 0, 1);
+  std::vector<std::string> seeds;
+  auto write = [&](Accessoire2D& placed) {
+    std::string const record = Written([&](TZunFile& file) { placed.WriteElemBase(&file); });
+    seeds.push_back(record);
+    for (uint32_t older : {uint32_t{kTypeAccessoire2D030300}, uint32_t{kTypeAccessoire2D040600}}) {
+      std::string copy = record;
+      for (int k = 0; k < 4 && k < static_cast<int>(copy.size()); ++k) copy[k] = static_cast<char>(older >> (8 * k));
+      seeds.push_back(copy);
+    }
+  };
+  Accessoire2D empty;
+  empty.IAccessoire2D(&base, nullptr, 0, 0);
+  write(empty);
+  Accessoire2D filled;
+  filled.IAccessoire2D(&base, nullptr, 0, 4);
+  XPoint3 const corners[4] = {XPoint3(0, 0, 0), XPoint3(0, 500, 0), XPoint3(800, 500, 0), XPoint3(800, 0, 0)};
+  filled.SetClip(corners);
+  filled.SetEchelle(0.5);
+  if (BaseDD* drawing = filled.GetAccBase()) {
+    XPoint3 a(0, 0, 0), b(1000, 0, 0), c(1000, 1000, 0);
+    Add<Segment3>(*drawing, [&](Segment3& s) { s.ISegment3(&a, &b, drawing, nullptr); });
+    Add<Segment3>(*drawing, [&](Segment3& s) { s.ISegment3(&b, &c, drawing, nullptr); });
+    Add<Accessoire2D>(*drawing, [&](Accessoire2D& inner) {
+      inner.IAccessoire2D(drawing, nullptr, 0, 0);
+      inner.GetAccBase();
+    });
+  }
+  write(filled);
+  base.Unlock();
+  return seeds;
+}
+
 // Records as SaveLastOpen writes them: one naming a file every process has, one a file that
 // does not exist, one a name holding quotes.
 std::vector<std::string> LastOpenSeeds() {
@@ -361,6 +399,7 @@ std::vector<std::string> Seeds(const std::string& target) {
   if (target == "typed-file") return TypedFileSeeds();
   if (target == "element-record") return ElementRecordSeeds();
   if (target == "contour-record") return ContourRecordSeeds();
+  if (target == "placed-drawing") return PlacedDrawingSeeds();
   if (target == "dxf" || target == "dxf-import") {
     // The drawing kit's fixtures (written by ezdxf), ASCII and binary, and a few short drawings.
     std::vector<std::string> seeds;

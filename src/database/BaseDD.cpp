@@ -593,6 +593,10 @@ short BaseDD::ReadElement(ElemBase* element, uint32_t type, TZunFile* file, uint
     code = static_cast<Contour*>(element)->Read190606(file);
   } else if (type == kTypeContourPiece190606) {
     code = static_cast<ContourPiece*>(element)->Read190606(file);
+  } else if (type == kTypeAccessoire2D030300) {
+    code = static_cast<Accessoire2D*>(element)->Read030300(file);
+  } else if (type == kTypeAccessoire2D040600) {
+    code = static_cast<Accessoire2D*>(element)->Read040600(file);
   } else if (!IsOlderFormat(type)) {
     // The other dated formats of older versions are read only by their kinds' own readers.
     code = element->Read(file);

@@ -378,6 +378,8 @@ class BaseDD : public Liste {
   uint32_t SetAcc3Base();
   BaseDD* GetHuiBase(uint32_t n);
   BaseDD* GetAcc2Base(uint32_t n);
+  // Recomputes the placed 2D drawings that ask for it (kind flag 0x10000000), or all of them.
+  void RecalculAcc2(unsigned char all);
 
   LCalque* GetListeCalque() const { return fCalques; }
 

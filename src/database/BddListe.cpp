@@ -347,6 +347,11 @@ short ElemBddListe::IElemBddListe() {
   return code;
 }
 
+const char* ElemBddListe::GetFSSpec() {
+  if (fResolved[0] == 0 && fName[0] != 0) Resolve();
+  return fResolved;
+}
+
 BaseDD* ElemBddListe::GetBase() {
   if (fBase == nullptr && fLoadTried == 0) IElemBddListe();
   return fBase;

@@ -53,6 +53,9 @@ class ElemBddListe : public ElemListe {
   char* GetShortName(char* name) const;
   // The file the name resolved to; empty when none did.
   const char* GetResolvedPath() const { return fResolved; }
+  // The file the name resolves to, resolved now when it was not yet, without loading it; empty
+  // when none does.
+  const char* GetFSSpec();
   // The database, loaded on first use.
   BaseDD* GetBase();
   bool IsLoaded() const { return fBase != nullptr; }

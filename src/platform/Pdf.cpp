@@ -68,6 +68,10 @@ bool PdfDocument::PageSize(int32_t page, double* width, double* height) const {
   return true;
 }
 
+bool PdfDocument::PageBox(int32_t page, bool /*media*/, double* width, double* height) const {
+  return PageSize(page, width, height);
+}
+
 bool PdfDocument::Draw(int32_t page, Canvas& canvas, const double transform[6], const double* clip, int n,
                        bool clipToBox, bool multiply) const {
   if (page < 1 || page > PageCount()) return false;

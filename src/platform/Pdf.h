@@ -25,6 +25,10 @@ class PdfDocument {
   // The size in points of page `page` (1-based) as the library draws it: its crop box (the
   // library gives no other box). False for a page outside the document.
   bool PageSize(int32_t page, double* width, double* height) const;
+  // The size in points of the page's crop box, or of its media box when `media` is set. The
+  // library reads the media box only to bound the crop box: a page's media box is taken as its
+  // crop box.
+  bool PageBox(int32_t page, bool media, double* width, double* height) const;
   // Draws page `page` on the canvas. `transform` (m11, m12, m21, m22, dx, dy: x' = m11 x + m21 y
   // + dx, y' = m12 x + m22 y + dy) takes page points, y downward from the box's top-left corner,
   // to device units. With `clip` (n points x0, y0, x1, y1, ... in device units) nothing is drawn

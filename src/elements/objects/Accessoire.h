@@ -168,15 +168,5 @@ class Accessoire3D : public Accessoire {
 // Exchanges the values a and b in t.
 void PermuteInsertPt(short& t, short a, short b);
 
-class Accessoire2D : public Accessoire {
- public:
-  Accessoire2D() { SetRoom(sizeof(Accessoire2D)); }
-  Accessoire2D(Accessoire2D const& other) : Accessoire(other) { SetRoom(sizeof(Accessoire2D)); }
-
-  BaseDD* GetAccBase() const override { return nullptr; }
-  uint32_t GetType() const override { return kTypeAccessoire2D; }
-  char* GetName(char* name) override { return zun::CopyName(name, "Accessoire2D"); }
-  // Placed drawings are not read yet: their records are kept unread and written back.
-  short Read(TZunFile*) override { return -1; }
-  Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(Accessoire2D)); }
-};
+// Placed 2D drawings build on the library objects' base.
+#include "elements/objects/Accessoire2D.h"  // IWYU pragma: export

@@ -59,6 +59,11 @@ class GL {
   virtual void Disable(Cap cap) = 0;
   // Plane 0 keeps the points where a*x + b*y + c*z + d >= 0.
   virtual void ClipPlane0(double const equation[4]) = 0;
+  // User clip planes 0 to 3 (others are ignored): the equation, read back, and the switch.
+  virtual void ClipPlane(int plane, double const equation[4]) = 0;
+  virtual void GetClipPlane(int plane, double equation[4]) = 0;
+  virtual void EnableClipPlane(int plane, bool on) = 0;
+  virtual bool IsClipPlaneEnabled(int plane) = 0;
   virtual void LineWidth(float width) = 0;
   virtual void LineStipple(int32_t factor, uint16_t pattern) = 0;
   // Both faces.

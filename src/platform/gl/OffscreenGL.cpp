@@ -144,6 +144,7 @@ struct OffscreenGL::Impl {
   void (*deleteLists)(GLuint, GLsizei) = nullptr;
   GLboolean (*isList)(GLuint) = nullptr;
   void (*clipPlane)(GLenum, GLdouble const*) = nullptr;
+  void (*getClipPlane)(GLenum, GLdouble*) = nullptr;
   void (*lineStipple)(GLint, GLushort) = nullptr;
   void (*polygonMode)(GLenum, GLenum) = nullptr;
   void (*lightfv)(GLenum, GLenum, GLfloat const*) = nullptr;
@@ -175,7 +176,7 @@ struct OffscreenGL::Impl {
   bool ResolveAll() {
     return Resolve(genLists, "glGenLists") && Resolve(newList, "glNewList") && Resolve(endList, "glEndList") &&
            Resolve(callList, "glCallList") && Resolve(deleteLists, "glDeleteLists") && Resolve(isList, "glIsList") &&
-           Resolve(clipPlane, "glClipPlane") && Resolve(lineStipple, "glLineStipple") &&
+           Resolve(clipPlane, "glClipPlane") && Resolve(getClipPlane, "glGetClipPlane") && Resolve(lineStipple, "glLineStipple") &&
            Resolve(polygonMode, "glPolygonMode") && Resolve(lightfv, "glLightfv") && Resolve(lightf, "glLightf") &&
            Resolve(materialfv, "glMaterialfv") && Resolve(materialf, "glMaterialf") &&
            Resolve(colorMaterial, "glColorMaterial") && Resolve(lightModeli, "glLightModeli") &&
@@ -289,6 +290,30 @@ void OffscreenGL::Enable(Cap cap) { fImpl->f->glEnable(ToGL(cap)); }
 void OffscreenGL::Disable(Cap cap) { fImpl->f->glDisable(ToGL(cap)); }
 
 void OffscreenGL::ClipPlane0(double const equation[4]) { fImpl->clipPlane(GL_CLIP_PLANE0, equation); }
+
+void OffscreenGL::ClipPlane(int plane, double const equation[4]) {
+  if (plane >= 0 && plane <= 3) fImpl->clipPlane(GL_CLIP_PLANE0 + static_cast<GLenum>(plane), equation);
+}
+
+void OffscreenGL::GetClipPlane(int plane, double equation[4]) {
+  for (int k = 0; k < 4; ++k) equation[k] = 0.0;
+  if (plane >= 0 && plane <= 3) fImpl->getClipPlane(GL_CLIP_PLANE0 + static_cast<GLenum>(plane), equation);
+}
+
+void OffscreenGL::EnableClipPlane(int plane, bool on) {
+  if (plane < 0 || plane > 3) return;
+  GLenum const cap = GL_CLIP_PLANE0 + static_cast<GLenum>(plane);
+  if (on) {
+    fImpl->f->glEnable(cap);
+  } else {
+    fImpl->f->glDisable(cap);
+  }
+}
+
+bool OffscreenGL::IsClipPlaneEnabled(int plane) {
+  if (plane < 0 || plane > 3) return false;
+  return fImpl->f->glIsEnabled(GL_CLIP_PLANE0 + static_cast<GLenum>(plane)) == GL_TRUE;
+}
 
 void OffscreenGL::LineWidth(float width) { fImpl->f->glLineWidth(width); }
 

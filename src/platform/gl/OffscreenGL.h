@@ -28,6 +28,10 @@ class OffscreenGL : public GL {
   void Enable(Cap cap) override;
   void Disable(Cap cap) override;
   void ClipPlane0(double const equation[4]) override;
+  void ClipPlane(int plane, double const equation[4]) override;
+  void GetClipPlane(int plane, double equation[4]) override;
+  void EnableClipPlane(int plane, bool on) override;
+  bool IsClipPlaneEnabled(int plane) override;
   void LineWidth(float width) override;
   void LineStipple(int32_t factor, uint16_t pattern) override;
   void SetPolygonMode(PolygonMode mode) override;

@@ -72,13 +72,38 @@ char const* RecordingGL::CapName(Cap cap) {
   return "?";
 }
 
-void RecordingGL::Enable(Cap cap) { Record(std::string("Enable ") + CapName(cap)); }
+void RecordingGL::Enable(Cap cap) {
+  if (cap == Cap::kClipPlane0) fPlanesOn[0] = true;
+  Record(std::string("Enable ") + CapName(cap));
+}
 
-void RecordingGL::Disable(Cap cap) { Record(std::string("Disable ") + CapName(cap)); }
+void RecordingGL::Disable(Cap cap) {
+  if (cap == Cap::kClipPlane0) fPlanesOn[0] = false;
+  Record(std::string("Disable ") + CapName(cap));
+}
 
 void RecordingGL::ClipPlane0(double const equation[4]) {
+  for (int k = 0; k < 4; ++k) fPlanes[0][k] = equation[k];
   Record("ClipPlane0", {equation[0], equation[1], equation[2], equation[3]});
 }
+
+void RecordingGL::ClipPlane(int plane, double const equation[4]) {
+  if (plane < 0 || plane > 3) return;
+  for (int k = 0; k < 4; ++k) fPlanes[plane][k] = equation[k];
+  Record("ClipPlane", {static_cast<double>(plane), equation[0], equation[1], equation[2], equation[3]});
+}
+
+void RecordingGL::GetClipPlane(int plane, double equation[4]) {
+  for (int k = 0; k < 4; ++k) equation[k] = plane >= 0 && plane <= 3 ? fPlanes[plane][k] : 0.0;
+}
+
+void RecordingGL::EnableClipPlane(int plane, bool on) {
+  if (plane < 0 || plane > 3) return;
+  fPlanesOn[plane] = on;
+  Record(on ? "EnableClipPlane" : "DisableClipPlane", {static_cast<double>(plane)});
+}
+
+bool RecordingGL::IsClipPlaneEnabled(int plane) { return plane >= 0 && plane <= 3 && fPlanesOn[plane]; }
 
 void RecordingGL::LineWidth(float width) { Record("LineWidth", {width}); }
 

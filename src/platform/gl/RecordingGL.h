@@ -31,6 +31,10 @@ class RecordingGL : public GL {
   void Enable(Cap cap) override;
   void Disable(Cap cap) override;
   void ClipPlane0(double const equation[4]) override;
+  void ClipPlane(int plane, double const equation[4]) override;
+  void GetClipPlane(int plane, double equation[4]) override;
+  void EnableClipPlane(int plane, bool on) override;
+  bool IsClipPlaneEnabled(int plane) override;
   void LineWidth(float width) override;
   void LineStipple(int32_t factor, uint16_t pattern) override;
   void SetPolygonMode(PolygonMode mode) override;
@@ -84,6 +88,9 @@ class RecordingGL : public GL {
   std::map<uint32_t, std::vector<Call>> fLists;
   std::map<uint32_t, int> fCompilations;
   std::vector<Call> fCalls;
+  // The user clip planes' state, as a context keeps it.
+  double fPlanes[4][4] = {};
+  bool fPlanesOn[4] = {};
 };
 
 }  // namespace zun::platform

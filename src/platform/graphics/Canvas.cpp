@@ -84,6 +84,34 @@ void Canvas::SetClip(double left, double top, double right, double bottom) {
   fImpl->painter.setClipRect(QRectF(left, top, right - left, bottom - top));
 }
 
+void Canvas::PushClipPolygon(const double* coords, int n, int grow) {
+  QPainter& painter = fImpl->painter;
+  if (!painter.isActive() || coords == nullptr || n < 3) return;
+  fImpl->clips.emplace_back(painter.hasClipping(), painter.clipRegion());
+  QPolygon polygon;
+  for (int i = 0; i < n; ++i) polygon << QPoint(static_cast<int>(coords[2 * i]), static_cast<int>(coords[2 * i + 1]));
+  QRegion region(polygon);
+  // Grown a pixel at a time by its copies shifted each way.
+  for (int k = 0; k < grow; ++k) {
+    region = region.united(region.translated(1, 0)).united(region.translated(-1, 0));
+    region = region.united(region.translated(0, 1)).united(region.translated(0, -1));
+  }
+  painter.setClipRegion(region, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+}
+
+void Canvas::PopClip() {
+  QPainter& painter = fImpl->painter;
+  if (fImpl->clips.empty()) return;
+  auto const [was, region] = fImpl->clips.back();
+  fImpl->clips.pop_back();
+  if (!painter.isActive()) return;
+  if (was) {
+    painter.setClipRegion(region);
+  } else {
+    painter.setClipping(false);
+  }
+}
+
 void Canvas::BeginPath() { fImpl->path = QPainterPath(); }
 
 void Canvas::MoveTo(double x, double y) { fImpl->path.moveTo(x, y); }

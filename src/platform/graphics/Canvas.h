@@ -27,6 +27,10 @@ class Canvas {
   void SetXor(bool on);
   // Everything drawn afterwards stays inside the rectangle; an empty one removes the clip.
   void SetClip(double left, double top, double right, double bottom);
+  // Narrows the clip to the closed polygon of n points (x0, y0, x1, y1, ...) grown by `grow`
+  // pixels on every side; PopClip gives back the clip of before. Pairs nest.
+  void PushClipPolygon(const double* coords, int n, int grow);
+  void PopClip();
 
   // The current path: a new one, its points and arcs, then stroked (and emptied).
   void BeginPath();

@@ -4,6 +4,9 @@
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
+#include <utility>
+#include <vector>
 
 #include "platform/graphics/Canvas.h"
 
@@ -16,6 +19,8 @@ struct Canvas::Impl {
   QColor chosenFill = Qt::black;
   QColor chosenStroke = Qt::black;
   bool exclusiveOr = false;
+  // The clips PushClipPolygon replaced: whether one was on, and which.
+  std::vector<std::pair<bool, QRegion>> clips;
   // In exclusive-or every source is white, so that it inverts what it covers, whatever the pen.
   QColor Shown(const QColor& chosen) const { return exclusiveOr ? QColor(Qt::white) : chosen; }
 };
