@@ -99,8 +99,6 @@ void BaseDD::GetEltPers(PrmPers* prm) {
     action.SetPers();
   }
   DoPers(action);
-  prm->AppliqueClipping();
-  if (KbArret() == 0) prm->AppliqueGrisaille();
 }
 
 short BaseDD::PersToBaseDD(BaseDD* target, PrmPers* prm, PersParam* p, Projection* proj) {

@@ -20,6 +20,7 @@ class BaseDD;
 class ColorLight;
 class EqPers;
 class ModifAttribut;
+class PersCer;
 class PersGroupe;
 class PersPnt;
 class PersSeg;
@@ -170,6 +171,12 @@ class PersGroupe : public PersObj {
   void AjouteSeg(XPoint3 const& a, XPoint3 const& b, Attribut const& at);
   void AjouteSeg(XPoint3 const* p, CoupSeg const& c, Attribut const& at);
   void AjouteSeg(XPoint3 const* p, Attribut const& at);
+  // A circle built in the free room with all of it as its limit (null, 786, below a default
+  // circle); its commit; a copy of c with the cut k (284) or with its own cut (282).
+  PersCer* GetSCer();
+  void AjouteSuivantCer(PersCer& c);
+  void AjouteCer(PersCer const& c, CoupSeg const& k);
+  void AjouteCer(PersCer const& c);
   // A copy of p, or a visible point at q with force 0 and the attribute; 287 without room.
   void AjoutePnt(PersPnt const& p);
   void AjoutePnt(XPoint3 const& q, Attribut const& at);

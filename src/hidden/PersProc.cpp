@@ -257,6 +257,10 @@ EqPers* ActionBDD::GetClip() const { return fRun->GetClip(); }
 
 void ActionBDD::InitGrisaille() { fRun->UnSetObsInStone(); }
 
+void ActionBDD::Cliper() { fRun->AppliqueClipping(); }
+
+void ActionBDD::TermineGrisaille() { fRun->AppliqueGrisaille(); }
+
 // ---------------------------------------------------------------- the passes over a base
 
 uint32_t BaseDD::GetTaillePers(PrmPers& prm) {
@@ -292,5 +296,7 @@ void BaseDD::DoPers(ActionBDD& action) {
     action.ActionObj(e);
     if (action.GetTailleObjet() > before + estimate) ZUN_SET_BUG(691, "BaseDD");
   }
+  action.Cliper();
   Unlock();
+  if (KbArret() == 0) action.TermineGrisaille();
 }

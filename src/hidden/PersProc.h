@@ -211,6 +211,11 @@ class ActionBDD {
   EqPers* GetClip() const;
   // Clears the run's observer-inside-a-solid flag before the elements are processed.
   void InitGrisaille();
+  // After the last element: the drawing's clip mask cuts the result.
+  void Cliper();
+  // After the last element of a run the user did not stop: the result greyed out when a mask
+  // builder found the observer inside a solid.
+  void TermineGrisaille();
 
  private:
   unsigned char fVolume = 0;

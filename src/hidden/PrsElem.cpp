@@ -175,7 +175,31 @@ void ElemBase::CreeObj(PrmPers& prm) const {
   prm.AjouteSousObjet();
 }
 
-void ElemBase::CreeObjOrient(PrmPers&) {}
+void ElemBase::CreeObjOrient(PrmPers& prm) {
+  // The element's own masks are gathered in the scratch list, headed by a fixed '__PA' answer,
+  // and its objects hidden once by them before they join the run.
+  EqListe* masks = EqPers::GetAuxil();
+  PersGroupe* scratch = PersObj::fAuxil;
+  if (masks == nullptr || scratch == nullptr) {
+    CreeObj(prm);
+    return;
+  }
+  PrmPers copy;
+  copy.Init(prm);
+  copy.SetMasque(masks);
+  masks->AjouteFixe(zun::kPartial);
+  CreeMasque(copy);
+  if (masks->EstVide()) {
+    CreeObj(prm);
+  } else {
+    copy.SetObjet(scratch);
+    CreeObj(copy);
+    copy.CalculVisibleOnce(prm.GetObjet());
+    scratch->Vider();
+    scratch->Init();
+  }
+  masks->Init();
+}
 
 void ElemBase::CreeVolume(PrmPers&) const {}
 
@@ -216,9 +240,50 @@ void ElemBase::CreeMasqueGlobal(PrmPers& prm) const {
   box.CalculMasque(prm);
 }
 
-void ElemBase::CreeObjMasque(PrmPers&) {}
+namespace {
 
-void ElemBase::CreeObjMasqueCoupe(PrmPers&) {}
+// The masks `build` adds to the run's list, then the element's objects (`objects`) hidden once by
+// those new masks only before they join the run's result group. An element that adds no mask
+// builds its objects straight into the run; `doubles` then removes repeated segments.
+template <class Masks, class Objects>
+void ObjetsSousSesMasques(PrmPers& prm, bool doubles, Masks build, Objects objects) {
+  EqListe* const list = prm.GetMasque();
+  char const* const before = list != nullptr ? list->GetSuivant() : nullptr;
+  build(prm);
+  char const* const after = list != nullptr ? list->GetSuivant() : nullptr;
+  PersGroupe* const scratch = PersObj::fAuxil;
+  if (before == after || scratch == nullptr || prm.GetObjet() == nullptr) {
+    objects(prm);
+    if (doubles && prm.GetObjet() != nullptr) prm.GetObjet()->KillDoubleSeg();
+    return;
+  }
+  PrmPers copy;
+  copy.Init(prm);
+  copy.SetObjet(scratch);
+  objects(copy);
+  if (doubles) scratch->KillDoubleSeg();
+  // Masks made in one domain each (a cut) follow the first: every new one hides, not only the
+  // first, so that the objects leave this step hidden by the whole of the element's matter.
+  auto* const first = reinterpret_cast<EqPers*>(const_cast<char*>(before));
+  for (EqPers const* m = EqListe::GetNext(first); reinterpret_cast<char const*>(m) < after; m = EqListe::GetNext(m)) {
+    scratch->PartVisible(*m);
+  }
+  copy.CalculVisibleOnce(first, prm.GetObjet());
+  scratch->Vider();
+  scratch->Init();
+}
+
+}  // namespace
+
+void ElemBase::CreeObjMasque(PrmPers& prm) {
+  ObjetsSousSesMasques(
+      prm, true, [this](PrmPers& p) { CreeMasque(p); }, [this](PrmPers& p) { CreeObj(p); });
+}
+
+void ElemBase::CreeObjMasqueCoupe(PrmPers& prm) {
+  ObjetsSousSesMasques(
+      prm, false, [this](PrmPers& p) { CreeMasqueCoupe(p); }, [this](PrmPers& p) { CreeObjCoupe(p); });
+}
 
 bool ElemBase::IsMasqueCoupe(PrmPers& prm) { return prm.GetCoupe().IsOpaque(Boite(*this)) != zun::kVisible; }
 
