@@ -30,6 +30,7 @@ inline constexpr MessageArguments kMessageArguments[] = {
     {473, "s"},
     {474, "s"},
     {475, "sd"},            // file name, system error code
+    {478, "s"},             // a file that could not be written: its name
 };
 
 // The conversions of message n, "" for a message without arguments.

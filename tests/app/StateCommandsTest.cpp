@@ -15,6 +15,7 @@
 #include "model/Groupe.h"
 #include "platform/Dialogs.h"
 #include "platform/framework/ModifierState.h"
+#include "platform/framework/TCommand.h"
 #include "prefs/GreenParam.h"
 #include "prefs/Messages.h"
 #include "prefs/PersParam.h"
@@ -297,6 +298,36 @@ TEST_F(StateCommandsTest, DiagnosticsReportOnTheMessageLineAndListTheElements) {
   for (char c : listing) lines += c == '\n' ? 1 : 0;
   EXPECT_EQ(lines, 2 + 1 + 6 + 2 + 1 + 2);
   EXPECT_NE(listing.find("flag++++PERSuuuuaTpmhpfahqebcetc"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A listing that cannot be written still leaves the statistics line, then tells which file was
+// not written.
+TEST_F(StateCommandsTest, AnUnwritableListingIsToldAfterTheStatistics) {
+  zun::test::TempFolder folder;
+  std::string const blocker = folder.File("not-a-folder");
+  std::FILE* const file = std::fopen(blocker.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  std::string const saved = std::getenv("XDG_DATA_HOME") != nullptr ? std::getenv("XDG_DATA_HOME") : "";
+  setenv("XDG_DATA_HOME", blocker.c_str(), 1);
+  TakeTexts();
+  Doc().DoMenuChoice(32227);
+  std::vector<std::string> const texts = TakeTexts();
+  zun::framework::RunPendingCommands(nullptr);
+  if (saved.empty()) {
+    unsetenv("XDG_DATA_HOME");
+  } else {
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  }
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].rfind(zun::test::FormatMessage(162, 0u, Doc().GetBase()->GetTailleData(), 0u, 0u), 0), 0u);
+  ASSERT_FALSE(dialogs.GetAsked().empty());
+  EXPECT_EQ(dialogs.GetAsked().back().kind, 'q');  // the text alert
+  EXPECT_EQ(dialogs.GetAsked().back().text, zun::test::FormatMessage(478, "InfoBDD.txt"));
 }
 
 }  // namespace

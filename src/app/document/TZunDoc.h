@@ -214,6 +214,16 @@ class TZunDoc : public TFileBasedDocument {
   // message line since `writesBefore` (a tool's error stays).
   void ShowToolPrompt(uint32_t writesBefore);
 
+  // ---- keys typed into the drawing view (app/commands/KeyCommands.cpp)
+  // A key is given by the text it types and, for the arrows, Delete and Escape, by its classic
+  // character code (see TView::KeyPress). The framework's key-down: true when the key was consumed.
+  bool DoKeyEvent(std::string const& text, int32_t code);
+  // 2 when the key is not handled, otherwise the answer of the command it ran.
+  short BDoKeyDown(std::string const& text, int32_t code);
+  // The key-up side, used by the arrow keys only.
+  void DoKeyUp(std::string const& text, int32_t code);
+  short BDoKeyUp(std::string const& text, int32_t code);
+
   // ---- windows, views and redraw (TZunDocViews.cpp)
   // Builds the document window with its drawing view; false when no window could be made.
   virtual bool DoMakeViews(bool forPrinting);
@@ -229,7 +239,7 @@ class TZunDoc : public TFileBasedDocument {
   // Draws the document into `view` now.
   void Tracer(TZuNView* view);
   // Redraws the front drawing view at once.
-  void Retracer();
+  virtual void Retracer();
   // The main window's drawing view, or null.
   TZuNView* GetZuNView() const;
   const std::vector<TZuNView*>& GetViews() const { return fVues; }
@@ -307,6 +317,17 @@ class TZunDoc : public TFileBasedDocument {
   virtual short DoCmdAcc2D(short number);
   virtual short DoCmdPers(short number);
   virtual short DoCmdPlan(short number);
+  // The observer moves of the view block (app/commands/ViewCommands.cpp): advance or retreat
+  // (32215, 32216), sideways and up or down (32231 to 32234), turn and tilt (32211 to 32214; 1 when
+  // the camera moved, 0 when the move was refused).
+  short ChangeObs(short command, TDessin* dessin);
+  short ChangeObsCible(short command, TDessin* dessin);
+  unsigned char ChangeDirObs(short command, TDessin* dessin);
+  // The working-plane palette's clip buttons show the clip type again.
+  void UpdateClipButtons();
+  // Set by the key handler while the first step of an arrow key runs: the observer moves do not
+  // redraw.
+  unsigned char sansRetracer = 0;
   virtual short DoCmdFile(short number);
   virtual short DoCmdAcc(short number);
   virtual short DoCmdEdit(short number);
@@ -320,6 +341,8 @@ class TZunDoc : public TFileBasedDocument {
   virtual short DoCmdTexte(short number);
   virtual short DoCmdCota(short number);
   virtual short DoCmdGreen(short number);
+  // Turns, shifts or resets the working plane (32220 to 32223, 32238, 32240, 32241); 0.
+  short ChangePlanTrv(short command, TDessin* dessin);
   virtual short DoCmdPrint(short number);
   virtual short DoCmdZoom(short number);
   // The drawing view's scroll bars follow its scale; nothing without a drawing view.

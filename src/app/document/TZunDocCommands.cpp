@@ -216,9 +216,9 @@ void TZunDoc::ShowToolPrompt(uint32_t writesBefore) {
 
 // ---------------------------------------------------------------- command blocks
 // (the tool blocks are in app/commands/ToolBlocks.cpp, the edit and manipulation blocks in
-// app/commands/EditCommands.cpp)
+// app/commands/EditCommands.cpp, the view and working-plane blocks in app/commands/ViewCommands.cpp
+// and app/commands/GreenCommands.cpp)
 
-short TZunDoc::DoCmdPlan(short) { return kBlockNotMine; }
 short TZunDoc::DoCmdFile(short number) {
   constexpr short kFirst = 10004, kPointFile = 10010, kFirstFormat = 10011, kLast = 10019;
   if (number < kFirst || number > kLast) return kBlockNotMine;
@@ -234,7 +234,6 @@ short TZunDoc::DoCmdFile(short number) {
   }
   return kBlockHandled;
 }
-short TZunDoc::DoCmdGreen(short) { return kBlockNotMine; }
 
 // ---------------------------------------------------------------- menus and idle
 

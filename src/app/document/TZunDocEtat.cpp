@@ -22,6 +22,7 @@
 #include "prefs/PreferenceDoc.h"
 #include "prefs/Trame.h"
 #include "tools/base/FoncDefBoite.h"
+#include "tools/edit/FoncGreen.h"
 
 namespace {
 
@@ -104,6 +105,8 @@ constexpr short kMsgHistoryOff = 185;
 constexpr short kMsgAllShown = 225;
 constexpr short kMsgOneDrawingShown = 226;
 constexpr short kMsgStatistics = 162;
+constexpr short kMsgFileNotWritten = 478;
+constexpr const char* kInfoBDDName = "InfoBDD.txt";
 constexpr short kQuestionRestorePalettes = 202;
 constexpr uint32_t kSoundHistory = 0x50000;
 
@@ -325,9 +328,10 @@ short TZunDoc::DoCmdEtat(short number) {
       return kBlockHandled;
     case 31029:
     case 31036:
+      return BindAndInstall(new FoncDefineGrid(number));
     case 31054:
     case 31055:
-      // The grid-definition and eyedropper tools come with their palettes.
+      // The eyedropper tools come with their palettes.
       return kBlockHandled;
     case 31037:
     case 31038:
@@ -380,7 +384,11 @@ short TZunDoc::DoCmdEtat(short number) {
       uint32_t const selected = fBase->GetNbSelection(1);
       uint32_t const selectedSize = fBase->GetTailleSelection();
       PrintMessage(GetZunMessage(kMsgStatistics), count, size, selected, selectedSize);
-      WriteInfoBDD();
+      if (!WriteInfoBDD()) {
+        char text[256];
+        std::snprintf(text, sizeof text, GetZunMessage(kMsgFileNotWritten), kInfoBDDName);
+        PostAlerteStrCommand(text);
+      }
       return kBlockHandled;
     }
     case 32099:
@@ -396,7 +404,7 @@ short TZunDoc::DoCmdEtat(short number) {
 
 bool TZunDoc::WriteInfoBDD() {
   if (fBase == nullptr) return false;
-  std::FILE* const out = fopenInExeDir("InfoBDD.txt", "w");
+  std::FILE* const out = fopenInExeDir(kInfoBDDName, "w");
   if (out == nullptr) return false;
   std::fputs("tp=type, id=identifier, pr=pere, fp=frere (m\x90me pere), mr=mere, fm frere (m\x90me mere)\n", out);
   std::fputs("f=1er fils,flag,tai=taille, tam=taille maxi,tah=taille historique\n\n", out);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/commands/KeyCommands.h"
 #include "app/document/TZunDoc.h"
 #include "base/SystemUtils.h"
 #include "database/BaseDD.h"
@@ -54,6 +55,8 @@ short TZunDoc_AtLaunch() {
   std::snprintf(gCurrentAsFirtsItem, sizeof gCurrentAsFirtsItem, "%s", GetZunMessage(kMsgCurrentAsFirstItem));
   if (InitPers() != 0) return -1;
   if (InitGlobals() != 0) return -1;
+  zun::InitKeyTable();
+  zun::ResetKeyState();
   if (gPref != nullptr) gPref->boutonsEncadres = zun::framework::ScreenDepth() == kIndexedScreenDepth ? 0 : 1;
   if (zun::framework::HasOpenGL() && MakeBMPTable() != 0) return -1;
   return 0;

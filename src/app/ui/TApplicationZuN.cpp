@@ -24,6 +24,7 @@
 #include "platform/framework/TWindow.h"
 #include "prefs/AllocReport.h"
 #include "prefs/Messages.h"
+#include "tools/edit/FoncVue.h"
 
 
 TApplicationZuN* gApplicationZuN = nullptr;
@@ -91,11 +92,13 @@ TApplicationZuN::TApplicationZuN() : TApplication(FourCC("ZF01"), FourCC("ZUN1")
   TCommandZuN::SetApplicationHandler(&ApplicationCommand);
   zun::SetMessageLineTarget(&ShowOnTargetDocument);
   zun::InstallDocumentForDialogs();
+  TZunDoc::SetPersToolMaker([](TZunDoc*, short command) { return MakeViewpointTool(command); });
 }
 
 TApplicationZuN::~TApplicationZuN() {
   TCommandZuN::SetApplicationHandler(nullptr);
   zun::SetMessageLineTarget(nullptr);
+  TZunDoc::SetPersToolMaker({});
   if (gApplicationZuN == this) gApplicationZuN = nullptr;
 }
 

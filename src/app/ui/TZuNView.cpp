@@ -438,3 +438,13 @@ TZuNViewPrint::TZuNViewPrint(TZunDoc* document, int32_t width, int32_t height)
 }
 
 TZuNViewPrint::~TZuNViewPrint() = default;
+
+bool TZuNView::DoKeyDown(KeyPress const& key) {
+  if (key.code == 0 && key.text == "q") return true;
+  return fDoc != nullptr && fDoc->DoKeyEvent(key.text, key.code);
+}
+
+void TZuNView::DoKeyUp(KeyPress const& key) {
+  // The window system repeats a held key as releases and presses: only the real release counts.
+  if (fDoc != nullptr && !key.autoRepeat) fDoc->DoKeyUp(key.text, key.code);
+}

@@ -138,6 +138,9 @@ class TZuNView : public TView {
   void DoMouseUp(CLongPoint_AC const& pixel) override;
   void DoMouseWheel(CLongPoint_AC const& pixel, int32_t steps) override;
   void BecameTarget() override;
+  // Keys go to the document; "q" stops here.
+  bool DoKeyDown(KeyPress const& key) override;
+  void DoKeyUp(KeyPress const& key) override;
   void ResignedTarget() override;
   void Resize(int32_t width, int32_t height) override;
 

@@ -1,6 +1,7 @@
 #include "platform/framework/TView.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -105,6 +106,34 @@ class ViewWidget : public QWidget {
     if (fOwner != nullptr && steps != 0) fOwner->DoMouseWheel(PixelOf(event->position()), steps);
     event->accept();
   }
+  static TView::KeyPress KeyOf(QKeyEvent* event) {
+    TView::KeyPress key;
+    key.autoRepeat = event->isAutoRepeat();
+    switch (event->key()) {
+      case Qt::Key_Left: key.code = 28; break;
+      case Qt::Key_Right: key.code = 29; break;
+      case Qt::Key_Up: key.code = 30; break;
+      case Qt::Key_Down: key.code = 31; break;
+      case Qt::Key_Backspace: key.code = 8; break;
+      case Qt::Key_Delete: key.code = 127; break;
+      case Qt::Key_Escape: key.code = 27; break;
+      default: key.text = event->text().toStdString(); break;
+    }
+    return key;
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    Modifiers(event);
+    if (fOwner != nullptr && fOwner->DoKeyDown(KeyOf(event))) {
+      event->accept();
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
+  void keyReleaseEvent(QKeyEvent* event) override {
+    Modifiers(event);
+    if (fOwner != nullptr) fOwner->DoKeyUp(KeyOf(event));
+    QWidget::keyReleaseEvent(event);
+  }
   void focusInEvent(QFocusEvent* event) override {
     QWidget::focusInEvent(event);
     SetTarget(true);
@@ -200,6 +229,13 @@ CLongPoint_AC TView::GetMousePosition() const {
   ViewWidget* const widget = fImpl->widget;
   if (widget == nullptr) return {};
   return PixelOf(QPointF(widget->mapFromGlobal(QCursor::pos())));
+}
+
+CLongPoint_AC TView::LocalToGlobal(CLongPoint_AC const& pixel) const {
+  ViewWidget* const widget = fImpl->widget;
+  if (widget == nullptr) return pixel;
+  QPoint const global = widget->mapToGlobal(QPoint(pixel.h, pixel.v));
+  return CLongPoint_AC{global.x(), global.y()};
 }
 
 void TView::PostMouseMoved() {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/LongRect.h"
 
@@ -60,6 +61,21 @@ class TView {
   // Queues a mouse-moved call at the current mouse position, run from the event loop.
   void PostMouseMoved();
   bool IsMouseDown() const;
+
+  // ---- keys typed while the view is the target
+  // One key: the text it types (UTF-8, empty for keys that type nothing) and, for the keys matched
+  // by code, the classic character code: 28 to 31 the arrows (left, right, up, down), 8 backspace,
+  // 127 forward delete, 27 Escape; 0 otherwise. The modifiers are those of the event.
+  struct KeyPress {
+    std::string text;
+    int32_t code = 0;
+    bool autoRepeat = false;
+  };
+  // True when the view took the key; false passes it on to the window.
+  virtual bool DoKeyDown(KeyPress const& /*key*/) { return false; }
+  virtual void DoKeyUp(KeyPress const& /*key*/) {}
+  // A point of the view in global screen coordinates.
+  CLongPoint_AC LocalToGlobal(CLongPoint_AC const& pixel) const;
 
   // ---- size
   virtual void Resize(int32_t /*width*/, int32_t /*height*/) {}
