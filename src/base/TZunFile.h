@@ -128,7 +128,7 @@ class TZunFile : public TFile {
   // all, read into the file's own span otherwise. Valid until the next operation on the file; null,
   // with the code, when the file cannot give them all. Answered by value, so that a reader's
   // fields taken from it stay in registers.
-  static constexpr int32_t kSpanSize = 256;
+  static constexpr int32_t kSpanSize = 512;
   struct Span {
     const unsigned char* bytes;
     short code;

@@ -493,8 +493,9 @@ short BaseDD::ReadListe(TZunFile* file) {
         break;
       }
     }
-    uint64_t const place = std::max<uint64_t>(
-        {sizeValid ? 2 * memorySize : 0, kMinElementPlace, builder.Room(type), keepRoom});
+    // Pairs of two, not a list: the list's walk cost as much as the rest of the sum.
+    uint64_t const place = std::max(std::max<uint64_t>(sizeValid ? 2 * memorySize : 0, kMinElementPlace),
+                                    std::max<uint64_t>(builder.Room(type), keepRoom));
     void* room = appender.Room(static_cast<uint32_t>(place));
     if (room == nullptr) {
       code = -1;
@@ -558,8 +559,7 @@ short BaseDD::ReadListe(TZunFile* file) {
     element->SetTaille(size);
     element->SetTailleMax(size);
     element->Modified();
-    element->FlagON(kElemInShownDrawing);
-    fNOFonc = std::max({fNOFonc, element->GetNaissance(), element->GetDeces()});
+    fNOFonc = std::max(fNOFonc, std::max(element->GetNaissance(), element->GetDeces()));
     if (appender.Commit() == 0) {
       code = -1;
       break;

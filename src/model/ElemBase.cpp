@@ -12,6 +12,7 @@
 #include "base/TMemo.h"
 #include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
+#include "model/ElemRecord.h"
 #include "model/Historique.h"
 #include "model/LCalque.h"
 #include "model/ProcAction.h"
@@ -860,7 +861,7 @@ void ElemBase::DoNeedDiskSpaceHistoriques(int32_t& size) const {
   if (HasHistorique() && GetHistorique(&record) == 0) record->DoNeedDiskSpace(size);
 }
 
-short ElemBase::Write(TZunFile* file) {
+ElemBase::RecordHead ElemBase::HeadOfRecord() {
   int32_t length = 0;
   DoNeedDiskSpace(length);
   // The flags on file promise a construction record only when one is written after the fields;
@@ -872,66 +873,22 @@ short ElemBase::Write(TZunFile* file) {
   } else {
     flags &= ~uint32_t{kElemHasHistorique};
   }
-  length -= 8;
-  return WriteHeaderAndFields(file, GetType(), static_cast<uint32_t>(length), GetTaille(), flags);
+  return {GetType(), static_cast<uint32_t>(length - 8), GetTaille(), flags};
+}
+
+short ElemBase::Write(TZunFile* file) {
+  return WriteRecord<0>(file, HeadOfRecord(), [](auto&) {});
 }
 
 short ElemBase::WriteHeaderAndFields(TZunFile* file, uint32_t type, uint32_t length, uint32_t memorySize,
                                      uint32_t flags) {
-  // The record's head, the common fields and the drawing set go out in one transfer.
-  auto put = [&](auto& record) {
-    record.Put(type);
-    record.Put(length);
-    record.Put(memorySize);
-    record.Put(fCalque);
-    record.Put(fNumPlan);
-    record.Put(fIDPere);
-    record.Put(fIDFrereP);
-    record.Put(fIDMere);
-    record.Put(fIDFrereM);
-    record.Put(fIDFils);
-    record.Put(fNbUtilisation);
-    record.Put(fReserve);
-    record.Put(flags);
-    record.Put(fNaissance);
-    record.Put(fDeces);
-    record.Put(fOption1);
-    record.Put(fOption2);
-    record.Put(fReference);
-    for (int i = 0; i < 4; ++i) record.Put(fDessins.GetWord(i));
-  };
-  // Stored straight into the file's buffer when it has the room: gathered on the stack, the
-  // record's small stores could only be read back for the copy once they had all landed.
-  if (unsigned char* room = file->WriteSpan(kDiskSize)) {
-    zun::SpanRecord record(room);
-    put(record);
-    TEST_STOP(record.End() != room + kDiskSize);
-    return 0;
-  }
-  zun::FileRecord<kDiskSize> record;
-  put(record);
-  return record.WriteTo(file);
+  return WriteRecord<0>(file, RecordHead{type, length, memorySize, flags}, [](auto&) {});
 }
 
 short ElemBase::Read(TZunFile* file) {
   // The common fields and the drawing set come in one transfer, as they are written.
-  zun::FileFields<kDiskSize - 12> fields(file);
-  fields.Get(&fCalque);
-  fields.Get(&fNumPlan);
-  fields.Get(&fIDPere);
-  fields.Get(&fIDFrereP);
-  fields.Get(&fIDMere);
-  fields.Get(&fIDFrereM);
-  fields.Get(&fIDFils);
-  fields.Get(&fNbUtilisation);
-  fields.Get(&fReserve);
-  fields.Get(&fFlags);
-  fields.Get(&fNaissance);
-  fields.Get(&fDeces);
-  fields.Get(&fOption1);
-  fields.Get(&fOption2);
-  fields.Get(&fReference);
-  if (const unsigned char* drawings = fields.Take(16)) fDessins.Load(drawings);
+  zun::FileFields<kFieldsSize> fields(file);
+  TakeCommonFields(fields);
   return fields.Code();
 }
 

@@ -479,6 +479,27 @@ class ElemBase : public ElemListe {
   int32_t FInterDroiteCoupe(XPoint3& a, XPoint3& b, double* t, int32_t n, PrmCoupe& cut);
 
  protected:
+  // Bytes of the common fields on file, after the record's 12-byte head.
+  static constexpr int32_t kFieldsSize = kDiskSize - 12;
+  // The record's 12-byte head, and the flag word stored among the common fields.
+  struct RecordHead {
+    uint32_t type;
+    uint32_t length;
+    uint32_t memorySize;
+    uint32_t flags;
+  };
+  // The head of this element's record: its kind, its length after the length word, its size in
+  // memory, and its flags, promising a construction record only when one is written after it.
+  RecordHead HeadOfRecord();
+  // A kind's record goes out, and comes in, in one transfer for the head, the common fields and
+  // the fields of the kind's own classes, instead of one per class (model/ElemRecord.h defines
+  // these). WriteRecord stores the head, the common fields with head.flags as the flag word, then
+  // the `Own` bytes `put(record)` stores; TakeCommonFields loads the common fields from the start
+  // of a kind's field set (zun::FileFields), the kind taking its own after them.
+  template <int32_t Own, class Put>
+  short WriteRecord(TZunFile* file, RecordHead const& head, Put&& put);
+  template <class Fields>
+  void TakeCommonFields(Fields& fields);
   // The record's 12-byte header with these values, then the ElemBase fields with `flags` as the
   // flag word: the OR of the codes.
   short WriteHeaderAndFields(TZunFile* file, uint32_t type, uint32_t length, uint32_t memorySize,

@@ -10,6 +10,7 @@
 #include "drawing/TDessin.h"
 #include "elements/blocks/Bloc.h"
 #include "base/TMemo.h"
+#include "model/ElemRecord.h"
 #include "model/ProcDessin.h"
 #include "hidden/Envelope.h"
 #include "hidden/EqListe.h"
@@ -33,21 +34,17 @@ void Element3D::SetEncombrement(XPoint3 const* min, XPoint3 const* max) const {
 
 // The element dialogs belong to the parameter dialogs; without them nothing is edited.
 
-// The two fields of the part come in one transfer: every element of a document passes here.
+// The common fields and this part's come in one transfer: every element of a document passes here.
 short Element3D::Read(TZunFile* file) {
-  short code = ElemBase::Read(file);
+  zun::FileFields<kFieldsSize + kDiskSize> fields(file);
+  TakeCommonFields(fields);
   Modified();
-  zun::FileFields<kDiskSize> fields(file);
-  fields.Get(&fReserve);
-  fields.Get(&fCouleur);
-  return static_cast<short>(code | fields.Code());
+  Take3DFields(fields);
+  return fields.Code();
 }
 
 short Element3D::Write(TZunFile* file) {
-  short code = ElemBase::Write(file);
-  code |= file->Write(&fReserve);
-  code |= file->Write(&fCouleur);
-  return code;
+  return WriteRecord<kDiskSize>(file, HeadOfRecord(), [&](auto& record) { Put3DFields(record); });
 }
 
 // The common part's size is a constant: added here without a call, as the saving walks ask twice

@@ -34,6 +34,20 @@ class Element3D : public ElemBase {
   short ModifierElem(TMatrice4* m, unsigned char mode) override;
   bool IsIn(EqListe* masks) override;
 
+ protected:
+  // This class's fields in a kind's one transfer of its record (ElemBase::WriteRecord and
+  // ElemBase::TakeCommonFields), after the common fields.
+  template <class Fields>
+  void Take3DFields(Fields& fields) {
+    fields.Get(&fReserve);
+    fields.Get(&fCouleur);
+  }
+  template <class Record>
+  void Put3DFields(Record& record) const {
+    record.Put(fReserve);
+    record.Put(fCouleur);
+  }
+
  private:
   mutable XPoint3 fMin;
   mutable XPoint3 fMax;

@@ -8,6 +8,7 @@
 #include "geometry/PointFunctions.h"
 #include "geometry/TMatrice4.h"
 #include "geometry/XPlan.h"
+#include "model/ElemRecord.h"
 #include "model/Historique.h"
 
 void BlocGeo::Placement::TransformePt(XPoint3* p) const {
@@ -173,24 +174,27 @@ short BlocGeo::ModifierElem(TMatrice4* m, unsigned char force) {
   return 1;
 }
 
+// The common fields, the spatial part's and the corners come in one transfer, and go out in one.
 short BlocGeo::Read(TZunFile* file) {
-  short const code = Element3D::Read(file);
-  zun::FileFields<kDiskSize> corners(file);
+  zun::FileFields<kFieldsSize + Element3D::kDiskSize + kDiskSize> fields(file);
+  TakeCommonFields(fields);
+  Modified();
+  Take3DFields(fields);
   for (int i = 0; i < 4; ++i) {
-    corners.Get(&fBas[i]);
-    corners.Get(&fHaut[i]);
+    fields.Get(&fBas[i]);
+    fields.Get(&fHaut[i]);
   }
-  return code | corners.Code();
+  return fields.Code();
 }
 
 short BlocGeo::Write(TZunFile* file) {
-  short code = Element3D::Write(file);
-  zun::FileRecord<kDiskSize> corners;
-  for (int i = 0; i < 4; ++i) {
-    corners.Put(fBas[i]);
-    corners.Put(fHaut[i]);
-  }
-  return code | corners.WriteTo(file);
+  return WriteRecord<Element3D::kDiskSize + kDiskSize>(file, HeadOfRecord(), [&](auto& record) {
+    Put3DFields(record);
+    for (int i = 0; i < 4; ++i) {
+      record.Put(fBas[i]);
+      record.Put(fHaut[i]);
+    }
+  });
 }
 
 void BlocGeo::DoNeedDiskSpace(int32_t& size) {

@@ -1,0 +1,68 @@
+// The record of an element on file in one transfer: the 12-byte head, the common fields and the
+// fields of the kind's classes, each class storing or loading its own part in order. Included by
+// the readers and writers of the kinds, not by every user of ElemBase.
+#pragma once
+
+#include <cstdint>
+
+#include "base/TMemo.h"
+#include "base/TZunFile.h"
+#include "model/ElemBase.h"
+
+template <int32_t Own, class Put>
+short ElemBase::WriteRecord(TZunFile* file, RecordHead const& head, Put&& put) {
+  auto store = [&](auto& record) {
+    record.Put(head.type);
+    record.Put(head.length);
+    record.Put(head.memorySize);
+    record.Put(fCalque);
+    record.Put(fNumPlan);
+    record.Put(fIDPere);
+    record.Put(fIDFrereP);
+    record.Put(fIDMere);
+    record.Put(fIDFrereM);
+    record.Put(fIDFils);
+    record.Put(fNbUtilisation);
+    record.Put(fReserve);
+    record.Put(head.flags);
+    record.Put(fNaissance);
+    record.Put(fDeces);
+    record.Put(fOption1);
+    record.Put(fOption2);
+    record.Put(fReference);
+    for (int i = 0; i < 4; ++i) record.Put(fDessins.GetWord(i));
+    put(record);
+  };
+  constexpr int32_t kBytes = kDiskSize + Own;
+  // Stored straight into the file's buffer when it has the room: gathered on the stack, the
+  // record's small stores could only be read back for the copy once they had all landed.
+  if (unsigned char* room = file->WriteSpan(kBytes)) {
+    zun::SpanRecord record(room);
+    store(record);
+    TEST_STOP(record.End() != room + kBytes);
+    return 0;
+  }
+  zun::FileRecord<kBytes> record;
+  store(record);
+  return record.WriteTo(file);
+}
+
+template <class Fields>
+void ElemBase::TakeCommonFields(Fields& fields) {
+  fields.Get(&fCalque);
+  fields.Get(&fNumPlan);
+  fields.Get(&fIDPere);
+  fields.Get(&fIDFrereP);
+  fields.Get(&fIDMere);
+  fields.Get(&fIDFrereM);
+  fields.Get(&fIDFils);
+  fields.Get(&fNbUtilisation);
+  fields.Get(&fReserve);
+  fields.Get(&fFlags);
+  fields.Get(&fNaissance);
+  fields.Get(&fDeces);
+  fields.Get(&fOption1);
+  fields.Get(&fOption2);
+  fields.Get(&fReference);
+  if (const unsigned char* drawings = fields.Take(16)) fDessins.Load(drawings);
+}
