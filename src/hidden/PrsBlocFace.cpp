@@ -32,15 +32,6 @@ constexpr FaceBloc kFaces[6] = {{{0, 1, 2, 3}, 4}, {{0, 4, 5, 1}, 0}, {{1, 5, 6,
 // The auxiliary mask list emptied, its room kept.
 void Vider(EqListe& list) { list.Init(list.GetTailleMax(), zun::kHidden); }
 
-// A facet on the quadrilateral with the attribute, wholly visible.
-// NOTE for the merge: stands in for a facet initialiser taking a quadrilateral and an attribute,
-// which the result facets do not offer yet.
-void InitFacette(PersFac& facet, PFace4 const& quad, Attribut const& attr) {
-  facet.Init();
-  facet.InitRectangle(quad.GetPoints());
-  facet.SetAttribut(attr);
-}
-
 // The pieces of a plane face: nH strips of nV pieces each, nV counted per strip.
 template <class Piece>
 void PourChaquePiece(PFace4 const& quad, Piece const& piece) {
@@ -105,13 +96,14 @@ void Bloc::CreeFacSeul(PrmPers& prm, Attribut& attr) const {
   own->AjouteFixe(zun::kPartial);
   // The wall's own masks, built once for every face: what lies outside its material is hidden.
   CreeMasque(sub);
-  PersFac facet;
-  facet.Init();
-  facet.SetTailleMini();
+  // Each piece is cut where it will stay, so its cut record can take all the room left in the
+  // group, and a piece the masks hide wholly is not kept.
   auto keep = [&](PFace4 const& quad) {
-    InitFacette(facet, quad, attr);
-    facet.PartVisible(*own);
-    result->Ajoute(facet);
+    PersFac* facet = result->GetSFac();
+    if (facet == nullptr) return;
+    facet->Init(quad, attr);
+    facet->PartVisible(*own);
+    if (facet->VisibleGlobal() != zun::kHidden) result->AjouteSuivantFac(*facet);
   };
   for (int32_t f = 0; f < 6; ++f) {
     short const k = NumeroFace(f);

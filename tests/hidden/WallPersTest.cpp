@@ -584,6 +584,9 @@ TEST_F(WallPersTest, AWarpedFaceCountsFourFacetsAndIsRecordedOnce) {
   }
   EXPECT_EQ(records, 2) << "one record per warped face";
   EXPECT_EQ(EqPers::GetAuxil()->GetNb(), 0);
+  // The pieces left visible are kept as facets, never more than the count the estimate uses.
+  EXPECT_GT(result->GetNb(), 0);
+  EXPECT_LE(result->GetNb(), 3 + 3 + 4 + 3 + 1 + 4);
 }
 
 TEST_F(WallPersTest, AFaceInTheCutPlaneAndTheLargeCutFace) {
