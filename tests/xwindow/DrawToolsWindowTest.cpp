@@ -37,11 +37,16 @@
 #include "prefs/PreferenceDoc.h"
 #include "prefs/TexteParam.h"
 #include "prefs/Trame.h"
+#include "support/RealWindowSteps.h"
 #include "support/ToolDriving.h"
 #include "tools/draw/FoncCrTexte.h"
 #include "support/WindowDriving.h"
 
 namespace {
+
+using zun::test::xwindow::PixelOf;
+using zun::test::xwindow::ClickAt;
+using zun::test::xwindow::ChooseFromMenu;
 
 std::string ScratchFolder() {
   const char* const build = std::getenv("ZUN_TEST_SCRATCH");
@@ -67,30 +72,6 @@ struct Outcome {
   std::string dateText;
   Picture drawn, reopened;
 };
-
-QPoint PixelOf(TZuNView* view, XPoint3 const& p) {
-  DevPointReel device[1];
-  view->GetDessin()->User3ToDeviceCoord(&p, device, 1);
-  return QPoint(static_cast<int>(std::lround(device[0].x)), static_cast<int>(std::lround(device[0].y)));
-}
-
-void ClickAt(QWidget* widget, QPoint at) {
-  QTest::mouseMove(widget, at);
-  QTest::qWait(15);
-  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-  QTest::qWait(15);
-}
-
-bool Choose(TWindow* window, int32_t command, Outcome& outcome) {
-  QAction* const action = zun::test::MenuAction(window, command);
-  if (action == nullptr) {
-    outcome.failure = "no enabled menu action for " + std::to_string(command);
-    return false;
-  }
-  action->trigger();
-  QTest::qWait(30);
-  return true;
-}
 
 Picture Grab(TZunDoc* doc, TWindow* window, XPoint3 const* roomCorners, XPoint3 const& label, XPoint3 const& centre,
              double radius) {
@@ -142,7 +123,7 @@ void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& sa
   if (!view->IsTarget()) QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(cx, cy));
 
   // The walls: a chain round the rectangle, ended by its first corner clicked twice.
-  if (!Choose(window, 1001, outcome)) {
+  if (!ChooseFromMenu(window, 1001, outcome.failure)) {
     application.Quit();
     return;
   }
@@ -152,7 +133,7 @@ void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& sa
   ClickAt(widget, PixelOf(view, outer[0]));
 
   // The room on the inner corners, then its label near its middle.
-  if (!Choose(window, 1607, outcome)) {
+  if (!ChooseFromMenu(window, 1607, outcome.failure)) {
     application.Quit();
     return;
   }
@@ -166,14 +147,14 @@ void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& sa
   ClickAt(widget, PixelOf(view, labelAt));
 
   // A circle outside the room, and the date's text below it.
-  if (!Choose(window, 1300, outcome)) {
+  if (!ChooseFromMenu(window, 1300, outcome.failure)) {
     application.Quit();
     return;
   }
   XPoint3 const centre(kHalfX + 150000, 0, 0);
   ClickAt(widget, PixelOf(view, centre));
   gInputTexte.SetStr(const_cast<char*>("{ymd}"));
-  if (!Choose(window, 1400, outcome)) {
+  if (!ChooseFromMenu(window, 1400, outcome.failure)) {
     application.Quit();
     return;
   }

@@ -36,10 +36,14 @@
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/Trame.h"
+#include "support/RealWindowSteps.h"
 #include "support/ToolDriving.h"
 #include "support/WindowDriving.h"
 
 namespace {
+
+using zun::test::xwindow::PixelOf;
+using zun::test::xwindow::ClickAt;
 
 std::string ScratchFolder() {
   const char* const build = std::getenv("ZUN_TEST_SCRATCH");
@@ -53,19 +57,6 @@ struct Outcome {
   std::size_t walls = 0;
   std::string messages;
 };
-
-QPoint PixelOf(TZuNView* view, XPoint3 const& p) {
-  DevPointReel device[1];
-  view->GetDessin()->User3ToDeviceCoord(&p, device, 1);
-  return QPoint(static_cast<int>(std::lround(device[0].x)), static_cast<int>(std::lround(device[0].y)));
-}
-
-void ClickAt(QWidget* widget, QPoint at) {
-  QTest::mouseMove(widget, at);
-  QTest::qWait(15);
-  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-  QTest::qWait(15);
-}
 
 // Types the path into the file dialog as soon as it shows and clicks its Save button. A dialog
 // still open seconds later is cancelled, so that the test fails instead of waiting.

@@ -37,9 +37,14 @@
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "support/NativeFile.h"
+#include "support/RealWindowSteps.h"
 #include "support/ToolDriving.h"
 
 namespace {
+
+using zun::test::xwindow::PixelOf;
+using zun::test::xwindow::ClickAt;
+using zun::test::xwindow::ChooseFromMenu;
 
 std::string ScratchFolder() {
   const char* const build = std::getenv("ZUN_TEST_SCRATCH");
@@ -62,30 +67,6 @@ struct Outcome {
   QImage placed, reopened;
   QPoint edge;
 };
-
-QPoint PixelOf(TZuNView* view, XPoint3 const& p) {
-  DevPointReel device[1];
-  view->GetDessin()->User3ToDeviceCoord(&p, device, 1);
-  return QPoint(static_cast<int>(std::lround(device[0].x)), static_cast<int>(std::lround(device[0].y)));
-}
-
-void ClickAt(QWidget* widget, QPoint at) {
-  QTest::mouseMove(widget, at);
-  QTest::qWait(15);
-  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-  QTest::qWait(15);
-}
-
-bool Choose(TWindow* window, int32_t command, Outcome& outcome) {
-  QAction* const action = zun::test::MenuAction(window, command);
-  if (action == nullptr) {
-    outcome.failure = "no enabled menu action for " + std::to_string(command);
-    return false;
-  }
-  action->trigger();
-  QTest::qWait(30);
-  return true;
-}
 
 bool Ink(QImage const& shot, int x, int y) {
   return x >= 0 && y >= 0 && x < shot.width() && y < shot.height() && qGray(shot.pixel(x, y)) < 128;
@@ -148,7 +129,7 @@ void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& sa
   QWidget* const widget = view->GetWidget();
   if (!view->IsTarget()) QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
 
-  if (!Choose(window, 1000, outcome)) {
+  if (!ChooseFromMenu(window, 1000, outcome.failure)) {
     application.Quit();
     return;
   }
@@ -161,7 +142,7 @@ void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& sa
   QPoint const front = PixelOf(view, XPoint3(-kEdge, kHalf, 0));
   QPoint const back = PixelOf(view, XPoint3(-kEdge, -kHalf, 0));
   outcome.edge = front;
-  if (!Choose(window, 1100, outcome)) {
+  if (!ChooseFromMenu(window, 1100, outcome.failure)) {
     application.Quit();
     return;
   }
@@ -181,13 +162,13 @@ void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& sa
   QTest::qWait(30);
   outcome.openings = zun::test::ElementsOfKind(base, kTypeOuv).size();
 
-  if (!Choose(window, 1700, outcome)) {
+  if (!ChooseFromMenu(window, 1700, outcome.failure)) {
     application.Quit();
     return;
   }
   ClickAt(widget, PixelOf(view, kObjectAt));
   outcome.objects = zun::test::ElementsOfKind(base, kTypeAccessoire3D).size();
-  if (!Choose(window, 1100, outcome)) {
+  if (!ChooseFromMenu(window, 1100, outcome.failure)) {
     application.Quit();
     return;
   }

@@ -32,10 +32,13 @@
 #include "prefs/PreferenceDoc.h"
 #include "prefs/Trame.h"
 #include "support/PixelChecks.h"
+#include "support/RealWindowSteps.h"
 #include "support/ToolDriving.h"
 #include "support/WindowDriving.h"
 
 namespace {
+
+using zun::test::xwindow::ChooseFromMenu;
 
 std::string ScratchFolder() {
   const char* const build = std::getenv("ZUN_TEST_SCRATCH");
@@ -61,17 +64,6 @@ Scale ScaleOf(TZuNView* view) {
   Scale s;
   view->GetDessin()->GetScale(&s.centre, &s.p, &s.u);
   return s;
-}
-
-bool Choose(TWindow* window, int32_t command, Outcome& outcome) {
-  QAction* const action = zun::test::MenuAction(window, command);
-  if (action == nullptr) {
-    outcome.failure = "no enabled menu action for " + std::to_string(command);
-    return false;
-  }
-  action->trigger();
-  QTest::qWait(40);
-  return true;
 }
 
 QImage Grab(TZuNView* view, TWindow* window) {
@@ -108,7 +100,7 @@ void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& pd
   if (!view->IsTarget()) QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(w / 2, h / 2));
 
   // A diagonal segment across the middle of the view.
-  if (!Choose(window, 1200, outcome)) {
+  if (!ChooseFromMenu(window, 1200, outcome.failure, 40)) {
     quit();
     return;
   }
@@ -121,13 +113,13 @@ void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& pd
   outcome.segments = zun::test::ElementsOfKind(*doc->GetBase(), kTypeSegment3).size();
 
   // Fitted; then a rectangle dragged round the segment's first half; then back.
-  if (!Choose(window, 31022, outcome)) {
+  if (!ChooseFromMenu(window, 31022, outcome.failure, 40)) {
     quit();
     return;
   }
   outcome.fitted = ScaleOf(view);
   outcome.before = Grab(view, window);
-  if (!Choose(window, 31012, outcome)) {
+  if (!ChooseFromMenu(window, 31012, outcome.failure, 40)) {
     quit();
     return;
   }
@@ -144,7 +136,7 @@ void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& pd
   QTest::qWait(40);
   outcome.zoomed = ScaleOf(view);
   outcome.during = Grab(view, window);
-  if (!Choose(window, 31007, outcome)) {
+  if (!ChooseFromMenu(window, 31007, outcome.failure, 40)) {
     quit();
     return;
   }
@@ -153,7 +145,7 @@ void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& pd
 
   // Printed through the File menu: the job dialog names the PDF file.
   dialogs.Push({zun::FourCC("okok"), {{zun::FourCC("file"), pdf}}});
-  if (!Choose(window, TZuNPrintHandler::kCmdPrint, outcome)) {
+  if (!ChooseFromMenu(window, TZuNPrintHandler::kCmdPrint, outcome.failure, 40)) {
     quit();
     return;
   }
