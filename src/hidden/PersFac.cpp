@@ -325,6 +325,11 @@ void PersSur::PourContour(F&& f) const {
     f(GetPoint(lim[0], lo), GetPoint(lim[3], hi));
     f(GetPoint(lim[1], lo), GetPoint(lim[2], hi));
   });
+  PourRangees(f);
+}
+
+template <class F>
+void PersSur::PourRangees(F&& f) const {
   CoupFac const* cut = Coup().GetCoup();
   if (cut->GetEtat() != zun::kPartial) {
     f(GetPoint(0, 0), GetPoint(E, 0));
@@ -349,6 +354,19 @@ void PersSur::PourContour(F&& f) const {
        c = d.GetNextSegH(&pos, &row, pieces, max)) {
     for (int32_t k = 0; k < c; ++k) f(GetPoint(pieces[k][0], row), GetPoint(pieces[k][1], row));
   }
+}
+
+bool PersSur::GetMultiFace(MultiFace* mf, EqListe& filter1, EqListe& filter2) const {
+  if (mf == nullptr || GetNbSousFacette() == 0 || EstVide()) return false;
+  PourSousFacettes([&](int32_t const* lim, int32_t lo, int32_t hi) {
+    XPoint3 out[4];
+    int32_t const n = Sommets(out, lim, lo, hi);
+    mf->AjouterFacette4(out[0], out[1], out[2], out[3]);
+    mf->AddSegFiltre(out[0], out[3], filter1, filter2);
+    if (n > 2) mf->AddSegFiltre(out[1], out[2], filter1, filter2);
+  });
+  PourRangees([&](XPoint3 a, XPoint3 b) { mf->AddSegFiltre(a, b, filter1, filter2); });
+  return true;
 }
 
 void PersSur::BalayageContour(ProcAction& pa) const {

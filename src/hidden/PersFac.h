@@ -23,6 +23,7 @@
 class ActionSF;
 class BipO;
 class EqListe;
+class MultiFace;
 class PFace4;
 class ProcAction;
 class PVec3;
@@ -88,6 +89,9 @@ class PersSur : public PersObj {
   // The visible outline added to g as result segments with the surface's attribute.
   void GetSegContour(PersGroupe& g) const;
   void GetSegContour(PersGroupe& g, EqListe const* masks) const;
+  // Each visible sub-facet as one quadrilateral of the multiface, and the visible outline as its
+  // segments, each kept only where both filters leave it visible; false when nothing is visible.
+  bool GetMultiFace(MultiFace* mf, EqListe& filter1, EqListe& filter2) const;
 
   // ---- masks, planes, cuts
   // Appends to the list the masks that its visible parts cast seen from the observer: one face
@@ -147,6 +151,9 @@ class PersSur : public PersObj {
   // Every piece of the visible outline handed to f(a, b).
   template <class F>
   void PourContour(F&& f) const;
+  // The horizontal pieces of the visible outline, row after row.
+  template <class F>
+  void PourRangees(F&& f) const;
   // Sizes of a kind whose cut record starts `debut` bytes into the object.
   uint32_t TailleCoup(uint32_t debut) const;
   uint32_t TailleCopieCoup(uint32_t debut) const;

@@ -385,6 +385,53 @@ TEST_F(PersFacTest, AFaceBehindMasksKeepsTheRingAroundTheShadow) {
   EXPECT_TRUE(AnomalyCodes().empty());
 }
 
+// Written into a wall-face multiface, the ring keeps one facet per visible sub-facet; its outline
+// goes in as segments only where the filters leave it visible.
+TEST_F(PersFacTest, TheVisiblePartGoesIntoAMultifaceWithItsOutlineFiltered) {
+  PersFac* f = Facet(kSquare);
+  f->PartVisible(*Shadow(45, 55, 45, 55, 50, zun::test::Eye(50, 50, 100)));
+  int32_t const n = f->GetNbSousFacette();
+  alignas(16) unsigned char keepZone[256] = {};
+  alignas(16) unsigned char hideZone[256] = {};
+  alignas(16) unsigned char noneZone[256] = {};
+  auto list = [](unsigned char* zone, uint32_t size, CodeVoir fixed) {
+    EqListe* l = EqPers::Construit<EqListe>(zone);
+    l->Init(size, zun::kHidden);
+    if (fixed != zun::kUndecided) l->AjouteFixe(fixed);
+    return l;
+  };
+  EqListe* keep = list(keepZone, sizeof keepZone, kPartial);
+  // A face mask whose one plane has the whole face on its hidden side.
+  EqListe* hide = list(hideZone, sizeof hideZone, kPartial);
+  XPlan const above(XPoint3(0, 0, 1000), XVecteur3(0, 0, 1));
+  hide->AjouteFac(1, &above);
+  EqListe* none = list(noneZone, sizeof noneZone, zun::kUndecided);
+  for (bool hidden : {false, true}) {
+    std::vector<uint64_t> bytes(64 * 1024 / 8);
+    MultiFace* mf = new (bytes.data()) MultiFace;
+    mf->SetTailleMax(64 * 1024);
+    mf->IMultiFace(&fBase, nullptr, 0, 0, 0, 0);
+    EXPECT_TRUE(f->GetMultiFace(mf, hidden ? *hide : *keep, *none)) << hidden;
+    EXPECT_EQ(static_cast<int32_t>(mf->GetNbFacette3() + mf->GetNbFacette4()), n) << hidden;
+    // The outer square and the shadow's edges, in pieces: at least eight segments when kept.
+    if (hidden) {
+      EXPECT_EQ(mf->GetNbSegment(), 0u);
+    } else {
+      EXPECT_GE(mf->GetNbSegment(), 8u);
+    }
+    mf->~MultiFace();
+  }
+  PersFac* gone = Facet(kSquare);
+  gone->CacherTout();
+  std::vector<uint64_t> bytes(4096 / 8);
+  MultiFace* mf = new (bytes.data()) MultiFace;
+  mf->SetTailleMax(4096);
+  mf->IMultiFace(&fBase, nullptr, 0, 0, 0, 0);
+  EXPECT_FALSE(gone->GetMultiFace(mf, *keep, *none));
+  EXPECT_EQ(mf->GetNbFacette3() + mf->GetNbFacette4() + mf->GetNbSegment(), 0u);
+  mf->~MultiFace();
+}
+
 TEST_F(PersFacTest, LitConversionTakesLightingColourZero) {
   fAt.SetCouleurFac(9);
   PersFac* f = Facet(kSquare);
