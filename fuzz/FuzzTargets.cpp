@@ -559,8 +559,10 @@ void PlacedDrawingPath(const std::string& path) {
     if (type != kTypeAccessoire2D030300 && type != kTypeAccessoire2D040600) type = kTypeAccessoire2D;
     uint32_t const room = zun::ElementRoom(type);
     if (void* place = base.GetNouveau(room)) {
-      auto* element = static_cast<Accessoire2D*>(static_cast<ElemBase*>(place));
-      if (base.InitElem(place, type, &file, room) == 0) {
+      auto* read = static_cast<ElemBase*>(place);
+      // The element's kind is known only once the reader has built it there.
+      auto* element = base.InitElem(place, type, &file, room) == 0 ? dynamic_cast<Accessoire2D*>(read) : nullptr;
+      if (element != nullptr) {
         XPoint3 min, max, p(1.0, 2.0, 3.0);
         element->GetEncombrement(&min, &max);
         element->DistPtElem(&p);
@@ -584,7 +586,7 @@ void PlacedDrawingPath(const std::string& path) {
         for (int k = 3; k >= 0; --k) length = length << 8 | static_cast<unsigned char>(written[0][4 + k]);
         Require(uint64_t{length} + 8 == written[0].size(), "a placed drawing's length disagrees with its bytes");
       }
-      element->~ElemBase();
+      read->~ElemBase();
     }
     base.Unlock();
   }
