@@ -144,14 +144,17 @@ PersSeg* PersGroupe::GetSSeg() {
   return s;
 }
 
-void PersGroupe::AjouteSuivantSeg(PersSeg& s) {
-  s.SetVraieTaille();
-  if (reinterpret_cast<char*>(&s) != Libre() || s.GetTaille() > GetTailleDispo()) {
+template <class T>
+void PersGroupe::CommitEnPlace(T& o) {
+  o.SetVraieTaille();
+  if (reinterpret_cast<char*>(&o) != Libre() || o.GetTaille() > GetTailleDispo()) {
     ZUN_SET_BUG(298, kClasse);
     return;
   }
-  Commit(s, [&s](Envelope& e) { s.MAJVolume(e); });
+  Commit(o, [&o](Envelope& e) { o.MAJVolume(e); });
 }
+
+void PersGroupe::AjouteSuivantSeg(PersSeg& s) { CommitEnPlace(s); }
 
 void PersGroupe::AjouteSeg(PersSeg const& s, CoupSeg const& c) {
   PersSeg* p = GetSSeg();
@@ -564,12 +567,7 @@ void PersGroupe::AjouteSuivantFac(PersFac& f) {
     ZUN_SET_BUG(937, kClasse);
     return;
   }
-  f.SetVraieTaille();
-  if (reinterpret_cast<char*>(&f) != Libre() || f.GetTaille() > GetTailleDispo()) {
-    ZUN_SET_BUG(298, kClasse);
-    return;
-  }
-  Commit(f, [&f](Envelope& e) { f.MAJVolume(e); });
+  CommitEnPlace(f);
 }
 
 void PersGroupe::AjouteSuivantFace(PersFace& f) {
@@ -577,12 +575,7 @@ void PersGroupe::AjouteSuivantFace(PersFace& f) {
     ZUN_SET_BUG(938, kClasse);
     return;
   }
-  f.SetVraieTaille();
-  if (reinterpret_cast<char*>(&f) != Libre() || f.GetTaille() > GetTailleDispo()) {
-    ZUN_SET_BUG(298, kClasse);
-    return;
-  }
-  Commit(f, [&f](Envelope& e) { f.MAJVolume(e); });
+  CommitEnPlace(f);
 }
 
 void PersGroupe::AjouteFac(PersFac const& f, CoupFac const& k) {

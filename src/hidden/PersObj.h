@@ -265,6 +265,10 @@ class PersGroupe : public PersObj {
   // `widen` widens a computed envelope by it.
   template <class Widen>
   void Commit(PersObj const& m, Widen widen);
+  // Counts o, built in place at the free address by GetSSeg, GetSFac or GetSFace, once it has
+  // taken its true size; anything built elsewhere or grown past the room is refused (298).
+  template <class T>
+  void CommitEnPlace(T& o);
 
   int32_t fNb = 0;
   CodeVoir fEtat = zun::kPartial;
