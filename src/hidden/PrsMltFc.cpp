@@ -61,6 +61,24 @@ void ChaqueFacette(MultiFace const& m, Tri tri, Quad quad) {
   }
 }
 
+// Calls f(volume) with every facet's face volume, triangles first: one body for the masks of
+// triangles and quadrilaterals alike.
+template <class F>
+void ChaqueVolFacette(MultiFace const& m, F f) {
+  VolFac3 tri;
+  VolFac4 quad;
+  ChaqueFacette(
+      m,
+      [&](XPoint3 const* c) {
+        tri.Init(c);
+        f(tri);
+      },
+      [&](XPoint3 const* c) {
+        quad.Init(c);
+        f(quad);
+      });
+}
+
 // The segments with two distinct ends, in index order.
 template <class Do>
 void ChaqueSegment(MultiFace const& m, Do act) {
@@ -221,18 +239,7 @@ void MultiFace::CreeMasque(PrmPers& prm) const {
     EqListe& list = *sub.GetMasque();
     PVec3 const obs = prm.GetObs();
     bool const interior = prm.IsCacheInt();
-    VolFac3 tri;
-    VolFac4 quad;
-    ChaqueFacette(
-        *this,
-        [&](XPoint3 const* c) {
-          tri.Init(c);
-          interior ? tri.CalculEqV(list, obs) : tri.CalculAntiEq(list, obs);
-        },
-        [&](XPoint3 const* c) {
-          quad.Init(c);
-          interior ? quad.CalculEqV(list, obs) : quad.CalculAntiEq(list, obs);
-        });
+    ChaqueVolFacette(*this, [&](auto& v) { interior ? v.CalculEqV(list, obs) : v.CalculAntiEq(list, obs); });
   }
   prm.AjouteSousMasque();
 }
@@ -250,20 +257,7 @@ void MultiFace::CreeMasqueSansCoupe(PrmPers& prm) const {
     case Ouverture::kOuvert:
       break;
   }
-  {
-    VolFac3 tri;
-    VolFac4 quad;
-    ChaqueFacette(
-        *this,
-        [&](XPoint3 const* c) {
-          tri.Init(c);
-          tri.CalculMasque(sub);
-        },
-        [&](XPoint3 const* c) {
-          quad.Init(c);
-          quad.CalculMasque(sub);
-        });
-  }
+  ChaqueVolFacette(*this, [&](auto& v) { v.CalculMasque(sub); });
   prm.AjouteSousMasque();
 }
 
@@ -280,20 +274,7 @@ void MultiFace::CreeMasqueInterCoupe(PrmPers& prm, int32_t domain) const {
     case Ouverture::kOuvert:
       break;
   }
-  {
-    VolFac3 tri;
-    VolFac4 quad;
-    ChaqueFacette(
-        *this,
-        [&](XPoint3 const* c) {
-          tri.Init(c);
-          tri.CalculMasqueInterCoupe(sub, domain);
-        },
-        [&](XPoint3 const* c) {
-          quad.Init(c);
-          quad.CalculMasqueInterCoupe(sub, domain);
-        });
-  }
+  ChaqueVolFacette(*this, [&](auto& v) { v.CalculMasqueInterCoupe(sub, domain); });
   prm.AjouteSousMasque();
 }
 
