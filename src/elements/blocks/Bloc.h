@@ -16,6 +16,7 @@ class EqListe;
 class EqPers;
 class MultiFace;
 class Ouv;
+class PersFace;
 class PersSeg;
 class PersSur;
 class PFace4;
@@ -186,6 +187,15 @@ class Bloc : public BlocGeo {
   bool FacePose(PersSur& face, XPlan const& plane) const;
   // A rectangle of the plane enclosing where it crosses the block.
   bool GrandeFaceCoupe(PersSur& face, XPlan const& plane) const;
+
+  // ---- section faces (hidden/PrsBlocCoupe.cpp)
+  // The section face of the block in cut plane `plane`, or the edge the plane touches, with the
+  // plane's attributes; openings chosen by `clip` and `all`.
+  void CreeFaceCoupeSeuleBis(PrmPers& prm, int32_t plane, EqPers* clip, unsigned char all) const;
+  // Cuts a face by the block's own volume with its chosen openings.
+  void CoupeFaceBis(PersFace& face, EqPers* clip, unsigned char all) const;
+  // Appends the filter that keeps contour edges off the absent faces and the openings without reveals.
+  void CalculFiltreContour(EqListe& list) const;
 
   // ---- masks and size estimates (hidden/PrsBlocMasque.cpp)
   // Sub-lists that hide what lies outside the wall's material (its openings included) or inside it;
