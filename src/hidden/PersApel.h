@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "base/BDate.h"
 #include "drawing/DessinSystem.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
@@ -117,3 +118,98 @@ class ColorLight : public PrmLight {
 // observer: above and to the right of the eye, 45 degrees off the line of sight. "Up" is the z
 // axis, or the y axis when d is exactly (0, 0, 1).
 XVecteur3 DirectionLumiereObservateur(XVecteur3 const& d);
+
+class PersParam;
+class PrmPers;
+class VolGroupe;
+class EqListe;
+class TmpBuffer;
+
+// The sun of one run: a sine law for the declination over a 365-day year and an hour angle of 15
+// degrees an hour, zero at 12:00 of the given (local solar) time; no longitude, time zone,
+// refraction or leap day.
+class Heliodon {
+ public:
+  void Init(PersParam& settings);
+  void Init(BDate const& date, double latitude, double rotation, uint32_t shadow, uint32_t light) {
+    fDate = date;
+    fLatitude = latitude;
+    fRotation = rotation;
+    fAttenuationOmbre = shadow;
+    fAttenuationClaire = light;
+  }
+
+  // The day of a common year; a month outside 1..12 is taken as the equinox (anomaly 743).
+  static int32_t GetJour(BDate const& d);
+  double GetDeclinaison(BDate const& d) const;
+  // Towards the sun in model coordinates (x east, y north, z up before the turn by `rotation`
+  // about z); z below 0 when the sun is below the horizon.
+  XVecteur3 GetDirSoleil(BDate const& d, double rotation) const;
+  XVecteur3 GetDirSoleil() const { return GetDirSoleil(fDate, fRotation); }
+  long GetAttenuationOmbre() const { return static_cast<long>(fAttenuationOmbre); }
+  long GetAttenuationClaire() const { return static_cast<long>(fAttenuationClaire); }
+
+ private:
+  BDate fDate;
+  double fRotation = 0.0;
+  double fLatitude = 0.0;
+  uint32_t fAttenuationOmbre = 0;
+  uint32_t fAttenuationClaire = 0;
+};
+
+// A light at infinity that casts shadows on a run's result: the run's volumes become masks seen
+// from the light, and every result object is split into what the light sees (light colour) and
+// what it does not (shadow colour).
+class Light : public PrmLight {
+ public:
+  static constexpr uint32_t kTailleClip = 1024;
+
+  Light();
+  Light(Light const&) = delete;
+  Light& operator=(Light const&) = delete;
+
+  void InitHeliodon(PersParam& settings);
+  void InitInfini(XVecteur3 const& direction, PersParam& settings);
+  void InitInfini(XVecteur3 const& direction);
+  void InitTest();
+  void SetSource(XVecteur3 const& direction) { fSource.Init(direction); }
+  PVec3 const& GetSource() const { return fSource; }
+  void RAZClip();
+  void SetCouleurClaire(ColorLight const& c) { fClaire.Init(c); }
+  void SetCouleurOmbre(ColorLight const& c) { fOmbre.Init(c); }
+  void SetCouleurClaire() { fClaire.InitNoColor(); }
+  void SetNoirOmbre();
+  void SetGrisClip();
+  ColorLight const& GetCouleurClaire() const { return fClaire; }
+  ColorLight const& GetCouleurOmbre() const { return fOmbre; }
+
+  // The most heap the pass may take for each of its two blocks: the engine's configured memory
+  // unless set otherwise.
+  void SetMemoireMax(uint32_t bytes) { fMemoireMax = bytes; }
+
+  void Ombrer(PrmPers& run) const;
+  void Ombrer(VolGroupe& volumes, PersGroupe& objects) const;
+  void Ombrer(VolGroupe& volumes, PersGroupe& source, PersGroupe& result) const;
+  bool Ombrer(VolGroupe& volumes, PersGroupe& source, PersGroupe& result, TmpBuffer& buffer) const;
+  // The volumes' masks plus seven times the source group.
+  unsigned long GetTailleOmbrage(VolGroupe& volumes, PersGroupe& source) const;
+  EqListe* CalculMasqueOmbre(VolGroupe& volumes, char* place, unsigned long room) const;
+  PersGroupe* CalculClipOmbre(PersGroupe& source, PersGroupe& result, char* place, unsigned long room) const;
+
+ private:
+  // The run's result as it was, in the objects' own face colours.
+  static void SansOmbre(PersGroupe& source, PersGroupe& result);
+
+  PVec3 fSource;
+  EqListe* fClip = nullptr;
+  alignas(16) char fZoneClip[kTailleClip];
+  ColorLight fCouleurClip;
+  ColorLight fOmbre;
+  ColorLight fClaire;
+  uint32_t fMemoireMax;
+};
+
+// After the hiding of a run: when the settings ask for faces and a light kind, the sun (kind 1) or
+// the light at the viewer looking at `target` (kind 2) casts its shadows on the run's result.
+// Answers whether a light was set.
+bool EclairerPers(PrmPers& run, PersParam& settings, XPoint3 const& target);

@@ -15,9 +15,11 @@
 #include "base/SystemUtils.h"
 #include "base/TMemo.h"
 #include "database/BaseDD.h"
+#include "drawing/Projection.h"
 #include "drawing/TDessin.h"
 #include "hidden/EqListe.h"
 #include "hidden/InitPers.h"
+#include "hidden/PersApel.h"
 #include "hidden/PersObj.h"
 #include "hidden/PersPrm.h"
 #include "hidden/RapportPers.h"
@@ -197,9 +199,10 @@ void TZunDoc::CalculPers() {
       RapportDoc report(*this);
       code = fBase->CalculPers(prm, fMemoPers, &count, &report, 1);
       if (code == BaseDD::kPersFait) {
-        // The lights and shadows of the result come with the sun and its shadows; until then the
-        // result is drawn in its own colours.
-        if (P->modeOmbre != 0 && P->faces != 0) report.Affiche(4);
+        if (P->modeOmbre != 0 && P->faces != 0) {
+          report.Affiche(4);
+          EclairerPers(*prm, *P, dc->GetProj()->GetCible());
+        }
         report.SetTime(3);
         TracerResultatPers();
         report.SetTime(4);

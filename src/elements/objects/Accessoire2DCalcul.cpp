@@ -13,6 +13,7 @@
 #include "elements/objects/Accessoire2D.h"
 #include "hidden/EqListe.h"
 #include "hidden/PersElem.h"
+#include "hidden/PersApel.h"
 #include "hidden/PersPrm.h"
 #include "model/ElemCoupe.h"
 #include "model/ElemD.h"
@@ -223,6 +224,7 @@ void Accessoire2D::RecalculPers() const {
   source->Unlock();
   if (code == BaseDD::kPersSansMemoire) PostAlerte(239);
   if (code == BaseDD::kPersFait) {
+    EclairerPers(*prm, p, camera.fCible);
     fAccBase->Vider();
     source->PersToBaseDD(fAccBase, prm.get(), &p, proj.get());
     fAccBase->Unlock();
