@@ -3,6 +3,7 @@
 
 #include "database/BaseDD.h"
 #include "drawing/DessinSystem.h"
+#include "drawing/Photo.h"
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
 #include "elements/objects/Accessoire2D.h"
@@ -192,7 +193,31 @@ void Accessoire2D::TraceGL(ProcDessin* pd) {
       }
     }
   }
+  // An embedded perspective or section is drawn through the camera it was computed with, moved by
+  // the placement, in the slot of its kind; the view's own camera comes back afterwards.
+  BaseDD* const embedded = d != nullptr ? GetAccBase() : nullptr;
+  uint32_t const slot = embedded != nullptr ? embedded->Annex().cameraSlot : 0;
+  bool const ownCamera = slot >= 1 && slot <= 6;
+  uint32_t const savedSlot = d != nullptr ? d->GetIndexPhoto() : 0;
+  Photo savedCamera;
+  if (ownCamera) {
+    d->GetCurrentPhoto(&savedCamera);
+    Photo const& remembered = embedded->Annex().camera;
+    XPoint3 target = remembered.fCible;
+    XPoint3 observer = remembered.fObservateur;
+    embedded->TransformePt(&target);
+    embedded->TransformePt(&observer);
+    Photo plan;
+    d->GetPhoto(0, &plan);
+    Photo const fresh;
+    XPoint2 origin = fresh.fOrigine;
+    Photo camera(target, observer, plan.fNumer, plan.fDenom, origin);
+    d->SetPhoto(slot, camera);
+    d->SetIndexPhoto(slot);
+    d->SelectPhoto(slot);
+  }
   ElemBase::TraceGL(pd);
+  if (ownCamera) d->SelectPhoto(savedSlot, savedCamera);
   if (gl != nullptr) {
     for (int i = 0; i < kPlans; ++i) {
       gl->ClipPlane(i, saved[i]);

@@ -20,6 +20,7 @@
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "drawing/DessinSystem.h"
+#include "drawing/Photo.h"
 #include "drawing/TDessin.h"
 #include "elements/curves/Segment3.h"
 #include "elements/objects/Accessoire.h"
@@ -712,6 +713,51 @@ TEST_F(Accessoire2DTest, OpenGLCutsToTheClipAndGivesThePlanesBack) {
   EXPECT_EQ(std::vector<double>(after, after + 4), std::vector<double>(before, before + 4));
   EXPECT_TRUE(gl.IsClipPlaneEnabled(2));
   EXPECT_FALSE(gl.IsClipPlaneEnabled(0));
+}
+
+TEST_F(Accessoire2DTest, OpenGLDrawsAnEmbeddedViewThroughItsOwnCameraMovedByThePlacement) {
+  uint32_t const id = AddPlaced(1);
+  BaseDD* drawing = Placed(id)->GetAccBase();
+  ASSERT_NE(drawing, nullptr);
+  base.Unlock();
+  TDessin d;
+  pf::RecordingGL gl;
+  d.SetGL(&gl);
+  XPoint3 target(0, 0, 0), eye(0, -5000, 1000);
+  XPoint2 origin(0, 0);
+  Photo plan(target, target, 1, 200, origin);
+  d.SetPhoto(0, plan);
+  d.SelectPhoto(0);
+  ProcDessin pd(&d, 0);
+  struct Cas {
+    uint32_t slot;
+    bool moves;
+  };
+  for (Cas c : {Cas{0, false}, Cas{2, true}, Cas{7, false}}) {
+    SCOPED_TRACE(c.slot);
+    drawing->Annex().cameraSlot = c.slot;
+    drawing->Annex().camera = Photo(target, eye, 1, 50, origin);
+    Photo before;
+    d.GetPhoto(2, &before);
+    Placed(id)->TraceGL(&pd);
+    base.Unlock();
+    // The view's own camera is current again afterwards.
+    EXPECT_EQ(d.GetIndexPhoto(), 0u);
+    Photo slot;
+    d.GetPhoto(2, &slot);
+    if (c.moves) {
+      // The remembered camera, through the placement, at the plan's scale.
+      XPoint3 movedTarget = target, movedEye = eye;
+      drawing->TransformePt(&movedTarget);
+      drawing->TransformePt(&movedEye);
+      EXPECT_EQ(slot.fCible, movedTarget);
+      EXPECT_EQ(slot.fObservateur, movedEye);
+      EXPECT_EQ(slot.fDenom, 200);
+    } else {
+      EXPECT_EQ(slot, before);
+    }
+  }
+  d.SetGL(nullptr);
 }
 
 }  // namespace
