@@ -6,23 +6,15 @@
 
 #include <string>
 
-#include "base/FourCC.h"
-#include "base/TZunFile.h"
-#include "database/BaseDD.h"
-#include "base/FileHead.h"
+#include "support/NativeFileWriter.h"
 
 namespace zun::test {
 
 inline ::testing::AssertionResult WriteNativeFile(BaseDD& base, std::string const& path) {
-  TZunFile file(FourCC("ZF01"), FourCC("ZUN1"));
-  file.Specify(path);
-  file.CreateFile();
-  if (file.OpenDataFork(kReadWritePermission) != 0) return ::testing::AssertionFailure() << "cannot open " << path;
-  short const head = gPrefDataHead.Write(&file);
-  short const body = head == 0 ? base.WriteZuNFile(&file) : head;
-  file.CloseDataFork();
-  if (head != 0 || body != 0) return ::testing::AssertionFailure() << "writing " << path << " gave " << head << "/" << body;
-  return ::testing::AssertionSuccess();
+  short head = 0, body = 0;
+  if (WriteNative(base, path, head, body)) return ::testing::AssertionSuccess();
+  if (head == -1) return ::testing::AssertionFailure() << "cannot open " << path;
+  return ::testing::AssertionFailure() << "writing " << path << " gave " << head << "/" << body;
 }
 
 }  // namespace zun::test
