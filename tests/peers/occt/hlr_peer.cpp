@@ -15,6 +15,7 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepLib.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <HLRAlgo_Projector.hxx>
 #include <HLRBRep_Algo.hxx>
@@ -134,8 +135,12 @@ TopoDS_Shape Solide(Corners const& c) {
     if (!e.More()) return shell;
     shell = e.Current();
   }
-  BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(shell));
-  return solid.Solid();
+  BRepBuilderAPI_MakeSolid made(TopoDS::Shell(shell));
+  TopoDS_Solid solid = made.Solid();
+  // The corners may run either way round: the solid is turned so that its material lies inside,
+  // which the boolean cut needs.
+  BRepLib::OrientClosedSolid(solid);
+  return solid;
 }
 
 // The picture frame: origin at the target, z towards the eye, x to the right, y up.
