@@ -6,6 +6,7 @@
 #include <string>
 
 #include "database/BaseDD.h"
+#include "drawing/DessinSystem.h"
 #include "drawing/Photo.h"
 #include "support/Building.h"
 #include "support/NativeFileWriter.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
   std::string const stem = folder + "/building-" + std::to_string(storeys);
   bool ok = building.WriteScene(stem + "-street.txt", zun::test::Building::Street()) &&
             building.WriteScene(stem + "-axo.txt", building.Axonometric());
+  // The colour table, so that the elements are stored with the index of black.
+  InitDessinSystem();
   BaseDD base;
   base.IBaseDD(nullptr, 0, 1);
   base.Unlock();

@@ -18,6 +18,8 @@
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/BlockGeometry.h"
 #include "elements/blocks/Ouv.h"
+#include "prefs/ElemParam.h"
+#include "prefs/StandardColours.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
 #include "support/PersTestKind.h"
@@ -67,15 +69,24 @@ class Building {
   }
 
   // The blocks and openings as elements of the base; answers the count of elements added.
+  // They stand on the first layer and are drawn in black, as the wall tools' defaults make them.
   int AddTo(BaseDD& base) const {
+    ElemParam param;
+    uint32_t const black = zun::StandardColourIndex(0);
     std::vector<uint32_t> ids;
     for (BlockCorners c : fBoxes) {
-      ids.push_back(AddPersKind<Bloc>(base, [&](Bloc& b) { b.IBloc(c.bas, c.haut, &base, nullptr, 0); }));
+      ids.push_back(AddPersKind<Bloc>(base, [&](Bloc& b) {
+        b.IBloc(c.bas, c.haut, &base, &param, 0);
+        b.SetCouleur(black);
+      }));
     }
     int n = static_cast<int>(ids.size());
     for (Hole h : fHoles) {
       uint32_t const wall = ids[static_cast<size_t>(h.box)];
-      AddPersKind<Ouv>(base, [&](Ouv& o) { o.IOuv(h.corners.bas, h.corners.haut, &base, nullptr, 0, wall); });
+      AddPersKind<Ouv>(base, [&](Ouv& o) {
+        o.IOuv(h.corners.bas, h.corners.haut, &base, &param, 0, wall);
+        o.SetCouleur(black);
+      });
       ++n;
     }
     for (uint32_t id : ids) {
