@@ -162,6 +162,51 @@ class Bloc : public BlocGeo {
   // Cuts a face by the wall made of the block and its openings other than `except`.
   void Trouer(XPlan const* planes, PersSur& face, PrmPers& prm, Ouv* except) const;
 
+  // ---- the block's own contribution to a run (hidden/PrsBlocObjet.cpp). The block cuts its openings
+  // into its own faces and edges: the walks build it through the builders below, which carry the
+  // clip mask and `all` down to the choice of the openings (an opening the clip hides wholly is
+  // neither cut nor given objects). Children are filtered once, by the walk's own clip and `all`.
+  void FCreeObj(PrmPers& prm, unsigned char all) const override;
+  void FCreeObjMasque(PrmPers& prm, EqPers* clip, unsigned char all) override;
+  void FCreeObjMasqueCoupe(PrmPers& prm, EqPers* clip, unsigned char all) override;
+  void FCreeObjCoupe(PrmPers& prm) const override;
+  // Edges then faces of the block, then the objects around each opening with reveals; in a
+  // sub-group of the run. Nothing when the run wants neither segments nor faces.
+  void CreeObj(PrmPers& prm) const override;
+  void CreeObjBis(PrmPers& prm, EqPers* clip, unsigned char all) const;
+  // The block's masks (none for a transparent block), then its objects hidden once by them.
+  void CreeObjMasqueBis(PrmPers& prm, EqPers* clip, unsigned char all) const;
+  void CreeObjMasqueCoupeBis(PrmPers& prm, EqPers* clip, unsigned char all) const;
+  // The volume with its chosen openings turned into masks of the run: plainly, in a cut (none, the
+  // whole block, or one set per opaque domain), with the cut off, or for one domain.
+  void CreeMasqueBis(PrmPers& prm, EqPers* clip, unsigned char all) const;
+  void CreeMasqueCoupeBis(PrmPers& prm, EqPers* clip, unsigned char all) const;
+  void CreeMasqueSansCoupeBis(PrmPers& prm, EqPers* clip, unsigned char all) const;
+  void CreeMasqueInterCoupeBis(PrmPers& prm, int32_t domain, EqPers* clip, unsigned char all) const;
+  // Section objects: every drawn plane's section face, then the objects of every drawn domain (a
+  // domain not opaque gets no faces), each kept inside its domain with the domain's attributes.
+  void CreeObjCoupeBis(PrmPers& prm, EqPers* clip, unsigned char all) const;
+  void CreeObjSansCoupeBis(PrmPers& prm, EqPers* clip, unsigned char all) const;
+  void CreeObjInterCoupeBis(PrmPers& prm, int32_t domain, EqPers* clip, unsigned char all) const;
+
+  // ---- objects around the openings (hidden/PrsBlocTableau.cpp). A reveal is a face of the hole that
+  // lies inside the wall: its sides, and its front or back where that lies inside (a recess).
+  // The reveals of one opening with their contour edges, and the edges where its side reveals
+  // meet the wall's faces, in a new sub-group of the run.
+  void CreeObjPourUneOuv(Ouv* opening, EqListe* filter, Attribut const& face, Attribut const& edge, PrmPers& prm,
+                         XPlan const* planes) const;
+  // When the quadrilateral is a reveal: its face (faces wanted) and its contour edges kept by the
+  // filter (segments wanted), cut by the wall and by `others` (the wall with its other openings).
+  bool TableauObj(XPlan const* planes, PrmPers& prm, XPoint3 const* quad, Attribut const& face,
+                  Attribut const& edge, Ouv* opening, EqListe* filter, EqListe& others) const;
+  // Faces only, edges only: the block's and every opening's reveals, uncut by the block's masks.
+  void CreeFac(PrmPers& prm) const override;
+  void CreeSeg(PrmPers& prm) const override;
+  void TableauFac(PrmPers& prm, Attribut const& attr, Ouv* opening) const;
+  bool TableauFac(XPlan const* planes, PrmPers& prm, XPoint3 const* quad, Attribut const& attr, Ouv* opening) const;
+  void TableauSeg(PrmPers& prm, Attribut const& attr, Ouv* opening) const;
+  bool TableauSeg(XPlan const* planes, PrmPers& prm, XPoint3 const* quad, Attribut const& attr, Ouv* opening) const;
+
   // ---- edges (hidden/PrsBlocArete.cpp)
   // The edges whose visibility bit is set, cut by the wall's own material (its openings are holes),
   // appended to the run's result group: bottom ring, top ring, then verticals.
