@@ -213,19 +213,46 @@ uint32_t Bloc::GetTailleMasqueCoupe(PrmPers& prm) const {
   return Sature(t);
 }
 
+namespace {
+
+// What the objects of one opening may hold: the contours of its six possible reveals (its four
+// sides, and its front and back where they lie inside the wall) of four edges each, and where each
+// side meets the wall's faces, up to six edges per side, laid down whatever the run's primitives.
+constexpr uint64_t kArretesBloc = 12;
+constexpr uint64_t kCroisementsOuverture = 4 * 6;
+constexpr uint64_t kSegmentsOuverture = 6 * 4 + kCroisementsOuverture;
+constexpr uint64_t kTableauxSupplementaires = 2;
+
+// The block's facets and those of its openings' reveals: the faces count four per opening, the
+// front and back of a recess or of a hole inside the wall add up to two more.
+uint64_t FacettesObjets(Bloc const& b) {
+  return static_cast<uint64_t>(std::max(0, b.GetNbFacPers())) + kTableauxSupplementaires * b.GetNbOuverture();
+}
+
+}  // namespace
+
+// Each opening lays its objects down in a sub-group of its own, after the block's: every estimate
+// counts one group header per opening more than the block's.
 uint32_t Bloc::GetTailleSeg() const {
-  return Sature(TailleGroupe() + (uint64_t{GetNbOuverture()} + 1) * 12 * PersSeg::EvalueTaille());
+  uint64_t const n = GetNbOuverture();
+  return Sature(TailleGroupe() * (n + 1) + (kArretesBloc + kSegmentsOuverture * n) * PersSeg::EvalueTaille());
 }
 
 uint32_t Bloc::GetTailleFac() const {
-  return Sature(TailleGroupe() + static_cast<uint64_t>(std::max(0, GetNbFacPers())) * TailleFacette());
+  uint64_t const n = GetNbOuverture();
+  return Sature(TailleGroupe() * (n + 1) + FacettesObjets(*this) * TailleFacette() +
+                kCroisementsOuverture * n * PersSeg::EvalueTaille());
 }
 
 uint32_t Bloc::GetTailleObj(PrmPers& prm) {
   uint64_t const n = GetNbOuverture();
   uint64_t size = TailleGroupe() * (n + 1);
-  if (prm.IsSeg()) size += uint64_t{PersSeg::EvalueTaille()} * (16 * n + 12);
-  if (prm.IsFac()) size += uint64_t{TailleFacette()} * static_cast<uint64_t>(std::max(0, GetNbFacPers()));
+  if (prm.IsSeg()) {
+    size += uint64_t{PersSeg::EvalueTaille()} * (kArretesBloc + kSegmentsOuverture * n);
+  } else if (prm.IsFac()) {
+    size += uint64_t{PersSeg::EvalueTaille()} * kCroisementsOuverture * n;
+  }
+  if (prm.IsFac()) size += uint64_t{TailleFacette()} * FacettesObjets(*this);
   return Sature(size);
 }
 

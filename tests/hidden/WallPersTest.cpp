@@ -725,7 +725,8 @@ TEST_F(WallPersTest, EstimatesGrowWithTheOpeningsAndTheCutDomains) {
     EXPECT_EQ(b.GetTailleVolume(), VolBloc::EvalueTaille() + n * VolTrou::EvalueTaille()) << n;
     EXPECT_EQ(b.GetTailleMasque(), masks(n)) << n;
     EXPECT_GE(b.GetTailleMasque(), VolBloc::EvalueTailleMasque(static_cast<int32_t>(n))) << n;
-    EXPECT_EQ(b.GetTailleSeg(), PersGroupe::EvalueTaille() + (n + 1) * 12 * PersSeg::EvalueTaille()) << n;
+    // Twelve edges, and for each opening a group with six reveal contours and 24 wall-face crossings.
+    EXPECT_EQ(b.GetTailleSeg(), (n + 1) * PersGroupe::EvalueTaille() + (12 + 48 * n) * PersSeg::EvalueTaille()) << n;
     EXPECT_EQ(b.GetTailleMasqueCoupe(fRun), masks(n) + perOpening) << "no cut: one domain";
     base.Unlock();
   }
