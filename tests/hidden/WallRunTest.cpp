@@ -437,6 +437,97 @@ TEST_F(WallRunTest, ADomainThatIsNotOpaqueGetsTheWallsEdgesButNoFaces) {
 }
 
 
+// ---------------------------------------------------------------- the block's flow
+
+TEST_F(WallRunTest, OpeningsGetObjectsUnlessTheClipHidesThemAndARunOfNothingGetsNoGroup) {
+  uint32_t const wall = AddWall(XPoint3(0, 0, 0), XPoint3(6 * M, 0.2 * M, 3 * M));
+  AddOpening(wall, XPoint3(1 * M, 0, 1 * M), XPoint3(2 * M, 0.2 * M, 2 * M));
+  AddOpening(wall, XPoint3(4 * M, 0, 0), XPoint3(5 * M, 0.2 * M, 2 * M));
+  alignas(8) char fixed[sizeof(EqFixe)];
+  EqFixe* hides = PersElem::Construit<EqFixe>(fixed);
+  hides->Init(zun::kHidden);
+  struct Case {
+    char const* name;
+    EqPers* clip;
+    size_t groups;
+  };
+  for (Case const& c : {Case{"no clip", nullptr, 2u}, Case{"a clip that hides both", hides, 0u}}) {
+    BlockObjects(wall, 1, 1);
+    PersGroupe* run = fRun.GetObjet();
+    int32_t const before = run->GetNb();
+    Wall(wall).CreeObjBis(fRun, c.clip, 1);
+    base.Unlock();
+    ASSERT_EQ(run->GetNb(), before + 1) << c.name;
+    PersGroupe const* block = nullptr;
+    run->ForEach([&](PersObj& o) { block = static_cast<PersGroupe const*>(&o); });
+    Members const m = Of(*block);
+    EXPECT_EQ(m.groups.size(), c.groups) << c.name;
+    EXPECT_GT(m.segments.size(), 0u) << c.name << ": the block's own edges whatever the clip";
+    EXPECT_GT(m.facets, 0) << c.name;
+  }
+  // Neither segments nor faces: no sub-group at all.
+  PrepareRun(fRun);
+  fRun.SetAll(0, 0, 1, 1);
+  SizeAndPlace();
+  Wall(wall).CreeObj(fRun);
+  Wall(wall).CreeObjBis(fRun, nullptr, 1);
+  base.Unlock();
+  EXPECT_EQ(fRun.GetObjet()->GetNb(), 0);
+  EXPECT_TRUE(Anomalies().empty());
+}
+
+TEST_F(WallRunTest, ATransparentWallAddsNoMasksButItsObjects) {
+  uint32_t const wall = AddWall(XPoint3(0, 0, 0), XPoint3(4 * M, 0.2 * M, 3 * M));
+  AddOpening(wall, XPoint3(1.5 * M, 0, 1 * M), XPoint3(2.5 * M, 0.2 * M, 2 * M));
+  for (bool transparent : {false, true}) {
+    Get(wall)->SetFlag(kElemTransparent, transparent);
+    base.Unlock();
+    PrepareRun(fRun);
+    fRun.SetObs(Direction(0.3, -1, 0.2));
+    SizeAndPlace();
+    int32_t const masks = fRun.GetMasque()->GetNb();
+    Wall(wall).CreeObjMasqueBis(fRun, nullptr, 1);
+    base.Unlock();
+    EXPECT_EQ(fRun.GetMasque()->GetNb() > masks, !transparent) << transparent;
+    EXPECT_EQ(fRun.GetObjet()->GetNb(), 1) << transparent;
+    EXPECT_GT(Totals(*fRun.GetObjet()).second, 0) << transparent;
+  }
+  EXPECT_TRUE(Anomalies().empty());
+}
+
+TEST_F(WallRunTest, AWallHeadingAFamilyBuildsItInOneSubRunHeadedByAFixedMask) {
+  uint32_t const wall = AddWall(XPoint3(0, 0, 0), XPoint3(4 * M, 0.2 * M, 3 * M));
+  AddOpening(wall, XPoint3(1.5 * M, 0, 1 * M), XPoint3(2.5 * M, 0.2 * M, 2 * M));
+  Kind3(XPoint3(0, -1 * M, 0), XPoint3(1 * M, -0.5 * M, 1 * M), wall);
+  ASSERT_TRUE(Wall(wall).IsChefDeFamille());
+  base.Unlock();
+  fRun.SetObs(Direction(0.3, -1, 0.2));
+  SizeAndPlace();
+  EqListe* list = fRun.GetMasque();
+  int32_t const masks = list->GetNb();
+  Wall(wall).FCreeObjMasque(fRun, nullptr, 1);
+  base.Unlock();
+  // One mask sub-list for the family, its first member a fixed mask.
+  ASSERT_EQ(list->GetNb(), masks + 1);
+  EqPers* last = list->GetFirst();
+  for (int32_t i = 2; i < list->GetNb(); ++i) last = EqListe::GetNext(last);
+  auto const* family = dynamic_cast<EqListe const*>(last);
+  ASSERT_NE(family, nullptr);
+  EXPECT_NE(dynamic_cast<EqFixe const*>(family->GetGlobal()), nullptr);
+  EXPECT_GT(family->GetNb(), 1) << "the wall's masks follow";
+  // One object group for the family, holding the wall's group and the child's.
+  ASSERT_EQ(fRun.GetObjet()->GetNb(), 1);
+  auto const* head = static_cast<PersGroupe const*>(fRun.GetObjet()->GetFirst());
+  EXPECT_EQ(Of(*head).groups.size(), 2u);
+  // The plain walk too: one group for the family.
+  PrepareRun(fRun);
+  SizeAndPlace();
+  Wall(wall).FCreeObj(fRun, 1);
+  base.Unlock();
+  EXPECT_EQ(fRun.GetObjet()->GetNb(), 1);
+  EXPECT_TRUE(Anomalies().empty());
+}
+
 // ---------------------------------------------------------------- estimates
 
 TEST_F(WallRunTest, AWallWithOpeningsNeverLaysDownMoreThanItsEstimates) {
