@@ -528,6 +528,36 @@ TEST_F(WallRunTest, AWallHeadingAFamilyBuildsItInOneSubRunHeadedByAFixedMask) {
   EXPECT_TRUE(Anomalies().empty());
 }
 
+TEST_F(WallRunTest, FacesOnlyAndEdgesOnlyGiveTheRevealsOfEveryOpeningUnfiltered) {
+  uint32_t const wall = AddWall(XPoint3(0, 0, 0), XPoint3(4 * M, 0.2 * M, 3 * M));
+  AddOpening(wall, XPoint3(0.5 * M, 0, 1 * M), XPoint3(1.5 * M, 0.2 * M, 2 * M));
+  // A recess without reveals for the multifaces: these builders still give its reveals.
+  AddOpening(wall, XPoint3(2.5 * M, 0, 1 * M), XPoint3(3.5 * M, 0.1 * M, 2 * M), true);
+  PrepareRun(fRun);
+  fRun.SetAll(1, 1, 0, 0);
+  fRun.SetObs(Direction(0.3, -1, 0.2));
+  SizeAndPlace();
+  Bloc& b = Wall(wall);
+  b.CreeFac(fRun);
+  b.CreeSeg(fRun);
+  base.Unlock();
+  PersGroupe const* run = fRun.GetObjet();
+  ASSERT_EQ(run->GetNb(), 2);
+  Members const faces = Of(*static_cast<PersGroupe const*>(run->GetFirst()));
+  Members const edges = Of(*static_cast<PersGroupe const*>(run->GetNext(run->GetFirst())));
+  // The wall's own facets, then four reveals for the window and five for the recess.
+  PersGroupe const* own = BlockObjects(wall, 0, 1);
+  ASSERT_NE(own, nullptr);
+  int32_t const wallFacets = Of(*own).facets;
+  EXPECT_EQ(faces.facets, wallFacets + 4 + 5);
+  EXPECT_TRUE(faces.segments.empty());
+  EXPECT_TRUE(faces.groups.empty());
+  // Twelve edges (the bottom ones whole: no opening reaches it) and four per reveal contour.
+  EXPECT_EQ(edges.facets, 0);
+  EXPECT_EQ(edges.segments.size(), 12u + 4u * (4 + 5));
+  EXPECT_TRUE(Anomalies().empty());
+}
+
 // ---------------------------------------------------------------- estimates
 
 TEST_F(WallRunTest, AWallWithOpeningsNeverLaysDownMoreThanItsEstimates) {
