@@ -203,24 +203,39 @@ TEST_F(WallRunTest, ABoxWallSeenFromAnOpenCornerShowsNineEdgesParallelAndConic) 
   }
 }
 
-TEST_F(WallRunTest, InElevationTheFrontWallHidesTheRearWallsBottomAndVertical) {
+TEST_F(WallRunTest, TheFrontWallHidesTheRearWallsBottomAndVerticalInElevationAndFromAnEye) {
   // Front wall x 0-4 m, z 0-3 m; rear wall x 2-6 m, z 0-4 m, one metre behind.
   AddWall(XPoint3(0, 0, 0), XPoint3(4 * M, 0.2 * M, 3 * M));
   AddWall(XPoint3(2 * M, 1.2 * M, 0), XPoint3(6 * M, 1.4 * M, 4 * M));
-  Run(Direction(0, -1, 0));
-  PersSeg const* bottom = Find(XPoint3(2 * M, 1.2 * M, 0), XPoint3(6 * M, 1.2 * M, 0));
-  ASSERT_NE(bottom, nullptr);
-  auto const x = Pieces(*bottom, 0);
-  ASSERT_EQ(x.size(), 1u);
-  EXPECT_NEAR(x[0].first, 4 * M, 1);
-  EXPECT_NEAR(x[0].second, 6 * M, 1);
-  PersSeg const* vertical = Find(XPoint3(2 * M, 1.2 * M, 0), XPoint3(2 * M, 1.2 * M, 4 * M));
-  ASSERT_NE(vertical, nullptr);
-  auto const z = Pieces(*vertical, 2);
-  ASSERT_EQ(z.size(), 1u);
-  EXPECT_NEAR(z[0].first, 3 * M, 1);
-  EXPECT_NEAR(z[0].second, 4 * M, 1);
-  EXPECT_TRUE(Anomalies().empty());
+  // From the eye (5, -10, 1.5) m the rear bottom edge shows past the front wall's back corner
+  // (x = 4 m at 10.2 m from the eye, seen at 11.2 m), the vertical above its front top edge (z = 3 m
+  // at 10 m).
+  struct Case {
+    char const* name;
+    PVec3 obs;
+    double bottomFrom, verticalFrom;
+  };
+  Case const cases[] = {
+      {"elevation", Direction(0, -1, 0), 4 * M, 3 * M},
+      {"eye", Eye(5 * M, -10 * M, 1.5 * M), 5 * M - 1 * M * 11.2 / 10.2, 1.5 * M + 1.5 * M * 11.2 / 10},
+  };
+  for (Case const& c : cases) {
+    PrepareRun(fRun);
+    Run(c.obs);
+    PersSeg const* bottom = Find(XPoint3(2 * M, 1.2 * M, 0), XPoint3(6 * M, 1.2 * M, 0));
+    ASSERT_NE(bottom, nullptr) << c.name;
+    auto const x = Pieces(*bottom, 0);
+    ASSERT_EQ(x.size(), 1u) << c.name;
+    EXPECT_NEAR(x[0].first, c.bottomFrom, 1) << c.name;
+    EXPECT_NEAR(x[0].second, 6 * M, 1) << c.name;
+    PersSeg const* vertical = Find(XPoint3(2 * M, 1.2 * M, 0), XPoint3(2 * M, 1.2 * M, 4 * M));
+    ASSERT_NE(vertical, nullptr) << c.name;
+    auto const z = Pieces(*vertical, 2);
+    ASSERT_EQ(z.size(), 1u) << c.name;
+    EXPECT_NEAR(z[0].first, c.verticalFrom, 1) << c.name;
+    EXPECT_NEAR(z[0].second, 4 * M, 1) << c.name;
+    EXPECT_TRUE(Anomalies().empty()) << c.name;
+  }
 }
 
 TEST_F(WallRunTest, ASegmentBehindAWindowShowsThroughItInElevationAndFromAnEye) {
