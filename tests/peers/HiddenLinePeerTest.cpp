@@ -1,0 +1,250 @@
+// The storeyed building's hidden lines against the exact peer's on the same scene: every visible
+// piece of ours must lie within 0.05 mm of a visible piece of the peer's, and the other way round,
+// in a street perspective and an axonometry, for one and four storeys and two seeds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/BilanPers.h"
+#include "base/TMemo.h"
+#include "database/BaseDD.h"
+#include "drawing/DessinSystem.h"
+#include "geometry/PVX.h"
+#include "geometry/XPlan.h"
+#include "hidden/InitPers.h"
+#include "hidden/PVec3.h"
+#include "hidden/PersObj.h"
+#include "hidden/PersPrm.h"
+#include "hidden/PersSeg.h"
+#include "hidden/RapportPers.h"
+#include "support/Building.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using zun::test::Building;
+
+// 0.05 mm in model units.
+constexpr double kTolerance = 5.0;
+
+struct Piece {
+  double x1, y1, x2, y2;
+  double Length() const { return std::hypot(x2 - x1, y2 - y1); }
+};
+
+class Silent : public RapportPers {
+ public:
+  void Montre(short) override {}
+};
+
+// The peer's picture plane: through the target, normal to the sight, x to the right, y up; a conic
+// view divides by the depth towards the eye.
+class Picture {
+ public:
+  explicit Picture(Building::Camera const& c) : fTarget(c.target), fConic(c.conic) {
+    XVecteur3 const toEye = c.eye - c.target;
+    fFocus = std::sqrt(toEye.x * toEye.x + toEye.y * toEye.y + toEye.z * toEye.z);
+    fZ = {toEye.x / fFocus, toEye.y / fFocus, toEye.z / fFocus};
+    double up[3] = {0, 0, 1};
+    if (std::fabs(fZ[2]) > 1 - 1e-12) {
+      up[1] = 1;
+      up[2] = 0;
+    }
+    fX = Cross(up, fZ.data());
+    double const n = std::sqrt(fX[0] * fX[0] + fX[1] * fX[1] + fX[2] * fX[2]);
+    for (double& v : fX) v /= n;
+    fY = Cross(fZ.data(), fX.data());
+  }
+  std::pair<double, double> operator()(XPoint3 const& p) const {
+    double const d[3] = {p.x - fTarget.x, p.y - fTarget.y, p.z - fTarget.z};
+    double const x = Dot(fX, d), y = Dot(fY, d), z = Dot(fZ, d);
+    double const k = fConic ? fFocus / (fFocus - z) : 1.0;
+    return {x * k, y * k};
+  }
+
+ private:
+  static std::array<double, 3> Cross(double const* a, double const* b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  }
+  static double Dot(std::array<double, 3> const& a, double const* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+  XPoint3 fTarget;
+  bool fConic;
+  double fFocus = 1;
+  std::array<double, 3> fX{}, fY{}, fZ{};
+};
+
+void VisiblePieces(PersGroupe const& g, Picture const& picture, std::vector<Piece>& out) {
+  g.ForEach([&](PersObj& o) {
+    if (o.IsType(kTypePersGroupe)) {
+      VisiblePieces(static_cast<PersGroupe&>(o), picture, out);
+    } else if (o.IsType(kTypePersSeg)) {
+      auto const& s = static_cast<PersSeg&>(o);
+      if (s.VisibleGlobal() == zun::kHidden || s.VisibleGlobal() == zun::kUndecided) return;
+      for (int32_t i = 0; i < s.GetNbSousElement(); ++i) {
+        auto const a = picture(s.GetDebutSousElement(i));
+        auto const b = picture(s.GetFinSousElement(i));
+        out.push_back({a.first, a.second, b.first, b.second});
+      }
+    }
+  });
+}
+
+// The parameters along p (from 0 to its length) that lie within the tolerance of q: the band along
+// q's line, ends lengthened by the tolerance.
+bool Near(Piece const& p, Piece const& q, double& from, double& to) {
+  double const lp = p.Length(), lq = q.Length();
+  if (lp <= 0 || lq <= 0) return false;
+  double const ux = (q.x2 - q.x1) / lq, uy = (q.y2 - q.y1) / lq;
+  double const dx = (p.x2 - p.x1) / lp, dy = (p.y2 - p.y1) / lp;
+  // Along q and across it, each linear in the parameter t along p.
+  double const a0 = (p.x1 - q.x1) * ux + (p.y1 - q.y1) * uy, a1 = dx * ux + dy * uy;
+  double const c0 = -(p.x1 - q.x1) * uy + (p.y1 - q.y1) * ux, c1 = -dx * uy + dy * ux;
+  from = 0;
+  to = lp;
+  auto clip = [&](double v0, double v1, double lo, double hi) {
+    if (std::fabs(v1) < 1e-12) {
+      if (v0 < lo || v0 > hi) to = -1;
+      return;
+    }
+    double t0 = (lo - v0) / v1, t1 = (hi - v0) / v1;
+    if (t0 > t1) std::swap(t0, t1);
+    from = std::max(from, t0);
+    to = std::min(to, t1);
+  };
+  clip(a0, a1, -kTolerance, lq + kTolerance);
+  clip(c0, c1, -kTolerance, kTolerance);
+  return to > from;
+}
+
+struct Coverage {
+  int uncoveredPieces = 0;
+  double uncoveredLength = 0;
+};
+
+// How much of `ours` lies farther than the tolerance from every piece of `theirs`; stretches not
+// longer than the tolerance aside.
+Coverage Uncovered(std::vector<Piece> const& ours, std::vector<Piece> const& theirs) {
+  Coverage c;
+  for (Piece const& p : ours) {
+    double const length = p.Length();
+    if (length <= kTolerance) continue;
+    std::vector<std::pair<double, double>> near;
+    for (Piece const& q : theirs) {
+      double from = 0, to = 0;
+      if (Near(p, q, from, to)) near.emplace_back(from, to);
+    }
+    std::sort(near.begin(), near.end());
+    double reached = 0, missing = 0;
+    auto gap = [&](double upTo) {
+      if (upTo - reached > kTolerance) missing += upTo - reached;
+    };
+    for (auto const& [from, to] : near) {
+      if (from > reached) gap(from);
+      reached = std::max(reached, to);
+    }
+    if (reached < length) gap(length);
+    if (missing > 0) {
+      ++c.uncoveredPieces;
+      c.uncoveredLength += missing;
+    }
+  }
+  return c;
+}
+
+double Total(std::vector<Piece> const& pieces) {
+  double t = 0;
+  for (Piece const& p : pieces) t += p.Length();
+  return t;
+}
+
+struct Case {
+  int storeys;
+  uint32_t seed;
+  bool street;
+};
+
+class HiddenLinePeer : public ::testing::TestWithParam<Case> {
+ protected:
+  static void SetUpTestSuite() {
+    PVX::epsilon = 2.0;
+    XPlan::fEcart = 0.1;
+    InitDessinSystem();
+    InitPers();
+  }
+};
+
+TEST_P(HiddenLinePeer, EveryVisiblePieceLiesOnAVisiblePieceOfThePeer) {
+#ifndef ZUN_PEER_OCCT
+  GTEST_SKIP() << "the OpenCascade peer is not built";
+#else
+  Case const c = GetParam();
+  Building const building(c.storeys, c.seed);
+  Building::Camera const camera = c.street ? Building::Street() : building.Axonometric();
+  zun::test::TempFolder folder;
+  std::string const scene = folder.File("scene.txt");
+  ASSERT_TRUE(building.WriteScene(scene, camera));
+
+  std::vector<Piece> peer;
+  std::FILE* out = popen((std::string(ZUN_PEER_OCCT) + " " + scene).c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  char line[256];
+  while (std::fgets(line, sizeof line, out) != nullptr) {
+    Piece p{};
+    if (std::sscanf(line, "seg %lf %lf %lf %lf", &p.x1, &p.y1, &p.x2, &p.y2) == 4) peer.push_back(p);
+  }
+  ASSERT_EQ(pclose(out), 0) << "the peer failed on " << scene;
+  ASSERT_FALSE(peer.empty());
+
+  BaseDD base;
+  base.IBaseDD(nullptr, 0, 1);
+  base.Unlock();
+  building.AddTo(base);
+  gBilanPers.RAZGenerale();
+  RAZBufPers();
+  PrmPers run;
+  run.Init();
+  PVec3 obs;
+  if (camera.conic) {
+    obs.Init(camera.eye);
+  } else {
+    obs.Init(camera.eye - camera.target);
+  }
+  run.SetObs(obs);
+  run.MaskMode().SetStandard();
+  run.SetCalculVolume();
+  TMemo block;
+  Silent report;
+  int32_t count = 0;
+  short const code = base.CalculPers(&run, &block, &count, &report, 1);
+  ASSERT_EQ(code, 0) << "the run stopped";
+  ASSERT_NE(run.GetObjet(), nullptr);
+  std::vector<Piece> ours;
+  VisiblePieces(*run.GetObjet(), Picture(camera), ours);
+  block.UnlockAll();
+
+  Coverage const oursOff = Uncovered(ours, peer);
+  Coverage const peerOff = Uncovered(peer, ours);
+  std::printf("%d storeys, seed %u, %s: ours %zu pieces %.0f long, peer %zu pieces %.0f long\n", c.storeys, c.seed,
+              c.street ? "street" : "axonometric", ours.size(), Total(ours), peer.size(), Total(peer));
+  EXPECT_GT(ours.size(), 100u);
+  EXPECT_EQ(oursOff.uncoveredPieces, 0) << "of ours, " << oursOff.uncoveredLength << " units lie off the peer's";
+  EXPECT_EQ(peerOff.uncoveredPieces, 0) << "of the peer's, " << peerOff.uncoveredLength << " units lie off ours";
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Building, HiddenLinePeer,
+                         ::testing::Values(Case{1, 1, true}, Case{1, 1, false}, Case{1, 2, true}, Case{1, 2, false},
+                                           Case{4, 1, true}, Case{4, 1, false}, Case{4, 2, true}, Case{4, 2, false}),
+                         [](::testing::TestParamInfo<Case> const& info) {
+                           return std::to_string(info.param.storeys) + "Storeys_Seed" +
+                                  std::to_string(info.param.seed) + (info.param.street ? "_Street" : "_Axonometric");
+                         });
+
+}  // namespace
