@@ -9,6 +9,7 @@
 #include "tools/building/FoncCrBloc.h"
 #include "tools/building/FoncCrOuv.h"
 #include "tools/building/FoncPoseAcc.h"
+#include "tools/building/FoncPoseDrawing.h"
 #include "tools/building/FoncRaccord.h"
 #include "tools/draw/FoncCrCercle.h"
 #include "tools/draw/FoncCrContour.h"
@@ -90,6 +91,13 @@ constexpr ToolClass kToolClasses[] = {
     {"FoncPoseAccLigne", &Make<FoncPoseAccLigne>},
     {"FoncPoseAccPlan", [](short) -> Fonction* { return new FoncPoseAccPlan; }},
     {"FoncPose1Acc3Pt", &Make<FoncPose1Acc3Pt>},
+    {"FoncPoseDrawing", [](short) -> Fonction* { return new FoncPoseDrawing; }},
+    {"FoncPoseDrawingFit", [](short) -> Fonction* { return new FoncPoseDrawingFit; }},
+    {"FonctionAddClipAccessoire2D", [](short) -> Fonction* { return new FonctionAddClipAccessoire2D; }},
+    {"FonctionMoveClipAccessoire2D", [](short) -> Fonction* { return new FonctionMoveClipAccessoire2D; }},
+    {"FonctionMoveCoteClipAcc2", [](short) -> Fonction* { return new FonctionMoveCoteClipAcc2; }},
+    {"FonctionMoveInClipAccessoire2D", [](short) -> Fonction* { return new FonctionMoveInClipAccessoire2D; }},
+    {"FonctionFitToClipAccessoire2D", [](short) -> Fonction* { return new FonctionFitToClipAccessoire2D; }},
 };
 
 }  // namespace

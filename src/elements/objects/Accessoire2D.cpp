@@ -578,7 +578,8 @@ short Accessoire2D::ModifierElem(TMatrice4* m, unsigned char mode) {
   } else {
     m->Transforme(&fOrigine, 1);
   }
-  for (uint32_t i = 0; i < fClipData.GetNbPt(); ++i) {
+  // A frame taken out of the move (its flag off) stays where it is.
+  for (uint32_t i = 0; Is(kClip) && i < fClipData.GetNbPt(); ++i) {
     XPoint3 corner = fClipData.GetPt(i);
     m->Transforme(&corner, 1);
     fClipData.SetPt(&corner, i);
