@@ -153,14 +153,14 @@ short FoncDeformerBloc::Do() {
       return 0;
     }
   }
-  short const code = Changer(first);
+  short const code = Changer();
   fNbClic = 0;
   fNbClicRequis = 1;
   fElemId = 0;
   return code;
 }
 
-short FoncDeformerBloc::Changer(XPoint3 const& first) {
+short FoncDeformerBloc::Changer() {
   TDessin* const drawing = GetDessin();
   uint32_t const wallId = fElemId;
   fBase->Unlock();
@@ -192,7 +192,6 @@ short FoncDeformerBloc::Changer(XPoint3 const& first) {
     double const angle = stretch != nullptr ? stretch->angle.Get() : 0.0;
     PntC clicked = GetPntC(1);
     PntC target = GetPntC(2);
-    (void)first;
     switch (fNumFonction) {
       case kCmdFaceAuPoint:
         record->SetPntC(target, 1);

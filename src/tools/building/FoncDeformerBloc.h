@@ -36,7 +36,8 @@ class FoncDeformerBloc : public FoncDeformer {
   bool ADeuxClics() const;
 
  private:
-  short Changer(XPoint3 const& first);
+  // The change at the decisive click, kept as an action of the wall.
+  short Changer();
   // The change of a two-click command for `target`, made on `wall`.
   short Appliquer(Bloc& wall, XPoint3 target) const;
 

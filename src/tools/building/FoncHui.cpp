@@ -164,7 +164,7 @@ short FoncPoseHui::Do() {
 
 // ---------------------------------------------------------------- FoncEffaceHui
 
-// Built without its number, as every frame tool.
+// The frame tools are built without their number and set their own.
 FoncEffaceHui::FoncEffaceHui(short) { fNumFonction = static_cast<uint32_t>(kCmd); }
 
 short FoncEffaceHui::Do() {
@@ -204,7 +204,6 @@ short FoncEffaceHui::Do() {
 
 // ---------------------------------------------------------------- FoncReprendHui
 
-// Built without its number, as every frame tool.
 FoncReprendHui::FoncReprendHui(short) { fNumFonction = static_cast<uint32_t>(kCmd); }
 
 short FoncReprendHui::Do() {
@@ -268,7 +267,6 @@ short FoncActionHui::Do() {
   return 0;
 }
 
-// Built without its number, as every frame tool.
 FoncEditHui::FoncEditHui(short) { fNumFonction = static_cast<uint32_t>(kCmd); }
 
 void FoncEditHui::Agir(Accessoire3D& frame) { frame.HuiEdit(fDoc); }
