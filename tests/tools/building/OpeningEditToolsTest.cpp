@@ -312,6 +312,26 @@ TEST_F(OpeningEditToolsTest, PressAwayFromWallsAfterAGesturePlacesNothing) {
   EXPECT_EQ(tool()->GetNbClicRequis(), 1);
 }
 
+// Between press and release the frame follows the cursor without being added, and the cursor
+// snaps only onto the opening's characteristic points.
+TEST_F(OpeningEditToolsTest, BetweenPressAndReleaseTheFrameIsOnlyPreviewed) {
+  ASSERT_NE(Wall(), 0u);
+  Choose(FoncCrOuvHui::kCmd);
+  uint32_t mask = 0;
+  EXPECT_EQ(tool()->AvecSnapSpecial(&mask), 0);
+  PointerAt(XPoint3(300000, kHalf - 1000, 0));
+  Press(XPoint3(300000, kHalf - 1000, 0));
+  ASSERT_EQ(Live(kTypeOuv).size(), 1u);
+  EXPECT_EQ(tool()->AvecSnapSpecial(&mask), 1);
+  EXPECT_EQ(mask, FoncCrOuvHui::kSnapPointsOuv);
+  uint32_t const count = base()->GetNbElem();
+  PointerAt(XPoint3(302000, kHalf - 1000, 0));
+  EXPECT_EQ(base()->GetNbElem(), count);
+  EXPECT_TRUE(Live(kTypeAccessoire3D).empty());
+  Release(XPoint3(302000, kHalf - 1000, 0));
+  EXPECT_EQ(Live(kTypeAccessoire3D).size(), 1u);
+}
+
 // The preview of the gesture never asks for a library: with the current entry missing the cursor
 // shows nothing and the document gains nothing.
 TEST_F(OpeningEditToolsTest, PreviewWithoutTheFrameLibraryAsksNothing) {
