@@ -13,7 +13,6 @@
 #include "model/Historique.h"
 #include "prefs/BlocParam.h"
 #include "prefs/GreenParam.h"
-#include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "tools/draw/ToolPick.h"
 
@@ -26,10 +25,6 @@ constexpr uint32_t kFlagsVisible = 0x7E0;
 
 PreferenceDoc* Prefs(TZunDoc* doc) { return doc != nullptr ? doc->GetPrefDoc() : nullptr; }
 
-bool Historiques(TZunDoc* doc) {
-  PreferenceDoc* const prefs = Prefs(doc);
-  return prefs != nullptr && prefs->fPrefSnap != nullptr && prefs->fPrefSnap->History != 0;
-}
 
 // Counts of the action's record: points and parameters.
 struct Tailles {
@@ -225,11 +220,12 @@ short FoncDeformerBloc::Changer() {
         break;
     }
     code = action->ExecuteHistos();
-    // A wall rebuilt from its own record would lose a change kept nowhere else: its action is
-    // kept whatever the history switch says.
+    // The action is what the wall's own record needs to make the change again when it rebuilds
+    // the wall: it is kept whenever the wall has that record, whatever the history switch says
+    // (else the replay below would undo the change). A wall without a record keeps the change in
+    // its corners, and an action there would make it once more at every replay.
     ElemBase* const father = code == 0 ? fBase->ElementAt(wallId) : nullptr;
-    bool const rebuilt = father != nullptr && father->HasHistorique();
-    if (code == 0 && (Historiques(fDoc) || rebuilt)) {
+    if (father != nullptr && father->HasHistorique()) {
       fBase->NouvelleOperation();
       fBase->AjouterElement(action, 0, 0);
       if (ElemBase* const wall = fBase->ElementAt(wallId)) wall->MiseAJourFamille(1);

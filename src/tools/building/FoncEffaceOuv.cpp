@@ -17,7 +17,6 @@
 #include "model/Historique.h"
 #include "prefs/Messages.h"
 #include "prefs/OuvParam.h"
-#include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "tools/draw/ToolPick.h"
 
@@ -33,10 +32,6 @@ OuvParam* ParamOuv(TZunDoc* doc) {
   return prefs != nullptr ? prefs->fOuvParam : nullptr;
 }
 
-bool Historiques(TZunDoc* doc) {
-  PreferenceDoc* const prefs = doc != nullptr ? doc->GetPrefDoc() : nullptr;
-  return prefs != nullptr && prefs->fPrefSnap != nullptr && prefs->fPrefSnap->History != 0;
-}
 
 XPoint3 Sur(XDroiteInfinie const& line, XPlan const& plane, XPoint3 const& fallback) {
   XPoint3 q = fallback;
@@ -389,11 +384,12 @@ short FoncDeformerOuv::Second() {
         if (fNumFonction == static_cast<uint32_t>(kCmdCote)) record->SetParam(0.0, 2);
       }
       code = action->ExecuteHistos();
-      // An opening rebuilt from its own record would lose a change kept nowhere else: its action
-      // is kept whatever the history switch says.
+      // The action is what the opening's own record needs to make the change again when it
+      // rebuilds the opening: kept whenever that record exists, whatever the history switch says.
+      // An opening without one (a copy among them) keeps the change in its corners, and an action
+      // there would make it once more at every replay.
       ElemBase* const changed = code == 0 ? fBase->ElementAt(target) : nullptr;
-      bool const rebuilt = changed != nullptr && changed->HasHistorique();
-      if (code == 0 && (Historiques(fDoc) || rebuilt)) {
+      if (changed != nullptr && changed->HasHistorique()) {
         if (fBase->AjouterElement(action, 0, 0) < 0) {
           code = -1;
         } else if (ElemBase* const changed = fBase->ElementAt(target)) {

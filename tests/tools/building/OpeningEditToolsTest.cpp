@@ -568,6 +568,19 @@ TEST_F(OpeningStretchTest, DuplicateModeCopiesForTheSymmetricStretchAndTheMoveOn
   Undo();
   EXPECT_EQ(Live(kTypeOuv).size(), 1u);
 
+  Stretch(FoncDeformerOuv::kCmdDeplacer, XPoint3(300000, 0, kMi), XPoint3(310000, 0, kMi));
+  openings = Live(kTypeOuv);
+  ASSERT_EQ(openings.size(), 2u);
+  EXPECT_NEAR(Span(opening).first, 240000, 1e-6);
+  EXPECT_NEAR(Span(openings[1]).first, 250000, 1e-6);
+  EXPECT_NEAR(Span(openings[1]).second, 370000, 1e-6);
+  // The copy keeps its move in its corners: a replay moves it no further.
+  EXPECT_TRUE(ActionsOf(openings[1]).empty());
+  EXPECT_EQ(base()->ExecuteAllHistorique(1), 0);
+  EXPECT_NEAR(Span(openings[1]).first, 250000, 1e-6);
+  Undo();
+  EXPECT_EQ(Live(kTypeOuv).size(), 1u);
+
   Stretch(FoncDeformerOuv::kCmdCote, XPoint3(359000, 0, kMi), XPoint3(370000, 0, kMi));
   EXPECT_EQ(Live(kTypeOuv).size(), 1u);
   EXPECT_NEAR(Span(opening).second, 370000, 1e-6);

@@ -196,6 +196,22 @@ TEST_F(WallStretchToolsTest, ChangeOfAWallWithItsRecordSurvivesTheReplayWithHist
   ExpectBox(Extent(wall), {0, kLong, -kHalf, kHalf + 10000});
 }
 
+// A wall without its record keeps the change in its corners: no action, even with the history
+// switch on, so that no replay pushes the face once more.
+TEST_F(WallStretchToolsTest, WallWithoutItsRecordIsPushedOnceWhateverTheReplays) {
+  prefs()->fPrefSnap->History = 0;
+  uint32_t const wall = Wall();
+  ASSERT_NE(wall, 0u);
+  prefs()->fPrefSnap->History = 1;
+  Choose(FoncDeformerBloc::kCmdFacePlus);
+  Click(XPoint3(300000, kHalf - 1000, 0));
+  EXPECT_TRUE(Actions(wall).empty());
+  for (int replay = 0; replay < 2; ++replay) {
+    EXPECT_EQ(base()->ExecuteAllHistorique(1), 0);
+    ExpectBox(Extent(wall), {0, kLong, -kHalf, kHalf + 10000});
+  }
+}
+
 // A change the wall refuses keeps no action and leaves the wall as it was.
 TEST_F(WallStretchToolsTest, RefusedChangeStoresNoAction) {
   uint32_t const wall = Wall();
