@@ -8,6 +8,10 @@
 #include "tools/building/FoncCotation.h"
 #include "tools/building/FoncCrBloc.h"
 #include "tools/building/FoncCrOuv.h"
+#include "tools/building/FoncCrOuvHui.h"
+#include "tools/building/FoncDeformerBloc.h"
+#include "tools/building/FoncEffaceOuv.h"
+#include "tools/building/FoncHui.h"
 #include "tools/building/FoncPoseAcc.h"
 #include "tools/building/FoncPoseDrawing.h"
 #include "tools/building/FoncRaccord.h"
@@ -98,6 +102,20 @@ constexpr ToolClass kToolClasses[] = {
     {"FonctionMoveCoteClipAcc2", [](short) -> Fonction* { return new FonctionMoveCoteClipAcc2; }},
     {"FonctionMoveInClipAccessoire2D", [](short) -> Fonction* { return new FonctionMoveInClipAccessoire2D; }},
     {"FonctionFitToClipAccessoire2D", [](short) -> Fonction* { return new FonctionFitToClipAccessoire2D; }},
+    {"FoncCrOuvHui", &Make<FoncCrOuvHui>},
+    {"FoncEffaceOuv", &Make<FoncEffaceOuv>},
+    {"FoncEditOuv", &Make<FoncEditOuv>},
+    {"FoncReprendOuv", &Make<FoncReprendOuv>},
+    {"FoncDeformerOuv", &Make<FoncDeformerOuv>},
+    {"FoncDeformerBloc", &Make<FoncDeformerBloc>},
+    {"FoncReprendBloc", &Make<FoncReprendBloc>},
+    {"FoncEdit3Z", &Make<FoncEdit3Z>},
+    {"FoncPoseHui", [](short) -> Fonction* { return new FoncPoseHui; }},
+    {"FoncEffaceHui", &Make<FoncEffaceHui>},
+    {"FoncReprendHui", &Make<FoncReprendHui>},
+    {"FoncEditHui", &Make<FoncEditHui>},
+    {"FoncRotHui", &Make<FoncRotHui>},
+    {"FoncRot2Hui", &Make<FoncRot2Hui>},
 };
 
 }  // namespace
