@@ -15,6 +15,8 @@ constexpr short kMenuContours = kMenuDraw + 3;
 constexpr short kMenuPoints = kMenuDraw + 4;
 // The dimension tools' menu keeps a number clear of the menus that may come between.
 constexpr short kMenuDimensions = kMenuDraw + 9;
+// Placed drawings and their frames: enabled in layouts only.
+constexpr short kMenuLayout = kMenuDraw + 10;
 // The multiface tool makes nothing in this version (a multiface is computed only on a wall's
 // face): its item stays disabled.
 constexpr short kCmdMultiFace = 1800;
@@ -172,6 +174,18 @@ const ToolMenu kToolMenus[] = {
          {"Move a Dimension Text", 1509},
          {"Put Dimension Texts Back", 1510},
          {"Remove a Sub-Dimension", 1515},
+     }},
+    {kMenuLayout,
+     "Layout",
+     {
+         {"Place a Drawing", 2100},
+         {"Place a Drawing in a Rectangle", 2105},
+         {"", 0},
+         {"Add a Frame", 2101},
+         {"Move a Frame or a Corner", 2102},
+         {"Move a Side of a Frame", 2107},
+         {"Move a Drawing in its Frame", 2104},
+         {"Fit a Drawing to its Frame", 2103},
      }},
 };
 
