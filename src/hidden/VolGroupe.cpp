@@ -1,5 +1,7 @@
 #include "hidden/VolGroupe.h"
 
+#include "hidden/VolBloc.h"
+
 #include "base/BilanPers.h"
 #include "hidden/EqListe.h"
 #include "hidden/PersPrm.h"
@@ -148,15 +150,25 @@ void VolGroupe::CalculMasque(PrmPers& run) const {
     return;
   }
   PrmPers sub;
+  EqListe* const list = run.GetMasque();
+  auto const* const at = list != nullptr ? reinterpret_cast<EqPers const*>(list->GetSuivant()) : nullptr;
+  int32_t const before = list != nullptr ? list->GetNb() : 0;
   if (!sub.InitSousMasque(run, run.GetCacheInt(), GetIdElem())) {
     ZUN_SET_BUG(336, kClass);
     return;
   }
   fEnvelope.CalculMasque(sub);
   VolPers const* member = GetFirst();
-  for (int32_t i = 0; i < fNb; ++i, member = GetNext(member)) member->CalculMasque(sub);
+  // The family's masks hide only behind its box when each is a bloc's mask hiding on the inside:
+  // the hiding step then meets the family only with what lies behind that box.
+  bool blocs = run.IsCacheInt() && !run.GetObs().IsNul();
+  for (int32_t i = 0; i < fNb; ++i, member = GetNext(member)) {
+    member->CalculMasque(sub);
+    blocs = blocs && dynamic_cast<VolBloc const*>(member) != nullptr;
+  }
   run.AjouteSousMasque();
   run.SetObsInStone(sub);
+  if (blocs && list->GetNb() == before + 1) run.NoteMasqueVolume(at, fEnvelope);
 }
 
 void VolGroupe::CalculMasqueInterCoupe(PrmPers& run, int32_t k) const {
