@@ -143,6 +143,16 @@ void VolGroupe::CalculEqV(EqListe& list, PVec3 const& obs) const { Equations(lis
 
 void VolGroupe::CalculAntiEq(EqListe& list, PVec3 const& obs) const { Equations(list, obs, true); }
 
+bool VolGroupe::QueDesBlocs() const {
+  VolPers const* member = GetFirst();
+  for (int32_t i = 0; i < fNb; ++i, member = GetNext(member)) {
+    if (dynamic_cast<VolBloc const*>(member) != nullptr) continue;
+    auto const* group = dynamic_cast<VolGroupe const*>(member);
+    if (group == nullptr || !group->QueDesBlocs()) return false;
+  }
+  return true;
+}
+
 void VolGroupe::CalculMasque(PrmPers& run) const {
   if (fNb == 0) return;
   if (fNb == 1) {
@@ -161,11 +171,8 @@ void VolGroupe::CalculMasque(PrmPers& run) const {
   VolPers const* member = GetFirst();
   // The family's masks hide only behind its box when each is a bloc's mask hiding on the inside:
   // the hiding step then meets the family only with what lies behind that box.
-  bool blocs = run.IsCacheInt() && !run.GetObs().IsNul();
-  for (int32_t i = 0; i < fNb; ++i, member = GetNext(member)) {
-    member->CalculMasque(sub);
-    blocs = blocs && dynamic_cast<VolBloc const*>(member) != nullptr;
-  }
+  bool const blocs = run.IsCacheInt() && !run.GetObs().IsNul() && QueDesBlocs();
+  for (int32_t i = 0; i < fNb; ++i, member = GetNext(member)) member->CalculMasque(sub);
   run.AjouteSousMasque();
   run.SetObsInStone(sub);
   if (blocs && list->GetNb() == before + 1) run.NoteMasqueVolume(at, fEnvelope);

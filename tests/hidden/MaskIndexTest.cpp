@@ -78,13 +78,22 @@ class MaskIndexTest : public zun::test::CutTest {
     return wall;
   }
 
-  // A family of walls: one volume group whose masks make one sub-list of the run's.
+  // A family of walls: one volume group whose masks make one sub-list of the run's. The walls
+  // after the second go into a group of their own inside it.
   void Family(std::vector<std::array<XPoint3, 2>> const& boxes) {
-    uint32_t const room = static_cast<uint32_t>(boxes.size() + 1) * 2 * VolBloc::EvalueTaille();
+    uint32_t const room = static_cast<uint32_t>(boxes.size() + 2) * 2 * VolBloc::EvalueTaille();
     VolGroupe* group = PersElem::Construit<VolGroupe>(reinterpret_cast<char*>(fWalls.data()) + fUsed);
     group->Init(room);
-    for (auto const& b : boxes) {
-      Wall(b[0], b[1], true, group->GetSuivant());
+    for (size_t i = 0; i < boxes.size() && i < 2; ++i) {
+      Wall(boxes[i][0], boxes[i][1], true, group->GetSuivant());
+      group->AjouteLeSuivant();
+    }
+    if (boxes.size() > 2) {
+      VolGroupe* inner = group->GetSGroupe();
+      for (size_t i = 2; i < boxes.size(); ++i) {
+        Wall(boxes[i][0], boxes[i][1], true, inner->GetSuivant());
+        inner->AjouteLeSuivant();
+      }
       group->AjouteLeSuivant();
     }
     fBlocs.push_back(group);
@@ -132,6 +141,7 @@ TEST_F(MaskIndexTest, GivesWhatTheWholeWalkGivesOnRandomScenes) {
   struct Vue {
     char const* name;
     PVec3 obs;
+    bool eye;  // near enough to see some walls in every direction
   };
   auto eye = [](double x, double y, double z) {
     PVec3 o;
@@ -146,8 +156,9 @@ TEST_F(MaskIndexTest, GivesWhatTheWholeWalkGivesOnRandomScenes) {
   // Parallel views of both kinds, an eye far off, one among the walls (images cross the seam of
   // its directions), and one above them.
   Vue const views[] = {
-      {"axonometry", along(1, -1, 1)},     {"elevation", along(0, 1, 0)},    {"plan-like", along(0.2, 0.1, -1)},
-      {"far eye", eye(-4000, -9000, 1700)}, {"eye inside", eye(6000, 5000, 1500)}, {"eye above", eye(5000, 4000, 30000)},
+      {"axonometry", along(1, -1, 1), false},     {"elevation", along(0, 1, 0), false},
+      {"plan-like", along(0.2, 0.1, -1), false},  {"far eye", eye(-4000, -9000, 1700), false},
+      {"eye inside", eye(6000, 5000, 1500), true}, {"eye above", eye(5000, 4000, 30000), true},
   };
   for (uint32_t seed : {1u, 7u, 42u}) {
     std::mt19937 rng(seed);
@@ -171,7 +182,17 @@ TEST_F(MaskIndexTest, GivesWhatTheWholeWalkGivesOnRandomScenes) {
         XPoint3 const lo2(hi.x, lo.y, lo.z);
         XPoint3 const hi2(hi.x + th, lo.y + len, hi.z);
         if (lo2.x - 100 < 6000 && 6000 < hi2.x + 100 && lo2.y - 100 < 5000 && 5000 < hi2.y + 100) continue;
-        Family({{lo, hi}, {lo2, hi2}});
+        // Every other family also has a third and a fourth wall in a group of their own.
+        XPoint3 const lo3(lo.x, lo.y + len, lo.z);
+        XPoint3 const hi3(hi.x, lo.y + len + th, hi.z);
+        XPoint3 const lo4(lo.x - th, lo.y, lo.z);
+        XPoint3 const hi4(lo.x, lo.y + len, hi.z);
+        bool const clear = !(lo4.x - 100 < 6000 && 6000 < hi3.x + 100 && lo4.y - 100 < 5000 && 5000 < hi3.y + 100);
+        if (i % 20 == 19 && clear) {
+          Family({{lo, hi}, {lo2, hi2}, {lo3, hi3}, {lo4, hi4}});
+        } else {
+          Family({{lo, hi}, {lo2, hi2}});
+        }
       } else {
         Wall(lo, hi, in(0, 1) < 0.5);
       }
@@ -192,8 +213,15 @@ TEST_F(MaskIndexTest, GivesWhatTheWholeWalkGivesOnRandomScenes) {
     for (Vue const& v : views) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << v.name);
       Masks(v.obs);
-      // Walls right below the eye above are seen in every direction: not every mask is indexed.
-      EXPECT_GT(EqIndex(*fPrm.GetMasque(), fPrm).GetNbIndexes(), static_cast<int32_t>(fBlocs.size()) / 2);
+      // Every wall and family is indexed, but for those seen in every direction from an eye
+      // right above them or among them.
+      EqIndex const index(*fPrm.GetMasque(), fPrm);
+      EXPECT_EQ(index.GetNbIndexes() + index.GetNbPartout(), static_cast<int32_t>(fBlocs.size()));
+      if (v.eye) {
+        EXPECT_GT(index.GetNbIndexes(), static_cast<int32_t>(fBlocs.size()) / 2);
+      } else {
+        EXPECT_EQ(index.GetNbPartout(), 0);
+      }
       std::vector<int64_t> whole(3000000 / sizeof(int64_t));
       std::vector<int64_t> indexed(3000000 / sizeof(int64_t));
       PersGroupe* a = Result(whole, segs, faces);
