@@ -52,7 +52,8 @@ void EqIndex::Construit(std::vector<PrmPers::NoteVolume> const& notes) {
   if (!fActif) return;
 
   if (fObs.IsPoint()) {
-    // The seam of the directions faces away from the noted volumes, so that few images cross it.
+    // Azimuths are measured from the mean direction of the noted volumes: the seam, half a turn
+    // away, lies behind them, so that few images cross it.
     XVecteur3 sum(0, 0, 0);
     for (auto const& n : notes) {
       if (!n.boite.EstPrete()) continue;
@@ -63,7 +64,7 @@ void EqIndex::Construit(std::vector<PrmPers::NoteVolume> const& notes) {
       double const l = std::sqrt(dx * dx + dy * dy);
       if (l > 0.0) sum = sum + XVecteur3(dx / l, dy / l, 0.0);
     }
-    fAzimutCouture = (sum.x == 0.0 && sum.y == 0.0) ? kPi : Angle(std::atan2(sum.y, sum.x) + kPi);
+    fAzimutAxe = (sum.x == 0.0 && sum.y == 0.0) ? 0.0 : std::atan2(sum.y, sum.x);
   } else {
     XVecteur3 d = fObs.GetXVecteur();
     double const l = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
@@ -180,7 +181,7 @@ EqIndex::Boite2 EqIndex::Image(Envelope const& box, double marge) const {
     double const x = (c & 1) != 0 ? x1 : x0;
     double const y = (c & 2) != 0 ? y1 : y0;
     rhoMax = std::max(rhoMax, std::sqrt(x * x + y * y));
-    double const a = Angle(std::atan2(y, x) - fAzimutCouture);
+    double const a = Angle(std::atan2(y, x) - fAzimutAxe);
     if (c == 0) {
       a0 = a1 = a;
     } else {

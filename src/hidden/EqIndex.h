@@ -79,10 +79,10 @@ class EqIndex : public EqPers {
   EqListe const& fListe;
   PVec3 fObs;
   bool fActif = false;
-  // Parallel view: two axes across the direction. Eye: the azimuth the seam of the picture faces.
+  // Parallel view: two axes across the direction. Eye: the azimuth azimuths are measured from.
   XVecteur3 fU;
   XVecteur3 fV;
-  double fAzimutCouture = 0.0;
+  double fAzimutAxe = 0.0;
   double fMarge = 0.0;
   std::vector<EqPers*> fMembres;
   std::vector<Boite2> fImages;

@@ -262,7 +262,7 @@ TEST_F(MaskIndexTest, AnObjectMeetsOnlyTheMasksInFrontOfIt) {
   // behind one wall meets that wall's mask and its neighbours' at most.
   for (int32_t i = 0; i < 100; ++i) Wall(XPoint3(1500.0 * i, 0, 0), XPoint3(1500.0 * i + 1000, 200, 2500), i % 2 == 0);
   PVec3 views[2];
-  views[0].Init(XPoint3(75000, -20000, 1200));
+  views[0].Init(XPoint3(75500, -20000, 1200));
   views[1].Init(XVecteur3(0.3, -1, 0.2));
   for (PVec3 const& obs : views) {
     Masks(obs);
@@ -270,8 +270,10 @@ TEST_F(MaskIndexTest, AnObjectMeetsOnlyTheMasksInFrontOfIt) {
     ASSERT_EQ(index.GetNbMasques(), 100);
     EXPECT_EQ(index.GetNbIndexes(), 100);
     EXPECT_EQ(index.GetNbPartout(), 0);
+    // Behind wall 50, straight ahead of the eye: the directions around the mean one must not
+    // wrap.
     Envelope box;
-    box.Init(XPoint3(60200, 3000, 1000), XPoint3(60600, 3000, 1000));
+    box.Init(XPoint3(75200, 3000, 1000), XPoint3(75600, 3000, 1000));
     std::vector<int32_t> met;
     index.Candidats(box, met);
     EXPECT_GE(met.size(), 1u);
