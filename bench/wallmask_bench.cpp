@@ -1,15 +1,19 @@
 // Walls hiding segments: N walls, each with a window, stand in a row in front of the observer; each
 // appends its hiding mask (shadow planes and the window's hole) to one mask list, then segments
 // as long as ten walls, running behind the middle of the row, are cut by the list. Walls per second for the masks, and segments per
-// second for the cut, with N = 10, 100 and 1000.
+// second for the cut, with N = 10, 100 and 1000: by the walk of every mask, and through the index
+// of the masks by the walls' images (the hiding step's way).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "database/KbArret.h"
+#include "hidden/ArretCompte.h"
 #include "hidden/BipO.h"
 #include "hidden/CoupFac.h"
 #include "hidden/CoupSeg.h"
+#include "hidden/EqIndex.h"
 #include "hidden/EqListe.h"
 #include "hidden/PVec3.h"
 #include "hidden/PersPrm.h"
@@ -107,4 +111,52 @@ void BM_WallSegmentCut(benchmark::State& state) {
 }
 BENCHMARK(BM_WallSegmentCut)->Arg(10)->Arg(100)->Arg(1000);
 
+void BM_WallSegmentCutIndexed(benchmark::State& state) {
+  EngineScope engine(2000);
+  int const n = static_cast<int>(state.range(0));
+  Row const row(n);
+  Run const run(row);
+  EqIndex const index(*run.list, run.prm);
+  if (index.GetNbIndexes() != n) state.SkipWithError("the walls' masks are not all indexed");
+  double const half = 1500.0 * 5;
+  int64_t pieces = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kSegments; ++i) {
+      double const z = 100.0 + 2400.0 * i / kSegments;
+      PersSeg seg;
+      seg.Init(XPoint3(-half, 3000, z), XPoint3(half, 3000, z));
+      index.PartVisible(seg);
+      pieces += seg.GetNbSousElement();
+    }
+  }
+  benchmark::DoNotOptimize(pieces);
+  state.SetItemsProcessed(state.iterations() * kSegments);
+}
+BENCHMARK(BM_WallSegmentCutIndexed)->Arg(10)->Arg(100)->Arg(1000);
+
+// The index itself, built once per run over the list.
+void BM_WallMaskIndex(benchmark::State& state) {
+  EngineScope engine(2000);
+  Row const row(static_cast<int>(state.range(0)));
+  Run const run(row);
+  for (auto _ : state) {
+    EqIndex const index(*run.list, run.prm);
+    benchmark::DoNotOptimize(index.GetNbIndexes());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WallMaskIndex)->Arg(10)->Arg(100)->Arg(1000);
+
 }  // namespace
+
+// One poll of the user's stop: reading the clock (arg 0), as the result group does before each
+// object, and by count (arg 1), as the walk of the masks does before each mask.
+void BM_StopPoll(benchmark::State& state) {
+  bool const counted = state.range(0) == 1;
+  KbArretStart(0);
+  int64_t stops = 0;
+  for (auto _ : state) stops += counted ? zun::hidden::KbArretCompte() : KbArret();
+  KbArretEnd();
+  benchmark::DoNotOptimize(stops);
+}
+BENCHMARK(BM_StopPoll)->Arg(0)->Arg(1);

@@ -1,6 +1,6 @@
 #include "hidden/EqListe.h"
 
-#include "database/KbArret.h"
+#include "hidden/ArretCompte.h"
 #include "base/BilanPers.h"
 #include "hidden/CoupFac.h"
 #include "hidden/CoupSeg.h"
@@ -914,7 +914,7 @@ void EqListe::Couper(XPoint3 const* face, CoupFac& out) const {
 }
 
 void EqListe::PartVisible(PersObj& obj) const {
-  if (KbArret() != 0) return;
+  if (zun::hidden::KbArretCompte() != 0) return;
   if (fVue == zun::kVisible) {
     obj.PartVisible(*this);
     return;
@@ -925,7 +925,7 @@ void EqListe::PartVisible(PersObj& obj) const {
   if (member->Voir(obj.GetVolume()) == zun::kVisible) return;
   for (int32_t i = 1; i < fNb; ++i) {
     member = GetNext(member);
-    if (KbArret() != 0) return;
+    if (zun::hidden::KbArretCompte() != 0) return;
     member->PartVisible(obj);
   }
 }

@@ -390,6 +390,7 @@ void PrmCoupe::CreeMasqueGlobal(PrmPers& prm) const {
 // PrmPers
 
 void PrmPers::Init() {
+  fNotes = &fNotesPropres;
   RAZTailles();
   SetObs();
   SetObjet();
@@ -433,8 +434,22 @@ void PrmPers::Init(PrmPers const& other) {
   fVolume = other.fVolume;
   fCalculVolume = other.fCalculVolume;
   fMasque = other.fMasque;
+  fNotes = other.fNotes;
+  fMarcheComplete = other.fMarcheComplete;
   fModeMasque.Init(other.fModeMasque);
   SetCoupe(other.fCoupe);
+}
+
+void PrmPers::SetMasque(EqListe* masks) {
+  fMasque = masks;
+  if (fNotes != &fNotesPropres) return;
+  fNotesPropres.liste = masks;
+  fNotesPropres.notes.clear();
+}
+
+void PrmPers::NoteMasqueVolume(EqPers const* member, Envelope const& box) {
+  if (member == nullptr || fMasque == nullptr || fMasque != fNotes->liste) return;
+  fNotes->notes.push_back({member, box});
 }
 
 namespace {
@@ -660,7 +675,7 @@ void PrmPers::SetMasque(void* place, uint32_t size) {
   list->Init();
   list->SetTaille(size);
   list->AjouteFixe(zun::kPartial);
-  fMasque = list;
+  SetMasque(list);
 }
 
 void PrmPers::SetMasqueCA(void* place, uint32_t size) {

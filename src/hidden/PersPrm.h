@@ -4,16 +4,19 @@
 // A sub-run is a copy of its parent that writes into a sub-container opened right after the
 // parent's container in the arena; the parent accounts it back when the builder is done. Nothing
 // here allocates: the mask lists and volume groups named by a set live in the run's arena or in
-// the caller's buffers, and the set owns none of them.
+// the caller's buffers, and the set owns none of them. Only the notes of the volumes' boxes, which
+// the hiding step indexes its masks by, live on the heap.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "drawing/Attribut.h"
 #include "drawing/Viseur.h"
 #include "geometry/CodeVoir.h"
 #include "geometry/XPlan.h"
 #include "geometry/XPoint3.h"
+#include "hidden/Envelope.h"
 #include "hidden/PVec3.h"
 
 class BaseDD;
@@ -414,8 +417,9 @@ class PrmPers : public PrmCalculP {
   void SetVolume(void* place, uint32_t size);
 
   // The list masks are appended to; may be null.
-  void SetMasque(EqListe* masks) { fMasque = masks; }
-  void SetMasque() { fMasque = nullptr; }
+  // A set that is not a copy of another starts the notes of its volumes' masks afresh.
+  void SetMasque(EqListe* masks);
+  void SetMasque() { SetMasque(nullptr); }
   EqListe* GetMasque() const { return fMasque; }
   // A mask list built at `place`, granted `size` bytes, headed by a fixed '__PA' mask; the second
   // form makes it decide '__CA'.
@@ -423,6 +427,23 @@ class PrmPers : public PrmCalculP {
   void SetMasqueCA(void* place, uint32_t size);
   // The answer that decides for the mask list.
   void SetTypeMasque(CodeVoir code);
+
+  // A mask that a volume added to the run's own list, and the volume's box: whatever the mask
+  // hides lies behind that box as the observer sees it.
+  struct NoteVolume {
+    EqPers const* masque = nullptr;
+    Envelope boite;
+  };
+  // Notes the member built at `member` as the mask of a volume with that box. Kept only when this
+  // set writes into the list of the run it belongs to: a sub-run's own list is not indexed.
+  void NoteMasqueVolume(EqPers const* member, Envelope const& box);
+  // The notes of the run's list (null when there is none).
+  EqListe const* GetListeNotes() const { return fNotes->liste; }
+  std::vector<NoteVolume> const& GetNotesVolumes() const { return fNotes->notes; }
+  // The hiding step walks every mask for every object instead of only the masks whose box, seen
+  // from the observer, meets the object's: the reference the index is checked against.
+  void SetMarcheComplete(bool on) { fMarcheComplete = on; }
+  bool IsMarcheComplete() const { return fMarcheComplete; }
   // The volume group's volumes turned into the set's masks (all of them, or those of domain n).
   void CalculMasque();
   void CalculMasqueInterCoupe(int32_t n);
@@ -537,4 +558,12 @@ class PrmPers : public PrmCalculP {
   PrmMasque fModeMasque;
   unsigned char fCacheCoupe = 0;
   PrmCoupe fCoupe;
+  struct NotesVolumes {
+    EqListe const* liste = nullptr;
+    std::vector<NoteVolume> notes;
+  };
+  NotesVolumes fNotesPropres;
+  // The run's notes: this set's own, or those of the set it was copied from.
+  NotesVolumes* fNotes = &fNotesPropres;
+  bool fMarcheComplete = false;
 };

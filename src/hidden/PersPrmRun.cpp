@@ -2,6 +2,7 @@
 // vision and by the drawing's clip mask, the hiding itself, and the grey-out of a view from
 // inside a solid.
 #include "base/BilanPers.h"
+#include "hidden/EqIndex.h"
 #include "hidden/EqListe.h"
 #include "hidden/PersObj.h"
 #include "hidden/PersPrm.h"
@@ -23,7 +24,15 @@ void PrmPers::CalculVisible() {
     ZUN_SET_BUG(122, kClasse);
     return;
   }
-  if (fMasque != nullptr && !fMasque->EstVide()) fObjet->PartVisible(*fMasque);
+  if (fMasque != nullptr && !fMasque->EstVide()) {
+    if (fMarcheComplete) {
+      fObjet->PartVisible(*fMasque);
+    } else {
+      // Each object meets only the masks of the volumes in front of it, and those not noted.
+      EqIndex const index(*fMasque, *this);
+      fObjet->PartVisible(index);
+    }
+  }
   fObjet->KillPetitSeg();
 }
 

@@ -84,6 +84,19 @@ EqListe* OuvreSousListes(VolBloc const& wall, PrmPers const& prm, PrmPers& copy,
   return s1;
 }
 
+// Notes the member that `add` appends to the run's list as this bloc's mask, with the bloc's box,
+// so that the hiding step meets it only with what lies behind the bloc. Only a mask that hides on
+// the bloc's inside, seen from an observer, lies within the bloc's image.
+// The member is built right after the list's last one.
+template <class Add>
+void AjouteNote(VolBloc const& wall, PrmPers& prm, EqListe& list, Add const& add) {
+  auto const* const at = reinterpret_cast<EqPers const*>(list.GetSuivant());
+  int32_t const before = list.GetNb();
+  add();
+  if (list.GetNb() != before + 1 || !prm.IsCacheInt() || prm.GetObs().IsNul()) return;
+  prm.NoteMasqueVolume(at, wall.GetVolume());
+}
+
 }  // namespace
 
 // ---- mask planes ----
@@ -198,7 +211,7 @@ void VolBloc::CalculMasque(PrmPers& prm) const {
     return;
   }
   if (prm.IsCacheSansCoupe() && fNb == 0) {
-    list->AjouteFaclip(planes, n, prm.GetCacheInt());
+    AjouteNote(*this, prm, *list, [&] { list->AjouteFaclip(planes, n, prm.GetCacheInt()); });
     return;
   }
   PrmPers copy;
@@ -208,7 +221,7 @@ void VolBloc::CalculMasque(PrmPers& prm) const {
   VolTrou const* trou = GetFirst();
   for (int32_t i = 0; i < fNb; ++i, trou = GetNext(trou)) CalculMasqueB(copy, *trou);
   s1->AjouteLeSuivant();
-  list->AjouteLeSuivant();
+  AjouteNote(*this, prm, *list, [&] { list->AjouteLeSuivant(); });
 }
 
 void VolBloc::CalculMasqueInterCoupe(PrmPers& prm, int32_t k) const {
@@ -239,7 +252,7 @@ void VolBloc::CalculMasqueInterCoupe(PrmPers& prm, int32_t k) const {
   VolTrou const* trou = GetFirst();
   for (int32_t i = 0; i < fNb; ++i, trou = GetNext(trou)) CalculMasqueB(copy, *trou, inter, m);
   s1->AjouteLeSuivant();
-  list->AjouteLeSuivant();
+  AjouteNote(*this, prm, *list, [&] { list->AjouteLeSuivant(); });
 }
 
 // ---- observer inside an opening ----

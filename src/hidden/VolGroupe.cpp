@@ -1,5 +1,7 @@
 #include "hidden/VolGroupe.h"
 
+#include "hidden/VolBloc.h"
+
 #include "base/BilanPers.h"
 #include "hidden/EqListe.h"
 #include "hidden/PersPrm.h"
@@ -141,6 +143,16 @@ void VolGroupe::CalculEqV(EqListe& list, PVec3 const& obs) const { Equations(lis
 
 void VolGroupe::CalculAntiEq(EqListe& list, PVec3 const& obs) const { Equations(list, obs, true); }
 
+bool VolGroupe::QueDesBlocs() const {
+  VolPers const* member = GetFirst();
+  for (int32_t i = 0; i < fNb; ++i, member = GetNext(member)) {
+    if (dynamic_cast<VolBloc const*>(member) != nullptr) continue;
+    auto const* group = dynamic_cast<VolGroupe const*>(member);
+    if (group == nullptr || !group->QueDesBlocs()) return false;
+  }
+  return true;
+}
+
 void VolGroupe::CalculMasque(PrmPers& run) const {
   if (fNb == 0) return;
   if (fNb == 1) {
@@ -148,15 +160,22 @@ void VolGroupe::CalculMasque(PrmPers& run) const {
     return;
   }
   PrmPers sub;
+  EqListe* const list = run.GetMasque();
+  auto const* const at = list != nullptr ? reinterpret_cast<EqPers const*>(list->GetSuivant()) : nullptr;
+  int32_t const before = list != nullptr ? list->GetNb() : 0;
   if (!sub.InitSousMasque(run, run.GetCacheInt(), GetIdElem())) {
     ZUN_SET_BUG(336, kClass);
     return;
   }
   fEnvelope.CalculMasque(sub);
   VolPers const* member = GetFirst();
+  // The family's masks hide only behind its box when each is a bloc's mask hiding on the inside:
+  // the hiding step then meets the family only with what lies behind that box.
+  bool const blocs = run.IsCacheInt() && !run.GetObs().IsNul() && QueDesBlocs();
   for (int32_t i = 0; i < fNb; ++i, member = GetNext(member)) member->CalculMasque(sub);
   run.AjouteSousMasque();
   run.SetObsInStone(sub);
+  if (blocs && list->GetNb() == before + 1) run.NoteMasqueVolume(at, fEnvelope);
 }
 
 void VolGroupe::CalculMasqueInterCoupe(PrmPers& run, int32_t k) const {

@@ -56,6 +56,8 @@ class VolGroupe : public VolPers {
   // One member writes its masks straight into the run's list; more write into a sub-list headed
   // by the envelope's mask (anomaly 336 and no masks when none can be opened).
   void CalculMasque(PrmPers& run) const override;
+  // Every member a bloc, or a group of blocs only.
+  bool QueDesBlocs() const;
   // The members' masks of section domain k, unless the envelope lies wholly on its visible side.
   void CalculMasqueInterCoupe(PrmPers& run, int32_t k) const override;
   // The envelope's side when it settles it; otherwise the members': one across or in the plane, or
