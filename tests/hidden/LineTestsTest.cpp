@@ -176,10 +176,13 @@ TEST_F(LineTestsTest, AMeshsCommonEdgeIsCrossedTwiceBySegmentsOnceByLines) {
   XPoint3 f(150, 0, 50);
   EXPECT_EQ(m.InterDroite(e, f, t, 8), 0);
   EXPECT_EQ(m.InterBip2(carrier, t, 8), 0);
-  // In a cut that hides y = 0 the crossing is dropped.
-  PrmCoupe cut;
-  cut.InitCoupe(XPlan(XPoint3(0, 50, 0), XVecteur3(0, 1, 0)));
-  EXPECT_EQ(m.InterDroiteCoupe(c, d, t, 8, cut), cut.IsAffichable(XPoint3(50, 0, 50)) == kHidden ? 0 : 1);
+  // A cut drawing y < 50 keeps the crossing; one drawing y > 50 drops it.
+  PrmCoupe kept;
+  kept.InitCoupe(XPlan(XPoint3(0, 50, 0), XVecteur3(0, -1, 0)));
+  ExpectPositions(Positions(t, m.InterDroiteCoupe(c, d, t, 8, kept)), {-200});
+  PrmCoupe dropped;
+  dropped.InitCoupe(XPlan(XPoint3(0, 50, 0), XVecteur3(0, 1, 0)));
+  EXPECT_EQ(m.InterDroiteCoupe(c, d, t, 8, dropped), 0);
   base.Unlock();
 }
 
