@@ -276,6 +276,16 @@ TEST_F(SectionFaceTest, TheContourFilterHoldsOnlyOpeningsWithoutRevealsAndAbsent
   Get(fWindow)->FlagON(Ouv::kSansTab);
   base.Unlock();
   EXPECT_EQ(filter(), 2) << "a window without reveals: one sub-list";
+
+  // No room for the sub-list: 878, and the list keeps its fixed answer alone.
+  gBilanPers.RAZGenerale();
+  std::vector<int64_t> zone(1024 / 8);
+  EqListe* full = PersElem::Construit<EqListe>(zone.data());
+  full->Init(EqListe::EvalueTaille(), zun::kHidden);
+  Get<Bloc>(wall)->CalculFiltreContour(*full);
+  base.Unlock();
+  EXPECT_EQ(full->GetNb(), 0);
+  EXPECT_EQ(Count(878), 1);
 }
 
 TEST_F(SectionFaceTest, IsInStoneCountsEveryCall) {
