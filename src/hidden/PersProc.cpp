@@ -236,6 +236,19 @@ SizeBufPers ActionBDD::FGetTailleObjet(ElemBase const* e) const {
   return s;
 }
 
+SizeBufPers ActionBDD::FGetTailleFaceCoupe(ElemBase const* e) const {
+  SizeBufPers s;
+  s.RAZTailleGroupe();
+  s.SetTailleFac(e->GetTailleFaceCoupe(*fRun));
+  zun::FamilyDepth depth(e->GetBase());
+  if (!depth.Ok()) return s;
+  e->ForEachEnfant([&](ElemBase* child) {
+    s.Inc(FGetTailleFaceCoupe(child));
+    return true;
+  });
+  return s;
+}
+
 SizeBufPers ActionBDD::CalculeTailleObjet(ElemBase const* e) const {
   // The family's volumes and masks are built whatever the filter asks, so they stay in the
   // estimate; the objects only when the filter lets some through.
@@ -248,6 +261,8 @@ SizeBufPers ActionBDD::CalculeTailleObjet(ElemBase const* e) const {
   if (!fRun->IsCacheSansCoupe()) n = static_cast<uint32_t>(fRun->GetCoupe().GetNbDomaine(e->GetVolume()));
   if (n == 0) s.RAZTailleObj();
   s.Multiplie(n);
+  // In a section run, the section faces of the family come once, not once per domain.
+  if (n != 0 && fCoupe != 0) s.Inc(FGetTailleFaceCoupe(e));
   return s;
 }
 

@@ -206,6 +206,8 @@ class ActionBDD {
   SizeBufPers CalculeTailleObjet(ElemBase const* e) const;
   // The estimate of e and, recursively, its children.
   SizeBufPers FGetTailleObjet(ElemBase const* e) const;
+  // The section faces of e and, recursively, its children (in the facet field).
+  SizeBufPers FGetTailleFaceCoupe(ElemBase const* e) const;
 
   bool GetOnlySelection() const;
   EqPers* GetClip() const;

@@ -16,7 +16,10 @@
 #include "hidden/Envelope.h"
 #include "hidden/PVec3.h"
 #include "hidden/EqListe.h"
+#include "hidden/PersFac.h"
 #include "hidden/PersObj.h"
+#include "hidden/PersSeg.h"
+#include "hidden/VolPers.h"
 #include "hidden/PersPrm.h"
 #include "hidden/PersProc.h"
 #include "hidden/VolGroupe.h"
@@ -29,6 +32,9 @@ constexpr const char* kClasseP = "ElemBase P";
 constexpr const char* kClasseFamille = "ElemBase Famille";
 
 uint32_t Sature(uint64_t n) { return n > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(n); }
+
+// The mask list that cuts a section face by the element's own volumes.
+constexpr uint32_t kTailleListeCoupe = 8192;
 
 // The envelope of an element's extent; an empty envelope without one.
 Envelope Boite(ElemBase const& e) {
@@ -145,7 +151,8 @@ uint32_t ElemBase::GetTailleObj(PrmPers& prm) {
 uint32_t ElemBase::GetTailleObjCoupe(PrmPers& prm) {
   uint32_t const n = prm.IsCacheSansCoupe() ? 1u : static_cast<uint32_t>(prm.GetCoupe().GetNbDomaine(Boite(*this)));
   if (n == 0) return 0;
-  return Sature(uint64_t{GetTailleObj(prm)} * n + PersGroupe::EvalueTaille());
+  // The section faces of the drawn planes come on top of the objects of each domain.
+  return Sature(uint64_t{GetTailleObj(prm)} * n + PersGroupe::EvalueTaille() + GetTailleFaceCoupe(prm));
 }
 
 uint32_t ElemBase::GetTailleVolume() const { return 0; }
@@ -340,9 +347,66 @@ void ElemBase::CreeFaceCoupe(PrmPers& prm, int32_t plane) const {
   CreeFaceCoupeSeule(prm, plane);
 }
 
-void ElemBase::CreeFaceCoupeSeule(PrmPers&, int32_t) const {}
+void ElemBase::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) const {
+  if (!prm.ExistePlanCoupe()) {
+    ZUN_SET_BUG(149, kClasseP);
+    return;
+  }
+  PrmCoupe const& cut = prm.GetCoupe();
+  XPlan p;
+  cut.GetPlan(p, plane);
+  PersFac face;
+  if (!Boite(*this).GrandeFaceCoupe(face, p)) return;
+  CoupeFace(face);
+  ModifAttribut m;
+  cut.GetAttributPlan(m, plane);
+  face.Modifier(m);
+  PersGroupe* group = prm.GetObjet();
+  if (group == nullptr) return;
+  if (prm.IsFac()) group->Ajoute(face);
+  if (prm.IsSeg()) face.GetSegContour(*group);
+}
 
-void ElemBase::CoupeFace(PersFac&) const {}
+void ElemBase::CoupeFace(PersFac& face) const {
+  // The masks of the element's own volumes, hiding what lies outside them: what stays of the face
+  // is the element's matter in the plane.
+  VolGroupe* scratch = VolPers::GetAuxil();
+  if (scratch == nullptr) return;
+  alignas(PersElem::kAlignement) unsigned char buffer[kTailleListeCoupe];
+  EqListe* list = PersElem::Construit<EqListe>(buffer);
+  list->Init(kTailleListeCoupe, zun::kHidden);
+  list->AjouteFixe(zun::kPartial);
+  PrmPers own;
+  own.InitSp6(scratch, list);
+  CreeVolume(own);
+  own.CalculMasque();
+  scratch->Init();
+  list->PartVisible(face);
+}
+
+uint32_t ElemBase::GetTailleFaceCoupe(PrmPers& prm) const {
+  if (!prm.ExistePlanCoupe() || prm.IsRien()) return 0;
+  PrmCoupe const& cut = prm.GetCoupe();
+  Envelope const box = Boite(*this);
+  if (box.EstVide()) return 0;
+  uint64_t n = 0;
+  for (int32_t k = 0; k < cut.GetNbPlan(); ++k) {
+    XPlan p;
+    cut.GetPlan(p, k);
+    if (cut.IsUtilePlan(k) && box.VisibleGlobal(p) == zun::kPartial) n += TailleUneFaceCoupe(prm);
+  }
+  return Sature(n);
+}
+
+uint32_t ElemBase::TailleUneFaceCoupe(PrmPers& prm) {
+  // A section face is a plane slice of convex volumes: a polygon of at most six sides, whose
+  // outline the face's ribbons give in at most kSegContourCoupe pieces. A hatched face may be laid
+  // down in a segments-only run too.
+  uint64_t n = 0;
+  if (prm.IsFac() || prm.IsSeg()) n += std::max(PersFac::EvalueTaille(), PersFace::EvalueTaille());
+  if (prm.IsSeg()) n += uint64_t{kSegContourCoupe} * PersSeg::EvalueTaille();
+  return Sature(n);
+}
 
 void ElemBase::CreeObjInterCoupe(PrmPers& prm, int32_t domain) const {
   PrmCoupe const& cut = prm.GetCoupe();

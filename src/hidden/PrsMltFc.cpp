@@ -5,6 +5,7 @@
 // plane's section group.
 #include "hidden/PrsMltFc.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/BilanPers.h"
@@ -12,7 +13,10 @@
 #include "drawing/Attribut.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/multifaces/MultiFace.h"
+#include "base/Utilitaires.h"
 #include "geometry/PointFunctions.h"
+#include "geometry/XDroite.h"
+#include "geometry/XDroiteInfinie.h"
 #include "geometry/XPlan.h"
 #include "hidden/Envelope.h"
 #include "hidden/EqListe.h"
@@ -206,6 +210,13 @@ void MultiFace::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) const {
   prm.GetCoupe().GetAttributPlan(m, plane);
   section->Modifier(m);
   group->AjouteLeSuivant();
+}
+
+uint32_t MultiFace::GetTailleFaceCoupe(PrmPers& prm) const {
+  if (EstVide() || !prm.ExistePlanCoupe() || !prm.IsSeg()) return 0;
+  uint32_t const planes = ElemBase::GetTailleFaceCoupe(prm) / std::max<uint32_t>(1, TailleUneFaceCoupe(prm));
+  uint64_t const lines = uint64_t{GetNbSegment()} + GetNbFacette3() + GetNbFacette4();
+  return Sature(uint64_t{planes} * (PersGroupe::EvalueTaille() + lines * PersSeg::EvalueTaille()));
 }
 
 // ---------------------------------------------------------------- volumes and masks
@@ -420,4 +431,155 @@ void MultiFace::AddSegFiltre(XPoint3& a, XPoint3& b, EqListe& f1, EqListe& f2) {
 short MultiFace::SetNbPSFMini() {
   if (GetTailleMax() < EvalueTaille(0, 0, 0, 0)) return -1;
   return SetNbPointSegFac3Fac4(0, 0, 0, 0);
+}
+
+// ---------------------------------------------------------------- line tests
+
+namespace {
+
+constexpr char const* kClasseMF = "MultiFace";
+constexpr uint32_t kTailleFaclipMF = 512;
+
+// Every facet the carrier of P-Q crosses, in facet order (triangles, then quadrilaterals): `ends`
+// keeps or drops a crossing point, `inside` says whether the facet's clip leaves it outside, and
+// `take` records its position, answering false to stop.
+template <class Ends, class Inside, class Take>
+void CroiseFacettes(MultiFace const& m, XPoint3 const& P, XPoint3 const& Q, Ends ends, Inside inside, Take take) {
+  if (!m.AFacettes()) return;
+  alignas(PersElem::kAlignement) unsigned char zone[kTailleFaclipMF];
+  Faclip* clip = PersElem::Construit<Faclip>(zone);
+  auto test = [&](XPlan const& plane, auto& volume) {
+    XPoint3 x;
+    if (plane.EstVide() || !plane.Intersec(P, Q, x)) return true;
+    if (!ends(x)) return true;
+    if (volume.EstVide()) return true;
+    clip->Init(kTailleFaclipMF);
+    volume.CalculEqC(*clip);
+    if (inside(*clip, x) == zun::kHidden) return true;
+    return take(x);
+  };
+  for (uint32_t i = 0; i < m.GetNbFacette3(); ++i) {
+    XPoint3 c[3];
+    m.GetFacette3(i, c[0], c[1], c[2]);
+    XPlan plane;
+    plane.Init(c[0], c[1], c[2]);
+    VolFac3 volume;
+    volume.Init(c);
+    if (!test(plane, volume)) return;
+  }
+  for (uint32_t i = 0; i < m.GetNbFacette4(); ++i) {
+    XPoint3 c[4];
+    m.GetFacette4(i, c[0], c[1], c[2], c[3]);
+    XPlan plane;
+    plane.Init4(c);
+    VolFac4 volume;
+    volume.Init(c);
+    if (!test(plane, volume)) return;
+  }
+}
+
+// The positions on `line` of the facets' crossings, at most n: once n are found, sorted without
+// exact doubles at once; otherwise sorted when `sort` asks.
+template <class Ends, class Inside>
+int32_t Croisements(MultiFace const& m, XDroiteInfinie const& line, XPoint3 const& P, XPoint3 const& Q, double* t,
+                    int32_t n, bool sort, Ends ends, Inside inside) {
+  if (n <= 0) return 0;
+  int32_t count = 0;
+  bool full = false;
+  CroiseFacettes(m, P, Q, ends, inside, [&](XPoint3 const& x) {
+    t[count++] = line.GetPosition(x);
+    full = count == n;
+    return !full;
+  });
+  if (full || sort) return TriSansDouble(count, t);
+  return count;
+}
+
+CodeVoir VoirFacette(Faclip const& clip, XPoint3 const& x) { return clip.VoirP(x); }
+
+// A crossing computed on the line's carrier lies on it by construction, up to rounding: only its
+// parameter is checked against the ends.
+bool DansBornes(XDroite const& line, XPoint3 const& x) {
+  double const c = line.GetCoef(x);
+  return !line.IsApresExtremD(c) && !line.IsApresExtremG(c);
+}
+
+}  // namespace
+
+int32_t MultiFace::InterBip(XPoint3& a, XPoint3& b, double* t, int32_t n) {
+  XDroite line;
+  line.InitFini(a, b);
+  return Croisements(
+      *this, line, a, b, t, n, false, [&](XPoint3 const& x) { return DansBornes(line, x); },
+      [](Faclip const& clip, XPoint3 const& x) { return clip.VoirPresque(x); });
+}
+
+int32_t MultiFace::InterBipSO(XPoint3& a, XPoint3& b, double* t, int32_t n) { return InterBip(a, b, t, n); }
+
+int32_t MultiFace::InterBip2(XDroite& line, double* t, int32_t n) {
+  XPoint3 const P = line.GetExtremD();
+  XPoint3 const Q = line.GetExtremG();
+  return Croisements(
+      *this, line, P, Q, t, n, true, [&](XPoint3 const& x) { return DansBornes(line, x); }, VoirFacette);
+}
+
+int32_t MultiFace::InterDroite2(XDroite& line, double* t, int32_t n) {
+  XPoint3 const P = line.GetPoint();
+  XPoint3 const Q = P + line.GetDir();
+  return Croisements(*this, line, P, Q, t, n, true, [](XPoint3 const&) { return true; }, VoirFacette);
+}
+
+int32_t MultiFace::InterDroite(XPoint3& a, XPoint3& b, double* t, int32_t n) {
+  XDroite line;
+  line.Init(a, b);
+  return InterDroite2(line, t, n);
+}
+
+int32_t MultiFace::InterDroiteCoupe(XPoint3& a, XPoint3& b, double* t, int32_t n, PrmCoupe& cut) {
+  XDroite line;
+  line.Init(a, b);
+  int32_t const c = InterDroite2(line, t, n);
+  int32_t k = 0;
+  for (int32_t i = 0; i < c; ++i) {
+    if (cut.IsAffichable(line.GetPointPosition(t[i])) != zun::kHidden) t[k++] = t[i];
+  }
+  return k;
+}
+
+CodeVoir MultiFace::ExactVisibleGlobal(EqListe& masks) {
+  if (EstVide()) {
+    ZUN_SET_BUG(171, kClasseMF);
+    return zun::kVisible;
+  }
+  CodeVoir answer = EqListe::kNonDecide;
+  // The first part decides, a differing or partial one makes the whole partial.
+  auto next = [&](CodeVoir r) {
+    if (r == zun::kPartial) return false;
+    if (answer == EqListe::kNonDecide) {
+      answer = r;
+      return true;
+    }
+    return r == answer;
+  };
+  for (uint32_t i = 0; i < GetNbSegment(); ++i) {
+    XPoint3 s[2];
+    GetSegment(i, s[0], s[1]);
+    if (s[0] == s[1]) continue;
+    if (!next(masks.ExactVoirB(s))) return zun::kPartial;
+  }
+  for (uint32_t i = 0; i < GetNbFacette3(); ++i) {
+    XPoint3 c[3];
+    GetFacette3(i, c[0], c[1], c[2]);
+    if (!next(masks.ExactVoirNP(3, c))) return zun::kPartial;
+  }
+  for (uint32_t i = 0; i < GetNbFacette4(); ++i) {
+    XPoint3 c[4];
+    GetFacette4(i, c[0], c[1], c[2], c[3]);
+    if (!next(masks.ExactVoirNP(4, c))) return zun::kPartial;
+  }
+  if (answer == EqListe::kNonDecide) {
+    ZUN_SET_BUG(172, kClasseMF);
+    return zun::kVisible;
+  }
+  return answer;
 }

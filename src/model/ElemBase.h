@@ -415,6 +415,13 @@ class ElemBase : public ElemListe {
   virtual void CreeFaceCoupe(PrmPers& prm, int32_t plane) const;
   virtual void CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) const;
   virtual void CoupeFace(PersFac& face) const;
+  // The bytes the section faces of the drawn planes crossing the element lay down (the faces and
+  // their outlines), counted once whatever the number of domains; 0 outside a section run.
+  virtual uint32_t GetTailleFaceCoupe(PrmPers& prm) const;
+  // The bytes of one section face and its outline, as the run's filter asks.
+  static uint32_t TailleUneFaceCoupe(PrmPers& prm);
+  // The most outline pieces one section face gives.
+  static constexpr uint32_t kSegContourCoupe = 32;
   virtual void CreeObjInterCoupe(PrmPers& prm, int32_t domain) const;
   virtual void FCreeObj(PrmPers& prm, unsigned char all) const;
   virtual void FCreeObjMasque(PrmPers& prm, EqPers* clip, unsigned char all);

@@ -65,6 +65,7 @@ class ElemRelation : public Element3D {
   void CreeObjSansCoupe(PrmPers&) const override {}
   void CreeFaceCoupe(PrmPers&, int32_t) const override {}
   void CreeFaceCoupeSeule(PrmPers&, int32_t) const override {}
+  uint32_t GetTailleFaceCoupe(PrmPers&) const override { return 0; }
   void CreeObjInterCoupe(PrmPers&, int32_t) const override {}
 
  protected:

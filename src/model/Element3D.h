@@ -70,6 +70,8 @@ class ElementPlat : public Element3D {
 
   void CreeObjCoupe(PrmPers& prm) const override;
   void CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) const override;
+  // A flat element lying in a plane is drawn whole by CreeObjCoupe, as one of its objects.
+  uint32_t GetTailleFaceCoupe(PrmPers&) const override { return 0; }
   // Every corner of the extent, brought onto the element's own plane, lies in `plane`.
   bool IsOnPlan(XPlan const& plane) const;
   // Seen edge-on from the observer.

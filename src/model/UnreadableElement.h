@@ -61,6 +61,7 @@ class UnreadableElement : public Groupe {
   void Ressuciter() override {}
   void CreeObjCoupe(PrmPers&) const override {}
   void CreeFaceCoupeSeule(PrmPers&, int32_t) const override {}
+  uint32_t GetTailleFaceCoupe(PrmPers&) const override { return 0; }
 
  private:
   // Bytes of the common element part on file after the 12-byte header.

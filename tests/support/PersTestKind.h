@@ -4,7 +4,8 @@
 // PersTestKind: one result segment along the diagonal of its box, one box-shaped wall volume with
 // the masks the volume gives, and estimates that hold exactly that; it can be told to lay down
 // more segments than it estimates or to estimate any size, and to answer a type code of its choice (6 makes it an
-// opening). PersRecordingKind: the same, logging every hook the walks call on it with the
+// opening). PersSectionKind: the same with the default section face of an element.
+// PersRecordingKind: the same as PersTestKind, logging every hook the walks call on it with the
 // container it was handed.
 #pragma once
 
@@ -62,6 +63,9 @@ class PersTestKind : public Element3D {
     if (group == nullptr) return;
     for (uint32_t i = 0; i <= fExces; ++i) group->AjouteSeg(fLo, fHi, GetAttributPers(prm));
   }
+  // Its one segment only: no section face of its own (PersSectionKind has one).
+  void CreeFaceCoupeSeule(PrmPers&, int32_t) const override {}
+  uint32_t GetTailleFaceCoupe(PrmPers&) const override { return 0; }
   void CreeVolume(PrmPers& prm) const override {
     VolGroupe* group = prm.GetVolume();
     if (group == nullptr || group->GetTailleDispo() < VolBloc::EvalueTaille()) return;
@@ -83,6 +87,16 @@ class PersTestKind : public Element3D {
   uint32_t fType = kType;
   uint32_t fExces = 0;
   uint32_t fTailleSeg = PersSeg::EvalueTaille();
+};
+
+// The test kind with the default section face of an element: the slice of its box that its own
+// volume keeps, with the slice's outline.
+class PersSectionKind : public PersTestKind {
+ public:
+  char* GetName(char* name) override { return zun::CopyName(name, "PersSectionKind"); }
+  Historique* GetHistoriquePos() override { return HistoriqueApres(sizeof(PersSectionKind)); }
+  void CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) const override { ElemBase::CreeFaceCoupeSeule(prm, plane); }
+  uint32_t GetTailleFaceCoupe(PrmPers& prm) const override { return ElemBase::GetTailleFaceCoupe(prm); }
 };
 
 // One hook call: the element, the hook, and the container it was handed (the result group for

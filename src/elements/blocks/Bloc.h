@@ -128,14 +128,31 @@ class Bloc : public BlocGeo {
   // The section of the wall's material by the plane, the openings left out.
   short DoGreenSegFac34(ProcAction& pa, XPlan& plane) const;
 
-  // ---- the line through two points against the block's material (BlocLine.cpp); its displayed
-  // openings are holes in it. Positions are signed distances along the line from its first point.
+  // ---- the line through two points against the block's material (hidden/PrsBlocLigne.cpp); its
+  // displayed openings are holes in it. Positions are signed distances along the line from its
+  // first point.
   // The ends of the pieces of segment p-q inside the material, as distances from p, at most n.
   int32_t InterBip(XPoint3& p, XPoint3& q, double* t, int32_t n) override;
   // Where the line through p and q enters and leaves the material, in order along it, at most n.
   int32_t InterDroite(XPoint3& p, XPoint3& q, double* t, int32_t n) override;
   // InterBip over the part of the line between positions t0 and t1 (and a margin), as positions.
   int32_t InterBip3(XDroiteInfinie const& line, double t0, double t1, double* t, int32_t n);
+  // InterBip with the openings ignored.
+  int32_t InterBipSO(XPoint3& p, XPoint3& q, double* t, int32_t n) override;
+  // The pieces of the line between its ends inside the material: start and end positions, at most
+  // n / 2 pairs.
+  int32_t InterBip2(XDroite& line, double* t, int32_t n) override;
+  // InterDroite over the part of the line where it crosses a face the cut shows.
+  int32_t InterDroiteCoupe(XPoint3& p, XPoint3& q, double* t, int32_t n, PrmCoupe& cut) override;
+  // The line passes outside the sphere around the extent box.
+  bool EstTropLoin(XDroiteInfinie const& line) const;
+  // The pick sight's answers, on the six faces.
+  bool IsInSight(Viseur& sight) override;
+  XPoint3 GetPointProche(Viseur& sight) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
+  // The volume in cubic model units, openings not subtracted.
+  double GetMesureVolume() const;
   // '__CA' in the solid part, '__VI' outside the block or inside any of its openings, '__PA' on a
   // boundary.
   CodeVoir IsInStone(XPoint3 const& p) const;
@@ -241,6 +258,10 @@ class Bloc : public BlocGeo {
   void CoupeFaceBis(PersFace& face, EqPers* clip, unsigned char all) const;
   // Appends the filter that keeps contour edges off the absent faces and the openings without reveals.
   void CalculFiltreContour(EqListe& list) const;
+  // The section facet of the block in cut plane `plane`, cut by its volume.
+  void CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) const override;
+  // A section face of a wall is a rectangle with the openings the plane crosses cut out of it.
+  uint32_t GetTailleFaceCoupe(PrmPers& prm) const override;
 
   // ---- masks and size estimates (hidden/PrsBlocMasque.cpp)
   // Sub-lists that hide what lies outside the wall's material (its openings included) or inside it;

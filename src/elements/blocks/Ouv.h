@@ -78,6 +78,7 @@ class Ouv : public BlocGeo {
   void CreeObjSansCoupe(PrmPers&) const override {}
   void CreeFaceCoupe(PrmPers&, int32_t) const override {}
   void CreeFaceCoupeSeule(PrmPers&, int32_t) const override {}
+  uint32_t GetTailleFaceCoupe(PrmPers&) const override { return 0; }
   void CreeObjInterCoupe(PrmPers&, int32_t) const override {}
   // A door does not open its wall to the room outline.
   bool IsGoodForRoomDetector() const { return false; }

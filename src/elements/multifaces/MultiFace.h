@@ -130,12 +130,24 @@ class MultiFace : public Element3D {
   void CreeObjSansCoupe(PrmPers& prm) const override;
   void CreeObjCoupe(PrmPers& prm) const override;
   void CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) const override;
+  // Per drawn plane crossing it: a section group of its segments lying there and of one line per facet.
+  uint32_t GetTailleFaceCoupe(PrmPers& prm) const override;
   void CreeVolume(PrmPers& prm) const override;
   void CreeMasque(PrmPers& prm) const override;
   void CreeMasqueSansCoupe(PrmPers& prm) const override;
   void CreeMasqueInterCoupe(PrmPers& prm, int32_t domain) const override;
   void CreeMasqueCoupe(PrmPers& prm) const override;
   bool IsMasqueCoupe(PrmPers& prm) override;
+  // Line tests: where a line or a segment crosses the facets (never the segments), as signed
+  // distances from the line's origin; a facet's border counts as crossed.
+  int32_t InterBip(XPoint3& a, XPoint3& b, double* t, int32_t n) override;
+  int32_t InterBipSO(XPoint3& a, XPoint3& b, double* t, int32_t n) override;
+  int32_t InterBip2(XDroite& line, double* t, int32_t n) override;
+  int32_t InterDroite2(XDroite& line, double* t, int32_t n) override;
+  int32_t InterDroite(XPoint3& a, XPoint3& b, double* t, int32_t n) override;
+  int32_t InterDroiteCoupe(XPoint3& a, XPoint3& b, double* t, int32_t n, PrmCoupe& cut) override;
+  // The answer common to every segment and facet against the masks.
+  CodeVoir ExactVisibleGlobal(EqListe& masks) override;
   // Segments and facets with their normals to a visitor: one normal, the face's, for a mesh that
   // shows a face of its father block, else one per facet; the last non-zero answer of the visitor.
   short DoSegFac34(ProcAction& pa) const;

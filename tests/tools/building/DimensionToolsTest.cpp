@@ -351,11 +351,13 @@ TEST_F(DimensionToolsTest, ThreeAutomaticPassesAreOneUndoStep) {
   EXPECT_EQ(passes->GetPasse(), 1);
   EXPECT_EQ(passes->GetNbClic(), 0);
   auto const ids = Linear();
-  // The crossings of the cut faces are not answered by walls yet: the second pass makes nothing.
-  ASSERT_EQ(ids.size(), 2u);
+  // The second pass dimensions the walls' faces that its line crosses, openings ignored.
+  ASSERT_EQ(ids.size(), 3u);
   EXPECT_EQ(Record(ids[0]).first, 1501u);
-  EXPECT_EQ(Record(ids[1]).first, 1513u);
-  EXPECT_EQ(Lengths(ids[1]), (std::vector<double>{140000}));
+  EXPECT_EQ(Record(ids[1]).first, 1511u);
+  EXPECT_EQ(Lengths(ids[1]), (std::vector<double>{40000, 60000, 40000}));
+  EXPECT_EQ(Record(ids[2]).first, 1513u);
+  EXPECT_EQ(Lengths(ids[2]), (std::vector<double>{140000}));
   Undo();
   EXPECT_TRUE(Linear().empty());
   EXPECT_EQ(Ids(kTypeBloc).size(), 2u);
