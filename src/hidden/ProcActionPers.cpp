@@ -2,8 +2,8 @@
 
 #include "base/BilanPers.h"
 #include "geometry/PointFunctions.h"
-#include "hidden/PSeg.h"
 #include "hidden/CoupFac.h"
+#include "hidden/PSeg.h"
 #include "hidden/PersCer.h"
 #include "hidden/PersFac.h"
 #include "hidden/PersObj.h"

@@ -107,7 +107,8 @@ void FacettesResultat(MultiFace const& m, PrmPers& prm) {
   if (group == nullptr) return;
   Attribut const at = m.GetAttributPers();
   ChaqueFacette(
-      m, [&](XPoint3 const* c) { group->AjouteFac3(c, at); }, [&](XPoint3 const* c) { group->AjouteFac(c, at); });
+      m, [&](XPoint3 const* c) { group->AjouteFac3(c, at); },
+      [&](XPoint3 const* c) { group->AjouteFac(c, at); });
 }
 
 // Whether the run builds anything a mesh can give.

@@ -20,8 +20,8 @@
 #include "hidden/EqListe.h"
 #include "hidden/HiddenTestSupport.h"
 #include "model/ElemRelation.h"
-#include "model/Historique.h"
 #include "model/ElementTestSupport.h"
+#include "model/Historique.h"
 
 namespace zun::test {
 namespace {
@@ -238,8 +238,9 @@ TEST_F(MultiFaceFilter, AWallWithoutChildrenOrAMissingWallGivesTheFixedPreTestOn
   auto enfant = [&](EqListe* f, uint32_t b) { M(mesh).CalculFiltreEnfant(f, b, 1); };
   auto ouv = [&](EqListe* f, uint32_t b) { M(mesh).CalculFiltreOuv(f, b); };
   auto sansTab = [&](EqListe* f, uint32_t b) { M(mesh).CalculFiltreOuvSansTab(f, b); };
-  for (auto const& op : {std::function<void(EqListe*, uint32_t)>(enfant), std::function<void(EqListe*, uint32_t)>(ouv),
-                         std::function<void(EqListe*, uint32_t)>(sansTab)}) {
+  for (auto const& op :
+       {std::function<void(EqListe*, uint32_t)>(enfant), std::function<void(EqListe*, uint32_t)>(ouv),
+        std::function<void(EqListe*, uint32_t)>(sansTab)}) {
     for (uint32_t id : {wall, 0u, mesh, 999u}) {
       f1.AjouteFixe(zun::kHidden);  // whatever the list held before is emptied
       op(&f1, id);

@@ -368,7 +368,8 @@ TEST_F(MultiFaceRun, FacetsInTheSectionPlaneBecomeSectionFacesWithoutALine) {
   };
   Case const cases[] = {
       {"a triangle in the plane",
-       [](MultiFace& m) { m.AjouterFacette3(XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(0, 100, 0)); }, 1, 0},
+       [](MultiFace& m) { m.AjouterFacette3(XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(0, 100, 0)); }, 1,
+       0},
       {"a quadrilateral in the plane",
        [](MultiFace& m) {
          m.AjouterFacette4(XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(100, 100, 0), XPoint3(0, 100, 0));
@@ -554,7 +555,8 @@ TEST_F(MultiFaceRun, ARoofShowsItsSectionLinesInATwoPlaneSection) {
   run.SetAll(1, 1, 1, 1);
   Containers(run);
   PrmCoupe cut;
-  XPlan const planes[2] = {XPlan(XPoint3(15, 0, 0), XVecteur3(1, 0, 0)), XPlan(XPoint3(75, 0, 0), XVecteur3(1, 0, 0))};
+  XPlan const planes[2] = {XPlan(XPoint3(15, 0, 0), XVecteur3(1, 0, 0)),
+                           XPlan(XPoint3(75, 0, 0), XVecteur3(1, 0, 0))};
   cut.InitSection(planes[0]);
   cut.SetPlan(planes, 2, 0);
   cut.SetAttributPlan();

@@ -143,7 +143,8 @@ TEST_F(PrimitiveCollectors, AConcaveOutlineLeavesVisibleExactlyWhatItEncloses) {
   alignas(16) static char zone[16384];
   auto* face = PersElem::Construit<PersFac>(zone);
   face->SetTaille(sizeof zone);
-  XPoint3 const square[4] = {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(1000, 1000, 0), XPoint3(0, 1000, 0)};
+  XPoint3 const square[4] = {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(1000, 1000, 0),
+                             XPoint3(0, 1000, 0)};
   face->Init(square);
   ASSERT_EQ(face->VisibleGlobal(), kVisible);
   auto visible = [&](double x, double y) {
