@@ -3,6 +3,7 @@
 // hides (or, with segments only, does not hide) what lies behind it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -532,6 +533,45 @@ TEST_F(MultiFaceRun, ARoofOf200TrianglesHidesWhatLiesUnderItAndBareSegmentsHideN
   EXPECT_EQ(state(5), zun::kVisible);
   EXPECT_EQ(state(0), zun::kHidden);
   EXPECT_TRUE(Anomalies().empty()) << Anomalies().front();
+}
+
+// In a run that produces faces the roof's 200 facets join the result: none is hidden by the
+// roof's own masks, and the line under them stays hidden.
+TEST_F(MultiFaceRun, ARoofsFacetsAreResultsThatItsOwnMasksLeaveVisible) {
+  PVec3 eye;
+  eye.Init(XPoint3(0, 50, 1000000));
+  fRun.SetObs(eye);
+  fRun.SetAll(1, 1, 1, 1);
+  XPoint3 const lo(0, 0, 100);
+  XPoint3 const hi(100, 100, 100);
+  Mesh([&](MultiFace& m) { m.AjouterSegment(lo, hi); });
+  Mesh(
+      [&](MultiFace& m) {
+        for (int i = 0; i < 10; ++i) {
+          for (int j = 0; j < 10; ++j) {
+            XPoint3 const a(-50 + 20.0 * i, -50 + 20.0 * j, 500);
+            m.AjouterFacette3(a, a + XVecteur3(20, 0, 0), a + XVecteur3(20, 20, 0));
+            m.AjouterFacette3(a, a + XVecteur3(20, 20, 0), a + XVecteur3(0, 20, 0));
+          }
+        }
+      },
+      30000);
+  ASSERT_EQ(SizeAndPlace(), 2u);
+  Build(false);
+  fRun.CalculVisible();
+  PersGroupe const& result = *fRun.GetObjet();
+  EXPECT_EQ(SegmentState(result, lo, hi), zun::kHidden);
+  std::vector<CodeVoir> states;
+  std::function<void(PersGroupe const&)> walk = [&](PersGroupe const& g) {
+    g.ForEach([&](PersObj& o) {
+      if (o.IsType(kTypePersGroupe)) walk(static_cast<PersGroupe&>(o));
+      if (o.IsType(kTypePersFac)) states.push_back(o.VisibleGlobal());
+    });
+  };
+  walk(result);
+  EXPECT_EQ(states.size(), 200u);
+  EXPECT_EQ(std::count(states.begin(), states.end(), zun::kHidden), 0);
+  EXPECT_EQ(Anomalies(), std::vector<int32_t>{});
 }
 
 // The roof of 10 x 10 squares of two triangles each, cut by two vertical planes that miss the
