@@ -1,6 +1,7 @@
 // A roof mesh of 2000 triangles over the 10 x 10 grid of boxes of the whole-run benchmark, with
 // 10^4 segments under and between them. Measured: the roof's own masks built alone (one sub-list
-// of 2000 facet masks behind its box), and a whole run with the roof, split into build and hiding.
+// of 2000 facet masks behind its box), and a whole run with the roof, split into build and hiding,
+// with lines only (argument 0) and with the roof's 2000 facets among the results (argument 1).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -77,8 +78,9 @@ class RoofScene {
   RoofScene(RoofScene const&) = delete;
   RoofScene& operator=(RoofScene const&) = delete;
 
-  static void Prepare(PrmPers& run) {
+  static void Prepare(PrmPers& run, bool facets = false) {
     run.Init();
+    if (facets) run.SetAll(1, 1, 1, 1);
     XPoint3 const eye(0, -60000, 1500);
     PVec3 obs;
     obs.Init(eye);
@@ -127,7 +129,7 @@ void RunUnderRoof(benchmark::State& state) {
     gBilanPers.RAZGenerale();
     RAZBufPers();
     PrmPers run;
-    RoofScene::Prepare(run);
+    RoofScene::Prepare(run, state.range(0) != 0);
     TMemo block;
     Silent report;
     if (scene.Base().CalculPers(&run, &block, &count, &report, 1) != 0)
@@ -147,4 +149,4 @@ void RunUnderRoof(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(RoofMasks)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RunUnderRoof)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RunUnderRoof)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -2,8 +2,10 @@
 
 #include "base/BilanPers.h"
 #include "geometry/PointFunctions.h"
+#include "hidden/CoupFac.h"
 #include "hidden/PSeg.h"
 #include "hidden/PersCer.h"
+#include "hidden/PersFac.h"
 #include "hidden/PersObj.h"
 #include "hidden/PersSeg.h"
 
@@ -115,4 +117,17 @@ XPoint3 ProcActionPointProche::GetPointProche() const {
     return fCible;
   }
   return fProche;
+}
+
+void ProcActionConcave::Init(PersFac* face) {
+  fFace = face;
+  if (fFace != nullptr) fFace->SetCoupe(zun::kHidden);
+}
+
+short ProcActionConcave::ActionSeg(XPoint3 const& a, XPoint3 const& b) {
+  if (fFace == nullptr) return 0;
+  CoupFac edge;
+  fFace->GetCoupEltContour(edge, a, b);
+  fFace->AjouterConcave(edge);
+  return 0;
 }

@@ -10,6 +10,7 @@
 #include "geometry/XPoint3.h"
 #include "model/ProcAction.h"
 
+class PersFac;
 class PersGroupe;
 
 class ProcActionP : public ProcAction {};
@@ -72,6 +73,19 @@ class ProcActionNbCerPers : public ProcActionCerPers {
  private:
   uint32_t fNbSeg = 0;
   uint32_t fNbCer = 0;
+};
+
+// The visible region of a facet from the outline of a concave contour: the facet starts wholly
+// hidden and each emitted side toggles what lies on its right within its band, so that after a
+// closed outline exactly the enclosed region is visible. Circles and arcs are ignored.
+class ProcActionConcave : public ProcActionP {
+ public:
+  void Init(PersFac* face);
+  void Termine() {}
+  short ActionSeg(XPoint3 const& a, XPoint3 const& b) override;
+
+ private:
+  PersFac* fFace = nullptr;
 };
 
 // The point of the emitted segments nearest to a target; of equally near points the first stays.

@@ -12,6 +12,7 @@
 #include "database/BaseDD.h"
 #include "drawing/Attribut.h"
 #include "elements/blocks/Bloc.h"
+#include "elements/blocks/Ouv.h"
 #include "elements/multifaces/MultiFace.h"
 #include "base/Utilitaires.h"
 #include "geometry/PointFunctions.h"
@@ -22,6 +23,7 @@
 #include "hidden/EqListe.h"
 #include "hidden/FoncPlan.h"
 #include "hidden/PVec3.h"
+#include "hidden/PersFac.h"
 #include "hidden/PersObj.h"
 #include "hidden/PersPrm.h"
 #include "hidden/PersSeg.h"
@@ -29,6 +31,7 @@
 #include "hidden/VolConvexe.h"
 #include "hidden/VolFac.h"
 #include "hidden/VolGroupe.h"
+#include "hidden/VolTrou.h"
 #include "model/ElemRelation.h"
 #include "model/ProcAction.h"
 
@@ -101,6 +104,17 @@ void SegmentsResultat(MultiFace const& m, PrmPers& prm) {
   ChaqueSegment(m, [&](XPoint3 const& a, XPoint3 const& b) { group->AjouteSeg(a, b, at); });
 }
 
+// Every facet, degenerate or not, with the element's own attribute: a fixed segment colour of the
+// run never reaches the faces.
+void FacettesResultat(MultiFace const& m, PrmPers& prm) {
+  PersGroupe* const group = prm.GetObjet();
+  if (group == nullptr) return;
+  Attribut const at = m.GetAttributPers();
+  ChaqueFacette(
+      m, [&](XPoint3 const* c) { group->AjouteFac3(c, at); },
+      [&](XPoint3 const* c) { group->AjouteFac(c, at); });
+}
+
 // Whether the run builds anything a mesh can give.
 bool Produit(PrmPers const& prm) { return prm.IsSeg() || prm.IsFac(); }
 
@@ -123,6 +137,10 @@ Ouverture OuvreSousMasque(MultiFace const& m, PrmPers& prm, PrmPers& sub) {
 
 uint32_t MultiFace::GetTailleSeg() const {
   return Sature(uint64_t{PersSeg::EvalueTaille()} * GetNbSegment());
+}
+
+uint32_t MultiFace::GetTailleFac() const {
+  return Sature(uint64_t{PersFac::EvalueTaille()} * (uint64_t{GetNbFacette3()} + GetNbFacette4()));
 }
 
 uint32_t MultiFace::GetTailleVolume() const {
@@ -153,6 +171,8 @@ uint32_t MultiFace::GetTailleMasqueCoupe(PrmPers& prm) const {
 
 void MultiFace::CreeSeg(PrmPers& prm) const { SegmentsResultat(*this, prm); }
 
+void MultiFace::CreeFac(PrmPers& prm) const { FacettesResultat(*this, prm); }
+
 void MultiFace::CreeObjSansCoupe(PrmPers& prm) const {
   if (EstVide() || !Produit(prm)) return;
   PrmPers sub;
@@ -161,6 +181,7 @@ void MultiFace::CreeObjSansCoupe(PrmPers& prm) const {
     return;
   }
   if (sub.IsSeg()) SegmentsResultat(*this, sub);
+  if (sub.IsFac()) FacettesResultat(*this, sub);
   prm.AjouteSousObjet();
 }
 
@@ -196,15 +217,27 @@ void MultiFace::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) const {
     ChaqueSegment(*this, [&](XPoint3 const& a, XPoint3 const& b) {
       if (p.ContientPresque(a) && p.ContientPresque(b)) section->AjouteSeg(a, b, at);
     });
-    // Section lines take the facets' own attribute, as the facets they come from.
-    Attribut const fac = GetAttributPers();
-    auto line = [&](XPoint3 const* c, int32_t n) {
-      XPoint3 ends[2];
-      if (GetBipointContour(p, ends, c, n)) section->AjouteSeg(ends[0], ends[1], fac);
-    };
-    ChaqueFacette(
-        *this, [&](XPoint3 const* c) { line(c, 3); }, [&](XPoint3 const* c) { line(c, 4); });
   }
+  // A facet lying in the plane is a section face; the line where the plane crosses a facet is a
+  // section line. Both take the facets' own attribute.
+  Attribut const fac = GetAttributPers();
+  auto facette = [&](XPoint3 const* c, int32_t n) {
+    if (prm.IsFac()) {
+      bool dans = true;
+      for (int32_t i = 0; i < n && dans; ++i) dans = p.ContientPresque(c[i]);
+      if (dans) {
+        if (n == 3) {
+          section->AjouteFac3(c, fac);
+        } else {
+          section->AjouteFac(c, fac);
+        }
+      }
+    }
+    XPoint3 ends[2];
+    if (prm.IsSeg() && GetBipointContour(p, ends, c, n)) section->AjouteSeg(ends[0], ends[1], fac);
+  };
+  ChaqueFacette(
+      *this, [&](XPoint3 const* c) { facette(c, 3); }, [&](XPoint3 const* c) { facette(c, 4); });
   if (section->EstVide()) return;
   ModifAttribut m;
   prm.GetCoupe().GetAttributPlan(m, plane);
@@ -357,11 +390,11 @@ short MultiFace::DoSegFac34(ProcAction& pa) const {
 namespace {
 
 // The block of that id in the mesh's own base; null when the id names none.
-Bloc const* BlocParId(MultiFace const& m, uint32_t id) {
+Bloc* BlocParId(MultiFace const& m, uint32_t id) {
   BaseDD* const base = m.GetBase();
   if (base == nullptr || id == 0 || id > base->GetNbElem()) return nullptr;
-  ElemBase const* const e = base->ElementAt(id);
-  return e != nullptr && e->GetType() == kTypeBloc ? static_cast<Bloc const*>(e) : nullptr;
+  ElemBase* const e = base->ElementAt(id);
+  return e != nullptr && e->GetType() == kTypeBloc ? static_cast<Bloc*>(e) : nullptr;
 }
 
 // The filter emptied, its room kept, deciding '__CA', and headed by the fixed '__PA' answer of
@@ -404,7 +437,75 @@ void Voisins(MultiFace const& m, EqListe* filter, uint32_t id, Widen widen) {
   if (filter->EstVide()) filter->AjouteFixe(zun::kVisible);
 }
 
+// The openings of the block that `keep` chooses, each hiding the inside of its hole, its planes
+// widened once.
+template <class Keep>
+void Ouvertures(MultiFace const& m, EqListe* filter, uint32_t id, Keep keep) {
+  if (filter == nullptr) return;
+  Prepare(*filter);
+  Bloc const* const bloc = BlocParId(m, id);
+  if (bloc == nullptr) return;
+  bloc->ForEachEnfant([&](ElemBase* child) {
+    if (child->GetType() != kTypeOuv || !keep(*child)) return true;
+    VolTrou hole;
+    hole.SetTailleMini();
+    static_cast<Ouv const*>(child)->CreeVol(hole);
+    hole.GetAntiEqTrouEtroite(*filter);
+    return true;
+  });
+}
+
 }  // namespace
+
+void MultiFace::CalculFiltreOuv(EqListe* filter, uint32_t bloc) const {
+  // Every opening, whatever its display flags: a hidden opening still leaves its hole.
+  Ouvertures(*this, filter, bloc, [](ElemBase const&) { return true; });
+}
+
+void MultiFace::CalculFiltreOuvSansTab(EqListe* filter, uint32_t bloc) const {
+  Ouvertures(*this, filter, bloc, [](ElemBase const& o) { return o.Is(Ouv::kSansTab); });
+}
+
+void MultiFace::CalculFiltreEnfant(EqListe* filter, uint32_t bloc, unsigned char off) const {
+  if (filter == nullptr) return;
+  Prepare(*filter);
+  Bloc const* const b = BlocParId(*this, bloc);
+  if (b == nullptr) return;
+  short const face = GetTypeMF();
+  b->ForEachEnfant([&](ElemBase* child) {
+    uint32_t const type = child->GetType();
+    if (type == kTypeOuv) {
+      // Only a shown opening is cut out of the face: through its whole depth, planes widened twice.
+      if (!child->Is(kElemDrawnOnScreen)) return true;
+      VolTrou hole;
+      hole.SetTailleMini();
+      static_cast<Ouv const*>(child)->CreeVol(hole);
+      hole.CalculEqT(*filter);
+      return true;
+    }
+    if (type != kTypeRaccordL && type != kTypeRaccordT && type != kTypeRaccord0) return true;
+    auto const* r = static_cast<ElemRelation const*>(child);
+    uint32_t const pere = r->GetIDPere();
+    uint32_t const mere = r->GetIDMere();
+    if (pere == 0 || mere == 0) return true;
+    // An L junction's face word carries the corner's faces in its high byte: only its low byte
+    // names the face. A T or plain junction's word must match whole.
+    auto surFace = [&](short word) { return type == kTypeRaccordL ? (word & 0xFF) == face : word == face; };
+    if (surFace(r->GetFace2()) && mere == bloc) GetFiltreEnfant(filter, off, pere, r->GetFace1());
+    if (surFace(r->GetFace1()) && pere == bloc) GetFiltreEnfant(filter, off, mere, r->GetFace2());
+    return true;
+  });
+}
+
+void MultiFace::GetFiltreEnfant(EqListe* filter, unsigned char off, uint32_t other, short face) const {
+  if (filter == nullptr) return;
+  Bloc* const joined = BlocParId(*this, other);
+  if (joined == nullptr) return;
+  short const own = static_cast<short>(face & 0xFF);
+  joined->CalculFiltre(*filter, own);
+  // The joined block's edges along that face lie on this face: drawn here, not twice.
+  if (off == 1) joined->VisibiliteFaceOFF(own);
+}
 
 void MultiFace::CalculFiltreVoisin1(EqListe* filter, uint32_t bloc) const {
   Voisins(*this, filter, bloc, [](VolBloc const& v, EqListe& f) { v.CalculAirBag(f); });

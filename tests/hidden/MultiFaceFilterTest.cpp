@@ -1,21 +1,27 @@
-// The filters with which a wall-face multiface leaves out what its face must not show: the
-// neighbours joined to the wall on other faces, and the segments that two filters cut.
+// The filters with which a wall-face multiface leaves out what its face must not show: the faces
+// of the walls joined on it, its openings, the neighbours joined to the wall on other faces, and
+// the segments that two filters cut; and the wall-face multifaces of an L and a T built with them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "database/BaseDD.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/BlockTestSupport.h"
+#include "elements/blocks/Ouv.h"
 #include "elements/multifaces/MultiFace.h"
 #include "hidden/EqListe.h"
 #include "hidden/HiddenTestSupport.h"
 #include "model/ElemRelation.h"
 #include "model/ElementTestSupport.h"
+#include "model/Historique.h"
 
 namespace zun::test {
 namespace {
@@ -41,6 +47,27 @@ class MultiFaceFilter : public ElementBase {
     Family(wall);
     return id;
   }
+  // The multiface of face `face` of the wall as the junction tools make it: closed to its record's
+  // size, with the construction record whose replay rebuilds it from the wall.
+  uint32_t JunctionFace(uint32_t wall, short face) {
+    uint32_t const room = MultiFace::kTailleMaxFace;
+    auto* mesh = new (base.GetNouveau(room)) MultiFace;
+    mesh->SetTailleMax(room);
+    mesh->IMultiFace(&base, nullptr, 0, 0, 0, 0);
+    mesh->SetTypeMF(face);
+    mesh->SetIDPere(wall);
+    mesh->FlagOFF(kElemIndependent);
+    mesh->FlagON(kElemJunctionFace);
+    mesh->CalculTaille(1899);
+    mesh->SetTailleMax(mesh->GetTaille());
+    Historique* record = nullptr;
+    EXPECT_EQ(mesh->GetNewHistorique(&record, 1899, 0, 0), 0);
+    EXPECT_EQ(base.AjouterElement(mesh, 0, 0), 0);
+    uint32_t const id = mesh->GetID();
+    base.Unlock();
+    Family(wall);
+    return id;
+  }
   void Family(uint32_t id) {
     Get(id)->MiseAJourFamille(0);
     base.Unlock();
@@ -57,6 +84,34 @@ class MultiFaceFilter : public ElementBase {
     mesh->IMultiFace(&base, nullptr, 0, 0, 0, 0);
     mesh->SetTypeMF(face);
     return *mesh;
+  }
+  // An opening of the wall through its whole thickness in y, from x0 to x1 and z0 to z1.
+  uint32_t AddOpening(uint32_t wall, double x0, double x1, double y0, double y1, double z0, double z1) {
+    BlockCorners c = AxisBox(XPoint3(x0, y0, z0), XPoint3(x1, y1, z1));
+    uint32_t const id = Add<Ouv>([&](Ouv& o) {
+      o.IOuv(c.bas, c.haut, &base, nullptr, 0, wall);
+      o.FlagON(kElemDrawnOnScreen);
+    });
+    Family(wall);
+    return id;
+  }
+  template <class Kind>
+  uint32_t AddJunction(uint32_t father, uint32_t mother, short face1, short face2) {
+    uint32_t const id = Add<Kind>([&](Kind& j) {
+      if constexpr (std::is_same_v<Kind, RaccordL>) j.IRaccordL(&base, nullptr, father, mother, face1, face2);
+      if constexpr (std::is_same_v<Kind, RaccordT>) j.IRaccordT(&base, nullptr, father, mother, face1, face2);
+      if constexpr (std::is_same_v<Kind, Raccord0>) j.IRaccord0(&base, nullptr, father, mother, face1, face2);
+    });
+    if (father != 0) Family(father);
+    if (mother != 0) Family(mother);
+    return id;
+  }
+  void Kill(uint32_t id, std::initializer_list<uint32_t> families) {
+    Get(id)->FlagON(kElemDead);
+    Get(id)->SetIDPere(0);
+    Get(id)->SetIDMere(0);
+    base.Unlock();
+    for (uint32_t f : families) Family(f);
   }
   EqListe& NewList(char* zone, uint32_t size) {
     auto* list = PersElem::Construit<EqListe>(zone);
@@ -88,7 +143,7 @@ TEST_F(MultiFaceFilter, AWallWithoutNeighboursOrAMissingWallHidesNothing) {
     }
     (M(mesh).*op)(nullptr, wall);  // no filter: nothing to do, no crash
   }
-  EXPECT_TRUE(Anomalies().empty());
+  EXPECT_EQ(Anomalies(), std::vector<int32_t>{});
 }
 
 TEST_F(MultiFaceFilter, NeighboursJoinedOnAnotherFaceByTOrPlainJunctionsAreHidden) {
@@ -175,6 +230,218 @@ TEST_F(MultiFaceFilter, ASegmentKeepsOnlyThePartsBothFiltersShow) {
   XPoint3 d(1000, 0, 800);
   mesh.AddSegFiltre(c, d, f1, f2);
   EXPECT_EQ(mesh.GetNbSegment(), 2u);
+}
+
+TEST_F(MultiFaceFilter, AWallWithoutChildrenOrAMissingWallGivesTheFixedPreTestOnly) {
+  uint32_t const wall = AddWall(AxisBox(XPoint3(0, 0, 0), XPoint3(1000, 200, 1000)));
+  uint32_t const mesh = FaceMesh(wall, 0);
+  auto enfant = [&](EqListe* f, uint32_t b) { M(mesh).CalculFiltreEnfant(f, b, 1); };
+  auto ouv = [&](EqListe* f, uint32_t b) { M(mesh).CalculFiltreOuv(f, b); };
+  auto sansTab = [&](EqListe* f, uint32_t b) { M(mesh).CalculFiltreOuvSansTab(f, b); };
+  for (auto const& op :
+       {std::function<void(EqListe*, uint32_t)>(enfant), std::function<void(EqListe*, uint32_t)>(ouv),
+        std::function<void(EqListe*, uint32_t)>(sansTab)}) {
+    for (uint32_t id : {wall, 0u, mesh, 999u}) {
+      f1.AjouteFixe(zun::kHidden);  // whatever the list held before is emptied
+      op(&f1, id);
+      EXPECT_EQ(f1.GetNb(), 1) << id;
+      EXPECT_TRUE(f1.EstVide());
+    }
+    op(nullptr, wall);
+  }
+  EXPECT_EQ(Anomalies(), std::vector<int32_t>{});
+}
+
+TEST_F(MultiFaceFilter, OpeningsAreCutOutAsTheirFlagsSay) {
+  uint32_t const wall = AddWall(AxisBox(XPoint3(0, 0, 0), XPoint3(1000, 200, 1000)));
+  uint32_t const mesh = FaceMesh(wall, 0);
+  uint32_t const opening = AddOpening(wall, 400, 600, 0, 200, 200, 800);
+  XPoint3 const inHole(500, 100, 500);
+  XPoint3 const beside(200, 100, 500);
+  struct Case {
+    const char* name;
+    bool shown;
+    bool sansTab;
+    bool enfant, ouv, ouvSansTab;  // whether each filter hides the inside of the hole
+  };
+  Case const cases[] = {
+      {"shown, with reveals", true, false, true, true, false},
+      {"shown, without reveals", true, true, true, true, true},
+      {"not shown, with reveals", false, false, false, true, false},
+      {"not shown, without reveals", false, true, false, true, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& o = *Get<Ouv>(opening);
+    o.FlagON(kElemDrawnOnScreen);
+    if (!c.shown) o.FlagOFF(kElemOnScreen);
+    o.SetOuvSansTab(c.sansTab ? 1 : 0);
+    base.Unlock();
+    auto check = [&](bool hides) {
+      ASSERT_EQ(f1.GetNb(), hides ? 2 : 1);
+      if (!hides) return;  // the fixed pre-test alone: an empty filter, which hides nothing
+      EXPECT_EQ(f1.ExactVoirP(inHole), zun::kHidden);
+      EXPECT_EQ(f1.ExactVoirP(beside), zun::kVisible);
+    };
+    M(mesh).CalculFiltreEnfant(&f1, wall, 0);
+    check(c.enfant);
+    M(mesh).CalculFiltreOuv(&f1, wall);
+    check(c.ouv);
+    M(mesh).CalculFiltreOuvSansTab(&f1, wall);
+    check(c.ouvSansTab);
+  }
+  EXPECT_EQ(Anomalies(), std::vector<int32_t>{});
+}
+
+// Wall A along x ends on wall B: A's end face (face 1, x = 1000) lies on B's start face (face 3).
+// Which junctions bring B's face into the joined-face filter of A's face 1, and which make B a
+// neighbour instead: an L's face word counts by its low byte, a T's or plain junction's whole.
+TEST_F(MultiFaceFilter, TheJoinedFaceFilterReadsLJunctionsByTheLowByteAndTJunctionsWhole) {
+  uint32_t const a = AddWall(AxisBox(XPoint3(0, 0, 0), XPoint3(1000, 200, 1000)));
+  uint32_t const b = AddWall(AxisBox(XPoint3(1000, -400, 0), XPoint3(1200, 600, 1000)));
+  uint32_t const mesh = FaceMesh(a, 1);
+  XPoint3 const onJoint(1000, 100, 500);
+  struct Case {
+    const char* name;
+    uint32_t kind;
+    bool aIsMother;
+    short wordOnA;
+    bool joined;     // CalculFiltreEnfant adds B's face filter
+    bool neighbour;  // CalculFiltreVoisin1 hides B
+  };
+  Case const cases[] = {
+      {"L on this face", kTypeRaccordL, false, 0x0001, true, false},
+      {"L on this face, high byte set", kTypeRaccordL, true, 0x0201, true, false},
+      {"L on another face", kTypeRaccordL, false, 0x0002, false, false},
+      {"T on this face", kTypeRaccordT, true, 0x0001, true, false},
+      {"T on this face, high byte set", kTypeRaccordT, true, 0x0201, false, false},
+      {"T on another face", kTypeRaccordT, false, 0x0002, false, true},
+      {"plain on this face", kTypeRaccord0, false, 0x0001, true, false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint32_t const father = c.aIsMother ? b : a;
+    uint32_t const mother = c.aIsMother ? a : b;
+    short const face1 = c.aIsMother ? 3 : c.wordOnA;
+    short const face2 = c.aIsMother ? c.wordOnA : 3;
+    uint32_t junction = 0;
+    if (c.kind == kTypeRaccordL) junction = AddJunction<RaccordL>(father, mother, face1, face2);
+    if (c.kind == kTypeRaccordT) junction = AddJunction<RaccordT>(father, mother, face1, face2);
+    if (c.kind == kTypeRaccord0) junction = AddJunction<Raccord0>(father, mother, face1, face2);
+    M(mesh).CalculFiltreEnfant(&f1, a, 0);
+    EXPECT_EQ(f1.GetNb(), c.joined ? 2 : 1);
+    if (c.joined) {
+      EXPECT_EQ(f1.ExactVoirP(onJoint), zun::kHidden);
+      // Outside B's section the face stays.
+      EXPECT_EQ(f1.ExactVoirP(XPoint3(1000, 100, 1500)), zun::kVisible);
+    }
+    M(mesh).CalculFiltreVoisin1(&f1, a);
+    EXPECT_EQ(f1.ExactVoirP(XPoint3(1100, 500, 500)), c.neighbour ? zun::kHidden : zun::kVisible);
+    Kill(junction, {a, b});
+  }
+  // A junction naming no mother is skipped.
+  uint32_t const lost = AddJunction<RaccordL>(a, 0, 1, 3);
+  M(mesh).CalculFiltreEnfant(&f1, a, 1);
+  EXPECT_EQ(f1.GetNb(), 1);
+  Kill(lost, {a});
+  EXPECT_EQ(Anomalies(), std::vector<int32_t>{});
+}
+
+TEST_F(MultiFaceFilter, SwitchingOffHidesTheJoinedWallsEdgesAlongItsJoinedFaceOnly) {
+  uint32_t const a = AddWall(AxisBox(XPoint3(0, 0, 0), XPoint3(1000, 200, 1000)));
+  uint32_t const b = AddWall(AxisBox(XPoint3(1000, -400, 0), XPoint3(1200, 600, 1000)));
+  uint32_t const mesh = FaceMesh(a, 1);
+  AddJunction<RaccordT>(a, b, 1, 3);
+  auto edges = [&](uint32_t w) {
+    uint32_t const v = Get<Bloc>(w)->GetVisibilite();
+    base.Unlock();
+    return v;
+  };
+  uint32_t const aBefore = edges(a);
+  uint32_t const bBefore = edges(b);
+  ASSERT_TRUE((bBefore & Bloc::MasqueFace(3)) != 0);
+  M(mesh).CalculFiltreEnfant(&f1, a, 0);
+  EXPECT_EQ(edges(a), aBefore);
+  EXPECT_EQ(edges(b), bBefore);
+  M(mesh).CalculFiltreEnfant(&f1, a, 1);
+  EXPECT_EQ(edges(a), aBefore);
+  EXPECT_EQ(edges(b), bBefore & ~Bloc::MasqueFace(3));
+}
+
+// Wall W1 ends on the face y = 200 of wall W2 (3000 long on x): at W2's end for an L, in its middle
+// for a T, an opening of W2 just beside the joint. Each wall's face at the joint becomes a
+// multiface cut by the filters: W1's end face, wholly joined, keeps no facet; W2's face loses the
+// joint and the opening; each wall leaves the edges of its joined face to the other's multiface.
+TEST_F(MultiFaceFilter, JunctionFacesOfAnLAndATAreCutByTheFilters) {
+  struct Case {
+    const char* name;
+    uint32_t kind;
+    double x1;       // W1 spans x1 .. x1 + 200
+    double opening;  // the opening spans this .. + 200 on x, 200 .. 800 on z
+  };
+  Case const cases[] = {{"L", kTypeRaccordL, 0, 300}, {"T", kTypeRaccordT, 1400, 1700}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint32_t const w2 = AddWall(AxisBox(XPoint3(0, 0, 0), XPoint3(3000, 200, 1000)));
+    uint32_t const w1 = AddWall(AxisBox(XPoint3(c.x1, 200, 0), XPoint3(c.x1 + 200, 1200, 1000)));
+    AddOpening(w2, c.opening, c.opening + 200, 0, 200, 200, 800);
+    if (c.kind == kTypeRaccordL) {
+      AddJunction<RaccordL>(w1, w2, 0, 2);
+    } else {
+      AddJunction<RaccordT>(w1, w2, 0, 2);
+    }
+    uint32_t const end = JunctionFace(w1, 0);
+    uint32_t const side = JunctionFace(w2, 2);
+    ASSERT_EQ(base.ExecuteHistorique(end), 0);
+    ASSERT_EQ(base.ExecuteHistorique(side), 0);
+
+    EXPECT_EQ(M(end).GetNbFacette3() + M(end).GetNbFacette4(), 0u);
+    MultiFace const& m = M(side);
+    EXPECT_GT(m.GetNbFacette4(), 0u);
+    auto covered = [&](double x, double z) {
+      XPoint3 const p(x, 200, z);
+      for (uint32_t i = 0; i < m.GetNbFacette4(); ++i) {
+        XPoint3 q[4];
+        m.GetFacette4(i, q[0], q[1], q[2], q[3]);
+        if (MultiFace::FaceContient(p, q, 4)) return true;
+      }
+      for (uint32_t i = 0; i < m.GetNbFacette3(); ++i) {
+        XPoint3 q[3];
+        m.GetFacette3(i, q[0], q[1], q[2]);
+        if (MultiFace::FaceContient(p, q, 3)) return true;
+      }
+      return false;
+    };
+    EXPECT_FALSE(covered(c.x1 + 100, 500));       // the joint
+    EXPECT_FALSE(covered(c.opening + 100, 500));  // the opening
+    EXPECT_TRUE(covered(c.opening + 100, 900));   // above the opening
+    EXPECT_TRUE(covered(2500, 500));
+    if (c.x1 > 0) EXPECT_TRUE(covered(c.x1 - 100, 500));
+
+    // The face's edges stop at the joint, and the joint's sides are drawn by W2's face.
+    bool jointSide = false;
+    bool openingSide = false;
+    for (uint32_t i = 0; i < m.GetNbSegment(); ++i) {
+      XPoint3 a, b;
+      m.GetSegment(i, a, b);
+      EXPECT_NEAR(a.y, 200, 1);
+      EXPECT_NEAR(b.y, 200, 1);
+      XPoint3 const mid((a.x + b.x) / 2, 200, (a.z + b.z) / 2);
+      EXPECT_FALSE(mid.x > c.x1 + 1 && mid.x < c.x1 + 199) << mid.x << " " << mid.z;
+      bool const vertical = std::abs(a.x - b.x) < 1;
+      jointSide = jointSide || (vertical && std::abs(a.x - (c.x1 + 200)) < 1);
+      openingSide = openingSide || (vertical && std::abs(a.x - c.opening) < 1 && mid.z > 200 && mid.z < 800);
+    }
+    EXPECT_TRUE(jointSide);
+    EXPECT_TRUE(openingSide);
+
+    // Each wall's own edges along its joined face are left to the other's multiface.
+    EXPECT_EQ(Get<Bloc>(w1)->GetVisibilite() & Bloc::MasqueFace(0), 0u);
+    base.Unlock();
+    EXPECT_EQ(Get<Bloc>(w2)->GetVisibilite() & Bloc::MasqueFace(2), 0u);
+    base.Unlock();
+    EXPECT_TRUE(M(side).IsCoherent());
+  }
 }
 
 TEST_F(MultiFaceFilter, EmptyingAMeshNeedsRoomForAnEmptyRecord) {

@@ -3,6 +3,7 @@
 // hides (or, with segments only, does not hide) what lies behind it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "elements/blocks/Bloc.h"
 #include "elements/multifaces/MultiFace.h"
 #include "hidden/HiddenTestSupport.h"
+#include "hidden/PersFac.h"
 #include "hidden/PersSeg.h"
 #include "hidden/PrsMltFc.h"
 #include "hidden/VolConvexe.h"
@@ -309,6 +311,95 @@ TEST_F(MultiFaceRun, SegmentsInTheSectionPlaneAreKeptAndPointSegmentsNever) {
   EXPECT_EQ(Count(*plain.GetObjet(), kTypePersSeg), 2);
 }
 
+// ---------------------------------------------------------------- result facets
+
+TEST_F(MultiFaceRun, FacetsKeepTheElementsColourAndDegenerateOnesReachTheResultGroup) {
+  uint32_t const id = Mesh([](MultiFace& m) {
+    m.AjouterSegment(XPoint3(0, 0, 0), XPoint3(0, 0, 100));
+    m.AjouterFacette3(XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(0, 0, 100));
+    m.AjouterFacette4(XPoint3(200, 0, 0), XPoint3(300, 0, 0), XPoint3(300, 0, 100), XPoint3(200, 0, 100));
+    // A flat triangle, its corners in a line: the builder skips no facet; the result group
+    // refuses it.
+    m.AjouterFacette3(XPoint3(400, 0, 0), XPoint3(500, 0, 0), XPoint3(600, 0, 0));
+    m.SetCouleur(5);
+  });
+  EXPECT_EQ(M(id).GetTailleFac(), (M(id).GetNbFacette3() + M(id).GetNbFacette4()) * PersFac::EvalueTaille());
+  PrmPers run;
+  PrepareRun(run);
+  run.SetAll(1, 1, 1, 1);
+  run.SetCouleurSegFixe(9);
+  Containers(run);
+  M(id).CreeObj(run);
+  int32_t const facets = Count(*run.GetObjet(), kTypePersFac);
+  EXPECT_EQ(facets, 2);
+  // The flat facet is found incoherent (its sides parallel) and refused.
+  EXPECT_EQ(Anomalies(), (std::vector<int32_t>{935, 937}));
+  gBilanPers.Init();
+  EXPECT_EQ(Count(*run.GetObjet(), kTypePersSeg), 1);
+  std::vector<uint32_t> segColours;
+  std::vector<uint32_t> facColours;
+  std::function<void(PersGroupe const&)> walk = [&](PersGroupe const& g) {
+    g.ForEach([&](PersObj& o) {
+      if (o.IsType(kTypePersGroupe)) walk(static_cast<PersGroupe&>(o));
+      if (o.IsType(kTypePersSeg)) segColours.push_back(o.GetAttribut().GetCouleurSeg());
+      if (o.IsType(kTypePersFac)) facColours.push_back(o.GetAttribut().GetCouleurFac());
+    });
+  };
+  walk(*run.GetObjet());
+  EXPECT_EQ(segColours, std::vector<uint32_t>{9});
+  EXPECT_EQ(facColours, std::vector<uint32_t>(2, M(id).GetAttributPers().GetCouleurFac()));
+  EXPECT_NE(facColours.front(), 9u);
+  EXPECT_LE(run.GetTailleActuelleO(), M(id).GetTailleObj(run));
+  // A run without faces gets none; the segments alone stay.
+  PrmPers lines;
+  PrepareRun(lines);
+  Containers(lines);
+  M(id).CreeObj(lines);
+  EXPECT_EQ(Count(*lines.GetObjet(), kTypePersFac), 0);
+  EXPECT_EQ(Count(*lines.GetObjet(), kTypePersSeg), 1);
+  EXPECT_EQ(Anomalies(), std::vector<int32_t>{});
+}
+
+TEST_F(MultiFaceRun, FacetsInTheSectionPlaneBecomeSectionFacesWithoutALine) {
+  XPlan const plane(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+  struct Case {
+    const char* name;
+    std::function<void(MultiFace&)> fill;
+    int32_t facets, lines;
+  };
+  Case const cases[] = {
+      {"a triangle in the plane",
+       [](MultiFace& m) { m.AjouterFacette3(XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(0, 100, 0)); }, 1,
+       0},
+      {"a quadrilateral in the plane",
+       [](MultiFace& m) {
+         m.AjouterFacette4(XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(100, 100, 0), XPoint3(0, 100, 0));
+       },
+       1, 0},
+      {"a quadrilateral across the plane",
+       [](MultiFace& m) {
+         m.AjouterFacette4(XPoint3(0, 0, -50), XPoint3(100, 0, -50), XPoint3(100, 0, 50), XPoint3(0, 0, 50));
+       },
+       0, 1},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint32_t const id = Mesh(c.fill);
+    PrmPers run;
+    PrepareRun(run);
+    run.SetAll(1, 1, 1, 1);
+    Containers(run);
+    PrmCoupe cut;
+    cut.InitSection(plane);
+    run.SetCoupe(cut);
+    M(id).CreeFaceCoupeSeule(run, 0);
+    ASSERT_EQ(run.GetObjet()->GetNb(), 1);
+    EXPECT_EQ(Count(*run.GetObjet(), kTypePersFac), c.facets);
+    EXPECT_EQ(Count(*run.GetObjet(), kTypePersSeg), c.lines);
+  }
+  EXPECT_TRUE(Anomalies().empty());
+}
+
 // ---------------------------------------------------------------- explosion for visitors
 
 class NormalRecorder : public RecordingVisitor {
@@ -442,6 +533,94 @@ TEST_F(MultiFaceRun, ARoofOf200TrianglesHidesWhatLiesUnderItAndBareSegmentsHideN
   EXPECT_EQ(state(5), zun::kVisible);
   EXPECT_EQ(state(0), zun::kHidden);
   EXPECT_TRUE(Anomalies().empty()) << Anomalies().front();
+}
+
+// In a run that produces faces the roof's 200 facets join the result: none is hidden by the
+// roof's own masks, and the line under them stays hidden.
+TEST_F(MultiFaceRun, ARoofsFacetsAreResultsThatItsOwnMasksLeaveVisible) {
+  PVec3 eye;
+  eye.Init(XPoint3(0, 50, 1000000));
+  fRun.SetObs(eye);
+  fRun.SetAll(1, 1, 1, 1);
+  XPoint3 const lo(0, 0, 100);
+  XPoint3 const hi(100, 100, 100);
+  Mesh([&](MultiFace& m) { m.AjouterSegment(lo, hi); });
+  Mesh(
+      [&](MultiFace& m) {
+        for (int i = 0; i < 10; ++i) {
+          for (int j = 0; j < 10; ++j) {
+            XPoint3 const a(-50 + 20.0 * i, -50 + 20.0 * j, 500);
+            m.AjouterFacette3(a, a + XVecteur3(20, 0, 0), a + XVecteur3(20, 20, 0));
+            m.AjouterFacette3(a, a + XVecteur3(20, 20, 0), a + XVecteur3(0, 20, 0));
+          }
+        }
+      },
+      30000);
+  ASSERT_EQ(SizeAndPlace(), 2u);
+  Build(false);
+  fRun.CalculVisible();
+  PersGroupe const& result = *fRun.GetObjet();
+  EXPECT_EQ(SegmentState(result, lo, hi), zun::kHidden);
+  std::vector<CodeVoir> states;
+  std::function<void(PersGroupe const&)> walk = [&](PersGroupe const& g) {
+    g.ForEach([&](PersObj& o) {
+      if (o.IsType(kTypePersGroupe)) walk(static_cast<PersGroupe&>(o));
+      if (o.IsType(kTypePersFac)) states.push_back(o.VisibleGlobal());
+    });
+  };
+  walk(result);
+  EXPECT_EQ(states.size(), 200u);
+  EXPECT_EQ(std::count(states.begin(), states.end(), zun::kHidden), 0);
+  EXPECT_EQ(Anomalies(), std::vector<int32_t>{});
+}
+
+// The roof of 10 x 10 squares of two triangles each, cut by two vertical planes that miss the
+// grid lines: each plane crosses both triangles of one square in every row, twenty section lines a
+// plane, each plane's in a section group of its own; no facet lies in either plane.
+TEST_F(MultiFaceRun, ARoofShowsItsSectionLinesInATwoPlaneSection) {
+  uint32_t const roof = Mesh(
+      [&](MultiFace& m) {
+        for (int i = 0; i < 10; ++i) {
+          for (int j = 0; j < 10; ++j) {
+            XPoint3 const a(-50 + 20.0 * i, -50 + 20.0 * j, 500);
+            m.AjouterFacette3(a, a + XVecteur3(20, 0, 0), a + XVecteur3(20, 20, 0));
+            m.AjouterFacette3(a, a + XVecteur3(20, 20, 0), a + XVecteur3(0, 20, 0));
+          }
+        }
+      },
+      30000);
+  ASSERT_EQ(M(roof).GetNbFacette3(), 200u);
+  PrmPers run;
+  PrepareRun(run);
+  run.SetAll(1, 1, 1, 1);
+  Containers(run);
+  PrmCoupe cut;
+  XPlan const planes[2] = {XPlan(XPoint3(15, 0, 0), XVecteur3(1, 0, 0)),
+                           XPlan(XPoint3(75, 0, 0), XVecteur3(1, 0, 0))};
+  cut.InitSection(planes[0]);
+  cut.SetPlan(planes, 2, 0);
+  cut.SetAttributPlan();
+  cut.SetAttributInter();
+  ModifAttribut none;
+  none.SetTextureFixe(-1);
+  for (int32_t d = 0; d < 3; ++d) cut.SetAttributInter(none, d);
+  run.SetCoupe(cut);
+  M(roof).CreeObjCoupe(run);
+  ASSERT_EQ(run.GetObjet()->GetNb(), 1);
+  auto const& sub = static_cast<PersGroupe const&>(*run.GetObjet()->GetFirst());
+  std::vector<int32_t> perPlane;
+  std::vector<double> xs;
+  sub.ForEach([&](PersObj& o) {
+    ASSERT_TRUE(o.IsType(kTypePersGroupe));
+    perPlane.push_back(Count(static_cast<PersGroupe&>(o), kTypePersSeg));
+    static_cast<PersGroupe&>(o).ForEach([&](PersObj& s) {
+      if (s.IsType(kTypePersSeg)) xs.push_back(static_cast<PersSeg&>(s).GetDebut().x);
+    });
+  });
+  EXPECT_EQ(perPlane, (std::vector<int32_t>{20, 20}));
+  EXPECT_EQ(Count(*run.GetObjet(), kTypePersFac), 0);
+  for (size_t k = 0; k < xs.size(); ++k) EXPECT_NEAR(xs[k], k < 20 ? 15 : 75, 1e-6);
+  EXPECT_TRUE(Anomalies().empty());
 }
 
 }  // namespace

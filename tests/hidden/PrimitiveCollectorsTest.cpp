@@ -1,5 +1,5 @@
 // The visitors that receive an element's explosion inside the perspective builders: segment and
-// circle collectors, their counters, and the nearest-point finder.
+// circle collectors, their counters, the concave-outline collector and the nearest-point finder.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 
 #include "base/BilanPers.h"
 #include "hidden/PersCer.h"
+#include "hidden/PersFac.h"
 #include "hidden/PersObj.h"
 #include "hidden/PersSeg.h"
 #include "hidden/ProcActionPers.h"
@@ -134,6 +135,45 @@ TEST_F(PrimitiveCollectors, TheNearestPointKeepsTheFirstOfATie) {
   finder.ActionSeg(XPoint3(0, 60, 0), XPoint3(100, 60, 0));
   EXPECT_EQ(finder.GetPointProche(), XPoint3(50, 60, 0));
   EXPECT_EQ(AnomalyCodes().size(), 1u);
+}
+
+// A concave outline becomes the visible region of a facet: an L-shaped hexagon inside a square
+// facet leaves its notch and the border around it hidden.
+TEST_F(PrimitiveCollectors, AConcaveOutlineLeavesVisibleExactlyWhatItEncloses) {
+  alignas(16) static char zone[16384];
+  auto* face = PersElem::Construit<PersFac>(zone);
+  face->SetTaille(sizeof zone);
+  XPoint3 const square[4] = {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(1000, 1000, 0),
+                             XPoint3(0, 1000, 0)};
+  face->Init(square);
+  ASSERT_EQ(face->VisibleGlobal(), kVisible);
+  auto visible = [&](double x, double y) {
+    int32_t u = 0;
+    int32_t v = 0;
+    face->GetCoord(u, v, XPoint3(x, y, 0));
+    return face->GetCoup().Visible(u, v);
+  };
+
+  ProcActionConcave concave;
+  concave.Init(face);
+  // Nothing emitted yet: the facet is wholly hidden, and circles change nothing.
+  EXPECT_EQ(face->VisibleGlobal(), zun::kHidden);
+  concave.ActionCer(XPoint3(500, 0, 0), XPoint3(1000, 500, 0), XPoint3(500, 1000, 0));
+  EXPECT_EQ(face->VisibleGlobal(), zun::kHidden);
+
+  XPoint3 const ell[6] = {XPoint3(100, 100, 0), XPoint3(900, 100, 0), XPoint3(900, 400, 0),
+                          XPoint3(400, 400, 0), XPoint3(400, 900, 0), XPoint3(100, 900, 0)};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(concave.ActionSeg(ell[i], ell[(i + 1) % 6]), 0);
+  concave.Termine();
+  EXPECT_EQ(face->VisibleGlobal(), kPartial);
+  EXPECT_NEAR(face->GetAire(), 800.0 * 300 + 300.0 * 500, 1000.0);
+  EXPECT_TRUE(visible(200, 200));
+  EXPECT_TRUE(visible(800, 300));
+  EXPECT_TRUE(visible(300, 800));
+  EXPECT_FALSE(visible(700, 700));  // the notch
+  EXPECT_FALSE(visible(50, 500));   // the border
+  EXPECT_FALSE(visible(950, 200));
+  EXPECT_TRUE(AnomalyCodes().empty());
 }
 
 }  // namespace

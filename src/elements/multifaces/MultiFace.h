@@ -126,7 +126,9 @@ class MultiFace : public Element3D {
   uint32_t GetTailleVolume() const override;
   uint32_t GetTailleMasque() const override;
   uint32_t GetTailleMasqueCoupe(PrmPers& prm) const override;
+  uint32_t GetTailleFac() const override;
   void CreeSeg(PrmPers& prm) const override;
+  void CreeFac(PrmPers& prm) const override;
   void CreeObjSansCoupe(PrmPers& prm) const override;
   void CreeObjCoupe(PrmPers& prm) const override;
   void CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) const override;
@@ -160,6 +162,16 @@ class MultiFace : public Element3D {
   // there are none.
   void CalculFiltreVoisin1(EqListe* filter, uint32_t bloc) const;
   void CalculFiltreVoisin2(EqListe* filter, uint32_t bloc) const;
+  // The inside of every opening of the block (Ouv), or of those without reveals only (OuvSansTab),
+  // each hole's planes widened once.
+  void CalculFiltreOuv(EqListe* filter, uint32_t bloc) const;
+  void CalculFiltreOuvSansTab(EqListe* filter, uint32_t bloc) const;
+  // The faces of the blocks joined to the block on this face, and the inside of its shown openings
+  // through their whole depth. With off = 1 each joined block's edges along its joined face are
+  // hidden in the model, since this face draws them.
+  void CalculFiltreEnfant(EqListe* filter, uint32_t bloc, unsigned char off) const;
+  // Appends the face filter of the joined block `other` for `face` (its low byte).
+  void GetFiltreEnfant(EqListe* filter, unsigned char off, uint32_t other, short face) const;
   // Adds the parts of a-b that both filters leave visible (f2 only when it is not empty).
   void AddSegFiltre(XPoint3& a, XPoint3& b, EqListe& f1, EqListe& f2);
   // Empties the multiface; -1, nothing changed, when its record cannot hold an empty one.

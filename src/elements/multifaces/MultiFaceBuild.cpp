@@ -1,5 +1,6 @@
 // Growing a multiface in place, and rebuilding the face a wall junction leaves on its wall.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "elements/blocks/BlocGeo.h"
 #include "elements/multifaces/MultiFace.h"
 #include "hidden/EqListe.h"
+#include "hidden/PersFac.h"
 #include "hidden/PersSeg.h"
 #include "model/ElemRelation.h"
 #include "model/Historique.h"
@@ -16,6 +18,26 @@
 namespace {
 
 constexpr uint32_t kToolFaceOfWall = 1899;
+
+// One of the database's scratch blocks when the application has opened them; a replay outside the
+// application (a tool, a test) works in memory of its own of the same size.
+class Zone {
+ public:
+  Zone(void* shared, uint32_t size) : fSize(size) {
+    if (shared == nullptr) {
+      fOwn.resize(size / sizeof(int64_t) + 1);
+      shared = fOwn.data();
+    }
+    fPtr = shared;
+  }
+  void* Ptr() const { return fPtr; }
+  uint32_t Size() const { return fSize; }
+
+ private:
+  std::vector<int64_t> fOwn;
+  void* fPtr = nullptr;
+  uint32_t fSize = 0;
+};
 
 // The faces of a junction face word: its low byte, and for an L junction its high byte.
 short FaceBasse(short word) { return static_cast<short>(word & 0xFF); }
@@ -205,11 +227,29 @@ short MultiFace::FaceDeBloc(Historique*) {
   SetElemParam(&param);
   XPoint3 corners[4];
   static_cast<BlocGeo const*>(father)->GetContourFace(fTypeMF, corners);
-  // The masks of joined walls, neighbours and openings are not built yet: the face is shown whole,
-  // as one facet with its edges.
-  AjouterFacette4(corners[0], corners[1], corners[2], corners[3]);
-  for (int i = 0; i < 4; ++i) AjoutSegmentFiltre(corners[i], corners[(i + 1) % 4], nullptr);
-  AjoutSegments(nullptr, w);
+  Zone const zoneFace(BaseDD::gBuffer1Ptr, BaseDD::gBuffer1Size);
+  Zone const zone1(BaseDD::gBuffer2Ptr, BaseDD::gBuffer2Size);
+  Zone const zone2(BaseDD::gBuffer3Ptr, BaseDD::gBuffer3Size);
+  auto* face = PersElem::Construit<PersFac>(zoneFace.Ptr());
+  face->SetTaille(zoneFace.Size());
+  face->Init(corners);
+  auto* l1 = PersElem::Construit<EqListe>(zone1.Ptr());
+  l1->Init(zone1.Size(), zun::kHidden);
+  auto* l2 = PersElem::Construit<EqListe>(zone2.Ptr());
+  l2->Init(zone2.Size(), zun::kHidden);
+  // What the joined walls cover of the face and its shown openings go first; with them the joined
+  // walls lose their own edges along the junction, which this face now draws.
+  // An empty filter hides nothing: the face is only cut by one that holds masks.
+  CalculFiltreEnfant(l1, w, 1);
+  if (!l1->EstVide()) face->PartVisible(*l1);
+  CalculFiltreVoisin1(l1, w);
+  if (!l1->EstVide()) face->PartVisible(*l1);
+  // The edges left are those neither a neighbour nor an opening without reveals covers.
+  CalculFiltreOuvSansTab(l2, w);
+  CalculFiltreVoisin2(l1, w);
+  face->GetMultiFace(this, *l1, *l2);
+  CalculFiltreOuv(l2, w);
+  AjoutSegments(l2, w);
   Modified();
   return 0;
 }

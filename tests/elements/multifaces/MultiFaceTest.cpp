@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <new>
 #include <string>
@@ -13,6 +14,7 @@
 #include "drawing/TDessin.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/BlockTestSupport.h"
+#include "geometry/PointFunctions.h"
 #include "geometry/TMatrice4.h"
 #include "hidden/EqListe.h"
 #include "model/ElemRelation.h"
@@ -607,7 +609,7 @@ TEST_F(MultiFaceTest, FaceOfAWallNeedsItsWall) {
   base.Unlock();
 }
 
-TEST_F(MultiFaceTest, FaceOfAnLJunctionHoldsTheFaceAndItsEdgesAndFollowsItsWall) {
+TEST_F(MultiFaceTest, FaceOfAnLJunctionKeepsItsCornerEdgesAndFollowsItsWall) {
   using zun::test::kH;
   using zun::test::kW;
   zun::test::EngineTolerances tolerances;
@@ -638,29 +640,41 @@ TEST_F(MultiFaceTest, FaceOfAnLJunctionHoldsTheFaceAndItsEdgesAndFollowsItsWall)
   Get(first)->MiseAJourFamille(0);
   base.Unlock();
 
-  auto expectFaceOf = [&](uint32_t wall) {
+  // The mitred face lies on the other wall's joined face: what the other wall covers is cut away,
+  // and the L's outer and inner corner edges, each an edge of the face, stay. Raised by `above`,
+  // the face keeps the strip above the other wall.
+  auto expectFaceOf = [&](uint32_t wall, double above) {
     XPoint3 corners[4];
     Get<Bloc>(wall)->GetContourFace(face, corners);
     base.Unlock();
     MultiFace* m = Mesh(id);
     EXPECT_TRUE(m->HasHistorique());
-    ASSERT_EQ(m->GetNbFacette4(), 1u);
-    XPoint3 got[4];
-    m->GetFacette4(0, got[0], got[1], got[2], got[3]);
-    for (int k = 0; k < 4; ++k) ExpectNear(got[k], corners[k]);
-    // The four edges of the face, then the L's outer and inner corner edges once more.
-    EXPECT_EQ(m->GetNbSegment(), 6u);
-    for (uint32_t s = 0; s < 4; ++s) {
+    EXPECT_EQ(m->GetNbFacette3(), 0u);
+    EXPECT_EQ(m->GetNbFacette4(), above > 0 ? 1u : 0u);
+    for (uint32_t f = 0; f < m->GetNbFacette4(); ++f) {
+      XPoint3 q[4];
+      m->GetFacette4(f, q[0], q[1], q[2], q[3]);
+      for (XPoint3 const& p : q) EXPECT_GE(p.z, kH - 1e-6);
+    }
+    int cornerEdges = 0;
+    for (uint32_t s = 0; s < m->GetNbSegment(); ++s) {
       XPoint3 a, b;
       m->GetSegment(s, a, b);
-      ExpectNear(a, corners[s]);
-      ExpectNear(b, corners[(s + 1) % 4]);
+      for (int k = 0; k < 4; ++k) {
+        bool const same = Distance(a, corners[k]) < 1e-6 && Distance(b, corners[(k + 1) % 4]) < 1e-6;
+        cornerEdges += same && std::abs(a.x - b.x) < 1e-6 ? 1 : 0;
+      }
     }
+    EXPECT_EQ(cornerEdges, 2);
+    if (above == 0) EXPECT_EQ(m->GetNbSegment(), 2u);
     EXPECT_TRUE(m->IsCoherent());
+    base.Unlock();
+    // The other wall leaves its own edges along the joined face to this one.
+    EXPECT_FALSE(Get<Bloc>(second)->VisibiliteIs(Bloc::MasqueFace(face)));
     base.Unlock();
   };
   ASSERT_EQ(base.ExecuteHistorique(id), 0);
-  expectFaceOf(first);
+  expectFaceOf(first, 0);
 
   // The wall moves: the replay of its faces rebuilds them where it stands now.
   TMatrice4 up;
@@ -668,7 +682,7 @@ TEST_F(MultiFaceTest, FaceOfAnLJunctionHoldsTheFaceAndItsEdgesAndFollowsItsWall)
   Get(first)->ModifierElem(&up, 1);
   base.Unlock();
   ASSERT_EQ(base.ExecuteAllEnfantMultiFaceHistorique(first), 0);
-  expectFaceOf(first);
+  expectFaceOf(first, 1000);
 }
 
 }  // namespace

@@ -499,9 +499,11 @@ TEST_F(WallToolsTest, APlainJunctionIsMadeOnceAndRefusedTheSecondTime) {
   EXPECT_EQ(told, std::vector<std::string>{FormatMessage(326)});
   Contents const c = Read();
   ASSERT_EQ(c.plains.size(), 1u);
-  // A plain junction switches nothing off and moves nothing.
+  // A plain junction switches nothing off and moves nothing. The first wall's face multiface then
+  // takes over the edges of the second wall's joined face, and those only.
   EXPECT_TRUE(Junction(c.plains[0]).Is(ElemRelation::kGardeAretes));
-  EXPECT_EQ(WallAt(second).GetVisibilite(), before.GetVisibilite());
+  EXPECT_EQ(WallAt(second).GetVisibilite() | Bloc::MasqueFace(3), before.GetVisibilite() | Bloc::MasqueFace(3));
+  EXPECT_FALSE(WallAt(second).VisibiliteIs(Bloc::MasqueFace(3)));
   EXPECT_TRUE(SameCorners(WallAt(second), before));
   // Another pair of faces is still free.
   EXPECT_EQ(FoncRaccord0::FaireRaccord0(base(), joint, second, 1, first, 0, 0), 0);
