@@ -6,6 +6,8 @@
 #include "app/commands/ToolBlocks.h"
 #include "tools/building/FoncBlocPoints.h"
 #include "tools/building/FoncCotation.h"
+#include "tools/building/FoncCoupe.h"
+#include "tools/building/FoncLasso.h"
 #include "tools/building/FoncCrBloc.h"
 #include "tools/building/FoncCrOuv.h"
 #include "tools/building/FoncPoseAcc.h"
@@ -90,6 +92,8 @@ constexpr ToolClass kToolClasses[] = {
     {"FoncPoseAccLigne", &Make<FoncPoseAccLigne>},
     {"FoncPoseAccPlan", [](short) -> Fonction* { return new FoncPoseAccPlan; }},
     {"FoncPose1Acc3Pt", &Make<FoncPose1Acc3Pt>},
+    {"FoncCouperBloc", &Make<FoncCouperBloc>},
+    {"FoncDeformerBlocLasso", &Make<FoncDeformerBlocLasso>},
 };
 
 }  // namespace
