@@ -16,6 +16,7 @@
 #include "elements/texts/Texte.h"
 #include "geometry/XPoint3.h"
 #include "model/ELBDD.h"
+#include "model/ElemD.h"
 #include "model/Historique.h"
 #include "model/StyleCotation.h"
 #include "model/StyleTexte.h"
@@ -469,18 +470,52 @@ TEST_F(EditAllTest, ChildrenColouredByTheirFatherFollowAtAnyDepthAndNoSelectionS
 }
 
 TEST_F(EditAllTest, AnUntouchedDrawingRowKeepsEachMembershipAndHistDropsRecords) {
+  DListe* const drawings = base()->GetDrawingListe();
+  char first[] = "Ground";
+  char second[] = "Roof";
+  ASSERT_EQ(drawings->AddDListe(first, &d.doc), 0);
+  ASSERT_EQ(drawings->AddDListe(second, &d.doc), 0);
+  uint32_t const rows = drawings->GetNbElemTrier();
+  ASSERT_GE(rows, 2u);
+  uint32_t ids[2] = {drawings->GetElementTrier(rows - 1)->GetID(), drawings->GetElementTrier(rows)->GetID()};
+  drawings->Unlock();
   uint32_t const a = AddWall(7);
   uint32_t const b = AddWall(7);
-  Get(b)->SetDrawingFlag(2, 1);
+  Get(a)->SetDrawingFlag(static_cast<uint16_t>(ids[0]), 0);
+  Get(b)->SetDrawingFlag(static_cast<uint16_t>(ids[0]), 1);
+  Get(a)->SetDrawingFlag(static_cast<uint16_t>(ids[1]), 0);
+  Get(b)->SetDrawingFlag(static_cast<uint16_t>(ids[1]), 0);
   base()->Unlock();
   uint32_t const text = AddText("Built", 1400);
   Get(text)->FlagON(kElemSelection);
   base()->Unlock();
-  user.Then([&](TDialogWindow& w) { Tick(w, FourCC("hist"), true); }, kOk);
+  user.Then(
+      [&](TDialogWindow& w) {
+        Tick(w, FourCC("hist"), true);
+        // The last row clicked once: every edited element becomes a member of it.
+        View(w, FourCC("DRAF")).UserChoose(static_cast<short>(rows));
+      },
+      kOk);
   EXPECT_EQ(base()->EditAll(document.Doc()), 1);
-  EXPECT_TRUE(Get(b)->GetDrawingFlag().IsOn(2));
-  EXPECT_FALSE(Get(a)->GetDrawingFlag().IsOn(2));
+  // The untouched row: each wall as it was.
+  EXPECT_FALSE(Get(a)->GetDrawingFlag().IsOn(ids[0]));
+  EXPECT_TRUE(Get(b)->GetDrawingFlag().IsOn(ids[0]));
+  // The clicked row: both.
+  EXPECT_TRUE(Get(a)->GetDrawingFlag().IsOn(ids[1]));
+  EXPECT_TRUE(Get(b)->GetDrawingFlag().IsOn(ids[1]));
   EXPECT_FALSE(Get(text)->HasHistorique());
+  base()->Unlock();
+}
+
+TEST_F(EditAllTest, TransparencyReachesWallsOnly) {
+  uint32_t const wall = AddWall(7);
+  uint32_t const text = AddText("Hall");
+  Get(text)->FlagON(kElemSelection);
+  base()->Unlock();
+  user.Then([&](TDialogWindow& w) { View(w, FourCC("tran")).UserClick(); }, kOk);
+  EXPECT_EQ(base()->EditAll(document.Doc()), 1);
+  EXPECT_TRUE(Get(wall)->Is(kElemTransparent));
+  EXPECT_FALSE(Get(text)->Is(kElemTransparent));
   base()->Unlock();
 }
 

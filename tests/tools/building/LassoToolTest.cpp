@@ -196,6 +196,26 @@ TEST_F(LassoToolTest, ASegmentMovesItsInsideEndAndATextHalfInsideStays) {
   EXPECT_NEAR(Extent(inside)[2], insideBefore[2] + 10000, 1e-6);
 }
 
+// Two drags (the box, then the move) give what four clicks give.
+TEST_F(LassoToolTest, TwoDragsStretchAsFourClicks) {
+  uint32_t const wall = Wall(false);
+  Choose(FoncDeformerBlocLasso::kCmd);
+  auto drag = [&](XPoint3 const& from, XPoint3 const& to) {
+    Fonction* active = tool();
+    active->SetCapturePixel(CLongPoint_AC{static_cast<int32_t>(from.x / 1000), static_cast<int32_t>(from.y / 1000)});
+    active->SetLastPntS(XPoint2(from.x, from.y), from, base(), nullptr);
+    d.doc.DoTrackMouseBegin(from);
+    active->SetCapturePixel(CLongPoint_AC{static_cast<int32_t>(to.x / 1000), static_cast<int32_t>(to.y / 1000)});
+    active->SetLastPntS(XPoint2(to.x, to.y), to, base(), nullptr);
+    d.doc.DoTrackMouseEnd(to);
+    base()->Unlock();
+  };
+  drag(XPoint3(550000, -50000, 0), XPoint3(650000, 50000, 0));
+  drag(XPoint3(0, 300000, 0), XPoint3(100000, 300000, 0));
+  EXPECT_NEAR(Extent(wall)[1], 700000, 1e-6);
+  EXPECT_NEAR(Extent(wall)[0], 0, 1e-6);
+}
+
 TEST_F(LassoToolTest, AFlatBoxIsRefusedAndChangesNothing) {
   uint32_t const wall = Wall(false);
   std::vector<double> const before = Extent(wall);
