@@ -154,6 +154,8 @@ class BaseDD : public Liste {
   uint32_t GetNbSelection(uint32_t first);
   // Selects every element that could be.
   void SelectAll(TZunDoc* doc);
+  // The dialog that writes chosen attributes into every selected element: 1 when applied.
+  short EditAll(TZunDoc* doc);
   // Adds to the selection the other parent of each child of a selected element, the elements the
   // selected records name, or the later elements whose records name a selected one (one level).
   void SelectConjoint(TZunDoc* doc);

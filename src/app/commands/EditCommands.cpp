@@ -47,7 +47,7 @@ constexpr EditRule kEditRules[] = {
     {337, kSnapshot, 2},   {338, kSnapshot, 2},   {9991, kSnapshot, 0},   {9992, kSnapshot, 0},
     {9993, kSnapshot, 0},  {9994, kSnapshot, 2},  {9995, kSnapshot, 2},   {9996, kNoSnapshot, 0},
     {9997, kNoSnapshot, 0}, {10101, kNoSnapshot, 2}, {10102, kNoSnapshot, 2}, {20007, kSnapshot, 0},
-    {23005, kSnapshot, 0}, {23007, kSnapshot, 2}, {23011, kSnapshot, 2},
+    {23003, kSnapshot, 0}, {23005, kSnapshot, 0}, {23007, kSnapshot, 2}, {23011, kSnapshot, 2},
 };
 
 const EditRule* RuleOf(short number) {
@@ -145,8 +145,7 @@ short TZunDoc::DoCmdEdit(short number) {
       break;
     case 318: fBase->DeselectAll(this, 1); break;
     case 319:
-      // The dialog that edits the whole selection comes with the cutting of walls; until then
-      // the command changes nothing.
+      if (fBase->EditAll(this) != 0) redraw = 2;
       break;
     case 333: {
       PreferenceDoc* const prefs = GetPrefDoc();
@@ -175,6 +174,7 @@ short TZunDoc::DoCmdEdit(short number) {
     case 10101: fBase->Undo(this); break;
     case 10102: fBase->Redo(this); break;
     case 20007: break;  // the database information shows nothing
+    case 23003: CouperElement(); break;
     case 23005: fBase->EffaceHist(); break;
     case 23007: fBase->CleanUp(); break;
     case 23011: fBase->EffaceLiaison(); break;

@@ -20,6 +20,7 @@ std::vector<framework::MenuItem> EditMenuItems() {
       Item("", 0),
       Item("Select All", 110, 'a'),
       Item("Deselect All", 318),
+      Item("Edit the Selection's Attributes", 319),
       Item("Add the Joined Elements", 9991),
       Item("Add What the Selection Was Built From", 9992),
       Item("Add What Was Built from the Selection", 9993),
@@ -36,6 +37,7 @@ std::vector<framework::MenuItem> EditMenuItems() {
       Item("Drop the Selection's Construction Records", 23005),
       Item("Drop Every Construction Record", 23004),
       Item("Delete the Joins of the Selection", 23011),
+      Item("Cut the Selected Walls by the Working Plane", 23003),
       Item("Clean Up", 23007),
   };
 }

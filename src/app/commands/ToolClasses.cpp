@@ -6,6 +6,8 @@
 #include "app/commands/ToolBlocks.h"
 #include "tools/building/FoncBlocPoints.h"
 #include "tools/building/FoncCotation.h"
+#include "tools/building/FoncCoupe.h"
+#include "tools/building/FoncLasso.h"
 #include "tools/building/FoncCrBloc.h"
 #include "tools/building/FoncCrOuv.h"
 #include "tools/building/FoncCrOuvHui.h"
@@ -116,6 +118,8 @@ constexpr ToolClass kToolClasses[] = {
     {"FoncEditHui", &Make<FoncEditHui>},
     {"FoncRotHui", &Make<FoncRotHui>},
     {"FoncRot2Hui", &Make<FoncRot2Hui>},
+    {"FoncCouperBloc", &Make<FoncCouperBloc>},
+    {"FoncDeformerBlocLasso", &Make<FoncDeformerBlocLasso>},
 };
 
 }  // namespace

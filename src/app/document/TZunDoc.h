@@ -26,6 +26,7 @@ class PrmPers;
 class TMemo;
 struct PrecTime;
 class TDessin;
+class XPlan;
 class TFile;
 class TZunFile;
 class TZuNPrintHandler;
@@ -340,6 +341,16 @@ class TZunDoc : public TFileBasedDocument {
   // Contour lines: the selected elements cut by the working plane, kept as one multiface.
   static constexpr short kCmdCourbesNiveau = 1025;
   void CrCourbeNiveau();
+  // Splits a wall, a segment or a circle in two by the plane: 0 cut, -1 not cut (refused or no
+  // room), -2 nothing done (circles). `newOperation` 1 opens a new operation stamp for the pieces;
+  // the caller has taken the undo snapshot.
+  short CoupeBloc(uint32_t wallId, XPlan* plane, unsigned char newOperation, unsigned char withMessages);
+  short CoupeSeg(uint32_t segmentId, XPlan* plane, unsigned char newOperation, unsigned char withMessages);
+  short CoupeCer(uint32_t circleId, XPlan* plane, unsigned char newOperation, unsigned char withMessages);
+  // A copy of the opening in the wall, with the opening's whole geometry; its id, 0 without room.
+  uint32_t CreerNewOuv(uint32_t openingId, uint32_t wallId);
+  // Cuts every selected wall by the working plane and says how many were cut.
+  void CouperElement();
   virtual short DoCmdTexte(short number);
   virtual short DoCmdCota(short number);
   virtual short DoCmdGreen(short number);

@@ -2,6 +2,7 @@
 #include "app/document/TZunDoc.h"
 #include "app/ui/TZuNView.h"
 #include "drawing/TDessin.h"
+#include "tools/base/Fonction.h"
 #include "prefs/dialogs/EditDialog.h"
 
 namespace {
@@ -19,6 +20,12 @@ class DocumentForDialogs : public zun::dialogs::DocumentAccess {
     TZuNView* const view = doc->GetZuNView();
     if (view == nullptr) return false;
     view->Invalidate();
+    return true;
+  }
+  bool LastClickPoint(TZunDoc* doc, XPoint3* point) override {
+    Fonction* const tool = doc->FonctionActive();
+    if (tool == nullptr) return false;
+    *point = tool->LastClickPt();
     return true;
   }
 };

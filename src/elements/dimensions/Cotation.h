@@ -141,6 +141,8 @@ class CotationL : public Cotation {
 
   uint32_t GetType() const override { return kTypeCotationL; }
   char* GetName(char* name) override { return zun::CopyName(name, "CotationL"); }
+  // The dialog of the sub-dimension nearest the last click: 1 after OK.
+  short Edit(TZunDoc* doc) override;
   short Read(TZunFile* file) override;
   short Write(TZunFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
@@ -218,6 +220,7 @@ class CotationA : public Cotation {
 
   uint32_t GetType() const override { return kTypeCotationA; }
   char* GetName(char* name) override { return zun::CopyName(name, "CotationA"); }
+  short Edit(TZunDoc* doc) override;
   short Read(TZunFile* file) override;
   // The older record (type 524): no text rotation, the angle as radians only.
   short Read260199(TZunFile* file);

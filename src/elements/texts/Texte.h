@@ -108,6 +108,8 @@ class Texte : public ElementTx {
   // ---- element interface
   uint32_t GetType() const override { return kTypeTexte; }
   char* GetName(char* name) override { return zun::CopyName(name, "Texte"); }
+  // The text dialog: 1 after OK.
+  short Edit(TZunDoc* doc) override;
   void GetVElemParam(ElemParam* param) override;
   short Read(TZunFile* file) override;
   // The record of the older layout (type 13), versions 1 and 2; the text is version 3 after it.

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -264,6 +265,14 @@ class Mirror {
         widget = edit;
         break;
       }
+      case DialogViewKind::kTextArea: {
+        auto* const area = new QPlainTextEdit(parent);
+        QObject::connect(area, &QPlainTextEdit::textChanged, [this, v, area] {
+          if (!fRefreshing) v->UserType(area->toPlainText().toStdString());
+        });
+        widget = area;
+        break;
+      }
       case DialogViewKind::kCheckBox:
       case DialogViewKind::kRadio:
       case DialogViewKind::kDisclosure: {
@@ -370,6 +379,8 @@ class Mirror {
     } else if (auto* const edit = qobject_cast<QLineEdit*>(widget)) {
       if (edit->text() != text) edit->setText(text);
       ApplyTextStyle(*edit, view.GetTextStyle());
+    } else if (auto* const area = qobject_cast<QPlainTextEdit*>(widget)) {
+      if (area->toPlainText() != text) area->setPlainText(text);
     } else if (auto* const box = qobject_cast<QComboBox*>(widget)) {
       box->clear();
       for (const DialogItem& item : view.GetItems()) {

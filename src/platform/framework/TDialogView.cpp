@@ -117,7 +117,7 @@ void TDialogView::DoEvent(int32_t) {
 void TDialogView::DoPick(short item) { SetCurrentItem(item, true); }
 
 void TDialogView::UserType(const std::string& text) {
-  if (fKind != DialogViewKind::kEditText || !fEnabled) return;
+  if ((fKind != DialogViewKind::kEditText && fKind != DialogViewKind::kTextArea) || !fEnabled) return;
   SetText(text, true);
   ResignedTarget();
 }

@@ -19,8 +19,9 @@ class Image;
 }
 
 // What a view is on the screen; the program's control classes take one of these kinds.
+// kTextArea is a multi-line text that may hold line breaks.
 enum class DialogViewKind { kGroup, kStaticText, kEditText, kCheckBox, kRadio, kButton, kPopup, kPicker, kList,
-                            kSlider, kDisclosure };
+                            kSlider, kDisclosure, kTextArea };
 
 // How a view shows its text: a font family (empty: the system's), face bits (bold 1, italic 2,
 // underline 4, outline 8, shadow 16, condensed 32, extended 64), a size in points (0: the font's

@@ -24,6 +24,10 @@ void PostCommandTo(TZunDoc* doc, int32_t number) {
 
 bool UsesOpenGL(TZunDoc* doc) { return doc != nullptr && gAccess != nullptr && gAccess->UsesOpenGL(doc); }
 
+bool LastClickPointOf(TZunDoc* doc, XPoint3* point) {
+  return doc != nullptr && gAccess != nullptr && gAccess->LastClickPoint(doc, point);
+}
+
 bool InvalidateDrawing(TZunDoc* doc) {
   return doc != nullptr && gAccess != nullptr && gAccess->InvalidateDrawing(doc);
 }

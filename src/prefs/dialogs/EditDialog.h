@@ -13,6 +13,7 @@
 class BaseDD;
 class PreferenceDoc;
 class TZunDoc;
+class XPoint3;
 
 namespace zun::dialogs {
 
@@ -31,6 +32,8 @@ class DocumentAccess {
   virtual bool UsesOpenGL(TZunDoc* doc) = 0;
   // Invalidates the whole drawing view; false when the document has no window.
   virtual bool InvalidateDrawing(TZunDoc* doc) = 0;
+  // The point of the last click of the document's active tool; false when there is none.
+  virtual bool LastClickPoint(TZunDoc* /*doc*/, XPoint3* /*point*/) { return false; }
 };
 void SetDocumentAccess(DocumentAccess* access);
 BaseDD* BaseOf(TZunDoc* doc);
@@ -38,6 +41,7 @@ PreferenceDoc* ParamsOf(TZunDoc* doc);
 void PostCommandTo(TZunDoc* doc, int32_t number);
 bool UsesOpenGL(TZunDoc* doc);
 bool InvalidateDrawing(TZunDoc* doc);
+bool LastClickPointOf(TZunDoc* doc, XPoint3* point);
 
 class EditDialog {
  public:
