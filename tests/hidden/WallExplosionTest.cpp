@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/BilanPers.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/Ouv.h"
 #include "geometry/XPlan.h"
@@ -207,6 +208,22 @@ TEST_F(WallExplosionTest, TheWorkingPlaneThroughTheWindowStreamsTheSectionWithIt
   Recorder none(ProcAction::kLines);
   Explode(wall, [&](Bloc& b) { b.DoGreenSegFac34(none, above); });
   EXPECT_TRUE(none.calls.empty());
+}
+
+// A warped face is recorded and given as the four triangles of both its diagonal splits, each after
+// the face's normal.
+TEST_F(WallExplosionTest, AWarpedFaceIsGivenBothDiagonalSplits) {
+  gBilanPers.RAZGenerale();
+  BlockCorners c = AxisBox(XPoint3(0, 0, 0), XPoint3(4 * M, 0.2 * M, 3 * M));
+  // Top corner 2 raised: the top is warped; the two sides that meet there stay in their planes.
+  c.haut[2].z += 1 * M;
+  uint32_t const wall = Add<Bloc>([&](Bloc& b) { b.IBloc(c.bas, c.haut, &base, nullptr, 0); });
+  Recorder faces(ProcAction::kFaces);
+  Explode(wall, [&](Bloc& b) { b.DoSegFac34(faces); });
+  EXPECT_EQ(faces.Only('n').size(), 5u + 4u);
+  EXPECT_EQ(faces.Only('f').size(), 5u + 4u);
+  std::vector<int32_t> const codes = Anomalies();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), 1030), codes.end());
 }
 
 }  // namespace
