@@ -119,6 +119,15 @@ class BaseDD : public Liste {
   // The computed result as flat elements of `target`, with this base's environments, layers
   // (all shown), styles and length unit; 0, or -1 without a result or room for it.
   short PersToBaseDD(BaseDD* target, PrmPers* prm, PersParam* p, Projection* proj);
+  // The outline of the free floor around `point` (hidden/PersApel.cpp): a probe rectangle in the
+  // plane of `normal` with a corner at point + corner (a square of half-side |corner| when that
+  // rectangle is flat), the inside of every block hidden, the region joined to the point kept. At
+  // most maxPoints outline points go to `points`, their number to `count`, the region's area in
+  // square model units to `area`. Answers 0, or kSurfaceTronquee when the outline had more points
+  // than maxPoints (the first maxPoints are written).
+  static constexpr short kSurfaceTronquee = 1;
+  short GenererSurface(XPoint3 const& point, XVecteur3 const& normal, XVecteur3 const& corner, int32_t maxPoints,
+                       XPoint3* points, int32_t& count, double& area);
 
   // ---- undo ring
   void Undo(TZunDoc* doc);

@@ -1,10 +1,17 @@
 #include "hidden/PersApel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 #include "base/BilanPers.h"
+#include "database/BaseDD.h"
+#include "elements/blocks/Bloc.h"
+#include "hidden/PFace4.h"
+#include "hidden/PersFac.h"
 #include "hidden/PersObj.h"
+#include "hidden/ZonesLocales.h"
 
 namespace {
 
@@ -189,4 +196,44 @@ XVecteur3 DirectionLumiereObservateur(XVecteur3 const& d) {
     if (v->Norme() > 0.0) v->Normer(1.0);
   }
   return (up * std::sin(44.0 * kDeg) + r * std::cos(44.0 * kDeg)) * std::cos(45.0 * kDeg) + sight * std::sin(45.0 * kDeg);
+}
+
+// ---------------------------------------------------------------- the room outline around a point
+
+short BaseDD::GenererSurface(XPoint3 const& point, XVecteur3 const& normal, XVecteur3 const& corner, int32_t maxPoints,
+                             XPoint3* points, int32_t& count, double& area) {
+  count = 0;
+  area = 0.0;
+  zun::ZonesLocales const zones;
+  PFace4 probe;
+  probe.InitCentre(point, normal, corner);
+  if (probe.IsAplati()) probe.InitCentre(point, normal, corner.Norme());
+  PersFace face;
+  face.Init();
+  face.SetTailleMini();
+  face.InitRectangle(probe);
+  // A room being made lies in the list's new room, the list locked: it is left as it was found.
+  bool const locked = IsLocked();
+  uint32_t const n = GetNbElem();
+  for (uint32_t id = 1; id <= n; ++id) {
+    auto* e = static_cast<ElemBase*>(GetElement(id));
+    // A deleted wall kept for undo bounds no room.
+    if (e == nullptr || e->GetType() != kTypeBloc || e->Is(kElemDead)) continue;
+    auto const* block = static_cast<Bloc const*>(e);
+    if (block->IsGoodForRoomDetector()) block->FiltrerRoomDetector(face);
+  }
+  if (!locked) Unlock();
+  face.EnleveAutourDe(point);
+  face.Simplifier();
+  area = face.GetAire();
+  if (points == nullptr || maxPoints <= 0) return 0;
+  // One point more than asked tells whether the outline goes on: a room made of its first points
+  // only would be a wrong room, so the caller is told.
+  std::vector<XPoint3> outline(static_cast<size_t>(maxPoints) + 1);
+  int32_t const found = face.GetContourVI(outline.data(), maxPoints + 1);
+  // The closing point repeats the first: an outline of exactly maxPoints corners is whole.
+  bool const cut = found > maxPoints && !(found == maxPoints + 1 && outline[static_cast<size_t>(maxPoints)] == outline[0]);
+  count = std::min(found, maxPoints);
+  std::copy_n(outline.begin(), count, points);
+  return cut ? kSurfaceTronquee : 0;
 }

@@ -164,7 +164,11 @@ void Bloc::FiltrerRoomDetector(PersSur& face) const {
   if (m == nullptr) return;
   CreeMasqueInt(*m);
   g->AjouteLeSuivant();
+  int32_t const before = scratch->GetNb();
   scratch->AjouteLeSuivant();
+  // A degenerate block builds no mask: its empty sub-lists are dropped, and there is then nothing
+  // of its own to remove (the list's last member is another's).
+  if (scratch->GetNb() == before) return;
   m->PartVisible(face);
   scratch->EnleveLeDernier();
 }

@@ -122,11 +122,17 @@ class Bloc : public BlocGeo {
   // Inside the lasso unless more than four of the eight corners lie outside its first mask.
   bool IsIn(EqListe* masks) override;
   // The visible edges (each after its normal, in pieces outside the openings) unless the visitor
-  // wants faces only, then the faces with their outward normals unless the wall is transparent,
-  // then the reveals of each opening.
+  // wants faces only, then the faces with their holes after their outward normals unless the wall
+  // is transparent, then each opening's reveals and each face multiface; the last non-zero answer
+  // of a multiface.
   short DoSegFac34(ProcAction& pa) const;
   // The section of the wall's material by the plane, the openings left out.
   short DoGreenSegFac34(ProcAction& pa, XPlan& plane) const;
+  // The pieces of the explosion (hidden/PrsBlocExplose.cpp): the visible edges cut by the exterior
+  // masks, one edge, and the faces with their holes and the outlines the edge masks leave.
+  void DecomposeAretes(EqListe& masks, ProcAction& pa) const;
+  void DecomposeArete(XPoint3& start, XPoint3& end, PersSeg& seg, EqListe& masks, ProcAction& pa) const;
+  void DecomposeFaces(EqListe& exterior, EqListe& edges, ProcAction& pa) const;
 
   // ---- the line through two points against the block's material (hidden/PrsBlocLigne.cpp); its
   // displayed openings are holes in it. Positions are signed distances along the line from its

@@ -1,13 +1,8 @@
 // Drawing, explosion and picking of blocks and walls: what a view draws, what a primitive
 // visitor receives, the section by the working plane, and the nearest corner, edge and face.
-#include <array>
-#include <utility>
-#include <vector>
-
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
 #include "elements/blocks/Bloc.h"
-#include "elements/blocks/BlockSolid.h"
 #include "elements/blocks/BlockTopology.h"
 #include "elements/blocks/Ouv.h"
 #include "elements/multifaces/MultiFace.h"
@@ -29,13 +24,6 @@ namespace {
 constexpr double kLoin = 2e20;
 // How far outside a block a point may lie and still count as in it.
 constexpr double kDedans = 1.0;
-// Pieces of an edge or a section shorter than this are what an opening's face leaves of a
-// block's edge lying in it: nothing.
-constexpr double kPieceMin = 1e-3;
-// How far beyond its faces an opening still takes material away (the faces of an opening are
-// computed in the wall's face planes and may miss them by rounding).
-constexpr double kMargeTrou = 1e-3;
-
 
 bool PlanView(TDessin* d) {
   Projection* projection = d != nullptr ? d->GetProj() : nullptr;
@@ -48,37 +36,6 @@ XPlan WorkingPlane(TDessin const* d) {
   if (d != nullptr) d->GetPlanTravail(plane);
   return plane;
 }
-
-// The holes of a wall: the solids of its living openings.
-struct Holes {
-  explicit Holes(Bloc const& wall) {
-    wall.ForEachEnfant([&](ElemBase* child) {
-      if (child->GetType() == kTypeOuv && !child->Is(kElemDead)) {
-        planes.emplace_back();
-        zun::SolidPlanes(*static_cast<Ouv*>(child), planes.back().data());
-      }
-      return true;
-    });
-  }
-  // The pieces of segment a-b outside every hole, each longer than kPieceMin.
-  std::vector<std::pair<XPoint3, XPoint3>> Outside(XPoint3 const& a, XPoint3 const& b) const {
-    std::vector<std::pair<double, double>> pieces{{0.0, 1.0}};
-    for (auto const& hole : planes) {
-      double from = 0.0, to = 0.0;
-      if (zun::SolidRange(hole.data(), a, b, kMargeTrou, from, to)) zun::SubtractRange(pieces, from, to);
-    }
-    double const length = (b - a).Norme();
-    std::vector<std::pair<XPoint3, XPoint3>> out;
-    XVecteur3 const ab = b - a;
-    for (auto const& [start, end] : pieces) {
-      if ((end - start) * length <= kPieceMin) continue;
-      out.emplace_back(a + ab * start, a + ab * end);
-    }
-    return out;
-  }
-
-  std::vector<std::array<XPlan, 6>> planes;
-};
 
 // Of the traces of the faces on the working plane, the face not skipped (bit f of `skip`) that
 // `accept` takes whose trace line lies nearest p; -1 when there is none.
@@ -95,19 +52,6 @@ short NearestTrace(ElemSec const* cuts, int32_t n, XPoint3* p, uint32_t skip, Ac
     }
   }
   return nearest;
-}
-
-// The reveals of an opening: its bottom, side, top and other side faces, each after its normal
-// turned into the hole. Its front and back lie in the wall's faces and are not streamed.
-void StreamReveals(Ouv const& opening, ProcAction& pa) {
-  XPoint3 c[8];
-  opening.GetPtBasHaut(c, c + 4);
-  for (short f : {4, 1, 5, 3}) {
-    int k[4] = {0, 0, 0, 0};
-    zun::BlockTopology::FaceCorners(f, k);
-    pa.ActionNormal(-opening.GetNormal(static_cast<uint32_t>(f)));
-    pa.ActionFac4(c[k[0]], c[k[1]], c[k[2]], c[k[3]]);
-  }
 }
 
 }  // namespace
@@ -321,57 +265,6 @@ short Bloc::DoExplosionGreen(ProcDessin& pd) const {
   pd.ActionPlume(0, 2, zun::CutColour(), GetPattern());
   XPlan plane = WorkingPlane(d);
   DoGreenSegFac34(pd, plane);
-  return 0;
-}
-
-short Bloc::DoSegFac34(ProcAction& pa) const {
-  XPoint3 c[8];
-  GetPtBasHaut(c, c + 4);
-  XVecteur3 normals[6];
-  for (uint32_t f = 0; f < 6; ++f) normals[f] = GetNormal(f);
-  if (pa.GetType() != ProcAction::kFaces) {
-    Holes const holes(*this);
-    for (short e = 0; e < 12; ++e) {
-      if ((fVisibilite & (1u << e)) == 0) continue;
-      short faces[2] = {0, 0};
-      GetFaceLateralSeg(e, faces);
-      XVecteur3 normal = normals[faces[0]] + normals[faces[1]];
-      normal.Normer(1.0);
-      pa.ActionNormal(normal);
-      int a = 0, b = 0;
-      zun::BlockTopology::EdgeCorners(e, &a, &b);
-      for (auto const& [from, to] : holes.Outside(c[a], c[b])) pa.ActionSeg(from, to);
-    }
-  }
-  for (short f = 0; f < 6 && !Is(kElemTransparent); ++f) {
-    if (GetEnfantMultiFace(f) != nullptr) continue;
-    int k[4] = {0, 0, 0, 0};
-    zun::BlockTopology::FaceCorners(f, k);
-    XPoint3 const q[4] = {c[k[0]], c[k[1]], c[k[2]], c[k[3]]};
-    pa.ActionNormal(normals[f]);
-    if (DisPtPlan(&q[0], &q[1], &q[2], &q[3]) <= XPlan::fEcart) {
-      pa.ActionFac4(q[0], q[1], q[2], q[3]);
-      continue;
-    }
-    // A warped face: every diagonal split, both ways.
-    ZUN_SET_BUG(1030, "Bloc (2)");
-    for (int i = 0; i < 4; ++i) pa.ActionFac3(q[i], q[(i + 1) % 4], q[(i + 2) % 4]);
-  }
-  ForEachEnfant([&](ElemBase* child) {
-    if (child->GetType() == kTypeOuv && !child->Is(kElemDead)) StreamReveals(*static_cast<Ouv*>(child), pa);
-    return true;
-  });
-  return 0;
-}
-
-short Bloc::DoGreenSegFac34(ProcAction& pa, XPlan& plane) const {
-  ElemSec cuts[Section::kBlockFaces];
-  int32_t const n = CutByPlane(plane, cuts);
-  if (n == 0) return 0;
-  Holes const holes(*this);
-  for (int32_t i = 0; i < n; ++i) {
-    for (auto const& [from, to] : holes.Outside(cuts[i].first, cuts[i].second)) pa.ActionSeg(from, to);
-  }
   return 0;
 }
 

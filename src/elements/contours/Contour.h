@@ -234,6 +234,14 @@ class ContourPiece : public Contour {
   short ExecuteHisto(Historique* h) override;
   void EffaceHistorique(uint32_t size) override;
 
+  // The most outline points a room found around a point takes, and the answer of FCrPieceAuto when
+  // its outline has more: the room is then left as it was.
+  static constexpr int32_t kMaxPointsAuto = 100;
+  static constexpr short kPieceTropDePoints = -2;
+  // The room found around record point 2 among the walls, in the plane of vector 1, the search
+  // bounded by point 3.
+  short FCrPieceAuto(Historique* h);
+
  protected:
   uint32_t DebutBloc() const override;
 

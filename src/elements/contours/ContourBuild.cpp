@@ -123,11 +123,35 @@ short ContourPiece::ExecuteHisto(Historique* h) {
     case 1607:
     case 1617:
       return Reconstruire(h, &Contour::FCrCont);
+    case 1608:
+    case 1618:
+      return Reconstruire(h, static_cast<short (Contour::*)(Historique*)>(&ContourPiece::FCrPieceAuto));
     default:
-      // The rooms found around a point (1608, 1618) need the room finder of the perspective
-      // engine, which this build does not have: they keep their stored outline.
       return -1;
   }
+}
+
+short ContourPiece::FCrPieceAuto(Historique* h) {
+  XVecteur3 normal;
+  XPoint3 P, Q;
+  h->GetVec(&normal, 1);
+  h->GetPt(&P, 2, GetBase());
+  h->GetPt(&Q, 3, GetBase());
+  BaseDD* const base = GetBase();
+  if (base == nullptr) return -1;
+  XPoint3 points[kMaxPointsAuto];
+  int32_t count = 0;
+  double area = 0.0;
+  // An outline longer than a room takes would make a wrong room of its first points: the room is
+  // refused and keeps what it had.
+  if (base->GenererSurface(P, normal, Q - P, kMaxPointsAuto, points, count, area) == BaseDD::kSurfaceTronquee) {
+    return kPieceTropDePoints;
+  }
+  if (DebutRun(static_cast<uint32_t>(count), h) != 0) return -1;
+  SetNormal(normal);
+  for (int32_t i = 0; i < count; ++i) AddPt(&points[i]);
+  FinConstruction(h);
+  return 0;
 }
 
 short Contour::FCrCont(Historique* h) {

@@ -11,6 +11,7 @@
 #include "model/Element3D.h"
 
 class Bloc;
+class PersAcc;
 
 class Accessoire : public Element3D {
  public:
@@ -138,7 +139,51 @@ class Accessoire3D : public Accessoire {
   short FCreaAcces3Pt(Historique* h, unsigned char proportional);
   short FCreaHuisserie(Historique* h);
 
+  // ---- hidden-line runs (hidden/PrsAcc.cpp): the library's elements built once per grid cell,
+  // each cell seen through its own placement; estimates are the library's times the cell count.
+  // One step over every cell: each library element that takes part (a family head or a free
+  // element), placed in the cell; anomaly 873 / 874 and nothing without a library.
+  void DoLoop(PersAcc& step);
+  void DoLoopK(PersAcc& step) const;
+  void CreeSeg(PrmPers& prm) const override;
+  void CreeFac(PrmPers& prm) const override;
+  void CreeCer(PrmPers& prm) const override;
+  // Every result carries the object's layer.
+  void CreeObj(PrmPers& prm) const override;
+  void CreeObjOrient(PrmPers& prm) override;
+  void CreeVolume(PrmPers& prm) const override;
+  void CreeMasque(PrmPers& prm) const override;
+  void CreeObjMasque(PrmPers& prm) override;
+  // One sub-run per cell; a cell that cannot open one ends the repetition (875).
+  void CreeObjMasqueCoupe(PrmPers& prm) override;
+  void CreeMasqueCoupe(PrmPers& prm) const override;
+  void CreeMasqueSansCoupe(PrmPers& prm) const override;
+  void CreeMasqueInterCoupe(PrmPers& prm, int32_t domain) const override;
+  void CreeObjCoupe(PrmPers& prm) const override;
+  void CreeObjSansCoupe(PrmPers& prm) const override;
+  void CreeFaceCoupe(PrmPers& prm, int32_t plane) const override;
+  void CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) const override;
+  void CreeObjInterCoupe(PrmPers& prm, int32_t domain) const override;
+  uint32_t GetTailleSeg() const override;
+  uint32_t GetTailleFac() const override;
+  uint32_t GetTailleCer() const override;
+  uint32_t GetTailleObj(PrmPers& prm) override;
+  uint32_t GetTailleVolume() const override;
+  uint32_t GetTailleMasque() const override;
+  uint32_t GetTailleMasqueCoupe(PrmPers& prm) const override;
+  // A head as soon as it has a child, whatever its own parents.
+  bool IsChefDeFamille() const override;
+  // '__PA' when the library elements answer differently, '__VI' for an empty object (183) or
+  // library, and with no answer (184).
+  CodeVoir ExactVisibleGlobal(EqListe& masks) override;
+
  private:
+  // The walk of DoLoop and DoLoopK.
+  void Repeter(PersAcc& step, int32_t anomaly) const;
+  // The sum of `each` over the library's elements and `header`, times the cell count.
+  template <class Each>
+  uint32_t TailleRepetee(uint64_t header, Each each) const;
+
   // Runs visit on the library database once per repetition, placed for it, and gives the database
   // its state back; nothing when there is no library.
   template <class Visit>

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/document/TZunDoc.h"
+#include "base/SystemUtils.h"
 #include "database/BaseDD.h"
 #include "drawing/TDessin.h"
 #include "elements/contours/Contour.h"
@@ -84,6 +85,11 @@ short FoncCreaPiece::Do() {
     // No room: nothing goes to the clipboard and no label is waited for.
     if (made == nullptr) {
       Recommencer();
+      if (Automatique() && fTropDePoints) {
+        // Refused with its own reason rather than the general failure.
+        if (fDoc != nullptr) fDoc->AfficheMessageSon(kFailureSound, "%s", GetZunMessage(kMsgPieceTropDePoints));
+        return 0;
+      }
       return -1;
     }
     auto* room = static_cast<ContourPiece*>(made);
@@ -191,6 +197,7 @@ ElemBase* FoncCreaPiece::CalculNewContour() {
 }
 
 ElemBase* FoncCreaPiece::CalculNewContourPieceAuto(XVecteur3& normal) {
+  fTropDePoints = false;
   uint32_t const n = GetNbSommets();
   if (fBase == nullptr || n == 0 || n + 1 > Historique::kMaxPntC) return nullptr;
   std::vector<PntC> points(n + 1);
@@ -207,7 +214,9 @@ ElemBase* FoncCreaPiece::CalculNewContourPieceAuto(XVecteur3& normal) {
       NouvellePiece(kMaxPointsAuto, n + 1, fNumFonction == static_cast<uint32_t>(kCmdPieceAutoHachure), record);
   if (room == nullptr) return nullptr;
   for (uint32_t k = 0; k <= n; ++k) record->SetPntC(points[k], k + 1);
-  if (room->ExecuteHistos() != 0) {
+  short const code = room->ExecuteHistos();
+  if (code != 0) {
+    fTropDePoints = code == ContourPiece::kPieceTropDePoints;
     fBase->Unlock();
     return nullptr;
   }

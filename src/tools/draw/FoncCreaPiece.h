@@ -31,8 +31,12 @@ class FoncCreaPiece : public FoncCrContour {
   // The room through the vertices, in new room of the database, not added (the list locked);
   // null (unlocked) when it cannot be made.
   ElemBase* CalculNewContour() override;
-  // The room found around the first vertex, the second bounding the search.
+  // The room found around the first vertex, the second bounding the search; null, with
+  // TropDePoints() set, when its outline has more points than a room takes.
   ElemBase* CalculNewContourPieceAuto(XVecteur3& normal);
+  bool TropDePoints() const { return fTropDePoints; }
+  // Shown when the room found has too many outline points.
+  static constexpr short kMsgPieceTropDePoints = 467;
   // The label of room `room` at `position` in the plane of `normal`, without its text, not added
   // (the list locked); null (unlocked) when it cannot be made.
   static ElemBase* CalculNewTexte(TZunDoc* doc, XVecteur3 normal, PntC position, uint32_t room);
@@ -53,4 +57,5 @@ class FoncCreaPiece : public FoncCrContour {
   void Recommencer();
 
   uint32_t idPiece = 0;
+  bool fTropDePoints = false;
 };

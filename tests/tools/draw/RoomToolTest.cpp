@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <new>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "elements/blocks/Bloc.h"
 #include "elements/contours/Contour.h"
 #include "elements/texts/Texte.h"
 #include "model/Historique.h"
@@ -44,6 +48,24 @@ class RoomToolTest : public zun::test::DrawToolTest {
     std::string const text = Get<Texte>(id)->GetTexte().ToMacRoman();
     base()->Unlock();
     return text;
+  }
+  // A wall block between two corners.
+  void Wall(XPoint3 const& lo, XPoint3 const& hi) {
+    XPoint3 bottom[4] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}};
+    XPoint3 top[4] = {{lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    auto* b = new (base()->GetNouveau(sizeof(Bloc))) Bloc;
+    b->SetTailleMax(sizeof(Bloc));
+    b->SetTaille(sizeof(Bloc));
+    b->IBloc(bottom, top, base(), nullptr, 0);
+    ASSERT_EQ(base()->AjouterElement(b, 0, 0), 0);
+    base()->Unlock();
+  }
+  // Four 20 cm walls, 3 m high, around the floor x 0-5 m, y 0-4 m.
+  void FourWalls() {
+    Wall({-20000, -20000, 0}, {520000, 0, 300000});
+    Wall({-20000, 400000, 0}, {520000, 420000, 300000});
+    Wall({-20000, 0, 0}, {0, 400000, 300000});
+    Wall({500000, 0, 0}, {520000, 400000, 300000});
   }
   // A 4 m by 3 m room, counter-clockwise seen from above.
   std::vector<XPoint3> const kRoom = {{0, 0, 0}, {400000, 0, 0}, {400000, 300000, 0}, {0, 300000, 0}};
@@ -224,8 +246,43 @@ TEST_F(RoomToolTest, TheRoomAFoundRoomReservesHoldsTheFindersLargestOutlineWithI
 }
 
 TEST_F(RoomToolTest, ARoomFoundAroundAPointRunsAlongTheInnerFacesOfItsWalls) {
-  GTEST_SKIP() << "finding a room among the walls needs the room outline of the hidden-line engine, "
-                  "which this build does not have yet";
+  FourWalls();
+  Choose(1608);
+  Click(250000, 200000, 0);
+  Click(650000, 600000, 0);
+  auto const rooms = Ids(kTypeContourPiece);
+  ASSERT_EQ(rooms.size(), 1u);
+  auto* room = Get<ContourPiece>(rooms[0]);
+  std::set<std::pair<long, long>> corners;
+  for (uint32_t i = 0; i < room->GetNbPt(); ++i) {
+    XPoint3 p;
+    room->GetPt(&p, i);
+    corners.emplace(std::lround(p.x / 10), std::lround(p.y / 10));
+  }
+  base()->Unlock();
+  std::set<std::pair<long, long>> const inside = {{0, 0}, {50000, 0}, {50000, 40000}, {0, 40000}};
+  EXPECT_EQ(corners, inside);
+  EXPECT_EQ(tool()->GetNbClicRequis(), 3) << "the label comes next";
+}
+
+// An outline with more corners than a room takes would make a wrong room of its first corners: the
+// tool says why and starts over.
+TEST_F(RoomToolTest, AFoundRoomWithTooManyCornersIsRefusedWithItsReason) {
+  FourWalls();
+  // A comb of 30 thin stubs along the south wall: more than 100 corners.
+  for (int i = 0; i < 30; ++i) {
+    double const x = 10000 + i * 16000;
+    Wall({x, 0, 0}, {x + 5000, 100000, 300000});
+  }
+  Choose(1608);
+  d.line.texts.clear();
+  Click(250000, 200000, 0);
+  Click(650000, 600000, 0);
+  EXPECT_TRUE(Ids(kTypeContourPiece).empty());
+  ASSERT_FALSE(d.line.texts.empty());
+  EXPECT_EQ(d.line.texts.back(), zun::test::FormatMessage(FoncCreaPiece::kMsgPieceTropDePoints));
+  EXPECT_EQ(tool()->GetNbClicRequis(), 1);
+  EXPECT_EQ(tool()->GetNbClic(), 0);
 }
 
 TEST_F(RoomToolTest, AFoundRoomThatCannotBeMadeLeavesTheToolInItsFirstState) {
