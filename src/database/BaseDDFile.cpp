@@ -468,9 +468,9 @@ short ReserveForRun(Liste& list, TZunFile* file, uint32_t count, int64_t bytes) 
   uint64_t const records = std::min<uint64_t>(count, uint64_t(bytes) / (uint64_t{recordLength} + 8));
   uint64_t const each = zun::AlignRecordSize(std::min<uint32_t>(storedSize, Liste::kTailleMaxElement));
   // Past the last record, the room the reader gives a record to read into.
-  uint64_t const wanted =
-      std::min<uint64_t>({records * each, uint64_t(bytes) * kMaxMemoryPerFileByte, UINT32_MAX / 2}) +
-      std::max<uint64_t>(2 * each, kMinElementPlace);
+  uint64_t const wanted = std::min<uint64_t>({records * each + std::max<uint64_t>(2 * each, kMinElementPlace),
+                                              uint64_t(bytes) * kMaxMemoryPerFileByte + kMinElementPlace,
+                                              UINT32_MAX / 2});
   // The reservation is a help only: a block that cannot grow now grows as the records come.
   list.ReserverData(1, static_cast<uint32_t>(wanted));
   return 0;
@@ -495,7 +495,9 @@ short BaseDD::ReadListe(TZunFile* file) {
   }
   uint32_t count = 0;
   code = file->Read(&count);
-  if (code == 0 && count > 1) code = ReserveForRun(*this, file, count, std::min<int64_t>(int64_t{length}, left) - 4);
+  if (code == 0 && count > 1) {
+    code = ReserveForRun(*this, file, count, std::min<int64_t>(int64_t{length}, left) - 4);
+  }
   // Every record takes at least its 12-byte head on file: the index takes room at once for the
   // records announced, as many as the bytes left can hold.
   int64_t const most = std::max<int64_t>(0, left - 4) / 12;
