@@ -35,6 +35,9 @@ constexpr short kMsgUnreadableKept = 460;
 constexpr int32_t kAnnexFixedSize = 218;
 // The room each element record is read into, whatever its stored size says.
 constexpr uint64_t kMinElementPlace = 35104;
+// The most memory a reading reserves ahead per byte of file left: elements take about twice their
+// bytes on file; what records build beyond the reservation grows the list as they come.
+constexpr uint64_t kMaxMemoryPerFileByte = 8;
 
 // The position of the file, or -1 when it cannot be had. Read inline: the element reader asks at
 // every record.
@@ -439,6 +442,42 @@ short BaseDD::ReadListes(TZunFile* file, TZunDoc* doc) {
   }
 }
 
+namespace {
+
+short ReserveForRun(Liste& list, TZunFile* file, uint32_t count, int64_t bytes) {
+  // Most files are one long run of one kind: the whole list is reserved at once, as large as the
+  // first record's stored size for the records the bytes can hold at its length on file, rather
+  // than grown by half again as the records come. A size or count the bytes cannot back is not
+  // trusted beyond kMaxMemoryPerFileByte per byte.
+  if (bytes < 12) return 0;
+  int64_t const first = Mark(file);
+  uint32_t type = 0;
+  uint32_t recordLength = 0;
+  uint32_t storedSize = 0;
+  short code = 0;
+  {
+    zun::FileFields<12> header(file);
+    header.Get(&type);
+    header.Get(&recordLength);
+    header.Get(&storedSize);
+    code = header.Code();
+  }
+  short const back = GoTo(file, first);
+  if (back != 0) return back;
+  if (code != 0) return 0;
+  uint64_t const records = std::min<uint64_t>(count, uint64_t(bytes) / (uint64_t{recordLength} + 8));
+  uint64_t const each = zun::AlignRecordSize(std::min<uint32_t>(storedSize, Liste::kTailleMaxElement));
+  // Past the last record, the room the reader gives a record to read into.
+  uint64_t const wanted = std::min<uint64_t>({records * each + std::max<uint64_t>(2 * each, kMinElementPlace),
+                                              uint64_t(bytes) * kMaxMemoryPerFileByte + kMinElementPlace,
+                                              UINT32_MAX / 2});
+  // The reservation is a help only: a block that cannot grow now grows as the records come.
+  list.ReserverData(1, static_cast<uint32_t>(wanted));
+  return 0;
+}
+
+}  // namespace
+
 short BaseDD::ReadListe(TZunFile* file) {
   Vider();
   fNbKeptUnread = 0;
@@ -456,6 +495,9 @@ short BaseDD::ReadListe(TZunFile* file) {
   }
   uint32_t count = 0;
   code = file->Read(&count);
+  if (code == 0 && count > 1) {
+    code = ReserveForRun(*this, file, count, std::min<int64_t>(int64_t{length}, left) - 4);
+  }
   // Every record takes at least its 12-byte head on file: the index takes room at once for the
   // records announced, as many as the bytes left can hold.
   int64_t const most = std::max<int64_t>(0, left - 4) / 12;
