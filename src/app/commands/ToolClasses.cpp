@@ -8,6 +8,7 @@
 #include "tools/building/FoncCotation.h"
 #include "tools/building/FoncCrBloc.h"
 #include "tools/building/FoncCrOuv.h"
+#include "tools/building/FoncPermuteAcc.h"
 #include "tools/building/FoncPoseAcc.h"
 #include "tools/building/FoncRaccord.h"
 #include "tools/draw/FoncCrCercle.h"
@@ -38,6 +39,8 @@ struct ToolClass {
 
 constexpr ToolClass kToolClasses[] = {
     {"FoncCrSeg", &Make<FoncCrSeg>},
+    {"FoncPermuteAcc", &Make<FoncPermuteAcc>},
+    {"FoncPermuteHui", &Make<FoncPermuteHui>},
     {"FoncCrSegCh", &Make<FoncCrSegCh>},
     {"FoncCrSegPerPar", &Make<FoncCrSegPerPar>},
     {"FoncCrSegTang", &Make<FoncCrSegTang>},
