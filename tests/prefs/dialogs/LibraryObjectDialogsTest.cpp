@@ -364,6 +364,32 @@ TEST_F(PlacedDrawingDialogTest, PrintRatioScalesAboutTheBoxCentre) {
   EXPECT_NEAR((min.y + max.y) / 2, centre.y, 1e-6);
 }
 
+// Fit to clip fits the drawing into its clip as FitToClip does and ignores the typed scale.
+TEST_F(PlacedDrawingDialogTest, FitToClipIgnoresTheScale) {
+  uint32_t ids[2] = {AddPlaced(), AddPlaced()};
+  XPoint3 const corners[4] = {XPoint3(0, 0, 0), XPoint3(0, 2000, 0), XPoint3(2000, 2000, 0), XPoint3(2000, 0, 0)};
+  for (uint32_t id : ids) {
+    Get<Accessoire2D>(id)->SetClip(corners);
+    base.Unlock();
+  }
+  ASSERT_EQ(Get<Accessoire2D>(ids[1])->FitToClip(), 0);
+  double const fitted = Get<Accessoire2D>(ids[1])->GetEchelle();
+  base.Unlock();
+  bool scaleShown = true;
+  user.Then(
+      [&](TDialogWindow& w) {
+        View(w, FourCC("echl")).UserType("7");
+        View(w, FourCC("fitc")).UserClick();
+        scaleShown = View(w, FourCC("fitv")).IsShown();
+      },
+      kOk);
+  EXPECT_EQ(EditPlaced(ids[0]), 1);
+  EXPECT_FALSE(scaleShown);
+  EXPECT_DOUBLE_EQ(Get<Accessoire2D>(ids[0])->GetEchelle(), fitted);
+  EXPECT_NE(fitted, 1.0 / 7.0);
+  base.Unlock();
+}
+
 // Switching the entry to a PDF file shows the page controls at once; OK stores the page and the
 // multiply switch, while the media-box switch keeps the element's value.
 TEST_F(PlacedDrawingDialogTest, PdfEntrySwapsTheControls) {
