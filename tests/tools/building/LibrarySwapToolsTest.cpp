@@ -11,6 +11,7 @@
 #include "database/BddListe.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/BlockTestSupport.h"
+#include "elements/blocks/Ouv.h"
 #include "elements/objects/Accessoire.h"
 #include "model/ElemBase.h"
 #include "platform/framework/ModifierState.h"
@@ -174,6 +175,57 @@ TEST_F(LibrarySwapToolsTest, SameFolderSwapAndAMissedClick) {
   EXPECT_EQ(base()->GetUndoCount(), undos);
   ASSERT_FALSE(d.line.texts.empty());
   EXPECT_EQ(d.line.texts.back(), zun::test::FormatMessage(FoncPermuteAcc::kMsgRienSousCurseur));
+}
+
+// 1756 steps the frame of the clicked opening through the frame list; a click on an opening
+// without a frame says so and changes nothing.
+TEST_F(LibrarySwapToolsTest, FrameOfTheClickedOpeningSteps) {
+  BddListe* frames = base()->GetHuiListe();
+  for (const char* name : {"a/Chair", "a/Table"}) {
+    std::string stored = folder.File(name).substr(1);
+    for (char& ch : stored) ch = ch == '/' ? ':' : ch;
+    auto* entry = new (frames->GetNouveau(sizeof(ElemBddListe))) ElemBddListe;
+    entry->IElemBddListe(stored.c_str(), 2);
+    frames->AjouterNouveau();
+    frames->Unlock();
+  }
+  auto add = [&](ElemBase* e) {
+    e->FlagON(kElemDrawnOnScreen | kElemSelection);
+    base()->AjouterElement(e, 0, 0);
+    uint32_t const id = e->GetID();
+    base()->Unlock();
+    return id;
+  };
+  auto* wall = new (base()->GetNouveau(sizeof(Bloc))) Bloc;
+  zun::BlockCorners w = zun::test::AxisBox(XPoint3(0, 0, 0), XPoint3(400000, 20000, 250000));
+  wall->IBloc(w.bas, w.haut, base(), nullptr, 0);
+  uint32_t const wallId = add(wall);
+  auto opening = [&](double x) {
+    auto* o = new (base()->GetNouveau(sizeof(Ouv))) Ouv;
+    zun::BlockCorners c = zun::test::AxisBox(XPoint3(x, 0, 0), XPoint3(x + 90000, 20000, 210000));
+    o->IOuv(c.bas, c.haut, base(), nullptr, 0, wallId);
+    return add(o);
+  };
+  uint32_t const withFrame = opening(50000);
+  uint32_t const bare = opening(250000);
+  auto* frame = new (base()->GetNouveau(sizeof(Accessoire3D))) Accessoire3D;
+  frame->IAccessoire(base(), nullptr, 1);
+  frame->FlagON(Accessoire3D::kHuisserie);
+  uint32_t const frameId = add(frame);
+  base()->ElementAt(frameId)->SetIDPere(withFrame);
+  base()->ElementAt(withFrame)->SetIDFils(frameId);
+  base()->Unlock();
+
+  Choose(FoncPermuteHui::kCmd);
+  Click(XPoint3(95000, 10000, 100000));
+  EXPECT_EQ(EntryOf(frameId), 2u);
+  Click(XPoint3(95000, 10000, 100000));
+  EXPECT_EQ(EntryOf(frameId), 1u);
+  Click(XPoint3(295000, 10000, 100000));
+  ASSERT_FALSE(d.line.texts.empty());
+  EXPECT_EQ(d.line.texts.back(), zun::test::FormatMessage(FoncPermuteHui::kMsgPasHuisserie));
+  EXPECT_EQ(EntryOf(frameId), 1u);
+  (void)bare;
 }
 
 }  // namespace
