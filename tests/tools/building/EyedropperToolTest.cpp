@@ -10,6 +10,7 @@
 #include "app/commands/TCommandZuN.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/BlockTestSupport.h"
+#include "elements/blocks/Ouv.h"
 #include "platform/framework/TCommand.h"
 #include "prefs/Acc2Param.h"
 #include "prefs/Acc3Param.h"
@@ -126,6 +127,26 @@ TEST_F(EyedropperToolTest, AttributesGoIntoTheTenRecords) {
   EXPECT_DOUBLE_EQ(p->fBlocParam->Hauteur.Get(), 1000);
   EXPECT_EQ(p->fOuvParam->Reference.Get(), ouvReference);
   EXPECT_EQ(p->fHuiParam->Reference.Get(), huiReference);
+}
+
+// A click on an opening (which ties with its wall and wins as the later element) changes no
+// record and asks for no palette.
+TEST_F(EyedropperToolTest, OpeningFillsNothing) {
+  uint32_t const wall = AddWall();
+  auto* o = new (base()->GetNouveau(sizeof(Ouv))) Ouv;
+  zun::BlockCorners c = zun::test::AxisBox(XPoint3(40000, 0, 0), XPoint3(60000, 20000, 200000));
+  o->IOuv(c.bas, c.haut, base(), nullptr, 0, wall);
+  o->FlagON(kElemDrawnOnScreen);
+  base()->AjouterElement(o, 0, 0);
+  base()->Unlock();
+  fw::RunPendingCommands(&d.doc);
+  prefs()->fBlocParam->Hauteur.Set(1000);
+  int32_t const reference = prefs()->fElemParam->Reference.Get();
+  Choose(FoncPipette::kCmdParam);
+  Click(50000, 10000);
+  EXPECT_DOUBLE_EQ(prefs()->fBlocParam->Hauteur.Get(), 1000);
+  EXPECT_EQ(prefs()->fElemParam->Reference.Get(), reference);
+  EXPECT_TRUE(PostedPalettes().empty());
 }
 
 }  // namespace
