@@ -53,24 +53,6 @@ short ElemCoupe::Effacer() {
   return 1;
 }
 
-// The name field only, through the set's own view; its section fields come with the parameter
-// dialogs.
-short ElemCoupe::Edit(TZunDoc*) {
-  constexpr uint32_t kName = zun::FourCC("name");
-  zun::platform::DialogRequest request;
-  request.templateNumber = 1075;
-  request.h = gElemCoupeEditLocation.h;
-  request.v = gElemCoupeEditLocation.v;
-  char name[zun::kNameBufferSize];
-  request.fields[kName] = GetName(name);
-  const uint32_t answer = zun::platform::RunEdit(request);
-  gElemCoupeEditLocation.h = request.h;
-  gElemCoupeEditLocation.v = request.v;
-  if (answer != zun::kAnswerOK) return 0;
-  SetName(request.fields[kName].c_str());
-  return 1;
-}
-
 short ElemCoupe::Read(TZunFile* file) {
   short code = file->Read(&fDeleted);
   code |= file->Read(&fReserve);

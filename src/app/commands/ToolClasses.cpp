@@ -14,6 +14,7 @@
 #include "tools/building/FoncDeformerBloc.h"
 #include "tools/building/FoncEffaceOuv.h"
 #include "tools/building/FoncHui.h"
+#include "tools/building/FoncPermuteAcc.h"
 #include "tools/building/FoncPoseAcc.h"
 #include "tools/building/FoncPoseDrawing.h"
 #include "tools/building/FoncRaccord.h"
@@ -45,6 +46,8 @@ struct ToolClass {
 
 constexpr ToolClass kToolClasses[] = {
     {"FoncCrSeg", &Make<FoncCrSeg>},
+    {"FoncPermuteAcc", &Make<FoncPermuteAcc>},
+    {"FoncPermuteHui", &Make<FoncPermuteHui>},
     {"FoncCrSegCh", &Make<FoncCrSegCh>},
     {"FoncCrSegPerPar", &Make<FoncCrSegPerPar>},
     {"FoncCrSegTang", &Make<FoncCrSegTang>},

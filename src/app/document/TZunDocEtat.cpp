@@ -22,6 +22,7 @@
 #include "prefs/PreferenceDoc.h"
 #include "prefs/Trame.h"
 #include "tools/base/FoncDefBoite.h"
+#include "tools/building/FoncPipette.h"
 #include "tools/edit/FoncGreen.h"
 
 namespace {
@@ -331,8 +332,7 @@ short TZunDoc::DoCmdEtat(short number) {
       return BindAndInstall(new FoncDefineGrid(number));
     case 31054:
     case 31055:
-      // The eyedropper tools come with their palettes.
-      return kBlockHandled;
+      return BindAndInstall(new FoncPipette(number));
     case 31037:
     case 31038:
       if (grid != nullptr) grid->angle.Set(0);

@@ -126,6 +126,7 @@ class Contour : public ElementTEB {
   short Read(TZunFile* file) override;
   short Write(TZunFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
+  short Edit(TZunDoc* doc) override;
   void GetVElemParam(ElemParam* param) override;
   short DoExplosion(ProcAction& pa) const override;
   unsigned char CoupeGreen(TDessin* d) override;
@@ -230,6 +231,7 @@ class ContourPiece : public Contour {
   short Read(TZunFile* file) override;
   short Write(TZunFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
+  short Edit(TZunDoc* doc) override;
   void GetVElemParam(ElemParam* param) override;
   short ExecuteHisto(Historique* h) override;
   void EffaceHistorique(uint32_t size) override;

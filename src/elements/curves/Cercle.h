@@ -64,6 +64,7 @@ class Cercle : public ElementTEB {
 
   uint32_t GetType() const override { return kTypeCercle; }
   char* GetName(char* name) override { return zun::CopyName(name, "Cercle"); }
+  short Edit(TZunDoc* doc) override;
   void GetVElemParam(ElemParam* param) override;
   short Read(TZunFile* file) override;
   short Write(TZunFile* file) override;

@@ -102,6 +102,7 @@ class Accessoire3D : public Accessoire {
   void CalculVecteurDirAuto();
   // The frame's own dialog. 1 when changed.
   virtual short HuiEdit(TZunDoc* doc);
+  short Edit(TZunDoc* doc) override;
   short OptionVerticale();
   void RotHui(uint32_t mode);
   void Rot2Hui(uint32_t unused);

@@ -146,6 +146,7 @@ class Accessoire2D : public Accessoire {
   short Write(TZunFile* file) override;
   void DoNeedDiskSpace(int32_t& size) override;
   void GetVElemParam(ElemParam* param) override;
+  short Edit(TZunDoc* doc) override;
   short DoExplosion(ProcAction& pa) const override;
   unsigned char Trace(TDessin* d) override;
   void TraceGL(ProcDessin* pd) override;

@@ -31,6 +31,7 @@ class PntB : public ElemBase {
   void DoNeedDiskSpace(int32_t& size) override;
   bool IsIn(EqListe* masks) override;
   // Fills a PntBParam: the force, then the common head.
+  short Edit(TZunDoc* doc) override;
   void GetVElemParam(ElemParam* param) override;
   uint32_t GetCouleur(unsigned char mode) const override;
   void SetCouleur(uint32_t colour) override { fCouleur = colour; }
