@@ -4,6 +4,7 @@
 #include "geometry/PointFunctions.h"
 #include "hidden/PSeg.h"
 #include "hidden/PersCer.h"
+#include "hidden/PersFac.h"
 #include "hidden/PersObj.h"
 #include "hidden/PersSeg.h"
 
@@ -85,6 +86,16 @@ short ProcActionNbCerPers::ActionCer(XPoint3 const&, XPoint3 const&, XPoint3 con
 
 short ProcActionNbCerPers::ActionArc(XPoint3 const&, XPoint3 const&, XPoint3 const&) {
   ++fNbCer;
+  return 0;
+}
+
+void ProcActionConcave::Init(PersSur* face) {
+  fFace = face;
+  if (fFace != nullptr) fFace->SetCoupe(zun::kHidden);
+}
+
+short ProcActionConcave::ActionSeg(XPoint3 const& a, XPoint3 const& b) {
+  if (fFace != nullptr) fFace->AjouteBordConcave(a, b);
   return 0;
 }
 

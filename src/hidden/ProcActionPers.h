@@ -11,6 +11,7 @@
 #include "model/ProcAction.h"
 
 class PersGroupe;
+class PersSur;
 
 class ProcActionP : public ProcAction {};
 
@@ -72,6 +73,18 @@ class ProcActionNbCerPers : public ProcActionCerPers {
  private:
   uint32_t fNbSeg = 0;
   uint32_t fNbCer = 0;
+};
+
+// Turns a face into the region a closed outline encloses: the face starts wholly hidden and each
+// emitted segment becomes a boundary edge of a concave outline over it.
+class ProcActionConcave : public ProcActionP {
+ public:
+  void Init(PersSur* face);
+  short ActionSeg(XPoint3 const& a, XPoint3 const& b) override;
+  void Termine() {}
+
+ private:
+  PersSur* fFace = nullptr;
 };
 
 // The point of the emitted segments nearest to a target; of equally near points the first stays.
