@@ -14,6 +14,7 @@
 #include "base/BilanPers.h"
 #include "base/TAngle.h"
 #include "database/BaseDD.h"
+#include "drawing/Viseur.h"
 #include "elements/contours/Contour.h"
 #include "elements/curves/Cercle.h"
 #include "elements/curves/Segment3.h"
@@ -467,6 +468,36 @@ TEST_F(TextDimensionTest, TheArcOfARightAngleRunsThroughItsMiddleDirection) {
   EXPECT_GT(Distance(arc.GetProche(XPoint3(-r, -r, 0)), XPoint3(-r, -r, 0)), 50.0);
 }
 
+TEST_F(TextDimensionTest, ThePickSightFindsATextByItsFrameAndAnAngleByItsArc) {
+  // Sights along z through (x, y), the observer 1000 above the plane z = 0.
+  auto vertical = [](double x, double y) {
+    Viseur sight;
+    sight.SetAxoInfinie(XPoint3(x, y, 1000), XPoint3(x, y, 0), 10.0);
+    sight.CalculMasque();
+    return sight;
+  };
+  auto* text = Get<Texte>(fText);
+  XPoint3 four[4];
+  text->GetContour(four);
+  XPoint3 const middle((four[0].x + four[2].x) / 2, (four[0].y + four[2].y) / 2, 0);
+  Viseur inside = vertical(middle.x, middle.y);
+  Viseur away = vertical(middle.x + 50000, middle.y);
+  EXPECT_TRUE(text->IsInSight(inside));
+  EXPECT_FALSE(text->IsInSight(away));
+  EXPECT_NEAR(text->DistanceOeil(inside), 1000.0, 1e-6);
+  EXPECT_NEAR(text->DistanceLat(inside), 0.0, 1e-6);
+
+  auto* angle = Get<CotationA>(fAngle);
+  double const r = 100.0 / std::sqrt(2.0);
+  Viseur onArc = vertical(r, r);
+  Viseur opposite = vertical(-r, -r);
+  EXPECT_TRUE(angle->IsInSight(onArc));
+  EXPECT_FALSE(angle->IsInSight(opposite));
+  EXPECT_NEAR(angle->DistanceLat(onArc), 0.0, 1e-6);
+  EXPECT_NEAR(angle->DistanceOeil(onArc), 1000.0, 1e-6);
+  base.Unlock();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Contours and rooms
 
@@ -624,6 +655,32 @@ TEST_F(ContourRunTest, SeenEdgeOnAnOpaqueContourCastsNoMask) {
   EXPECT_EQ(fList->ExactVoirP(XPoint3(500, 500, 500)), kHidden);
   EXPECT_EQ(fList->ExactVoirP(XPoint3(500, -500, 500)), kVisible);
   EXPECT_EQ(fList->ExactVoirP(XPoint3(1500, 500, 500)), kVisible);
+}
+
+TEST_F(ContourRunTest, InASectionItsMasksKeepToTheDrawnDomains) {
+  uint32_t const id = Polygon(Contour::kFerme | Contour::kRempli, fPattern);
+  fPrm.SetAll(1, 1, 1, 0);
+  // A plane beside the contour: on its one side the contour lies in the drawn domain, on the other
+  // in the undrawn one, and then its facet is cut away whole and it casts no section mask.
+  std::vector<int32_t> masks;
+  for (double side : {1.0, -1.0}) {
+    Reset();
+    fPrm.GetCoupe().InitCoupe(XPlan(XPoint3(2000, 0, 0), XVecteur3(side, 0, 0)));
+    EXPECT_GT(C(id)->GetTailleMasqueCoupe(fPrm), C(id)->GetTailleMasque());
+    C(id)->CreeMasqueCoupe(fPrm);
+    masks.push_back(fList->GetNb() - 1);
+  }
+  std::sort(masks.begin(), masks.end());
+  EXPECT_EQ(masks, (std::vector<int32_t>{0, 1}));
+  // Across the contour: one group holding the cut facet's masks and its own.
+  Reset();
+  fPrm.GetCoupe().InitCoupe(XPlan(XPoint3(500, 0, 0), XVecteur3(1, 0, 0)));
+  C(id)->CreeMasqueCoupe(fPrm);
+  base.Unlock();
+  ASSERT_EQ(fList->GetNb(), 2);
+  auto const* group = static_cast<EqListe const*>(fList->GetFirst());
+  EXPECT_EQ(group->GetNb(), 3);
+  EXPECT_TRUE(zun::test::Anomalies().empty());
 }
 
 TEST_F(ContourRunTest, TheHatchClipSkipsTheMiddleOfThreeAlignedPoints) {

@@ -265,6 +265,11 @@ class CotationA : public Cotation {
   // The dimension's arc as an engine circle: from the origin through the middle of the angle to
   // the extremity, about the plane's normal (hidden/PersBDDC.cpp).
   void GetSupportArc(PCercle& circle) const;
+  // The pick sight measures the dimension's arc.
+  bool IsInSight(Viseur& sight) override;
+  XPoint3 GetPointProche(Viseur& sight) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
 
  private:
   XPoint3 fCentre;

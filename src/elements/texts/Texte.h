@@ -150,6 +150,11 @@ class Texte : public ElementTx {
   void CreeMasqueSansCoupe(PrmPers&) const override {}
   void CreeMasqueInterCoupe(PrmPers&, int32_t) const override {}
   bool IsMasqueCoupe(PrmPers&) override { return false; }
+  // The pick sight measures the four corners of the frame as a face.
+  bool IsInSight(Viseur& sight) override;
+  XPoint3 GetPointProche(Viseur& sight) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
 
  private:
   // The style's character height, or parameter 1 of the record for a free-height text.
