@@ -31,6 +31,7 @@
 #include "hidden/PersFac.h"
 #include "hidden/PersObj.h"
 #include "hidden/PersPrm.h"
+#include "hidden/ProcActionPers.h"
 #include "hidden/RunSupport.h"
 #include "model/Groupe.h"
 #include "model/StyleHachure.h"
@@ -627,6 +628,13 @@ TEST_F(ContourRunTest, TheFacetIsTheRegionTheOutlineEncloses) {
   base.Unlock();
   EXPECT_NEAR(facet.GetAire(), 750000.0, 7500.0);
   EXPECT_EQ(facet.GetAttribut().GetCouleurFac(), kStyleColour);
+  // An outline that gives no side leaves the face wholly hidden.
+  PersFac bare;
+  bare.Init(Square().data(), facet.GetAttribut());
+  ProcActionConcave none;
+  none.Init(&bare);
+  none.Termine();
+  EXPECT_TRUE(bare.EstVide());
   // In a run producing faces: that facet; without faces: none.
   fPrm.SetAll(0, 1, 0, 0);
   C(id)->CreeObj(fPrm);
