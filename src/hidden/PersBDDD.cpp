@@ -1,20 +1,26 @@
 // What 3D segments and point elements give a hidden-line run: no volume and no mask, one result
 // segment or point each; in a section, the pieces that lie in a drawn plane or inside a domain;
-// and the line tests with which picking and the automatic chain dimension find a segment.
+// and the line tests with which picking and the automatic chain dimension find a segment. Also
+// groups, which give nothing of their own, and texts, which stand as one result face each.
 #include <cstdint>
 
 #include "base/BilanPers.h"
 #include "elements/curves/Segment3.h"
 #include "elements/points/PntB.h"
+#include "elements/texts/Texte.h"
 #include "geometry/PointFunctions.h"
 #include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
 #include "hidden/Envelope.h"
 #include "hidden/EqListe.h"
+#include "hidden/PVec3.h"
+#include "hidden/PersFac.h"
 #include "hidden/PersObj.h"
 #include "hidden/PersPnt.h"
 #include "hidden/PersPrm.h"
 #include "hidden/PersSeg.h"
+#include "model/Groupe.h"
+#include "model/StyleTexte.h"
 
 namespace {
 
@@ -207,4 +213,83 @@ void PntB::CreeObjInterCoupe(PrmPers& prm, int32_t domain) const {
   ModifAttribut over;
   cut.GetAttributInter(over, domain);
   PointModifie(prm, fPnt, GetAttributPers(prm), over);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Groupe
+
+bool Groupe::IsChefDeFamille() const {
+  // A lone member needs no sub-run of its own: it is built with the caller's parameters.
+  int32_t members = 0;
+  ForEachEnfant([&](ElemBase*) { return ++members < 2; });
+  return members >= 2;
+}
+
+CodeVoir Groupe::ExactVisibleGlobal(EqListe& masks) {
+  CodeVoir answer = zun::kUndecided;
+  zun::FamilyDepth depth(GetBase());
+  if (depth.Ok()) {
+    ForEachEnfant([&](ElemBase* member) {
+      CodeVoir const own = member->ExactVisibleGlobal(masks);
+      if (own == zun::kPartial || (answer != zun::kUndecided && own != answer)) {
+        answer = zun::kPartial;
+        return false;
+      }
+      answer = own;
+      return true;
+    });
+  }
+  if (answer == zun::kUndecided) {
+    ZUN_SET_BUG(528, "Groupe");
+    return zun::kVisible;
+  }
+  return answer;
+}
+
+uint32_t Groupe::GetTailleSeg() const { return PersGroupe::EvalueTaille(); }
+
+uint32_t Groupe::GetTailleFac() const { return PersGroupe::EvalueTaille(); }
+
+uint32_t Groupe::GetTailleCer() const { return PersGroupe::EvalueTaille(); }
+
+// ---------------------------------------------------------------------------------------------
+// Texte
+
+void Texte::GetContour(XPoint3* four) const { Get4Pt(four, nullptr); }
+
+CodeVoir Texte::ExactVisibleGlobal(EqListe& masks) {
+  XPoint3 four[4];
+  GetContour(four);
+  return masks.ExactVoir4P(four);
+}
+
+uint32_t Texte::GetTailleSeg() const { return PersFace::EvalueTaille() + PersGroupe::EvalueTaille(); }
+
+uint32_t Texte::GetTailleObj(PrmPers& prm) { return prm.IsSeg() || prm.IsCer() ? GetTailleSeg() : 0; }
+
+void Texte::CreeSeg(PrmPers& prm) const {
+  PersGroupe* group = prm.GetObjet();
+  if (group == nullptr) {
+    ZUN_SET_BUG(683, "Texte");
+    return;
+  }
+  PVec3 observer = prm.GetObs();
+  if (VueDeProfil(observer)) return;
+  XPoint3 four[4];
+  GetContour(four);
+  StyleTexte style;
+  GetStyleTexte(style);
+  XPoint3 origin;
+  XVecteur3 height;
+  XVecteur3 width;
+  double spacing = 0.0;
+  double paragraphWidth = 0.0;
+  GetParamDessin(style, origin, height, width, spacing, paragraphWidth);
+  PTexte placement;
+  placement.Init(origin, height, width, spacing);
+  group->AjouteFaceT(four, GetAttributPers(prm), placement);
+}
+
+void Texte::CreeObj(PrmPers& prm) const {
+  if (prm.IsSeg() || prm.IsCer()) CreeSeg(prm);
 }

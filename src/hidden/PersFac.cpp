@@ -467,6 +467,12 @@ void PersSur::GetCoupEltContour(CoupFac& cut, XPoint3 const& a, XPoint3 const& b
   }
 }
 
+void PersSur::AjouteBordConcave(XPoint3 const& a, XPoint3 const& b) {
+  CoupFac edge;
+  GetCoupEltContour(edge, a, b);
+  Coup().AjouterConcave(edge);
+}
+
 void PersSur::EnleveAutourDe(XPoint3 const& p) {
   int32_t u = 0;
   int32_t v = 0;

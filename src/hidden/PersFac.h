@@ -103,9 +103,9 @@ class PersSur : public PersObj {
   bool IntersectionS(BipO& b, XPlan const& plane) const;
   // The cut element of the contour edge a-b in this face's parameters.
   void GetCoupEltContour(CoupFac& cut, XPoint3 const& a, XPoint3 const& b) const;
-  // Visible where exactly one of the face and the edge record is: the edge records of a closed
-  // outline added in turn to a hidden face leave visible the region the outline encloses.
-  void AjouterConcave(CoupFac const& edge) { Coup().AjouterConcave(edge); }
+  // Toggles the band the edge a-b bounds: over a face first made wholly hidden, every edge of a
+  // closed outline once leaves visible the region the outline encloses.
+  void AjouteBordConcave(XPoint3 const& a, XPoint3 const& b);
   // Keeps visible the connected region of the cut around p.
   void EnleveAutourDe(XPoint3 const& p);
   // Swaps its visible and hidden parts; merges equal neighbours of its record.

@@ -10,12 +10,11 @@
 #include "geometry/PlanProj.h"
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
+#include "hidden/ProcActionPers.h"
 #include "model/ProcAction.h"
 
 class TDessin;
 class XPlan;
-
-class ProcActionP : public ProcAction {};
 
 class ActionMesure : public ProcActionP {
  public:

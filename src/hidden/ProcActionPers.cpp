@@ -90,6 +90,16 @@ short ProcActionNbCerPers::ActionArc(XPoint3 const&, XPoint3 const&, XPoint3 con
   return 0;
 }
 
+void ProcActionConcave::Init(PersSur* face) {
+  fFace = face;
+  if (fFace != nullptr) fFace->SetCoupe(zun::kHidden);
+}
+
+short ProcActionConcave::ActionSeg(XPoint3 const& a, XPoint3 const& b) {
+  if (fFace != nullptr) fFace->AjouteBordConcave(a, b);
+  return 0;
+}
+
 short ProcActionPointProche::ActionSeg(XPoint3 const& a, XPoint3 const& b) {
   PSeg s;
   s.Init(a, b);
@@ -117,17 +127,4 @@ XPoint3 ProcActionPointProche::GetPointProche() const {
     return fCible;
   }
   return fProche;
-}
-
-void ProcActionConcave::Init(PersFac* face) {
-  fFace = face;
-  if (fFace != nullptr) fFace->SetCoupe(zun::kHidden);
-}
-
-short ProcActionConcave::ActionSeg(XPoint3 const& a, XPoint3 const& b) {
-  if (fFace == nullptr) return 0;
-  CoupFac edge;
-  fFace->GetCoupEltContour(edge, a, b);
-  fFace->AjouterConcave(edge);
-  return 0;
 }

@@ -12,6 +12,7 @@
 
 class PersFac;
 class PersGroupe;
+class PersSur;
 
 class ProcActionP : public ProcAction {};
 
@@ -75,17 +76,16 @@ class ProcActionNbCerPers : public ProcActionCerPers {
   uint32_t fNbCer = 0;
 };
 
-// The visible region of a facet from the outline of a concave contour: the facet starts wholly
-// hidden and each emitted side toggles what lies on its right within its band, so that after a
-// closed outline exactly the enclosed region is visible. Circles and arcs are ignored.
+// Turns a face into the region a closed outline encloses: the face starts wholly hidden and each
+// emitted segment becomes a boundary edge of a concave outline over it.
 class ProcActionConcave : public ProcActionP {
  public:
-  void Init(PersFac* face);
-  void Termine() {}
+  void Init(PersSur* face);
   short ActionSeg(XPoint3 const& a, XPoint3 const& b) override;
+  void Termine() {}
 
  private:
-  PersFac* fFace = nullptr;
+  PersSur* fFace = nullptr;
 };
 
 // The point of the emitted segments nearest to a target; of equally near points the first stays.

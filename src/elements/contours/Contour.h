@@ -17,7 +17,10 @@
 #include "model/Element3D.h"
 #include "model/ProcAction.h"
 
+class Attribut;
+class PersFac;
 class PntC;
+class PVec3;
 class SHachureListe;
 class StyleHachure;
 
@@ -147,6 +150,58 @@ class Contour : public ElementTEB {
   XPoint3 GetPointProche(Viseur& sight) override;
   double DistanceOeil(Viseur& sight) override;
   double DistanceLat(Viseur& sight) override;
+
+  // ---- hidden-line runs (hidden/PersBDDCContour.cpp). A contour, a room as well, never gives a
+  // volume. It gives its outline and hatching as result segments; an opaque one (filled with a
+  // pattern) also one facet and the masks that hide what lies behind it.
+  CodeVoir ExactVisibleGlobal(EqListe& masks) override;
+  uint32_t GetTailleSeg() const override;
+  uint32_t GetTailleFac() const override;
+  uint32_t GetTailleCer() const override;
+  uint32_t GetTailleObj(PrmPers& prm) override;
+  uint32_t GetTailleVolume() const override { return 0; }
+  uint32_t GetTailleMasque() const override;
+  uint32_t GetTailleMasqueCoupe(PrmPers& prm) const override;
+  void CreeSeg(PrmPers& prm) const override;
+  void CreeFac(PrmPers& prm) const override;
+  // The chords of the arcs runs.
+  void CreeCer(PrmPers& prm) const override;
+  void CreeObj(PrmPers& prm) const override;
+  void CreeObjOrient(PrmPers& prm) override;
+  void CreeObjMasque(PrmPers& prm) override;
+  void CreeObjMasqueCoupe(PrmPers& prm) override;
+  void CreeVolume(PrmPers&) const override {}
+  void CreeMasque(PrmPers& prm) const override;
+  void CreeMasqueCoupe(PrmPers& prm) const override;
+  void CreeMasqueSansCoupe(PrmPers&) const override {}
+  void CreeMasqueInterCoupe(PrmPers&, int32_t) const override {}
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
+
+  // The fill type of the contour's style (StyleHachure's codes); a hatch when the brush names no
+  // style.
+  int TypeRemplissage() const;
+  // Filled with a pattern: it hides what lies behind it.
+  bool IsOpaque() const;
+  // The contour's plane, when it is plane and the plane not empty.
+  bool GetPlanSupport(XPlan& plane) const;
+  // The rectangle of the contour's plane enclosing the outline.
+  bool GetFaceEnglobante(XPoint3* four) const;
+  // The attribute of the fill: the style's pens, or the interior colour with the colour-fill flag;
+  // the contour's own attribute when the brush names no style (anomaly 747).
+  void SetAttributHachure(Attribut& a) const;
+  // The contour as one facet whose visible part is the region inside the outline.
+  bool Converti(PersFac& face) const;
+  // Appends to the list the concave mask of the first run's polygon, showing its inside, seen
+  // along `view` with `side` as orienting vector. Of three aligned consecutive points the middle
+  // one is skipped (anomaly 941).
+  void GetClip(EqListe& list, XVecteur3 const& view, XVecteur3 const& side) const;
+  // The concave mask of the first run's polygon hiding its inside, seen from the eye or along a
+  // direction.
+  void GetFac(EqListe& list, XPoint3 const& eye, XVecteur3 const& side) const;
+  void GetFac(EqListe& list, XVecteur3 const& view, XVecteur3 const& side) const;
+  // The contour's masks into a given list: its plane and its polygon; nothing when the plane is
+  // seen exactly edge-on.
+  void CreeMasque(EqListe& list, PVec3 const& observer) const;
 
  protected:
   // Where the sub-element block starts in the element.

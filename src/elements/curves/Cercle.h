@@ -10,6 +10,9 @@
 #include "geometry/XVecteur3.h"
 #include "model/Element3D.h"
 
+class CoupSeg;
+class PCercle;
+class PersCer;
 class Segment3;
 
 class Cercle : public ElementTEB {
@@ -92,6 +95,32 @@ class Cercle : public ElementTEB {
   XPoint3 GetPointProche(Viseur& sight) override;
   double DistanceOeil(Viseur& sight) override;
   double DistanceLat(Viseur& sight) override;
+
+  // ---- hidden-line runs (hidden/PersBDDC.cpp): no volume and no mask, the result circles and
+  // arcs of the element's own explosion. An arc answers visibility questions for its whole circle.
+  CodeVoir ExactVisibleGlobal(EqListe& masks) override;
+  uint32_t GetTailleCer() const override;
+  uint32_t GetTailleObj(PrmPers& prm) override;
+  void CreeCer(PrmPers& prm) const override;
+  void CreeObj(PrmPers& prm) const override;
+  void CreeObjOrient(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasque(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasqueCoupe(PrmPers& prm) override { CreeObjCoupe(prm); }
+  void CreeMasque(PrmPers&) const override {}
+  void CreeMasqueCoupe(PrmPers&) const override {}
+  void CreeMasqueSansCoupe(PrmPers&) const override {}
+  void CreeMasqueInterCoupe(PrmPers&, int32_t) const override {}
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
+  // The whole circle through the three points, whatever the whole-circle flag.
+  void GetSupport(PCercle& circle) const;
+  // The arc limits: the whole turn with the flag, else the arc from the start through the
+  // intermediate point to the end.
+  void GetCoup(PCercle& circle) const;
+  // The element's circle or arc.
+  void GetSupportArc(PCercle& circle) const;
+  // The part of a result circle built on this element's circle that the element covers; an arc
+  // whose ends fall on one position covers nothing (anomaly 200).
+  void GetCoup(PersCer const& circle, CoupSeg& cut) const;
 
  private:
   XPoint3 Placed(XPoint3 const& stored) const;

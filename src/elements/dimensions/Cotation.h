@@ -12,6 +12,7 @@
 #include "geometry/XVecteur2.h"
 #include "geometry/XVecteur3.h"
 
+class PCercle;
 class StyleCotation;
 class StyleTexte;
 class Historique;
@@ -78,6 +79,25 @@ class Cotation : public ElementTx {
   virtual XVecteur3* GetTangenteDep(XVecteur3* v) const { return v; }
   virtual void GetPlanTexte(XVecteur3&, XVecteur3&, XVecteur3&) const {}
   virtual void ResetTextePosition(uint32_t) {}
+
+  // ---- hidden-line runs (hidden/PersBDDC.cpp): one result face standing for the dimension,
+  // placed by its base's matrix; no volume and no mask; drawn whole in a section.
+  // The rectangle of the dimension's plane that encloses its extent box.
+  void GetContour(XPoint3* four) const;
+  CodeVoir ExactVisibleGlobal(EqListe& masks) override;
+  uint32_t GetTailleSeg() const override;
+  uint32_t GetTailleObj(PrmPers& prm) override;
+  // Nothing when the observer lies in the dimension's plane; anomaly 579 without a result group.
+  void CreeSeg(PrmPers& prm) const override;
+  void CreeObj(PrmPers& prm) const override;
+  void CreeObjOrient(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasque(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasqueCoupe(PrmPers& prm) override { CreeObjCoupe(prm); }
+  void CreeMasque(PrmPers&) const override {}
+  void CreeMasqueCoupe(PrmPers&) const override {}
+  void CreeMasqueSansCoupe(PrmPers&) const override {}
+  void CreeMasqueInterCoupe(PrmPers&, int32_t) const override {}
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
 
  protected:
   XPoint3 Placed(XPoint3 const& stored) const;
@@ -245,6 +265,14 @@ class CotationA : public Cotation {
   void GetPlanTexte(XVecteur3& u, XVecteur3& v, XVecteur3& w) const override;
   // The arc's tangent at its origin, the radius as its length.
   XVecteur3* GetTangenteDep(XVecteur3* v) const override;
+  // The dimension's arc as an engine circle: from the origin through the middle of the angle to
+  // the extremity, about the plane's normal (hidden/PersBDDC.cpp).
+  void GetSupportArc(PCercle& circle) const;
+  // The pick sight measures the dimension's arc.
+  bool IsInSight(Viseur& sight) override;
+  XPoint3 GetPointProche(Viseur& sight) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
 
  private:
   XPoint3 fCentre;

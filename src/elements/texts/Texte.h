@@ -134,6 +134,30 @@ class Texte : public ElementTx {
   // of the frame's four edges (bounded, so that clicks far along an edge's line do not pick it).
   double DistPtElem(XPoint3* p) override;
 
+  // ---- hidden-line runs (hidden/PersBDDD.cpp): one result face standing for the text, no
+  // volume and no mask; drawn whole in a section.
+  // The four corners of the frame (Get4Pt without the characteristic points).
+  void GetContour(XPoint3* four) const;
+  CodeVoir ExactVisibleGlobal(EqListe& masks) override;
+  uint32_t GetTailleSeg() const override;
+  uint32_t GetTailleObj(PrmPers& prm) override;
+  // Nothing when the observer lies in the text's plane; anomaly 683 without a result group.
+  void CreeSeg(PrmPers& prm) const override;
+  void CreeObj(PrmPers& prm) const override;
+  void CreeObjOrient(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasque(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasqueCoupe(PrmPers& prm) override { CreeObjCoupe(prm); }
+  void CreeMasque(PrmPers&) const override {}
+  void CreeMasqueCoupe(PrmPers&) const override {}
+  void CreeMasqueSansCoupe(PrmPers&) const override {}
+  void CreeMasqueInterCoupe(PrmPers&, int32_t) const override {}
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
+  // The pick sight measures the four corners of the frame as a face.
+  bool IsInSight(Viseur& sight) override;
+  XPoint3 GetPointProche(Viseur& sight) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
+
  private:
   // The style's character height, or parameter 1 of the record for a free-height text.
   double HauteurHisto(Historique const* h) const;
