@@ -16,7 +16,7 @@ constexpr short kMenuPoints = kMenuDraw + 4;
 // The dimension tools' menu keeps a number clear of the menus that may come between.
 constexpr short kMenuDimensions = kMenuDraw + 9;
 // Placed drawings and their frames: enabled in layouts only.
-constexpr short kMenuLayout = kMenuDraw + 10;
+constexpr short kMenuLayout = kMenuDraw + 8;
 // The multiface tool makes nothing in this version (a multiface is computed only on a wall's
 // face): its item stays disabled.
 constexpr short kCmdMultiFace = 1800;
