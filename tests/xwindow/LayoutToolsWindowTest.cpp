@@ -33,6 +33,7 @@
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "support/NativeFile.h"
+#include "support/PlanSource.h"
 #include "support/RealWindowSteps.h"
 #include "support/TempFolder.h"
 
@@ -45,25 +46,6 @@ using zun::test::xwindow::PixelOf;
 std::string ScratchFolder() {
   const char* const build = std::getenv("ZUN_TEST_SCRATCH");
   return build != nullptr ? build : ".";
-}
-
-// The source: a wall 30 m long and 1 m thick along x, in its saved plan drawing 1.
-void WriteSource(std::string const& path) {
-  BaseDD src;
-  src.IBaseDD(nullptr, 0, 1);
-  zun::BlockCorners c = zun::test::AxisBox(XPoint3(-15000, -500, 0), XPoint3(15000, 500, 3000));
-  auto* wall = new (src.GetNouveau(sizeof(Bloc))) Bloc;
-  wall->IBloc(c.bas, c.haut, &src, nullptr, 0);
-  wall->GetDrawingFlagPtr()->SetON(1);
-  src.AjouterElement(wall, 0, 0);
-  src.Unlock();
-  ElemD plan;
-  char name[] = "Plan";
-  plan.IElemD(name);
-  plan.TakeView(nullptr, 1, 100, zun::SectionChoice{});
-  src.GetDrawingListe()->Ajouter(&plan);
-  src.GetDrawingListe()->Unlock();
-  ASSERT_TRUE(zun::test::WriteNativeFile(src, path));
 }
 
 // The source becomes the layout's current 2D drawing entry, as the 2D drawing palette would make it.
@@ -196,7 +178,7 @@ TEST(LayoutToolsWindow, APlacedFramedDrawingMovedInsideOpensAgainAsItWas) {
   zun::test::TempFolder folder;
   std::string const source = folder.File("Source");
   std::string const saved = folder.File("Sheet.zun");
-  WriteSource(source);
+  ASSERT_TRUE(zun::test::WriteWallPlanSource(source));
 
   int argc = 1;
   char name[] = "zun";

@@ -38,6 +38,7 @@
 #include "platform/framework/FileDocument.h"
 #include "platform/framework/TWindow.h"
 #include "support/NativeFile.h"
+#include "support/PlanSource.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -54,25 +55,6 @@ void AddEntry(BddListe* list, std::string const& path) {
   entry->IElemBddListe(name.c_str(), 2);
   list->AjouterNouveau();
   list->Unlock();
-}
-
-// The library: a wall 30 m long and 1 m thick along x, in its plan saved drawing 1.
-void WriteSource(std::string const& path) {
-  BaseDD src;
-  src.IBaseDD(nullptr, 0, 1);
-  zun::BlockCorners c = zun::test::AxisBox(XPoint3(-15000, -500, 0), XPoint3(15000, 500, 3000));
-  auto* wall = new (src.GetNouveau(sizeof(Bloc))) Bloc;
-  wall->IBloc(c.bas, c.haut, &src, nullptr, 0);
-  wall->GetDrawingFlagPtr()->SetON(1);
-  src.AjouterElement(wall, 0, 0);
-  src.Unlock();
-  ElemD plan;
-  char name[] = "Plan";
-  plan.IElemD(name);
-  plan.TakeView(nullptr, 1, 100, zun::SectionChoice{});
-  src.GetDrawingListe()->Ajouter(&plan);
-  src.GetDrawingListe()->Unlock();
-  ASSERT_TRUE(zun::test::WriteNativeFile(src, path));
 }
 
 // A page of 100 x 50 points with a black line 3 points wide across its middle, from x 10 to 90.
@@ -199,7 +181,7 @@ TEST(PlacedDrawingWindow, TheLayoutShowsTheClippedPlanAndThePage) {
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   zun::test::TempFolder folder;
   Files files{folder.File("Source"), folder.File("sheet.pdf"), folder.File("Layout.zun")};
-  WriteSource(files.source);
+  ASSERT_TRUE(zun::test::WriteWallPlanSource(files.source));
   WritePage(files.page);
 
   int argc = 1;

@@ -289,48 +289,24 @@ short FonctionAddClipAccessoire2D::Do() {
   return 0;
 }
 
-// ---- 2102: the whole frame or one corner
+// ---- 2102 and 2107: moving a frame
 
-FonctionMoveClipAccessoire2D::FonctionMoveClipAccessoire2D() {
-  fNumFonction = static_cast<uint32_t>(kCmd);
+FonctionDeplaceClipAcc2D::FonctionDeplaceClipAcc2D() {
   fNbClicRequis = 2;
   fMouseUpCommeClic = 1;
 }
 
-void FonctionMoveClipAccessoire2D::Deplace(XPoint3 const* from, XPoint3 const& to, XPoint3* out) const {
-  XPoint3 const press = Position(GetPntC(1), fBase);
-  for (int i = 0; i < 4; ++i) out[i] = from[i];
-  if (fOption != 0) {
-    out[fCoin] = to;
-    // A corner that would leave an unusable frame leaves it as it is.
-    if (!Coherent(out)) out[fCoin] = from[fCoin];
-  } else {
-    XVecteur3 const v = to - press;
-    for (int i = 0; i < 4; ++i) out[i] = from[i] + v;
-  }
-}
-
-void FonctionMoveClipAccessoire2D::Reticule(XPoint3& cursor) {
+void FonctionDeplaceClipAcc2D::Reticule(XPoint3& cursor) {
   FonctionT::Reticule(cursor);
   if (fBase == nullptr) return;
   XPoint3 const here = Position(GetLastPntC(), fBase);
   fBase->Unlock();
   if (fNbClic == 0) {
+    // The drawing found stays remembered when the pointer leaves it.
     Accessoire2D* const drawing = Chercher(here);
     if (drawing == nullptr) return;
     fIdAcc = drawing->GetID();
-    if (ClipAccessoire2D const* clip = drawing->GetClipAccessoire2D()) {
-      double best = kLoin;
-      for (uint32_t i = 0; i < ClipAccessoire2D::kNbCoins; ++i) {
-        double const distance = (clip->GetPt(i) - here).Norme();
-        if (distance < best) {
-          best = distance;
-          fCoin = static_cast<int32_t>(i);
-        }
-      }
-      fOption = IsZunOptionKeyDown() ? 1 : 0;
-      if (TDessin* const d = GetDessin()) clip->Trace(fBase, d);
-    }
+    if (ClipAccessoire2D const* clip = drawing->GetClipAccessoire2D()) Survol(*clip, here);
     fBase->Unlock();
     return;
   }
@@ -341,20 +317,21 @@ void FonctionMoveClipAccessoire2D::Reticule(XPoint3& cursor) {
     Corners(*clip, from);
     Deplace(from, here, moved);
     TraceCadre(moved);
-    if (fOption == 0) TraceCadre(from);
+    if (TraceOrigine()) TraceCadre(from);
   }
   fBase->Unlock();
 }
 
-short FonctionMoveClipAccessoire2D::Do1() {
+short FonctionDeplaceClipAcc2D::Do1() {
   FonctionT::Do1();
   if (fIdAcc == 0) SansDessin();
   return 0;
 }
 
-short FonctionMoveClipAccessoire2D::Do() {
+short FonctionDeplaceClipAcc2D::Do() {
   fNbClic = 0;
   if (fBase == nullptr) return -1;
+  // One undo step, also when the move is refused.
   fBase->ReserveData();
   Accessoire2D* const drawing = Remembered();
   fIdAcc = 0;
@@ -381,12 +358,51 @@ short FonctionMoveClipAccessoire2D::Do() {
   return 0;
 }
 
-// ---- 2107: one side
+FonctionMoveClipAccessoire2D::FonctionMoveClipAccessoire2D() { fNumFonction = static_cast<uint32_t>(kCmd); }
 
-FonctionMoveCoteClipAcc2::FonctionMoveCoteClipAcc2() {
-  fNumFonction = static_cast<uint32_t>(kCmd);
-  fNbClicRequis = 2;
-  fMouseUpCommeClic = 1;
+void FonctionMoveClipAccessoire2D::Survol(ClipAccessoire2D const& clip, XPoint3 const& here) {
+  double best = kLoin;
+  for (uint32_t i = 0; i < ClipAccessoire2D::kNbCoins; ++i) {
+    double const distance = (clip.GetPt(i) - here).Norme();
+    if (distance < best) {
+      best = distance;
+      fCoin = static_cast<int32_t>(i);
+    }
+  }
+  // Option is read at the hover: letting it go before the press keeps the mode.
+  fOption = IsZunOptionKeyDown() ? 1 : 0;
+  if (TDessin* const d = GetDessin()) clip.Trace(fBase, d);
+}
+
+void FonctionMoveClipAccessoire2D::Deplace(XPoint3 const* from, XPoint3 const& to, XPoint3* out) const {
+  XPoint3 const press = Position(GetPntC(1), fBase);
+  for (int i = 0; i < 4; ++i) out[i] = from[i];
+  if (fOption != 0) {
+    out[fCoin] = to;
+    if (!Coherent(out)) out[fCoin] = from[fCoin];
+  } else {
+    XVecteur3 const v = to - press;
+    for (int i = 0; i < 4; ++i) out[i] = from[i] + v;
+  }
+}
+
+FonctionMoveCoteClipAcc2::FonctionMoveCoteClipAcc2() { fNumFonction = static_cast<uint32_t>(kCmd); }
+
+void FonctionMoveCoteClipAcc2::Survol(ClipAccessoire2D const& clip, XPoint3 const& here) {
+  double best = kLoin;
+  for (uint32_t i = 0; i < ClipAccessoire2D::kNbCoins; ++i) {
+    XDroite side;
+    side.Init(clip.GetPt(i), clip.GetPt((i + 1) % ClipAccessoire2D::kNbCoins));
+    double const distance = side.Distance(here);
+    if (distance < best) {
+      best = distance;
+      fCote = static_cast<int32_t>(i);
+    }
+  }
+  if (TDessin* const d = GetDessin()) {
+    d->SelectPen(0, 0, gPref != nullptr ? gPref->couleurSelection.Get() : 0);
+    clip.Trace(fBase, d);
+  }
 }
 
 void FonctionMoveCoteClipAcc2::Deplace(XPoint3 const* from, XPoint3 const& to, XPoint3* out) const {
@@ -399,81 +415,6 @@ void FonctionMoveCoteClipAcc2::Deplace(XPoint3 const* from, XPoint3 const& to, X
   if (!Coherent(out)) {
     for (int i = 0; i < 4; ++i) out[i] = from[i];
   }
-}
-
-void FonctionMoveCoteClipAcc2::Reticule(XPoint3& cursor) {
-  FonctionT::Reticule(cursor);
-  if (fBase == nullptr) return;
-  XPoint3 const here = Position(GetLastPntC(), fBase);
-  fBase->Unlock();
-  TDessin* const d = GetDessin();
-  if (fNbClic == 0) {
-    Accessoire2D* const drawing = Chercher(here);
-    if (drawing == nullptr) return;
-    fIdAcc = drawing->GetID();
-    if (ClipAccessoire2D const* clip = drawing->GetClipAccessoire2D()) {
-      double best = kLoin;
-      for (uint32_t i = 0; i < ClipAccessoire2D::kNbCoins; ++i) {
-        XDroite side;
-        side.Init(clip->GetPt(i), clip->GetPt((i + 1) % ClipAccessoire2D::kNbCoins));
-        double const distance = side.Distance(here);
-        if (distance < best) {
-          best = distance;
-          fCote = static_cast<int32_t>(i);
-        }
-      }
-      if (d != nullptr) {
-        d->SelectPen(0, 0, gPref != nullptr ? gPref->couleurSelection.Get() : 0);
-        clip->Trace(fBase, d);
-      }
-    }
-    fBase->Unlock();
-    return;
-  }
-  Accessoire2D* const drawing = Remembered();
-  if (drawing == nullptr) return;
-  if (ClipAccessoire2D const* clip = drawing->GetClipAccessoire2D()) {
-    XPoint3 from[4], moved[4];
-    Corners(*clip, from);
-    Deplace(from, here, moved);
-    TraceCadre(moved);
-  }
-  fBase->Unlock();
-}
-
-short FonctionMoveCoteClipAcc2::Do1() {
-  FonctionT::Do1();
-  if (fIdAcc == 0) SansDessin();
-  return 0;
-}
-
-short FonctionMoveCoteClipAcc2::Do() {
-  fNbClic = 0;
-  if (fBase == nullptr) return -1;
-  fBase->ReserveData();
-  Accessoire2D* const drawing = Remembered();
-  fIdAcc = 0;
-  if (drawing == nullptr) return -1;
-  ClipAccessoire2D* const clip = drawing->GetClipAccessoire2D();
-  if (clip == nullptr) {
-    fBase->Unlock();
-    return -1;
-  }
-  XPoint3 from[4], moved[4];
-  Corners(*clip, from);
-  Deplace(from, Position(GetPntC(2), fBase), moved);
-  bool changed = false;
-  for (int i = 0; i < 4; ++i) changed = changed || moved[i] != from[i];
-  if (changed) {
-    TDessin* const d = GetDessin();
-    if (d != nullptr) drawing->EffaceFamille(d);
-    drawing->SetClip(moved);
-    drawing->Modified();
-    drawing->CalculEncombrement();
-    if (d != nullptr) drawing->TraceUneFamille(d);
-  }
-  fBase->Unlock();
-  return 0;
 }
 
 // ---- 2104: the drawing inside its frame

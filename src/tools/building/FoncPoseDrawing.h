@@ -12,6 +12,7 @@
 
 class Acc2Param;
 class Accessoire2D;
+class ClipAccessoire2D;
 
 namespace zun {
 // The rectangle of two points, axis-aligned in X and Y: (x1, y1, z1), (x1, y2, z1), (x2, y2, z2),
@@ -76,33 +77,46 @@ class FonctionAddClipAccessoire2D : public FonctionClipAcc2D {
   short Do() override;
 };
 
-class FonctionMoveClipAccessoire2D : public FonctionClipAcc2D {
+// The press-and-release tools that move a frame or part of it: the drawing under the last hover
+// is remembered, and the release moves its frame.
+class FonctionDeplaceClipAcc2D : public FonctionClipAcc2D {
  public:
-  static constexpr short kCmd = 2102;
-  FonctionMoveClipAccessoire2D();
+  FonctionDeplaceClipAcc2D();
   void Reticule(XPoint3& cursor) override;
   short Do1() override;
   short Do() override;
 
+ protected:
+  // What the hover over a framed drawing remembers of it, and the outline it draws.
+  virtual void Survol(ClipAccessoire2D const& clip, XPoint3 const& here) = 0;
+  // The frame as the gesture to `to` leaves it: a move that would make it unusable leaves it.
+  virtual void Deplace(XPoint3 const* from, XPoint3 const& to, XPoint3* out) const = 0;
+  // Whether the frame is also drawn where it is while it is dragged.
+  virtual bool TraceOrigine() const { return false; }
+};
+
+class FonctionMoveClipAccessoire2D : public FonctionDeplaceClipAcc2D {
+ public:
+  static constexpr short kCmd = 2102;
+  FonctionMoveClipAccessoire2D();
+
  private:
-  // The frame as the gesture to `to` leaves it.
-  void Deplace(XPoint3 const* from, XPoint3 const& to, XPoint3* out) const;
+  void Survol(ClipAccessoire2D const& clip, XPoint3 const& here) override;
+  void Deplace(XPoint3 const* from, XPoint3 const& to, XPoint3* out) const override;
+  bool TraceOrigine() const override { return fOption == 0; }
 
   int32_t fCoin = 0;
   unsigned char fOption = 0;
 };
 
-class FonctionMoveCoteClipAcc2 : public FonctionClipAcc2D {
+class FonctionMoveCoteClipAcc2 : public FonctionDeplaceClipAcc2D {
  public:
   static constexpr short kCmd = 2107;
   FonctionMoveCoteClipAcc2();
-  void Reticule(XPoint3& cursor) override;
-  short Do1() override;
-  short Do() override;
 
  private:
-  // Side k moved parallel to itself through `to`.
-  void Deplace(XPoint3 const* from, XPoint3 const& to, XPoint3* out) const;
+  void Survol(ClipAccessoire2D const& clip, XPoint3 const& here) override;
+  void Deplace(XPoint3 const* from, XPoint3 const& to, XPoint3* out) const override;
 
   int32_t fCote = 0;
 };

@@ -23,6 +23,7 @@
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "support/NativeFile.h"
+#include "support/PlanSource.h"
 #include "support/TempFolder.h"
 #include "support/TestDocument.h"
 #include "tools/building/FoncPoseDrawing.h"
@@ -35,31 +36,12 @@ using zun::test::FormatMessage;
 
 constexpr int32_t kUndo = 10101;
 
-// The source: a wall 30 m long and 1 m thick along x, in its saved plan drawing 1.
-void WriteSource(std::string const& path) {
-  BaseDD src;
-  src.IBaseDD(nullptr, 0, 1);
-  zun::BlockCorners c = zun::test::AxisBox(XPoint3(-15000, -500, 0), XPoint3(15000, 500, 3000));
-  auto* wall = new (src.GetNouveau(sizeof(Bloc))) Bloc;
-  wall->IBloc(c.bas, c.haut, &src, nullptr, 0);
-  wall->GetDrawingFlagPtr()->SetON(1);
-  src.AjouterElement(wall, 0, 0);
-  src.Unlock();
-  ElemD plan;
-  char name[] = "Plan";
-  plan.IElemD(name);
-  plan.TakeView(nullptr, 1, 100, zun::SectionChoice{});
-  src.GetDrawingListe()->Ajouter(&plan);
-  src.GetDrawingListe()->Unlock();
-  ASSERT_TRUE(zun::test::WriteNativeFile(src, path));
-}
-
 class PlacedDrawingToolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(d.initCode, 0);
     prefs()->fPrefSnap->History = 1;
-    WriteSource(folder.File("Source"));
+    ASSERT_TRUE(zun::test::WriteWallPlanSource(folder.File("Source")));
   }
   void TearDown() override {
     fw::SetModifiers({});
