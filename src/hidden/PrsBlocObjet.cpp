@@ -6,6 +6,7 @@
 #include "drawing/Attribut.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/Ouv.h"
+#include "hidden/ObjetsMasques.h"
 #include "hidden/Envelope.h"
 #include "hidden/EqListe.h"
 #include "hidden/PersObj.h"
@@ -79,35 +80,6 @@ void Objets(Bloc const& b, PrmPers& run, int32_t anomaly, int32_t line, Keep con
   run.AjouteSousObjet();
 }
 
-// The block's masks built by `masks` into the run's list, then its objects (`objects`) hidden by
-// those new masks before they join the run's result group.
-template <class Masks, class Objects>
-void ObjetsMasques(PrmPers& run, bool doubles, Masks const& masks, Objects const& objects) {
-  EqListe* const list = run.GetMasque();
-  char const* const before = list != nullptr ? list->GetSuivant() : nullptr;
-  masks(run);
-  char const* const after = list != nullptr ? list->GetSuivant() : nullptr;
-  PersGroupe* const scratch = PersObj::fAuxil;
-  if (before == after || scratch == nullptr || run.GetObjet() == nullptr) {
-    objects(run);
-    if (doubles && run.GetObjet() != nullptr) run.GetObjet()->KillDoubleSeg();
-    return;
-  }
-  PrmPers copy;
-  copy.Init(run);
-  copy.SetObjet(scratch);
-  objects(copy);
-  if (doubles) scratch->KillDoubleSeg();
-  // In a cut the block adds one set of masks per opaque domain: each hides its part of the block,
-  // so the objects pass under every new mask, not only the first.
-  auto* const first = reinterpret_cast<EqPers*>(const_cast<char*>(before));
-  for (EqPers const* m = EqListe::GetNext(first); reinterpret_cast<char const*>(m) < after; m = EqListe::GetNext(m)) {
-    scratch->PartVisible(*m);
-  }
-  copy.CalculVisibleOnce(first, run.GetObjet());
-  scratch->Vider();
-  scratch->Init();
-}
 
 // The volume with its chosen openings in the auxiliary volume group, turned into masks of the run
 // by `masks` after `between` ran on the copy.
@@ -225,7 +197,7 @@ void Bloc::CreeObjBis(PrmPers& run, EqPers* clip, unsigned char all) const {
 }
 
 void Bloc::CreeObjMasqueBis(PrmPers& run, EqPers* clip, unsigned char all) const {
-  ObjetsMasques(
+  zun::ObjetsSousSesMasques(
       run, true,
       [&](PrmPers& p) {
         if (!IsTransparent()) CreeMasqueBis(p, clip, all);
@@ -234,7 +206,7 @@ void Bloc::CreeObjMasqueBis(PrmPers& run, EqPers* clip, unsigned char all) const
 }
 
 void Bloc::CreeObjMasqueCoupeBis(PrmPers& run, EqPers* clip, unsigned char all) const {
-  ObjetsMasques(
+  zun::ObjetsSousSesMasques(
       run, false,
       [&](PrmPers& p) {
         if (!IsTransparent()) CreeMasqueCoupeBis(p, clip, all);
