@@ -249,6 +249,10 @@ FonctionT::FonctionT() : fFiltre(Visible) {
 
 short FonctionT::Do0() {
   Fonction::Do0();
+  return DoEtape();
+}
+
+short FonctionT::DoEtape() {
   switch (fNbClic) {
     case 1:
       return Do1();

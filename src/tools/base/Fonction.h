@@ -232,6 +232,8 @@ class FonctionT : public Fonction {
  protected:
   // Step k: slot k and the last click's constrained point take the last capture's.
   short DoStep(short k);
+  // The step of the click's number (Do1 to Do5), without the click's mark.
+  short DoEtape();
 
   ElemFilter fFiltre;
   int32_t fNbPntHist = 0;

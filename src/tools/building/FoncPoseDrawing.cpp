@@ -427,21 +427,8 @@ FonctionMoveInClipAccessoire2D::FonctionMoveInClipAccessoire2D() {
 }
 
 short FonctionMoveInClipAccessoire2D::Do0() {
-  // The steps without the click mark: the drawing under the click is not covered by it.
-  switch (fNbClic) {
-    case 1:
-      return Do1();
-    case 2:
-      return Do2();
-    case 3:
-      return Do3();
-    case 4:
-      return Do4();
-    case 5:
-      return Do5();
-    default:
-      return 0;
-  }
+  // No click mark: the drawing under the click is not covered by it.
+  return DoEtape();
 }
 
 short FonctionMoveInClipAccessoire2D::Do1() {
