@@ -236,6 +236,9 @@ TEST(FirstUseWindow, AChainEndingOnAWallJoinsItInAT) {
     ClickAt(widget, c + QPoint(0, 200));
     ClickAt(widget, c);
     EXPECT_EQ(doc->FonctionActive()->GetNbClic(), 0) << "the end junction stops the chain";
+    // A move inside the view clears the reticle and the last preview before the pointer leaves.
+    Mouse(widget, QEvent::MouseMove, c + QPoint(300, 200));
+    Settle(100);
     Mouse(widget, QEvent::MouseMove, QPoint(-50, -50));
     doc->Retracer();
     Settle(200);
