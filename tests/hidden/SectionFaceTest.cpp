@@ -10,8 +10,10 @@
 
 #include "base/BilanPers.h"
 #include "drawing/Attribut.h"
+#include "drawing/Projection.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/Ouv.h"
+#include "elements/contours/Contour.h"
 #include "geometry/GeometryTestSupport.h"
 #include "hidden/EqListe.h"
 #include "hidden/PVec3.h"
@@ -204,6 +206,55 @@ TEST_F(SectionFaceTest, AWallsSectionThroughItsWindowIsFourTenthsOfASquareMetre)
   EXPECT_NEAR(f.Longueur() / M, 2 * (2 * 0.2 + 2 * 1.0), 1e-6);
   EXPECT_GE(Get(wall)->GetTailleFaceCoupe(run), run.GetObjet()->GetTaille());
   base.Unlock();
+}
+
+TEST_F(SectionFaceTest, AWallsHatchedSectionInASegmentsOnlyRunBecomesContoursOfTheSameArea) {
+  // The whole section run with cut hiding, segments only, the plane hatched, seen along x from
+  // the side the cut removes; then the result written into a new base as the new document from
+  // the result does.
+  WallWithWindow();
+  XPoint3 const target(2 * M, 0.1 * M, 1.5 * M);
+  PrepareRun(fRun);
+  PVec3 eye;
+  eye.Init(XPoint3(target.x + 100 * M, target.y, target.z));
+  fRun.SetObs(eye);
+  PrmCoupe cut;
+  cut.InitCoupe(XPlan(XPoint3(2 * M, 0, 0), XVecteur3(-1, 0, 0)));
+  fRun.SetCoupe(cut);
+  fRun.MakeCacheCoupe(1);
+  Hatch(fRun, 3);
+  fRun.SetAll(1, 0, 0, 0);
+  SizeAndPlace();
+  Build(true);
+  fRun.CalculVisible();
+  std::vector<int32_t> const codes = AnomalyCodes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), 691), 0);
+  double hatched = 0;
+  for (PersSur const* s : Collect(fRun).faces) {
+    ASSERT_TRUE(s->IsType(kTypePersFace));
+    EXPECT_EQ(static_cast<PersFace const*>(s)->GetTypeFace(), kFaceHachure);
+    hatched += s->GetAire();
+  }
+  EXPECT_NEAR(hatched / (M * M), 0.4, 1e-6);
+
+  BaseDD flat;
+  flat.IBaseDD(nullptr, 0, 1);
+  flat.Unlock();
+  ProjectionAxo along;
+  along.Init(eye.GetPoint() - target, target);
+  ASSERT_EQ(base.PersToBaseDD(&flat, &fRun, nullptr, &along), 0);
+  double area = 0;
+  int contours = 0;
+  for (uint32_t id = 1; id <= flat.GetNbElem(); ++id) {
+    auto* e = static_cast<ElemBase*>(flat.GetElement(id));
+    if (e == nullptr || e->GetType() != kTypeContour) continue;
+    ++contours;
+    EXPECT_EQ(e->GetBrosse(), 3u);
+    area += std::fabs(static_cast<Contour*>(e)->GetSurface());  // square metres
+  }
+  flat.Unlock();
+  EXPECT_EQ(contours, 2) << "one on each side of the window";
+  EXPECT_NEAR(area, 0.4, 1e-6);
 }
 
 TEST_F(SectionFaceTest, MissingLyingOrTouchingPlanes) {
