@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "base/BilanPers.h"
@@ -352,7 +353,7 @@ TEST_F(SectionFaceTest, IsInStoneCountsEveryCall) {
 
 // ---------------------------------------------------------------- families
 
-TEST_F(SectionFaceTest, AWallFamilyHeadAndALoneWallGiveTheSameSectionFace) {
+TEST_F(SectionFaceTest, AWallFamilyHeadAndALoneWallGiveTheSameSectionFaceAndLines) {
   // Two equal walls with a window; the second heads a family (a child that is not an opening).
   // A whole section run with cut hiding through each alone at x = 2 m of it, seen from the side
   // the cut removes.
@@ -369,6 +370,7 @@ TEST_F(SectionFaceTest, AWallFamilyHeadAndALoneWallGiveTheSameSectionFace) {
     double x;
   } const cases[] = {{lone, head, 2 * M}, {head, lone, 12 * M}};
   std::vector<double> areas;
+  std::vector<std::vector<std::vector<double>>> lines;
   for (Case const& c : cases) {
     gBilanPers.RAZGenerale();
     Get(c.other)->FlagOFF(kElemAlive);
@@ -395,6 +397,28 @@ TEST_F(SectionFaceTest, AWallFamilyHeadAndALoneWallGiveTheSameSectionFace) {
       }
     }
     areas.push_back(area / (M * M));
+    // The wall's visible lines, the child's left out, as pieces relative to the wall's start.
+    std::vector<std::vector<double>> pieces;
+    double const x0 = c.x - 2 * M;
+    for (PersSeg const* s : f.segments) {
+      if (s->EstVide() || s->VisibleGlobal() == kHidden) continue;
+      auto add = [&](XPoint3 const& a, XPoint3 const& b) {
+        if (a.y > 0.2 * M + 1 || b.y > 0.2 * M + 1) return;
+        std::vector<double> v = {a.x - x0, a.y, a.z, b.x - x0, b.y, b.z};
+        if (std::make_tuple(v[0], v[1], v[2]) > std::make_tuple(v[3], v[4], v[5])) {
+          std::rotate(v.begin(), v.begin() + 3, v.end());
+        }
+        for (double& d : v) d = std::round(d);
+        pieces.push_back(v);
+      };
+      if (s->VisibleGlobal() == kVisible) {
+        add(s->GetDebut(), s->GetFin());
+      } else {
+        for (int32_t i = 0; i < s->GetNbSousElement(); ++i) add(s->GetDebutSousElement(i), s->GetFinSousElement(i));
+      }
+    }
+    std::sort(pieces.begin(), pieces.end());
+    lines.push_back(pieces);
     std::vector<int32_t> const codes = AnomalyCodes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 691), 0);
     Get(c.other)->FlagON(kElemAlive);
@@ -402,6 +426,8 @@ TEST_F(SectionFaceTest, AWallFamilyHeadAndALoneWallGiveTheSameSectionFace) {
   }
   EXPECT_NEAR(areas[0], 0.4, 1e-6) << "lone wall";
   EXPECT_NEAR(areas[1], areas[0], 1e-6) << "family head";
+  EXPECT_FALSE(lines[0].empty());
+  EXPECT_EQ(lines[1], lines[0]) << "the same visible lines";
 }
 
 }  // namespace
