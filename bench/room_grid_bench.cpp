@@ -2,7 +2,8 @@
 // each with a door and two windows) seen in axonometry.
 //
 // BM_RoomGridRun: the document's whole run (size and build passes, hiding): its time against the
-// wall count, the time per result segment, and the arena's bytes estimated against those used.
+// wall count, the time per result segment, the arena's bytes estimated against those used, and
+// the elements that laid down more than their estimate; with faces too when arg 1 is 1.
 // BM_RoomGridPicks: 1000 picks on the grid, each a line along the view through a point of the
 // picture, tested against every wall (the picking's line test).
 // BM_RoomGridCore: the engine core alone on the same walls built by hand as wall volumes with
@@ -185,6 +186,7 @@ void BM_RoomGridRun(benchmark::State& state) {
   int64_t segments = 0;
   uint32_t estimated = 0;
   uint32_t used = 0;
+  int64_t overruns = 0;  // elements that laid down more than their estimate
   for (auto _ : state) {
     gBilanPers.RAZGenerale();
     RAZBufPers();
@@ -195,6 +197,7 @@ void BM_RoomGridRun(benchmark::State& state) {
     run.SetObs(obs);
     run.MaskMode().SetStandard();
     run.SetCalculVolume();
+    if (state.range(1) != 0) run.SetAll(1, 1, 0, 0);
     TMemo block;
     Silent report;
     int32_t count = 0;
@@ -213,6 +216,10 @@ void BM_RoomGridRun(benchmark::State& state) {
       if (run.GetVolume() != nullptr) used += run.GetVolume()->GetTaille();
     }
     estimated = run.GetTaillePlace();
+    overruns = 0;
+    for (int32_t i = 0; i < gBilanPers.GetNbEntries(); ++i) {
+      if (gBilanPers.GetEntry(i).code == 691) overruns += gBilanPers.GetEntry(i).count;
+    }
     block.UnlockAll();
   }
   state.counters["walls"] = static_cast<double>(grid.walls.size());
@@ -222,8 +229,14 @@ void BM_RoomGridRun(benchmark::State& state) {
   if (segments > 0) state.counters["hide_us_per_seg"] = Median(hide) * 1e3 / static_cast<double>(segments);
   state.counters["bytes_estimated"] = estimated;
   state.counters["bytes_used"] = used;
+  state.counters["overruns"] = static_cast<double>(overruns);
 }
-BENCHMARK(BM_RoomGridRun)->Arg(5)->Arg(10)->Arg(20)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomGridRun)
+    ->Args({5, 0})
+    ->Args({10, 0})
+    ->Args({20, 0})
+    ->Args({20, 1})
+    ->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_RoomGridPicks(benchmark::State& state) {
   static Engine const engine;

@@ -1,8 +1,8 @@
 // Walls with openings in a hidden-line run: N walls in a row, each 5 m long with a window and a
-// door, go through the size pass and the build pass of their volumes and masks (each wall's volume
-// with its two holes, turned into masks for the observer). Reported for N = 10, 100 and 1000:
-// walls per second, the masks built, and the arena bytes the walls' estimates reserved against
-// those the build used.
+// door, go through the size pass and the build pass (each wall's volume with its two holes, turned
+// into masks for the observer, then its edges and reveals as segments). Reported for N = 10, 100
+// and 1000: walls per second, the masks built, and the arena bytes the walls' estimates reserved
+// against those the build used.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -77,7 +77,7 @@ class Row {
   Row(Row const&) = delete;
   Row& operator=(Row const&) = delete;
 
-  // Seen from 50 m in front of the row's middle; segments (the walls give none of their own).
+  // Seen from 50 m in front of the row's middle; segments only.
   void Prepare(PrmPers& run, int32_t n) const {
     run.Init();
     PVec3 eye;
@@ -130,6 +130,8 @@ void BM_WallsWithTwoOpenings(benchmark::State& state) {
   state.counters["mask_bytes_used"] = run.GetTailleActuelleM();
   state.counters["volume_bytes_estimated"] = run.GetTailleVol();
   state.counters["volume_bytes_used"] = run.GetTailleActuelleV();
+  state.counters["object_bytes_estimated"] = run.GetTailleObj();
+  state.counters["object_bytes_used"] = run.GetTailleActuelleO();
   state.counters["anomalies"] = gBilanPers.GetNbEntries();
 }
 

@@ -80,18 +80,6 @@ int32_t Distances(Bloc const& block, XPoint3 const& p, XPoint3 const& q, double*
   return count;
 }
 
-Envelope Etendue(Bloc const& block) {
-  Envelope box;
-  XPoint3 min;
-  XPoint3 max;
-  if (block.GetEncombrement(&min, &max) != 0) {
-    box.InitMinMax(min, max);
-  } else {
-    box.InitVide();
-  }
-  return box;
-}
-
 }  // namespace
 
 int32_t Bloc::InterBip(XPoint3& p, XPoint3& q, double* t, int32_t n) { return Distances(*this, p, q, t, n, true); }
@@ -169,7 +157,7 @@ int32_t Bloc::InterDroiteCoupe(XPoint3& p, XPoint3& q, double* t, int32_t n, Prm
   return InterBip3(line, lo, hi, t, n);
 }
 
-bool Bloc::EstTropLoin(XDroiteInfinie const& line) const { return Distance(line, Etendue(*this)) != 0.0; }
+bool Bloc::EstTropLoin(XDroiteInfinie const& line) const { return Distance(line, GetVolume()) != 0.0; }
 
 bool Bloc::IsInSight(Viseur& sight) { return sight.IsInSight(*this); }
 

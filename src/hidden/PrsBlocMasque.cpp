@@ -24,19 +24,6 @@ constexpr char const* kClasse = "Bloc (2)";
 
 uint32_t Sature(uint64_t n) { return n > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(n); }
 
-// The element's extent as an envelope; an empty one without an extent.
-Envelope Etendue(Bloc const& b) {
-  Envelope box;
-  XPoint3 min;
-  XPoint3 max;
-  if (b.GetEncombrement(&min, &max) != 0) {
-    box.InitMinMax(min, max);
-  } else {
-    box.InitVide();
-  }
-  return box;
-}
-
 // The record sizes the estimates are made of.
 uint32_t TailleListe() { return EqListe::EvalueTaille(); }
 uint32_t TailleFixe() { return EqFixe::EvalueTaille(); }
@@ -178,7 +165,7 @@ void Bloc::FiltrerRoomDetector(PersSur& face) const {
 int32_t Bloc::GetMultiCoupeMasque(PrmPers& prm) const {
   if (!prm.IsCacheCoupe()) return 1;
   PrmCoupe const& cut = prm.GetCoupe();
-  CodeVoir const r = cut.IsOpaque(Etendue(*this));
+  CodeVoir const r = cut.IsOpaque(GetVolume());
   if (r == zun::kVisible) return 0;
   if (r == zun::kHidden) return 1;
   return cut.GetNbInterPlan() + 1;
@@ -187,7 +174,7 @@ int32_t Bloc::GetMultiCoupeMasque(PrmPers& prm) const {
 int32_t Bloc::GetMultiCoupeObj(PrmPers& prm) const {
   if (!prm.IsCacheCoupe()) return 1;
   PrmCoupe const& cut = prm.GetCoupe();
-  Envelope const box = Etendue(*this);
+  Envelope const box = GetVolume();
   CodeVoir const r = cut.IsAffichable(box);
   if (r == zun::kVisible) return 1;
   if (r == zun::kHidden) return 0;
@@ -210,7 +197,7 @@ uint32_t Bloc::GetTailleMasque() const {
 
 uint32_t Bloc::GetTailleMasqueCoupe(PrmPers& prm) const {
   uint64_t const m =
-      prm.IsCacheSansCoupe() ? 1u : static_cast<uint64_t>(std::max(0, prm.GetCoupe().GetNbDomaine3D(Etendue(*this))));
+      prm.IsCacheSansCoupe() ? 1u : static_cast<uint64_t>(std::max(0, prm.GetCoupe().GetNbDomaine3D(GetVolume())));
   if (m == 0) return 0;
   uint64_t t = uint64_t{GetTailleMasque()} + MasquesOuverture();
   if (m > 1) t = m * (t + 2 * (TailleListe() + TailleFixe() + TaillePlans(2) + 2 * TaillePlans(9)));

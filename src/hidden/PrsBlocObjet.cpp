@@ -23,18 +23,6 @@ constexpr char const* kClasse = "Bloc (2)";
 // Room of the list that keeps the contour edges of the reveals off the block's absent faces.
 constexpr uint32_t kTailleFiltre = 1024;
 
-Envelope Etendue(Bloc const& b) {
-  Envelope box;
-  XPoint3 min;
-  XPoint3 max;
-  if (b.GetEncombrement(&min, &max) != 0) {
-    box.InitMinMax(min, max);
-  } else {
-    box.InitVide();
-  }
-  return box;
-}
-
 // The children that take part, each walked by `walk` with the parameters given.
 template <class Walk>
 void Enfants(Bloc const& b, EqPers* clip, unsigned char all, Walk const& walk) {
@@ -230,7 +218,7 @@ void Bloc::CreeMasqueInterCoupeBis(PrmPers& run, int32_t domain, EqPers* clip, u
 
 void Bloc::CreeMasqueCoupeBis(PrmPers& run, EqPers* clip, unsigned char all) const {
   PrmCoupe const& cut = run.GetCoupe();
-  CodeVoir const opaque = cut.IsOpaque(Etendue(*this));
+  CodeVoir const opaque = cut.IsOpaque(GetVolume());
   if (opaque == zun::kVisible) return;
   if (opaque == zun::kHidden) {
     CreeMasqueSansCoupeBis(run, clip, all);

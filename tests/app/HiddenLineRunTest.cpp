@@ -275,6 +275,46 @@ TEST_F(HiddenLineRunTest, AResultThatDoesNotFitTheNewDocumentLeavesNoneBehind) {
   TZunDoc::SetPersDocMaker({}, {});
 }
 
+TEST_F(HiddenLineRunTest, ARunWhoseBlockCannotBeHadEndsWithCodeTwoAndTheMemoryAlert) {
+  struct Case {
+    char const* what;
+    std::size_t limit;  // the largest allocation the machine grants
+    bool huge;          // two elements of 2.2 GB each with their margin: a 32-bit sum wraps to
+                        // about 100 MB, which the machine would grant, and the run would lose
+                        // most of its drawing in a block too small
+  } const cases[] = {
+      {"a small machine", 150000, false},
+      {"estimates past 4 GB", std::size_t{1} << 30, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.huge) {
+      BaseDD& base = *Doc().GetBase();
+      auto big = [&](zun::test::PersTestKind& k) {
+        k.IPersTestKind(&base, XPoint3(-500, 5000, -500), XPoint3(500, 5200, 500));
+        k.SetTailleSeg(2000000000u);
+      };
+      zun::test::AddPersKind<zun::test::PersTestKind>(base, big);
+      zun::test::AddPersKind<zun::test::PersTestKind>(base, big);
+    }
+    Drawing().ClearCalls();
+    std::size_t const pending = zun::framework::PendingCommandCount();
+    zun::platform::SetAllocationLimitForTests(c.limit);
+    Doc().DoMenuCommand(27002);
+    zun::platform::SetAllocationLimitForTests(zun::platform::kNoAllocationLimit);
+    EXPECT_FALSE(Doc().HasResultPers());
+    EXPECT_TRUE(zun::test::CallsOf(Drawing(), "DrawSegSansClip").empty());
+    ASSERT_EQ(zun::framework::PendingCommandCount(), pending + 1);
+    zun::test::ScriptedDialogScope dialogs;
+    dialogs.Answer(zun::test::kOK);
+    zun::framework::RunPendingCommands();
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    std::string const& text = dialogs.Asked()[0].text;
+    EXPECT_EQ(text.rfind("Not enough memory for this drawing", 0), 0u) << text;
+    EXPECT_NE(text.find("Pb=2"), std::string::npos) << text;
+  }
+}
+
 TEST_F(HiddenLineRunTest, ANewSavedDrawingRecordsTheView) {
   zun::test::ScriptedDialogScope dialogs;
   dialogs.ConfirmName("Facade");

@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "base/BilanPers.h"
 #include "drawing/Attribut.h"
+#include "drawing/Projection.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/Ouv.h"
+#include "elements/contours/Contour.h"
 #include "geometry/GeometryTestSupport.h"
 #include "hidden/EqListe.h"
 #include "hidden/PVec3.h"
@@ -206,6 +209,55 @@ TEST_F(SectionFaceTest, AWallsSectionThroughItsWindowIsFourTenthsOfASquareMetre)
   base.Unlock();
 }
 
+TEST_F(SectionFaceTest, AWallsHatchedSectionInASegmentsOnlyRunBecomesContoursOfTheSameArea) {
+  // The whole section run with cut hiding, segments only, the plane hatched, seen along x from
+  // the side the cut removes; then the result written into a new base as the new document from
+  // the result does.
+  WallWithWindow();
+  XPoint3 const target(2 * M, 0.1 * M, 1.5 * M);
+  PrepareRun(fRun);
+  PVec3 eye;
+  eye.Init(XPoint3(target.x + 100 * M, target.y, target.z));
+  fRun.SetObs(eye);
+  PrmCoupe cut;
+  cut.InitCoupe(XPlan(XPoint3(2 * M, 0, 0), XVecteur3(-1, 0, 0)));
+  fRun.SetCoupe(cut);
+  fRun.MakeCacheCoupe(1);
+  Hatch(fRun, 3);
+  fRun.SetAll(1, 0, 0, 0);
+  SizeAndPlace();
+  Build(true);
+  fRun.CalculVisible();
+  std::vector<int32_t> const codes = AnomalyCodes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), 691), 0);
+  double hatched = 0;
+  for (PersSur const* s : Collect(fRun).faces) {
+    ASSERT_TRUE(s->IsType(kTypePersFace));
+    EXPECT_EQ(static_cast<PersFace const*>(s)->GetTypeFace(), kFaceHachure);
+    hatched += s->GetAire();
+  }
+  EXPECT_NEAR(hatched / (M * M), 0.4, 1e-6);
+
+  BaseDD flat;
+  flat.IBaseDD(nullptr, 0, 1);
+  flat.Unlock();
+  ProjectionAxo along;
+  along.Init(eye.GetPoint() - target, target);
+  ASSERT_EQ(base.PersToBaseDD(&flat, &fRun, nullptr, &along), 0);
+  double area = 0;
+  int contours = 0;
+  for (uint32_t id = 1; id <= flat.GetNbElem(); ++id) {
+    auto* e = static_cast<ElemBase*>(flat.GetElement(id));
+    if (e == nullptr || e->GetType() != kTypeContour) continue;
+    ++contours;
+    EXPECT_EQ(e->GetBrosse(), 3u);
+    area += std::fabs(static_cast<Contour*>(e)->GetSurface());  // square metres
+  }
+  flat.Unlock();
+  EXPECT_EQ(contours, 2) << "one on each side of the window";
+  EXPECT_NEAR(area, 0.4, 1e-6);
+}
+
 TEST_F(SectionFaceTest, MissingLyingOrTouchingPlanes) {
   uint32_t const wall = AddWall(XPoint3(0, 0, 0), XPoint3(4 * M, 0.2 * M, 3 * M));
   struct Case {
@@ -301,7 +353,7 @@ TEST_F(SectionFaceTest, IsInStoneCountsEveryCall) {
 
 // ---------------------------------------------------------------- families
 
-TEST_F(SectionFaceTest, AWallFamilyHeadAndALoneWallGiveTheSameSectionFace) {
+TEST_F(SectionFaceTest, AWallFamilyHeadAndALoneWallGiveTheSameSectionFaceAndLines) {
   // Two equal walls with a window; the second heads a family (a child that is not an opening).
   // A whole section run with cut hiding through each alone at x = 2 m of it, seen from the side
   // the cut removes.
@@ -318,6 +370,7 @@ TEST_F(SectionFaceTest, AWallFamilyHeadAndALoneWallGiveTheSameSectionFace) {
     double x;
   } const cases[] = {{lone, head, 2 * M}, {head, lone, 12 * M}};
   std::vector<double> areas;
+  std::vector<std::vector<std::vector<double>>> lines;
   for (Case const& c : cases) {
     gBilanPers.RAZGenerale();
     Get(c.other)->FlagOFF(kElemAlive);
@@ -344,6 +397,28 @@ TEST_F(SectionFaceTest, AWallFamilyHeadAndALoneWallGiveTheSameSectionFace) {
       }
     }
     areas.push_back(area / (M * M));
+    // The wall's visible lines, the child's left out, as pieces relative to the wall's start.
+    std::vector<std::vector<double>> pieces;
+    double const x0 = c.x - 2 * M;
+    for (PersSeg const* s : f.segments) {
+      if (s->EstVide() || s->VisibleGlobal() == kHidden) continue;
+      auto add = [&](XPoint3 const& a, XPoint3 const& b) {
+        if (a.y > 0.2 * M + 1 || b.y > 0.2 * M + 1) return;
+        std::vector<double> v = {a.x - x0, a.y, a.z, b.x - x0, b.y, b.z};
+        if (std::make_tuple(v[0], v[1], v[2]) > std::make_tuple(v[3], v[4], v[5])) {
+          std::rotate(v.begin(), v.begin() + 3, v.end());
+        }
+        for (double& d : v) d = std::round(d);
+        pieces.push_back(v);
+      };
+      if (s->VisibleGlobal() == kVisible) {
+        add(s->GetDebut(), s->GetFin());
+      } else {
+        for (int32_t i = 0; i < s->GetNbSousElement(); ++i) add(s->GetDebutSousElement(i), s->GetFinSousElement(i));
+      }
+    }
+    std::sort(pieces.begin(), pieces.end());
+    lines.push_back(pieces);
     std::vector<int32_t> const codes = AnomalyCodes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 691), 0);
     Get(c.other)->FlagON(kElemAlive);
@@ -351,6 +426,8 @@ TEST_F(SectionFaceTest, AWallFamilyHeadAndALoneWallGiveTheSameSectionFace) {
   }
   EXPECT_NEAR(areas[0], 0.4, 1e-6) << "lone wall";
   EXPECT_NEAR(areas[1], areas[0], 1e-6) << "family head";
+  EXPECT_FALSE(lines[0].empty());
+  EXPECT_EQ(lines[1], lines[0]) << "the same visible lines";
 }
 
 }  // namespace
