@@ -1,6 +1,7 @@
 // The filters with which a wall-face multiface leaves out what its face must not show: the faces
 // of the walls joined on it, its openings, the neighbours joined to the wall on other faces, and
-// the segments that two filters cut; and the wall-face multifaces of an L and a T built with them.
+// the segments that two filters cut; and the wall-face multifaces of an L and a T built with them,
+// alone and in a perspective.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,9 @@
 #include "elements/multifaces/MultiFace.h"
 #include "hidden/EqListe.h"
 #include "hidden/HiddenTestSupport.h"
+#include "hidden/PersSeg.h"
+#include "hidden/RunSupport.h"
+#include "hidden/WallMaskSupport.h"
 #include "model/ElemRelation.h"
 #include "model/ElementTestSupport.h"
 #include "model/Historique.h"
@@ -26,9 +30,20 @@
 namespace zun::test {
 namespace {
 
-class MultiFaceFilter : public ElementBase {
+class MultiFaceFilter : public RunTest {
  protected:
-  MultiFaceFilter() { gBilanPers.Init(); }
+  MultiFaceFilter() {
+    gBilanPers.Init();
+    CoupSeg::InitSurplu(reinterpret_cast<char*>(fSegZone.data()), static_cast<uint32_t>(fSegZone.size() * 8));
+    CoupFac::InitSurplu(reinterpret_cast<char*>(fFacZone.data()), static_cast<uint32_t>(fFacZone.size() * 8));
+    EqPers::InitAuxil(reinterpret_cast<char*>(fMaskZone.data()), static_cast<uint32_t>(fMaskZone.size() * 8));
+    PersObj::InitAuxil(reinterpret_cast<char*>(fAuxZone.data()), static_cast<uint32_t>(fAuxZone.size() * 8));
+  }
+  ~MultiFaceFilter() override {
+    CoupSeg::InitSurplu(nullptr, 0);
+    CoupFac::InitSurplu(nullptr, 0);
+    PersObj::InitAuxil(nullptr, 0);
+  }
 
   uint32_t AddWall(BlockCorners c) {
     return Add<Bloc>([&](Bloc& b) { b.IBloc(c.bas, c.haut, &base, nullptr, 0); });
@@ -119,7 +134,31 @@ class MultiFaceFilter : public ElementBase {
     return *list;
   }
 
-  EngineTolerances fTolerances;
+  // The visible length the run draws along the vertical line through (x, y): a joint drawn twice
+  // counts twice.
+  static double DrawnAlong(PersGroupe const& g, double x, double y) {
+    double length = 0;
+    g.ForEach([&](PersObj& o) {
+      if (o.IsType(kTypePersGroupe)) length += DrawnAlong(static_cast<PersGroupe&>(o), x, y);
+      if (!o.IsType(kTypePersSeg)) return;
+      auto const& s = static_cast<PersSeg const&>(o);
+      if (s.EstVide() || s.VisibleGlobal() == zun::kHidden) return;
+      auto on = [&](XPoint3 const& p) { return std::abs(p.x - x) < 1 && std::abs(p.y - y) < 1; };
+      if (!on(s.GetDebut()) || !on(s.GetFin())) return;
+      if (s.VisibleGlobal() == zun::kVisible) {
+        length += std::abs(s.GetFin().z - s.GetDebut().z);
+        return;
+      }
+      for (int32_t i = 0; i < s.GetNbSousElement(); ++i)
+        length += std::abs(s.GetFinSousElement(i).z - s.GetDebutSousElement(i).z);
+    });
+    return length;
+  }
+
+  std::vector<int64_t> fSegZone = std::vector<int64_t>(CoupSegM::Taille(400) / 8 + 1);
+  std::vector<int64_t> fFacZone = std::vector<int64_t>(2000000 / 8);
+  std::vector<int64_t> fMaskZone = std::vector<int64_t>(400000 / 8);
+  std::vector<int64_t> fAuxZone = std::vector<int64_t>(400000 / 8);
   alignas(8) char fLoose[4000] = {};
   alignas(8) char fZone1[8192] = {};
   alignas(8) char fZone2[8192] = {};
@@ -441,6 +480,56 @@ TEST_F(MultiFaceFilter, JunctionFacesOfAnLAndATAreCutByTheFilters) {
     EXPECT_EQ(Get<Bloc>(w2)->GetVisibilite() & Bloc::MasqueFace(2), 0u);
     base.Unlock();
     EXPECT_TRUE(M(side).IsCoherent());
+  }
+}
+
+// The same L and T in a perspective seen from beyond the joint: each inner corner of the joint is
+// drawn once, by the joined face's multiface, and the seam where the two walls' outer faces meet in
+// one plane is not drawn.
+TEST_F(MultiFaceFilter, APerspectiveDrawsEachJointOnce) {
+  struct Case {
+    const char* name;
+    uint32_t kind;
+    double x1;                    // W1 spans x1 .. x1 + 200
+    std::vector<double> corners;  // the joint's inner corners on W2's face y = 200
+  };
+  // The T stands well aside of the L, where neither hides the other.
+  Case const cases[] = {{"L", kTypeRaccordL, 0, {200}}, {"T", kTypeRaccordT, 11400, {11400, 11600}}};
+  for (Case const& c : cases) {
+    double const x0 = c.x1 < 10000 ? 0 : 10000;
+    uint32_t const w2 = AddWall(AxisBox(XPoint3(x0, 0, 0), XPoint3(x0 + 3000, 200, 1000)));
+    uint32_t const w1 = AddWall(AxisBox(XPoint3(c.x1, 200, 0), XPoint3(c.x1 + 200, 1200, 1000)));
+    AddOpening(w2, c.x1 + 300, c.x1 + 500, 0, 200, 200, 800);
+    if (c.kind == kTypeRaccordL) {
+      AddJunction<RaccordL>(w1, w2, 0, 2);
+    } else {
+      AddJunction<RaccordT>(w1, w2, 0, 2);
+    }
+    uint32_t const end = JunctionFace(w1, 0);
+    uint32_t const side = JunctionFace(w2, 2);
+    ASSERT_EQ(base.ExecuteHistorique(end), 0);
+    ASSERT_EQ(base.ExecuteHistorique(side), 0);
+  }
+  // Seen from beyond the joint, once from each side: W1 hides the corner on its far side.
+  for (double side : {1.0, -1.0}) {
+    SCOPED_TRACE(side);
+    PrepareRun(fRun);
+    fRun.SetObs(Direction(0.4 * side, 1, 0.6));
+    SizeAndPlace();
+    Build(false);
+    fRun.CalculVisible();
+    PersGroupe const& result = *fRun.GetObjet();
+    for (Case const& c : cases) {
+      SCOPED_TRACE(c.name);
+      for (double x : c.corners) {
+        bool const seen = (x > c.x1 + 100) == (side > 0);
+        EXPECT_NEAR(DrawnAlong(result, x, 200), seen ? 1000 : 0, 2) << x;
+      }
+      // The opening beside the joint shows its near side.
+      if (side > 0) EXPECT_GE(DrawnAlong(result, c.x1 + 300, 200), 598);
+    }
+    // The L's outer faces meet in the plane x = 0: no seam between them.
+    EXPECT_NEAR(DrawnAlong(result, 0, 200), 0, 2);
   }
 }
 
