@@ -87,11 +87,8 @@ class MultiFaceFilter : public RunTest {
     Get(id)->MiseAJourFamille(0);
     base.Unlock();
   }
-  MultiFace& M(uint32_t id) {
-    auto* m = Get<MultiFace>(id);
-    base.Unlock();
-    return *m;
-  }
+  // The mesh, locked while an expression uses it.
+  Held<MultiFace> M(uint32_t id) { return Held<MultiFace>(base, id); }
   // A mesh of the base's document kept outside its list, so that it may grow up to `room` bytes.
   MultiFace& Loose(short face, uint32_t room = sizeof(MultiFaceFilter::fLoose)) {
     auto* mesh = new (fLoose) MultiFace;
@@ -170,17 +167,17 @@ TEST_F(MultiFaceFilter, AWallWithoutNeighboursOrAMissingWallHidesNothing) {
   uint32_t const wall = AddWall(AxisBox(XPoint3(0, 0, 0), XPoint3(1000, 200, 1000)));
   uint32_t const mesh = FaceMesh(wall, 1);
   for (auto op : {&MultiFace::CalculFiltreVoisin1, &MultiFace::CalculFiltreVoisin2}) {
-    (M(mesh).*op)(&f1, wall);
+    ((*M(mesh)).*op)(&f1, wall);
     // The fixed pre-test, then the fixed '__VI' that keeps the list from counting as empty.
     EXPECT_EQ(f1.GetNb(), 2);
     EXPECT_FALSE(f1.EstVide());
     EXPECT_EQ(f1.ExactVoirP(XPoint3(500, 100, 500)), zun::kVisible);
     // An id that names no wall, or names something else, leaves the fixed pre-test alone.
     for (uint32_t missing : {0u, mesh, 999u}) {
-      (M(mesh).*op)(&f1, missing);
+      ((*M(mesh)).*op)(&f1, missing);
       EXPECT_EQ(f1.GetNb(), 1) << missing;
     }
-    (M(mesh).*op)(nullptr, wall);  // no filter: nothing to do, no crash
+    ((*M(mesh)).*op)(nullptr, wall);  // no filter: nothing to do, no crash
   }
   EXPECT_EQ(Anomalies(), std::vector<int32_t>{});
 }
@@ -225,7 +222,7 @@ TEST_F(MultiFaceFilter, NeighboursJoinedOnAnotherFaceByTOrPlainJunctionsAreHidde
     Family(wall);
     Family(other);
     for (auto op : {&MultiFace::CalculFiltreVoisin1, &MultiFace::CalculFiltreVoisin2}) {
-      (M(mesh).*op)(&f1, wall);
+      ((*M(mesh)).*op)(&f1, wall);
       EXPECT_EQ(f1.ExactVoirP(insideOther), c.hides ? zun::kHidden : zun::kVisible);
       EXPECT_EQ(f1.ExactVoirP(XPoint3(500, 100, 2000)), zun::kVisible);
     }
@@ -274,9 +271,9 @@ TEST_F(MultiFaceFilter, ASegmentKeepsOnlyThePartsBothFiltersShow) {
 TEST_F(MultiFaceFilter, AWallWithoutChildrenOrAMissingWallGivesTheFixedPreTestOnly) {
   uint32_t const wall = AddWall(AxisBox(XPoint3(0, 0, 0), XPoint3(1000, 200, 1000)));
   uint32_t const mesh = FaceMesh(wall, 0);
-  auto enfant = [&](EqListe* f, uint32_t b) { M(mesh).CalculFiltreEnfant(f, b, 1); };
-  auto ouv = [&](EqListe* f, uint32_t b) { M(mesh).CalculFiltreOuv(f, b); };
-  auto sansTab = [&](EqListe* f, uint32_t b) { M(mesh).CalculFiltreOuvSansTab(f, b); };
+  auto enfant = [&](EqListe* f, uint32_t b) { M(mesh)->CalculFiltreEnfant(f, b, 1); };
+  auto ouv = [&](EqListe* f, uint32_t b) { M(mesh)->CalculFiltreOuv(f, b); };
+  auto sansTab = [&](EqListe* f, uint32_t b) { M(mesh)->CalculFiltreOuvSansTab(f, b); };
   for (auto const& op :
        {std::function<void(EqListe*, uint32_t)>(enfant), std::function<void(EqListe*, uint32_t)>(ouv),
         std::function<void(EqListe*, uint32_t)>(sansTab)}) {
@@ -322,11 +319,11 @@ TEST_F(MultiFaceFilter, OpeningsAreCutOutAsTheirFlagsSay) {
       EXPECT_EQ(f1.ExactVoirP(inHole), zun::kHidden);
       EXPECT_EQ(f1.ExactVoirP(beside), zun::kVisible);
     };
-    M(mesh).CalculFiltreEnfant(&f1, wall, 0);
+    M(mesh)->CalculFiltreEnfant(&f1, wall, 0);
     check(c.enfant);
-    M(mesh).CalculFiltreOuv(&f1, wall);
+    M(mesh)->CalculFiltreOuv(&f1, wall);
     check(c.ouv);
-    M(mesh).CalculFiltreOuvSansTab(&f1, wall);
+    M(mesh)->CalculFiltreOuvSansTab(&f1, wall);
     check(c.ouvSansTab);
   }
   EXPECT_EQ(Anomalies(), std::vector<int32_t>{});
@@ -367,20 +364,20 @@ TEST_F(MultiFaceFilter, TheJoinedFaceFilterReadsLJunctionsByTheLowByteAndTJuncti
     if (c.kind == kTypeRaccordL) junction = AddJunction<RaccordL>(father, mother, face1, face2);
     if (c.kind == kTypeRaccordT) junction = AddJunction<RaccordT>(father, mother, face1, face2);
     if (c.kind == kTypeRaccord0) junction = AddJunction<Raccord0>(father, mother, face1, face2);
-    M(mesh).CalculFiltreEnfant(&f1, a, 0);
+    M(mesh)->CalculFiltreEnfant(&f1, a, 0);
     EXPECT_EQ(f1.GetNb(), c.joined ? 2 : 1);
     if (c.joined) {
       EXPECT_EQ(f1.ExactVoirP(onJoint), zun::kHidden);
       // Outside B's section the face stays.
       EXPECT_EQ(f1.ExactVoirP(XPoint3(1000, 100, 1500)), zun::kVisible);
     }
-    M(mesh).CalculFiltreVoisin1(&f1, a);
+    M(mesh)->CalculFiltreVoisin1(&f1, a);
     EXPECT_EQ(f1.ExactVoirP(XPoint3(1100, 500, 500)), c.neighbour ? zun::kHidden : zun::kVisible);
     Kill(junction, {a, b});
   }
   // A junction naming no mother is skipped.
   uint32_t const lost = AddJunction<RaccordL>(a, 0, 1, 3);
-  M(mesh).CalculFiltreEnfant(&f1, a, 1);
+  M(mesh)->CalculFiltreEnfant(&f1, a, 1);
   EXPECT_EQ(f1.GetNb(), 1);
   Kill(lost, {a});
   EXPECT_EQ(Anomalies(), std::vector<int32_t>{});
@@ -399,10 +396,10 @@ TEST_F(MultiFaceFilter, SwitchingOffHidesTheJoinedWallsEdgesAlongItsJoinedFaceOn
   uint32_t const aBefore = edges(a);
   uint32_t const bBefore = edges(b);
   ASSERT_TRUE((bBefore & Bloc::MasqueFace(3)) != 0);
-  M(mesh).CalculFiltreEnfant(&f1, a, 0);
+  M(mesh)->CalculFiltreEnfant(&f1, a, 0);
   EXPECT_EQ(edges(a), aBefore);
   EXPECT_EQ(edges(b), bBefore);
-  M(mesh).CalculFiltreEnfant(&f1, a, 1);
+  M(mesh)->CalculFiltreEnfant(&f1, a, 1);
   EXPECT_EQ(edges(a), aBefore);
   EXPECT_EQ(edges(b), bBefore & ~Bloc::MasqueFace(3));
 }
@@ -434,8 +431,9 @@ TEST_F(MultiFaceFilter, JunctionFacesOfAnLAndATAreCutByTheFilters) {
     ASSERT_EQ(base.ExecuteHistorique(end), 0);
     ASSERT_EQ(base.ExecuteHistorique(side), 0);
 
-    EXPECT_EQ(M(end).GetNbFacette3() + M(end).GetNbFacette4(), 0u);
-    MultiFace const& m = M(side);
+    EXPECT_EQ(M(end)->GetNbFacette3() + M(end)->GetNbFacette4(), 0u);
+    Held<MultiFace> const held = M(side);
+    MultiFace const& m = *held;
     EXPECT_GT(m.GetNbFacette4(), 0u);
     auto covered = [&](double x, double z) {
       XPoint3 const p(x, 200, z);
@@ -479,7 +477,7 @@ TEST_F(MultiFaceFilter, JunctionFacesOfAnLAndATAreCutByTheFilters) {
     base.Unlock();
     EXPECT_EQ(Get<Bloc>(w2)->GetVisibilite() & Bloc::MasqueFace(2), 0u);
     base.Unlock();
-    EXPECT_TRUE(M(side).IsCoherent());
+    EXPECT_TRUE(M(side)->IsCoherent());
   }
 }
 
