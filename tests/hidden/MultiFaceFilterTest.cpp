@@ -26,6 +26,7 @@
 #include "model/ElemRelation.h"
 #include "model/ElementTestSupport.h"
 #include "model/Historique.h"
+#include "model/RecordingVisitor.h"
 
 namespace zun::test {
 namespace {
@@ -528,6 +529,58 @@ TEST_F(MultiFaceFilter, APerspectiveDrawsEachJointOnce) {
     }
     // The L's outer faces meet in the plane x = 0: no seam between them.
     EXPECT_NEAR(DrawnAlong(result, 0, 200), 0, 2);
+  }
+}
+
+// Streamed to a visitor (the OpenGL view, the exports), the wall whose face became a multiface
+// gives that face once, through the multiface: the face less the joint and the opening, and no
+// edge across the joint.
+TEST_F(MultiFaceFilter, AWallStreamsItsJunctionFaceOnceThroughItsMultiface) {
+  struct Case {
+    const char* name;
+    uint32_t kind;
+    double x1;  // W1 spans x1 .. x1 + 200 on W2's face y = 200
+  };
+  Case const cases[] = {{"L", kTypeRaccordL, 0}, {"T", kTypeRaccordT, 1400}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    double const x0 = c.x1 < 10000 ? 0 : 10000;
+    // Each case apart from the other.
+    double const dy = c.kind == kTypeRaccordL ? 0 : 10000;
+    uint32_t const w2 = AddWall(AxisBox(XPoint3(x0, dy, 0), XPoint3(x0 + 3000, dy + 200, 1000)));
+    uint32_t const w1 = AddWall(AxisBox(XPoint3(c.x1, dy + 200, 0), XPoint3(c.x1 + 200, dy + 1200, 1000)));
+    AddOpening(w2, c.x1 + 300, c.x1 + 500, dy, dy + 200, 200, 800);
+    if (c.kind == kTypeRaccordL) {
+      AddJunction<RaccordL>(w1, w2, 0, 2);
+    } else {
+      AddJunction<RaccordT>(w1, w2, 0, 2);
+    }
+    uint32_t const end = JunctionFace(w1, 0);
+    uint32_t const side = JunctionFace(w2, 2);
+    ASSERT_EQ(base.ExecuteHistorique(end), 0);
+    ASSERT_EQ(base.ExecuteHistorique(side), 0);
+
+    RecordingVisitor visitor;
+    int32_t const masks = EqPers::GetAuxil()->GetNb();
+    EXPECT_EQ(Held<Bloc>(base, w2)->DoSegFac34(visitor), 0);
+    EXPECT_EQ(EqPers::GetAuxil()->GetNb(), masks);
+    auto onFace = [&](std::vector<XPoint3> const& p) {
+      return std::all_of(p.begin(), p.end(), [&](XPoint3 const& q) { return std::abs(q.y - (dy + 200)) < 1; });
+    };
+    double area = 0;
+    for (Primitive const& f : visitor.calls) {
+      if (!onFace(f.points)) continue;
+      std::vector<XPoint3> const& q = f.points;
+      if (f.what == "fac3") area += 0.5 * ((q[1] - q[0]) ^ (q[2] - q[0])).Norme();
+      if (f.what == "fac4") area += 0.5 * ((q[2] - q[0]) ^ (q[3] - q[1])).Norme();
+      if (f.what == "seg") {
+        double const mid = (q[0].x + q[1].x) / 2;
+        EXPECT_FALSE(mid > c.x1 + 1 && mid < c.x1 + 199) << "an edge across the joint at " << mid;
+      }
+    }
+    // The face, less the joint (200 x 1000) and the opening (200 x 600), within the widening of
+    // the cutting planes along the cut's edges.
+    EXPECT_NEAR(area, 3000.0 * 1000 - 200.0 * 1000 - 200.0 * 600, 500);
   }
 }
 
