@@ -544,10 +544,9 @@ TEST_F(MultiFaceFilter, AWallStreamsItsJunctionFaceOnceThroughItsMultiface) {
   Case const cases[] = {{"L", kTypeRaccordL, 0}, {"T", kTypeRaccordT, 1400}};
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
-    double const x0 = c.x1 < 10000 ? 0 : 10000;
     // Each case apart from the other.
     double const dy = c.kind == kTypeRaccordL ? 0 : 10000;
-    uint32_t const w2 = AddWall(AxisBox(XPoint3(x0, dy, 0), XPoint3(x0 + 3000, dy + 200, 1000)));
+    uint32_t const w2 = AddWall(AxisBox(XPoint3(0, dy, 0), XPoint3(3000, dy + 200, 1000)));
     uint32_t const w1 = AddWall(AxisBox(XPoint3(c.x1, dy + 200, 0), XPoint3(c.x1 + 200, dy + 1200, 1000)));
     AddOpening(w2, c.x1 + 300, c.x1 + 500, dy, dy + 200, 200, 800);
     if (c.kind == kTypeRaccordL) {
