@@ -119,6 +119,29 @@ class MultiFaceFilter : public RunTest {
     if (mother != 0) Family(mother);
     return id;
   }
+  // Wall W2 along x (3000 long from x0, 200 thick from y0, 1000 high) and wall W1 ending on its face
+  // y = y0 + 200 over x1 .. x1 + 200, joined by an L or a T; an opening of W2 over opening ..
+  // opening + 200, z 200 .. 800; each wall's face at the joint made a multiface as the junction
+  // tools make it, and built.
+  struct Joint {
+    uint32_t w1, w2, end, side;
+  };
+  Joint Join(uint32_t kind, double x0, double y0, double x1, double opening) {
+    Joint j{};
+    j.w2 = AddWall(AxisBox(XPoint3(x0, y0, 0), XPoint3(x0 + 3000, y0 + 200, 1000)));
+    j.w1 = AddWall(AxisBox(XPoint3(x1, y0 + 200, 0), XPoint3(x1 + 200, y0 + 1200, 1000)));
+    AddOpening(j.w2, opening, opening + 200, y0, y0 + 200, 200, 800);
+    if (kind == kTypeRaccordL) {
+      AddJunction<RaccordL>(j.w1, j.w2, 0, 2);
+    } else {
+      AddJunction<RaccordT>(j.w1, j.w2, 0, 2);
+    }
+    j.end = JunctionFace(j.w1, 0);
+    j.side = JunctionFace(j.w2, 2);
+    EXPECT_EQ(base.ExecuteHistorique(j.end), 0);
+    EXPECT_EQ(base.ExecuteHistorique(j.side), 0);
+    return j;
+  }
   void Kill(uint32_t id, std::initializer_list<uint32_t> families) {
     Get(id)->FlagON(kElemDead);
     Get(id)->SetIDPere(0);
@@ -419,18 +442,7 @@ TEST_F(MultiFaceFilter, JunctionFacesOfAnLAndATAreCutByTheFilters) {
   Case const cases[] = {{"L", kTypeRaccordL, 0, 300}, {"T", kTypeRaccordT, 1400, 1700}};
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
-    uint32_t const w2 = AddWall(AxisBox(XPoint3(0, 0, 0), XPoint3(3000, 200, 1000)));
-    uint32_t const w1 = AddWall(AxisBox(XPoint3(c.x1, 200, 0), XPoint3(c.x1 + 200, 1200, 1000)));
-    AddOpening(w2, c.opening, c.opening + 200, 0, 200, 200, 800);
-    if (c.kind == kTypeRaccordL) {
-      AddJunction<RaccordL>(w1, w2, 0, 2);
-    } else {
-      AddJunction<RaccordT>(w1, w2, 0, 2);
-    }
-    uint32_t const end = JunctionFace(w1, 0);
-    uint32_t const side = JunctionFace(w2, 2);
-    ASSERT_EQ(base.ExecuteHistorique(end), 0);
-    ASSERT_EQ(base.ExecuteHistorique(side), 0);
+    auto const [w1, w2, end, side] = Join(c.kind, 0, 0, c.x1, c.opening);
 
     EXPECT_EQ(M(end)->GetNbFacette3() + M(end)->GetNbFacette4(), 0u);
     Held<MultiFace> const held = M(side);
@@ -495,19 +507,7 @@ TEST_F(MultiFaceFilter, APerspectiveDrawsEachJointOnce) {
   // The T stands well aside of the L, where neither hides the other.
   Case const cases[] = {{"L", kTypeRaccordL, 0, {200}}, {"T", kTypeRaccordT, 11400, {11400, 11600}}};
   for (Case const& c : cases) {
-    double const x0 = c.x1 < 10000 ? 0 : 10000;
-    uint32_t const w2 = AddWall(AxisBox(XPoint3(x0, 0, 0), XPoint3(x0 + 3000, 200, 1000)));
-    uint32_t const w1 = AddWall(AxisBox(XPoint3(c.x1, 200, 0), XPoint3(c.x1 + 200, 1200, 1000)));
-    AddOpening(w2, c.x1 + 300, c.x1 + 500, 0, 200, 200, 800);
-    if (c.kind == kTypeRaccordL) {
-      AddJunction<RaccordL>(w1, w2, 0, 2);
-    } else {
-      AddJunction<RaccordT>(w1, w2, 0, 2);
-    }
-    uint32_t const end = JunctionFace(w1, 0);
-    uint32_t const side = JunctionFace(w2, 2);
-    ASSERT_EQ(base.ExecuteHistorique(end), 0);
-    ASSERT_EQ(base.ExecuteHistorique(side), 0);
+    Join(c.kind, c.x1 < 10000 ? 0 : 10000, 0, c.x1, c.x1 + 300);
   }
   // Seen from beyond the joint, once from each side: W1 hides the corner on its far side.
   for (double side : {1.0, -1.0}) {
@@ -546,18 +546,7 @@ TEST_F(MultiFaceFilter, AWallStreamsItsJunctionFaceOnceThroughItsMultiface) {
     SCOPED_TRACE(c.name);
     // Each case apart from the other.
     double const dy = c.kind == kTypeRaccordL ? 0 : 10000;
-    uint32_t const w2 = AddWall(AxisBox(XPoint3(0, dy, 0), XPoint3(3000, dy + 200, 1000)));
-    uint32_t const w1 = AddWall(AxisBox(XPoint3(c.x1, dy + 200, 0), XPoint3(c.x1 + 200, dy + 1200, 1000)));
-    AddOpening(w2, c.x1 + 300, c.x1 + 500, dy, dy + 200, 200, 800);
-    if (c.kind == kTypeRaccordL) {
-      AddJunction<RaccordL>(w1, w2, 0, 2);
-    } else {
-      AddJunction<RaccordT>(w1, w2, 0, 2);
-    }
-    uint32_t const end = JunctionFace(w1, 0);
-    uint32_t const side = JunctionFace(w2, 2);
-    ASSERT_EQ(base.ExecuteHistorique(end), 0);
-    ASSERT_EQ(base.ExecuteHistorique(side), 0);
+    uint32_t const w2 = Join(c.kind, 0, dy, c.x1, c.x1 + 300).w2;
 
     RecordingVisitor visitor;
     int32_t const masks = EqPers::GetAuxil()->GetNb();
