@@ -2,8 +2,8 @@
 // - a perspective run over 50 library chairs, each repeated 2 x 3, the chair a mesh of 200 facets
 //   (1200 placed chairs, 240000 facets in all): the build and hiding times and the arena bytes
 //   the size pass estimated against those the run used;
-// - 100 room outlines, one around the middle of each room of a 10 x 10 grid of 4 m rooms walled
-//   by 220 walls 20 cm thick.
+// - 100 room outlines, one around a floor point in the middle of each room of the 10 x 10 room
+//   grid of the walls-in-every-run benchmark (220 walls with a door and two windows each).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -28,6 +28,8 @@
 #include "hidden/PersPrm.h"
 #include "hidden/RapportPers.h"
 #include "support/NativeFileWriter.h"
+
+#include "RoomGrid.h"
 
 namespace {
 
@@ -153,69 +155,40 @@ void LibraryChairsRun(benchmark::State& state) {
   state.counters["anomalies"] = gBilanPers.GetNbEntries();
 }
 
-// A grid of n x n rooms 4 m wide: n + 1 walls along x and n + 1 along y, each cut into one wall
-// per room side (2 n (n + 1) walls).
-class RoomGrid {
- public:
-  explicit RoomGrid(int n) : n_(n) {
-    InitPers();
-    base_.IBaseDD(nullptr, 0, 1);
-    double const step = 420000.0;
-    auto wall = [&](XPoint3 const& lo, XPoint3 const& hi) {
-      auto* b = new (base_.GetNouveau(sizeof(Bloc))) Bloc;
-      b->SetTailleMax(sizeof(Bloc));
-      b->SetTaille(sizeof(Bloc));
-      XPoint3 bottom[4] = {XPoint3(lo.x, lo.y, lo.z), XPoint3(hi.x, lo.y, lo.z), XPoint3(hi.x, hi.y, lo.z),
-                           XPoint3(lo.x, hi.y, lo.z)};
-      XPoint3 top[4] = {XPoint3(lo.x, lo.y, hi.z), XPoint3(hi.x, lo.y, hi.z), XPoint3(hi.x, hi.y, hi.z),
-                        XPoint3(lo.x, hi.y, hi.z)};
-      b->IBloc(bottom, top, &base_, nullptr, 0);
-      base_.AjouterElement(b, 0, 0);
-      base_.Unlock();
-    };
-    for (int i = 0; i <= n; ++i) {
-      for (int j = 0; j < n; ++j) {
-        // Along x at y = i step, and along y at x = i step.
-        wall(XPoint3(j * step, i * step, 0), XPoint3((j + 1) * step, i * step + 20000, 300000));
-        wall(XPoint3(i * step, j * step + 20000, 0), XPoint3(i * step + 20000, (j + 1) * step, 300000));
-      }
-    }
-  }
-  ~RoomGrid() { DeleteBufPers(); }
-  RoomGrid(RoomGrid const&) = delete;
-  RoomGrid& operator=(RoomGrid const&) = delete;
-
-  BaseDD& Base() { return base_; }
-  int Size() const { return n_; }
-
- private:
-  int n_;
-  BaseDD base_;
-};
-
 void RoomOutlines(benchmark::State& state) {
-  RoomGrid grid(10);
+  using zun::bench::kRoom;
+  using zun::bench::kThick;
+  static zun::bench::Engine const engine;
+  zun::bench::RoomGrid const grid(10);
+  BaseDD base;
+  base.IBaseDD(nullptr, 0, 1);
+  base.Unlock();
+  zun::bench::AddTo(grid, base);
   double area = 0;
   int32_t points = 0;
+  int32_t cut = 0;
   for (auto _ : state) {
     area = 0;
-    for (int i = 0; i < grid.Size(); ++i) {
-      for (int j = 0; j < grid.Size(); ++j) {
-        XPoint3 const middle(i * 420000.0 + 220000.0, j * 420000.0 + 220000.0, 100000.0);
+    for (int i = 0; i < 10; ++i) {
+      for (int j = 0; j < 10; ++j) {
+        // A click on the floor in the middle of the room, as the room tool takes it.
+        XPoint3 const middle(i * kRoom + (kRoom + kThick) / 2, j * kRoom + (kRoom + kThick) / 2, 0);
         XPoint3 outline[100];
         int32_t count = 0;
         double a = 0;
-        grid.Base().GenererSurface(middle, XVecteur3(0, 0, 1), XVecteur3(300000, 300000, 0), 100, outline, count, a);
+        if (base.GenererSurface(middle, XVecteur3(0, 0, 1), XVecteur3(300000, 300000, 0), 100, outline, count, a) != 0)
+          ++cut;
         area += a;
         points += count;
       }
     }
     benchmark::DoNotOptimize(area);
   }
-  // Each room is 4 m square inside its walls.
+  // Each room is 3.8 m square inside its walls.
   state.counters["mean_area_m2"] = area / 100.0 / 1e10;
   state.counters["mean_points"] = static_cast<double>(points) / 100.0 / static_cast<double>(state.iterations());
-  state.counters["walls"] = static_cast<double>(2 * grid.Size() * (grid.Size() + 1));
+  state.counters["cut_short"] = cut;
+  state.counters["walls"] = static_cast<double>(grid.walls.size());
   state.counters["outlines"] = benchmark::Counter(100.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 

@@ -1,7 +1,8 @@
-// A roof mesh of 2000 triangles over the 10 x 10 grid of boxes of the whole-run benchmark, with
-// 10^4 segments under and between them. Measured: the roof's own masks built alone (one sub-list
-// of 2000 facet masks behind its box), and a whole run with the roof, split into build and hiding,
-// with lines only (argument 0) and with the roof's 2000 facets among the results (argument 1).
+// A roof mesh of 2000 triangles over the 10 x 10 room grid of the walls-in-every-run benchmark (220
+// walls with a door and two windows each). Measured: the roof's own masks built alone (one
+// sub-list of 2000 facet masks behind its box), and a whole run with the roof, split into build
+// and hiding, with lines only (argument 0) and with the roof's 2000 facets among the results
+// (argument 1).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,19 +13,16 @@
 #include "base/SystemClock.h"
 #include "base/TMemo.h"
 #include "database/BaseDD.h"
-#include "elements/curves/Segment3.h"
 #include "elements/multifaces/MultiFace.h"
 #include "hidden/InitPers.h"
 #include "hidden/PVec3.h"
 #include "hidden/PersObj.h"
 #include "hidden/PersPrm.h"
 #include "hidden/RapportPers.h"
-#include "support/PersTestKind.h"
+
+#include "RoomGrid.h"
 
 namespace {
-
-using zun::test::AddPersKind;
-using zun::test::PersTestKind;
 
 class Silent : public RapportPers {
  public:
@@ -36,33 +34,22 @@ double Microseconds(PrecTime const& t) { return static_cast<double>((uint64_t{t.
 class RoofScene {
  public:
   RoofScene() {
-    InitPers();
+    static zun::bench::Engine const engine;
     base_.IBaseDD(nullptr, 0, 1);
-    uint32_t seed = 12345;
-    auto next = [&seed](double span) {
-      seed = seed * 1103515245u + 12345u;
-      return static_cast<double>((seed >> 8) % 1000000u) / 1000000.0 * span;
-    };
-    for (int i = 0; i < 10; ++i) {
-      for (int j = 0; j < 10; ++j) {
-        double const x = -50000.0 + 10000.0 * i;
-        double const y = 10000.0 * j;
-        AddPersKind<PersTestKind>(base_, [&](PersTestKind& k) {
-          k.IPersTestKind(&base_, XPoint3(x, y, 0), XPoint3(x + 4000, y + 400, 3000));
-        });
-      }
-    }
-    for (int32_t n = 0; n < 10000; ++n) {
-      XPoint3 a(-50000 + next(100000), next(100000), next(3000));
-      XPoint3 b(a.x + next(4000), a.y + next(400), next(3000));
-      AddPersKind<Segment3>(base_, [&](Segment3& s) { s.ISegment3(&a, &b, &base_, nullptr); });
-    }
-    // 40 x 25 squares of two triangles each, a gentle slope over the whole grid.
+    base_.Unlock();
+    zun::bench::RoomGrid const grid(10);
+    walls_ = static_cast<uint32_t>(grid.walls.size());
+    zun::bench::AddTo(grid, base_);
+    // 40 x 25 squares of two triangles each over the whole grid, 30 cm above the walls at the
+    // eaves and rising 2 m to the far side.
+    double const side = 10 * zun::bench::kRoom + zun::bench::kThick;
     uint32_t const room = 120000;
     auto* roof = new (base_.GetNouveau(room)) MultiFace;
     roof->SetTailleMax(room);
     roof->IMultiFace(&base_, nullptr, 0, 0, 0, 0);
-    auto at = [](int i, int j) { return XPoint3(-50000.0 + 2500.0 * i, 4000.0 * j, 3500.0 + 20.0 * j); };
+    auto at = [side](int i, int j) {
+      return XPoint3(side * i / 40, side * j / 25, zun::bench::kHeight + 30000.0 + 200000.0 * j / 25);
+    };
     for (int i = 0; i < 40; ++i) {
       for (int j = 0; j < 25; ++j) {
         roof->AjouterFacette3(at(i, j), at(i + 1, j), at(i + 1, j + 1));
@@ -78,26 +65,27 @@ class RoofScene {
   RoofScene(RoofScene const&) = delete;
   RoofScene& operator=(RoofScene const&) = delete;
 
+  // The room grid benchmark's view: parallel, from above the roof's low side.
   static void Prepare(PrmPers& run, bool facets = false) {
     run.Init();
     if (facets) run.SetAll(1, 1, 1, 1);
-    XPoint3 const eye(0, -60000, 1500);
     PVec3 obs;
-    obs.Init(eye);
+    obs.Init(zun::bench::RoomGrid::Direction());
     run.SetObs(obs);
     run.MaskMode().SetStandard();
     run.SetCalculVolume();
-    run.InitClipConique(eye, XPoint3(0, 50000, 1500), 3.14159265358979323846 / 2);
   }
 
   BaseDD& Base() { return base_; }
   uint32_t Roof() const { return roof_; }
   uint32_t Triangles() const { return triangles_; }
+  uint32_t Walls() const { return walls_; }
 
  private:
   BaseDD base_;
   uint32_t roof_ = 0;
   uint32_t triangles_ = 0;
+  uint32_t walls_ = 0;
 };
 
 void RoofMasks(benchmark::State& state) {
@@ -143,6 +131,7 @@ void RunUnderRoof(benchmark::State& state) {
   state.counters["build_ms"] = build / n / 1000.0;
   state.counters["hide_ms"] = hide / n / 1000.0;
   state.counters["taking_part"] = count;
+  state.counters["walls"] = scene.Walls();
   state.counters["anomalies"] = gBilanPers.GetNbEntries();
 }
 

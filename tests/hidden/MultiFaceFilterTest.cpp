@@ -1,6 +1,7 @@
 // The filters with which a wall-face multiface leaves out what its face must not show: the faces
 // of the walls joined on it, its openings, the neighbours joined to the wall on other faces, and
-// the segments that two filters cut; and the wall-face multifaces of an L and a T built with them.
+// the segments that two filters cut; and the wall-face multifaces of an L and a T built with them,
+// alone and in a perspective.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,16 +20,31 @@
 #include "elements/multifaces/MultiFace.h"
 #include "hidden/EqListe.h"
 #include "hidden/HiddenTestSupport.h"
+#include "hidden/PersSeg.h"
+#include "hidden/RunSupport.h"
+#include "hidden/WallMaskSupport.h"
 #include "model/ElemRelation.h"
 #include "model/ElementTestSupport.h"
 #include "model/Historique.h"
+#include "model/RecordingVisitor.h"
 
 namespace zun::test {
 namespace {
 
-class MultiFaceFilter : public ElementBase {
+class MultiFaceFilter : public RunTest {
  protected:
-  MultiFaceFilter() { gBilanPers.Init(); }
+  MultiFaceFilter() {
+    gBilanPers.Init();
+    CoupSeg::InitSurplu(reinterpret_cast<char*>(fSegZone.data()), static_cast<uint32_t>(fSegZone.size() * 8));
+    CoupFac::InitSurplu(reinterpret_cast<char*>(fFacZone.data()), static_cast<uint32_t>(fFacZone.size() * 8));
+    EqPers::InitAuxil(reinterpret_cast<char*>(fMaskZone.data()), static_cast<uint32_t>(fMaskZone.size() * 8));
+    PersObj::InitAuxil(reinterpret_cast<char*>(fAuxZone.data()), static_cast<uint32_t>(fAuxZone.size() * 8));
+  }
+  ~MultiFaceFilter() override {
+    CoupSeg::InitSurplu(nullptr, 0);
+    CoupFac::InitSurplu(nullptr, 0);
+    PersObj::InitAuxil(nullptr, 0);
+  }
 
   uint32_t AddWall(BlockCorners c) {
     return Add<Bloc>([&](Bloc& b) { b.IBloc(c.bas, c.haut, &base, nullptr, 0); });
@@ -72,11 +88,8 @@ class MultiFaceFilter : public ElementBase {
     Get(id)->MiseAJourFamille(0);
     base.Unlock();
   }
-  MultiFace& M(uint32_t id) {
-    auto* m = Get<MultiFace>(id);
-    base.Unlock();
-    return *m;
-  }
+  // The mesh, locked while an expression uses it.
+  Held<MultiFace> M(uint32_t id) { return Held<MultiFace>(base, id); }
   // A mesh of the base's document kept outside its list, so that it may grow up to `room` bytes.
   MultiFace& Loose(short face, uint32_t room = sizeof(MultiFaceFilter::fLoose)) {
     auto* mesh = new (fLoose) MultiFace;
@@ -106,6 +119,29 @@ class MultiFaceFilter : public ElementBase {
     if (mother != 0) Family(mother);
     return id;
   }
+  // Wall W2 along x (3000 long from x0, 200 thick from y0, 1000 high) and wall W1 ending on its face
+  // y = y0 + 200 over x1 .. x1 + 200, joined by an L or a T; an opening of W2 over opening ..
+  // opening + 200, z 200 .. 800; each wall's face at the joint made a multiface as the junction
+  // tools make it, and built.
+  struct Joint {
+    uint32_t w1, w2, end, side;
+  };
+  Joint Join(uint32_t kind, double x0, double y0, double x1, double opening) {
+    Joint j{};
+    j.w2 = AddWall(AxisBox(XPoint3(x0, y0, 0), XPoint3(x0 + 3000, y0 + 200, 1000)));
+    j.w1 = AddWall(AxisBox(XPoint3(x1, y0 + 200, 0), XPoint3(x1 + 200, y0 + 1200, 1000)));
+    AddOpening(j.w2, opening, opening + 200, y0, y0 + 200, 200, 800);
+    if (kind == kTypeRaccordL) {
+      AddJunction<RaccordL>(j.w1, j.w2, 0, 2);
+    } else {
+      AddJunction<RaccordT>(j.w1, j.w2, 0, 2);
+    }
+    j.end = JunctionFace(j.w1, 0);
+    j.side = JunctionFace(j.w2, 2);
+    EXPECT_EQ(base.ExecuteHistorique(j.end), 0);
+    EXPECT_EQ(base.ExecuteHistorique(j.side), 0);
+    return j;
+  }
   void Kill(uint32_t id, std::initializer_list<uint32_t> families) {
     Get(id)->FlagON(kElemDead);
     Get(id)->SetIDPere(0);
@@ -119,7 +155,31 @@ class MultiFaceFilter : public ElementBase {
     return *list;
   }
 
-  EngineTolerances fTolerances;
+  // The visible length the run draws along the vertical line through (x, y): a joint drawn twice
+  // counts twice.
+  static double DrawnAlong(PersGroupe const& g, double x, double y) {
+    double length = 0;
+    g.ForEach([&](PersObj& o) {
+      if (o.IsType(kTypePersGroupe)) length += DrawnAlong(static_cast<PersGroupe&>(o), x, y);
+      if (!o.IsType(kTypePersSeg)) return;
+      auto const& s = static_cast<PersSeg const&>(o);
+      if (s.EstVide() || s.VisibleGlobal() == zun::kHidden) return;
+      auto on = [&](XPoint3 const& p) { return std::abs(p.x - x) < 1 && std::abs(p.y - y) < 1; };
+      if (!on(s.GetDebut()) || !on(s.GetFin())) return;
+      if (s.VisibleGlobal() == zun::kVisible) {
+        length += std::abs(s.GetFin().z - s.GetDebut().z);
+        return;
+      }
+      for (int32_t i = 0; i < s.GetNbSousElement(); ++i)
+        length += std::abs(s.GetFinSousElement(i).z - s.GetDebutSousElement(i).z);
+    });
+    return length;
+  }
+
+  std::vector<int64_t> fSegZone = std::vector<int64_t>(CoupSegM::Taille(400) / 8 + 1);
+  std::vector<int64_t> fFacZone = std::vector<int64_t>(2000000 / 8);
+  std::vector<int64_t> fMaskZone = std::vector<int64_t>(400000 / 8);
+  std::vector<int64_t> fAuxZone = std::vector<int64_t>(400000 / 8);
   alignas(8) char fLoose[4000] = {};
   alignas(8) char fZone1[8192] = {};
   alignas(8) char fZone2[8192] = {};
@@ -131,17 +191,17 @@ TEST_F(MultiFaceFilter, AWallWithoutNeighboursOrAMissingWallHidesNothing) {
   uint32_t const wall = AddWall(AxisBox(XPoint3(0, 0, 0), XPoint3(1000, 200, 1000)));
   uint32_t const mesh = FaceMesh(wall, 1);
   for (auto op : {&MultiFace::CalculFiltreVoisin1, &MultiFace::CalculFiltreVoisin2}) {
-    (M(mesh).*op)(&f1, wall);
+    ((*M(mesh)).*op)(&f1, wall);
     // The fixed pre-test, then the fixed '__VI' that keeps the list from counting as empty.
     EXPECT_EQ(f1.GetNb(), 2);
     EXPECT_FALSE(f1.EstVide());
     EXPECT_EQ(f1.ExactVoirP(XPoint3(500, 100, 500)), zun::kVisible);
     // An id that names no wall, or names something else, leaves the fixed pre-test alone.
     for (uint32_t missing : {0u, mesh, 999u}) {
-      (M(mesh).*op)(&f1, missing);
+      ((*M(mesh)).*op)(&f1, missing);
       EXPECT_EQ(f1.GetNb(), 1) << missing;
     }
-    (M(mesh).*op)(nullptr, wall);  // no filter: nothing to do, no crash
+    ((*M(mesh)).*op)(nullptr, wall);  // no filter: nothing to do, no crash
   }
   EXPECT_EQ(Anomalies(), std::vector<int32_t>{});
 }
@@ -186,7 +246,7 @@ TEST_F(MultiFaceFilter, NeighboursJoinedOnAnotherFaceByTOrPlainJunctionsAreHidde
     Family(wall);
     Family(other);
     for (auto op : {&MultiFace::CalculFiltreVoisin1, &MultiFace::CalculFiltreVoisin2}) {
-      (M(mesh).*op)(&f1, wall);
+      ((*M(mesh)).*op)(&f1, wall);
       EXPECT_EQ(f1.ExactVoirP(insideOther), c.hides ? zun::kHidden : zun::kVisible);
       EXPECT_EQ(f1.ExactVoirP(XPoint3(500, 100, 2000)), zun::kVisible);
     }
@@ -235,9 +295,9 @@ TEST_F(MultiFaceFilter, ASegmentKeepsOnlyThePartsBothFiltersShow) {
 TEST_F(MultiFaceFilter, AWallWithoutChildrenOrAMissingWallGivesTheFixedPreTestOnly) {
   uint32_t const wall = AddWall(AxisBox(XPoint3(0, 0, 0), XPoint3(1000, 200, 1000)));
   uint32_t const mesh = FaceMesh(wall, 0);
-  auto enfant = [&](EqListe* f, uint32_t b) { M(mesh).CalculFiltreEnfant(f, b, 1); };
-  auto ouv = [&](EqListe* f, uint32_t b) { M(mesh).CalculFiltreOuv(f, b); };
-  auto sansTab = [&](EqListe* f, uint32_t b) { M(mesh).CalculFiltreOuvSansTab(f, b); };
+  auto enfant = [&](EqListe* f, uint32_t b) { M(mesh)->CalculFiltreEnfant(f, b, 1); };
+  auto ouv = [&](EqListe* f, uint32_t b) { M(mesh)->CalculFiltreOuv(f, b); };
+  auto sansTab = [&](EqListe* f, uint32_t b) { M(mesh)->CalculFiltreOuvSansTab(f, b); };
   for (auto const& op :
        {std::function<void(EqListe*, uint32_t)>(enfant), std::function<void(EqListe*, uint32_t)>(ouv),
         std::function<void(EqListe*, uint32_t)>(sansTab)}) {
@@ -283,11 +343,11 @@ TEST_F(MultiFaceFilter, OpeningsAreCutOutAsTheirFlagsSay) {
       EXPECT_EQ(f1.ExactVoirP(inHole), zun::kHidden);
       EXPECT_EQ(f1.ExactVoirP(beside), zun::kVisible);
     };
-    M(mesh).CalculFiltreEnfant(&f1, wall, 0);
+    M(mesh)->CalculFiltreEnfant(&f1, wall, 0);
     check(c.enfant);
-    M(mesh).CalculFiltreOuv(&f1, wall);
+    M(mesh)->CalculFiltreOuv(&f1, wall);
     check(c.ouv);
-    M(mesh).CalculFiltreOuvSansTab(&f1, wall);
+    M(mesh)->CalculFiltreOuvSansTab(&f1, wall);
     check(c.ouvSansTab);
   }
   EXPECT_EQ(Anomalies(), std::vector<int32_t>{});
@@ -328,20 +388,20 @@ TEST_F(MultiFaceFilter, TheJoinedFaceFilterReadsLJunctionsByTheLowByteAndTJuncti
     if (c.kind == kTypeRaccordL) junction = AddJunction<RaccordL>(father, mother, face1, face2);
     if (c.kind == kTypeRaccordT) junction = AddJunction<RaccordT>(father, mother, face1, face2);
     if (c.kind == kTypeRaccord0) junction = AddJunction<Raccord0>(father, mother, face1, face2);
-    M(mesh).CalculFiltreEnfant(&f1, a, 0);
+    M(mesh)->CalculFiltreEnfant(&f1, a, 0);
     EXPECT_EQ(f1.GetNb(), c.joined ? 2 : 1);
     if (c.joined) {
       EXPECT_EQ(f1.ExactVoirP(onJoint), zun::kHidden);
       // Outside B's section the face stays.
       EXPECT_EQ(f1.ExactVoirP(XPoint3(1000, 100, 1500)), zun::kVisible);
     }
-    M(mesh).CalculFiltreVoisin1(&f1, a);
+    M(mesh)->CalculFiltreVoisin1(&f1, a);
     EXPECT_EQ(f1.ExactVoirP(XPoint3(1100, 500, 500)), c.neighbour ? zun::kHidden : zun::kVisible);
     Kill(junction, {a, b});
   }
   // A junction naming no mother is skipped.
   uint32_t const lost = AddJunction<RaccordL>(a, 0, 1, 3);
-  M(mesh).CalculFiltreEnfant(&f1, a, 1);
+  M(mesh)->CalculFiltreEnfant(&f1, a, 1);
   EXPECT_EQ(f1.GetNb(), 1);
   Kill(lost, {a});
   EXPECT_EQ(Anomalies(), std::vector<int32_t>{});
@@ -360,10 +420,10 @@ TEST_F(MultiFaceFilter, SwitchingOffHidesTheJoinedWallsEdgesAlongItsJoinedFaceOn
   uint32_t const aBefore = edges(a);
   uint32_t const bBefore = edges(b);
   ASSERT_TRUE((bBefore & Bloc::MasqueFace(3)) != 0);
-  M(mesh).CalculFiltreEnfant(&f1, a, 0);
+  M(mesh)->CalculFiltreEnfant(&f1, a, 0);
   EXPECT_EQ(edges(a), aBefore);
   EXPECT_EQ(edges(b), bBefore);
-  M(mesh).CalculFiltreEnfant(&f1, a, 1);
+  M(mesh)->CalculFiltreEnfant(&f1, a, 1);
   EXPECT_EQ(edges(a), aBefore);
   EXPECT_EQ(edges(b), bBefore & ~Bloc::MasqueFace(3));
 }
@@ -382,21 +442,11 @@ TEST_F(MultiFaceFilter, JunctionFacesOfAnLAndATAreCutByTheFilters) {
   Case const cases[] = {{"L", kTypeRaccordL, 0, 300}, {"T", kTypeRaccordT, 1400, 1700}};
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
-    uint32_t const w2 = AddWall(AxisBox(XPoint3(0, 0, 0), XPoint3(3000, 200, 1000)));
-    uint32_t const w1 = AddWall(AxisBox(XPoint3(c.x1, 200, 0), XPoint3(c.x1 + 200, 1200, 1000)));
-    AddOpening(w2, c.opening, c.opening + 200, 0, 200, 200, 800);
-    if (c.kind == kTypeRaccordL) {
-      AddJunction<RaccordL>(w1, w2, 0, 2);
-    } else {
-      AddJunction<RaccordT>(w1, w2, 0, 2);
-    }
-    uint32_t const end = JunctionFace(w1, 0);
-    uint32_t const side = JunctionFace(w2, 2);
-    ASSERT_EQ(base.ExecuteHistorique(end), 0);
-    ASSERT_EQ(base.ExecuteHistorique(side), 0);
+    auto const [w1, w2, end, side] = Join(c.kind, 0, 0, c.x1, c.opening);
 
-    EXPECT_EQ(M(end).GetNbFacette3() + M(end).GetNbFacette4(), 0u);
-    MultiFace const& m = M(side);
+    EXPECT_EQ(M(end)->GetNbFacette3() + M(end)->GetNbFacette4(), 0u);
+    Held<MultiFace> const held = M(side);
+    MultiFace const& m = *held;
     EXPECT_GT(m.GetNbFacette4(), 0u);
     auto covered = [&](double x, double z) {
       XPoint3 const p(x, 200, z);
@@ -440,7 +490,85 @@ TEST_F(MultiFaceFilter, JunctionFacesOfAnLAndATAreCutByTheFilters) {
     base.Unlock();
     EXPECT_EQ(Get<Bloc>(w2)->GetVisibilite() & Bloc::MasqueFace(2), 0u);
     base.Unlock();
-    EXPECT_TRUE(M(side).IsCoherent());
+    EXPECT_TRUE(M(side)->IsCoherent());
+  }
+}
+
+// The same L and T in a perspective seen from beyond the joint: each inner corner of the joint is
+// drawn once, by the joined face's multiface, and the seam where the two walls' outer faces meet in
+// one plane is not drawn.
+TEST_F(MultiFaceFilter, APerspectiveDrawsEachJointOnce) {
+  struct Case {
+    const char* name;
+    uint32_t kind;
+    double x1;                    // W1 spans x1 .. x1 + 200
+    std::vector<double> corners;  // the joint's inner corners on W2's face y = 200
+  };
+  // The T stands well aside of the L, where neither hides the other.
+  Case const cases[] = {{"L", kTypeRaccordL, 0, {200}}, {"T", kTypeRaccordT, 11400, {11400, 11600}}};
+  for (Case const& c : cases) {
+    Join(c.kind, c.x1 < 10000 ? 0 : 10000, 0, c.x1, c.x1 + 300);
+  }
+  // Seen from beyond the joint, once from each side: W1 hides the corner on its far side.
+  for (double side : {1.0, -1.0}) {
+    SCOPED_TRACE(side);
+    PrepareRun(fRun);
+    fRun.SetObs(Direction(0.4 * side, 1, 0.6));
+    SizeAndPlace();
+    Build(false);
+    fRun.CalculVisible();
+    PersGroupe const& result = *fRun.GetObjet();
+    for (Case const& c : cases) {
+      SCOPED_TRACE(c.name);
+      for (double x : c.corners) {
+        bool const seen = (x > c.x1 + 100) == (side > 0);
+        EXPECT_NEAR(DrawnAlong(result, x, 200), seen ? 1000 : 0, 2) << x;
+      }
+      // The opening beside the joint shows its near side.
+      if (side > 0) EXPECT_GE(DrawnAlong(result, c.x1 + 300, 200), 598);
+    }
+    // The L's outer faces meet in the plane x = 0: no seam between them.
+    EXPECT_NEAR(DrawnAlong(result, 0, 200), 0, 2);
+  }
+}
+
+// Streamed to a visitor (the OpenGL view, the exports), the wall whose face became a multiface
+// gives that face once, through the multiface: the face less the joint and the opening, and no
+// edge across the joint.
+TEST_F(MultiFaceFilter, AWallStreamsItsJunctionFaceOnceThroughItsMultiface) {
+  struct Case {
+    const char* name;
+    uint32_t kind;
+    double x1;  // W1 spans x1 .. x1 + 200 on W2's face y = 200
+  };
+  Case const cases[] = {{"L", kTypeRaccordL, 0}, {"T", kTypeRaccordT, 1400}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case apart from the other.
+    double const dy = c.kind == kTypeRaccordL ? 0 : 10000;
+    uint32_t const w2 = Join(c.kind, 0, dy, c.x1, c.x1 + 300).w2;
+
+    RecordingVisitor visitor;
+    int32_t const masks = EqPers::GetAuxil()->GetNb();
+    EXPECT_EQ(Held<Bloc>(base, w2)->DoSegFac34(visitor), 0);
+    EXPECT_EQ(EqPers::GetAuxil()->GetNb(), masks);
+    auto onFace = [&](std::vector<XPoint3> const& p) {
+      return std::all_of(p.begin(), p.end(), [&](XPoint3 const& q) { return std::abs(q.y - (dy + 200)) < 1; });
+    };
+    double area = 0;
+    for (Primitive const& f : visitor.calls) {
+      if (!onFace(f.points)) continue;
+      std::vector<XPoint3> const& q = f.points;
+      if (f.what == "fac3") area += 0.5 * ((q[1] - q[0]) ^ (q[2] - q[0])).Norme();
+      if (f.what == "fac4") area += 0.5 * ((q[2] - q[0]) ^ (q[3] - q[1])).Norme();
+      if (f.what == "seg") {
+        double const mid = (q[0].x + q[1].x) / 2;
+        EXPECT_FALSE(mid > c.x1 + 1 && mid < c.x1 + 199) << "an edge across the joint at " << mid;
+      }
+    }
+    // The face, less the joint (200 x 1000) and the opening (200 x 600), within the widening of
+    // the cutting planes along the cut's edges.
+    EXPECT_NEAR(area, 3000.0 * 1000 - 200.0 * 1000 - 200.0 * 600, 500);
   }
 }
 

@@ -53,11 +53,8 @@ class MultiFaceRun : public RunTest {
       m.AjouterFacette4(XPoint3(200, 0, 0), XPoint3(300, 0, 0), XPoint3(300, 0, 100), XPoint3(200, 0, 100));
     });
   }
-  MultiFace& M(uint32_t id) {
-    auto* m = Get<MultiFace>(id);
-    base.Unlock();  // the records do not move while the test holds no other lock
-    return *m;
-  }
+  // The mesh, locked while an expression uses it.
+  Held<MultiFace> M(uint32_t id) { return Held<MultiFace>(base, id); }
 
   // A run writing into its own result group, volume group and mask list.
   void Containers(PrmPers& run) {
@@ -89,29 +86,29 @@ TEST_F(MultiFaceRun, EstimatesCountFacetsAndLeaveSegmentOnlyMeshesOut) {
   });
   // One list header, one 11-plane pre-test and room for three 4-plane masks (a quadrilateral may
   // become two triangles).
-  EXPECT_EQ(M(both).GetTailleMasque(),
+  EXPECT_EQ(M(both)->GetTailleMasque(),
             EqListe::EvalueTaille() + Faclip::EvalueTaille(11) + 3 * Faclip::EvalueTaille(4));
   uint32_t const head = std::max(VolConvexe::EvalueTaille(), VolGroupe::EvalueTaille());
-  EXPECT_EQ(M(both).GetTailleVolume(), head + VolFac3::EvalueTaille() + VolFac4::EvalueTaille());
-  EXPECT_EQ(M(both).GetTailleSeg(), 0u);
+  EXPECT_EQ(M(both)->GetTailleVolume(), head + VolFac3::EvalueTaille() + VolFac4::EvalueTaille());
+  EXPECT_EQ(M(both)->GetTailleSeg(), 0u);
 
-  EXPECT_EQ(M(lines).GetTailleVolume(), 0u);
-  EXPECT_EQ(M(lines).GetTailleMasque(), 0u);
-  EXPECT_EQ(M(lines).GetTailleMasqueCoupe(fRun), 0u);
-  EXPECT_EQ(M(lines).GetTailleSeg(), 2 * PersSeg::EvalueTaille());
+  EXPECT_EQ(M(lines)->GetTailleVolume(), 0u);
+  EXPECT_EQ(M(lines)->GetTailleMasque(), 0u);
+  EXPECT_EQ(M(lines)->GetTailleMasqueCoupe(fRun), 0u);
+  EXPECT_EQ(M(lines)->GetTailleSeg(), 2 * PersSeg::EvalueTaille());
 
   // Without cut hiding the masks are built once; with it, once per cut domain the box meets, none
   // when it meets none.
-  EXPECT_EQ(M(both).GetTailleMasqueCoupe(fRun), M(both).GetTailleMasque());
+  EXPECT_EQ(M(both)->GetTailleMasqueCoupe(fRun), M(both)->GetTailleMasque());
   PrmCoupe cut;
   XPlan const floor(XPoint3(0, 0, 50), XVecteur3(0, 0, 1));
   cut.InitCoupe(floor);
   fRun.SetCoupe(cut);
   fRun.MakeCacheCoupe(1);
-  EXPECT_EQ(M(both).GetTailleMasqueCoupe(fRun), 2 * M(both).GetTailleMasque());
+  EXPECT_EQ(M(both)->GetTailleMasqueCoupe(fRun), 2 * M(both)->GetTailleMasque());
   cut.InitCoupe(XPlan(XPoint3(0, 0, 5000), XVecteur3(0, 0, 1)));
   fRun.SetCoupe(cut);
-  EXPECT_EQ(M(both).GetTailleMasqueCoupe(fRun), M(both).GetTailleMasque());
+  EXPECT_EQ(M(both)->GetTailleMasqueCoupe(fRun), M(both)->GetTailleMasque());
 }
 
 // ---------------------------------------------------------------- volumes and masks
@@ -119,20 +116,20 @@ TEST_F(MultiFaceRun, EstimatesCountFacetsAndLeaveSegmentOnlyMeshesOut) {
 TEST_F(MultiFaceRun, OneFacetVolumePerFacetAndOneMaskSubListBehindTheBoxPreTest) {
   uint32_t const id = TriangleAndQuad();
   Containers(fRun);
-  M(id).CreeVolume(fRun);
+  M(id)->CreeVolume(fRun);
   ASSERT_EQ(fRun.GetVolume()->GetNb(), 1);
   auto const* sub = dynamic_cast<VolGroupe const*>(fRun.GetVolume()->GetFirst());
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(sub->GetNb(), 2);
-  EXPECT_LE(fRun.GetTailleActuelleV(), VolGroupe::EvalueTaille() + M(id).GetTailleVolume());
+  EXPECT_LE(fRun.GetTailleActuelleV(), VolGroupe::EvalueTaille() + M(id)->GetTailleVolume());
 
   uint32_t const before = fRun.GetTailleActuelleM();
-  M(id).CreeMasque(fRun);
+  M(id)->CreeMasque(fRun);
   std::vector<EqListe const*> lists = SubLists(*fRun.GetMasque());
   ASSERT_EQ(lists.size(), 1u);
   // The pre-test and one mask per facet.
   EXPECT_EQ(lists[0]->GetNb(), 3);
-  EXPECT_LE(fRun.GetTailleActuelleM() - before, M(id).GetTailleMasque());
+  EXPECT_LE(fRun.GetTailleActuelleM() - before, M(id)->GetTailleMasque());
   EXPECT_TRUE(Anomalies().empty());
 }
 
@@ -140,12 +137,12 @@ TEST_F(MultiFaceRun, WithoutAnObserverNoMaskIsBuiltButTheVolumeIs) {
   uint32_t const id = TriangleAndQuad();
   fRun.SetObs();
   Containers(fRun);
-  M(id).CreeMasque(fRun);
-  M(id).CreeMasqueSansCoupe(fRun);
-  M(id).CreeMasqueInterCoupe(fRun, 0);
+  M(id)->CreeMasque(fRun);
+  M(id)->CreeMasqueSansCoupe(fRun);
+  M(id)->CreeMasqueInterCoupe(fRun, 0);
   EXPECT_EQ(fRun.GetMasque()->GetNb(), 1);
   EXPECT_EQ(Anomalies(), (std::vector<int32_t>{174, 176, 178}));
-  M(id).CreeVolume(fRun);
+  M(id)->CreeVolume(fRun);
   EXPECT_EQ(fRun.GetVolume()->GetNb(), 1);
 }
 
@@ -165,7 +162,7 @@ TEST_F(MultiFaceRun, InteriorHidingChangesTheKindOfEquationsNotTheirNumber) {
       run.MaskMode().MakeCacheExt();
     }
     Containers(run);
-    M(id).CreeMasque(run);
+    M(id)->CreeMasque(run);
     std::vector<EqListe const*> lists = SubLists(*run.GetMasque());
     Seen s{0, 0, {}};
     if (lists.size() != 1) return s;
@@ -213,9 +210,9 @@ TEST_F(MultiFaceRun, ASectionMasksByTheOpacityOfWhereTheMeshLies) {
     cut.InitCoupe(XPlan(XPoint3(0, 0, c.planeZ), XVecteur3(0, 0, 1)));
     run.SetCoupe(cut);
     run.MakeCacheCoupe(1);
-    M(id).CreeMasqueCoupe(run);
+    M(id)->CreeMasqueCoupe(run);
     EXPECT_EQ(SubLists(*run.GetMasque()).size(), c.subLists);
-    EXPECT_EQ(M(id).IsMasqueCoupe(run), c.masks);
+    EXPECT_EQ(M(id)->IsMasqueCoupe(run), c.masks);
   }
   // Straddling two planes whose three domains are all drawn and opaque: one sub-list per domain.
   PrmPers run;
@@ -230,8 +227,8 @@ TEST_F(MultiFaceRun, ASectionMasksByTheOpacityOfWhereTheMeshLies) {
   for (int32_t d = 0; d < 3; ++d) cut.SetOpaque(d);
   run.SetCoupe(cut);
   run.MakeCacheCoupe(1);
-  EXPECT_TRUE(M(id).IsMasqueCoupe(run));
-  M(id).CreeMasqueCoupe(run);
+  EXPECT_TRUE(M(id)->IsMasqueCoupe(run));
+  M(id)->CreeMasqueCoupe(run);
   EXPECT_EQ(SubLists(*run.GetMasque()).size(), 3u);
   EXPECT_TRUE(Anomalies().empty());
 }
@@ -266,7 +263,7 @@ TEST_F(MultiFaceRun, SectionLinesOfTheFacetsThatAPlaneCrosses) {
     PrmCoupe cut;
     cut.InitSection(plane);
     run.SetCoupe(cut);
-    M(id).CreeFaceCoupeSeule(run, 0);
+    M(id)->CreeFaceCoupeSeule(run, 0);
     PersGroupe const& g = *run.GetObjet();
     if (c.line.empty()) {
       // The empty section group is not added.
@@ -301,13 +298,13 @@ TEST_F(MultiFaceRun, SegmentsInTheSectionPlaneAreKeptAndPointSegmentsNever) {
   PrmCoupe cut;
   cut.InitSection(XPlan(XPoint3(0, 0, 0), XVecteur3(0, 0, 1)));
   run.SetCoupe(cut);
-  M(id).CreeFaceCoupeSeule(run, 0);
+  M(id)->CreeFaceCoupeSeule(run, 0);
   EXPECT_EQ(Count(*run.GetObjet(), kTypePersSeg), 1);
   // Without cut both segments become result segments.
   PrmPers plain;
   PrepareRun(plain);
   Containers(plain);
-  M(id).CreeSeg(plain);
+  M(id)->CreeSeg(plain);
   EXPECT_EQ(Count(*plain.GetObjet(), kTypePersSeg), 2);
 }
 
@@ -323,13 +320,13 @@ TEST_F(MultiFaceRun, FacetsKeepTheElementsColourAndDegenerateOnesReachTheResultG
     m.AjouterFacette3(XPoint3(400, 0, 0), XPoint3(500, 0, 0), XPoint3(600, 0, 0));
     m.SetCouleur(5);
   });
-  EXPECT_EQ(M(id).GetTailleFac(), (M(id).GetNbFacette3() + M(id).GetNbFacette4()) * PersFac::EvalueTaille());
+  EXPECT_EQ(M(id)->GetTailleFac(), (M(id)->GetNbFacette3() + M(id)->GetNbFacette4()) * PersFac::EvalueTaille());
   PrmPers run;
   PrepareRun(run);
   run.SetAll(1, 1, 1, 1);
   run.SetCouleurSegFixe(9);
   Containers(run);
-  M(id).CreeObj(run);
+  M(id)->CreeObj(run);
   int32_t const facets = Count(*run.GetObjet(), kTypePersFac);
   EXPECT_EQ(facets, 2);
   // The flat facet is found incoherent (its sides parallel) and refused.
@@ -347,14 +344,14 @@ TEST_F(MultiFaceRun, FacetsKeepTheElementsColourAndDegenerateOnesReachTheResultG
   };
   walk(*run.GetObjet());
   EXPECT_EQ(segColours, std::vector<uint32_t>{9});
-  EXPECT_EQ(facColours, std::vector<uint32_t>(2, M(id).GetAttributPers().GetCouleurFac()));
+  EXPECT_EQ(facColours, std::vector<uint32_t>(2, M(id)->GetAttributPers().GetCouleurFac()));
   EXPECT_NE(facColours.front(), 9u);
-  EXPECT_LE(run.GetTailleActuelleO(), M(id).GetTailleObj(run));
+  EXPECT_LE(run.GetTailleActuelleO(), M(id)->GetTailleObj(run));
   // A run without faces gets none; the segments alone stay.
   PrmPers lines;
   PrepareRun(lines);
   Containers(lines);
-  M(id).CreeObj(lines);
+  M(id)->CreeObj(lines);
   EXPECT_EQ(Count(*lines.GetObjet(), kTypePersFac), 0);
   EXPECT_EQ(Count(*lines.GetObjet(), kTypePersSeg), 1);
   EXPECT_EQ(Anomalies(), std::vector<int32_t>{});
@@ -392,7 +389,7 @@ TEST_F(MultiFaceRun, FacetsInTheSectionPlaneBecomeSectionFacesWithoutALine) {
     PrmCoupe cut;
     cut.InitSection(plane);
     run.SetCoupe(cut);
-    M(id).CreeFaceCoupeSeule(run, 0);
+    M(id)->CreeFaceCoupeSeule(run, 0);
     ASSERT_EQ(run.GetObjet()->GetNb(), 1);
     EXPECT_EQ(Count(*run.GetObjet(), kTypePersFac), c.facets);
     EXPECT_EQ(Count(*run.GetObjet(), kTypePersSeg), c.lines);
@@ -424,7 +421,7 @@ TEST_F(MultiFaceRun, ExplosionPassesOneNormalPerFacetOrTheBlockFacesNormalOnce) 
   };
   uint32_t const free = Mesh(fill);
   NormalRecorder lines;
-  EXPECT_EQ(M(free).DoSegFac34(lines), 0);
+  EXPECT_EQ(M(free)->DoSegFac34(lines), 0);
   EXPECT_EQ(lines.Ops(), (std::vector<std::string>{"seg", "normal", "fac3", "normal", "fac4"}));
   for (auto const& c : lines.calls) {
     if (c.what != "normal") continue;
@@ -444,12 +441,12 @@ TEST_F(MultiFaceRun, ExplosionPassesOneNormalPerFacetOrTheBlockFacesNormalOnce) 
   XVecteur3 const expected = Get<Bloc>(wall)->GetNormal(1);
   base.Unlock();
   NormalRecorder blockLines;
-  M(face).DoSegFac34(blockLines);
+  M(face)->DoSegFac34(blockLines);
   EXPECT_EQ(blockLines.Ops(), (std::vector<std::string>{"normal", "seg", "fac3", "fac4"}));
   EXPECT_TRUE(Near3(blockLines.calls[0].points[0], XPoint3(expected.x, expected.y, expected.z), 1e-9));
   // An exporter of faces gets the facets only.
   NormalRecorder faces(ProcAction::kFaces);
-  M(face).DoSegFac34(faces);
+  M(face)->DoSegFac34(faces);
   EXPECT_EQ(faces.Ops(), (std::vector<std::string>{"normal", "fac3", "fac4"}));
 }
 
@@ -471,7 +468,7 @@ TEST_F(MultiFaceRun, ExplosionAnswersTheLastNonZeroCodeAndGoesOn) {
     m.AjouterFacette4(XPoint3(200, 0, 0), XPoint3(300, 0, 0), XPoint3(300, 0, 100), XPoint3(200, 0, 100));
   });
   Answering v;
-  EXPECT_EQ(M(id).DoSegFac34(v), 5);
+  EXPECT_EQ(M(id)->DoSegFac34(v), 5);
   EXPECT_EQ(v.calls.back().what, "fac4");
 }
 
@@ -523,7 +520,7 @@ TEST_F(MultiFaceRun, ARoofOf200TrianglesHidesWhatLiesUnderItAndBareSegmentsHideN
   for (int k : {0, 5, 10}) Mesh([&](MultiFace& m) { m.AjouterSegment(line(k).first, line(k).second); });
   grid(0, true);
   grid(1000, false);
-  EXPECT_EQ(M(4).GetNbFacette3(), 200u);
+  EXPECT_EQ(M(4)->GetNbFacette3(), 200u);
   ASSERT_EQ(SizeAndPlace(), 5u);
   Build(false);
   fRun.CalculVisible();
@@ -589,7 +586,7 @@ TEST_F(MultiFaceRun, ARoofShowsItsSectionLinesInATwoPlaneSection) {
         }
       },
       30000);
-  ASSERT_EQ(M(roof).GetNbFacette3(), 200u);
+  ASSERT_EQ(M(roof)->GetNbFacette3(), 200u);
   PrmPers run;
   PrepareRun(run);
   run.SetAll(1, 1, 1, 1);
@@ -605,7 +602,7 @@ TEST_F(MultiFaceRun, ARoofShowsItsSectionLinesInATwoPlaneSection) {
   none.SetTextureFixe(-1);
   for (int32_t d = 0; d < 3; ++d) cut.SetAttributInter(none, d);
   run.SetCoupe(cut);
-  M(roof).CreeObjCoupe(run);
+  M(roof)->CreeObjCoupe(run);
   ASSERT_EQ(run.GetObjet()->GetNb(), 1);
   auto const& sub = static_cast<PersGroupe const&>(*run.GetObjet()->GetFirst());
   std::vector<int32_t> perPlane;

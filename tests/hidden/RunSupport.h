@@ -21,6 +21,23 @@
 
 namespace zun::test {
 
+// Element `id` of a base, its list locked until the end of the full expression that uses it (or
+// of the holder's scope): a record left unlocked may move.
+template <class Kind>
+class Held {
+ public:
+  Held(BaseDD& base, uint32_t id) : fBase(base), fElement(static_cast<Kind*>(base.ElementAt(id))) {}
+  ~Held() { fBase.Unlock(); }
+  Held(Held const&) = delete;
+  Held& operator=(Held const&) = delete;
+  Kind* operator->() const { return fElement; }
+  Kind& operator*() const { return *fElement; }
+
+ private:
+  BaseDD& fBase;
+  Kind* fElement;
+};
+
 class RunTest : public ElementBase {
  protected:
   RunTest() {
