@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/commands/ToolBlocks.h"
+#include "base/BilanPers.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/curves/Cercle.h"
 #include "elements/dimensions/Cotation.h"
@@ -333,6 +334,42 @@ TEST_F(DimensionToolsTest, AutomaticDimensionKeepsAtMost199Crossings) {
   ASSERT_EQ(lengths.size(), 198u);
   EXPECT_EQ(lengths.front(), 400);
   EXPECT_EQ(lengths[1], 9600);
+}
+
+// One crossing makes no dimension. A family that answers more crossings than its room of 200 is
+// cut there: 250 segments grouped into one family still give the first 199 distances.
+TEST_F(DimensionToolsTest, AutomaticDimensionOfOneCrossingAndOfAFamilyOfManyCrossings) {
+  auto measure = [&] {
+    Choose(1501);
+    At(-500, 5000, -1, 5);
+    At(300000, 5000, 300, 5);
+    At(0, 20000, 0, 20);
+  };
+  Choose(1200);
+  for (int i = 0; i < 250; ++i) {
+    Click(i * 1000.0, 0);
+    Click(i * 1000.0, 10000);
+    if (i == 0) {
+      measure();
+      EXPECT_TRUE(Linear().empty());
+      EXPECT_TRUE(Refused());
+      Choose(1200);
+    }
+  }
+  ASSERT_EQ(Ids(kTypeSegment3).size(), 250u);
+  ASSERT_TRUE(d.doc.DoMenuCommand(110));
+  ASSERT_TRUE(d.doc.DoMenuCommand(333));
+  ASSERT_EQ(Ids(kTypeGroupe).size(), 1u);
+  gBilanPers.RAZGenerale();
+  measure();
+  auto const ids = Linear();
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_EQ(Lengths(ids[0]), std::vector<double>(198, 1000.0));
+  // The family stopped at its room, and said so.
+  bool full = false;
+  for (int32_t i = 0; i < gBilanPers.GetNbEntries(); ++i) full = full || gBilanPers.GetEntry(i).code == 152;
+  EXPECT_TRUE(full);
+  gBilanPers.RAZGenerale();
 }
 
 TEST_F(DimensionToolsTest, ThreeAutomaticPassesAreOneUndoStep) {
