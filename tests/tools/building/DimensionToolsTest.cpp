@@ -532,6 +532,21 @@ TEST_F(DimensionToolsTest, RemovingSubDimensions) {
   At(50000, 50000, 0, 0);
   EXPECT_TRUE(Refused());
   EXPECT_EQ(Ids(kTypeCotationA).size(), 1u);
+  // But its text moves: onto the target, kept as an offset from the vertex on the plane's axes.
+  Choose(1509);
+  At(50000, 50000, 0, 0);
+  At(30000, 80000, 1, 0);
+  EXPECT_FALSE(Refused());
+  auto* angular = Get<CotationA>(Ids(kTypeCotationA).at(0));
+  XVecteur2 const text = angular->GetTextePos();
+  XVecteur3 u, v, w;
+  angular->GetPlan(u, v, w);
+  XPoint3 vertex;
+  angular->GetCentre(&vertex);
+  base()->Unlock();
+  XPoint3 const at = vertex + u * text.x + v * text.y;
+  EXPECT_NEAR(at.x, 30000, 1e-6);
+  EXPECT_NEAR(at.y, 80000, 1e-6);
 }
 
 TEST_F(DimensionToolsTest, ResettingTexts) {
