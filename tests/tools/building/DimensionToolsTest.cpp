@@ -8,6 +8,8 @@
 #include "app/commands/ToolBlocks.h"
 #include "base/BilanPers.h"
 #include "elements/blocks/Bloc.h"
+#include "elements/blocks/BlockTestSupport.h"
+#include "elements/blocks/Ouv.h"
 #include "elements/curves/Cercle.h"
 #include "elements/dimensions/Cotation.h"
 #include "model/Historique.h"
@@ -370,6 +372,45 @@ TEST_F(DimensionToolsTest, AutomaticDimensionOfOneCrossingAndOfAFamilyOfManyCros
   for (int32_t i = 0; i < gBilanPers.GetNbEntries(); ++i) full = full || gBilanPers.GetEntry(i).code == 152;
   EXPECT_TRUE(full);
   gBilanPers.RAZGenerale();
+}
+
+// Through a window the first automatic command finds no wall; the second ignores openings and
+// measures the wall's whole thickness.
+TEST_F(DimensionToolsTest, TheSecondAutomaticCommandIgnoresOpenings) {
+  uint32_t const wall = Wall(0, 0, 100000, 0);  // y from -20000 to 20000
+  Wall(0, 100000, 100000, 100000);
+  auto c = zun::test::AxisBox(XPoint3(40000, -20000, 50000), XPoint3(60000, 20000, 150000));
+  base()->Unlock();
+  auto* window = new (base()->GetNouveau(sizeof(Ouv))) Ouv;
+  window->SetTailleMax(sizeof(Ouv));
+  window->SetTaille(sizeof(Ouv));
+  window->IOuv(c.bas, c.haut, base(), nullptr, 0, wall);
+  base()->AjouterElement(window, 0, 0);
+  base()->Unlock();
+  Get(wall)->MiseAJourFamille(0);
+  base()->Unlock();
+  // Clicks at the window's height.
+  auto at = [&](double x, double y, int32_t h) {
+    XPoint3 p(x, y, 100000);
+    PntC free;
+    free.Init(&p);
+    return ClickC(free, CLongPoint_AC{h, 0});
+  };
+  struct Case {
+    short command;
+    std::vector<double> lengths;
+  };
+  for (Case const& k : {Case{1501, {40000}}, Case{1511, {40000, 60000, 40000}}}) {
+    SCOPED_TRACE(k.command);
+    Choose(k.command);
+    at(50000, -50000, 1);
+    at(50000, 150000, 2);
+    at(0, 0, 3);
+    auto const ids = Linear();
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(Lengths(ids.back()), k.lengths);
+    EXPECT_EQ(Record(ids.back()).first, static_cast<uint32_t>(k.command));
+  }
 }
 
 TEST_F(DimensionToolsTest, ThreeAutomaticPassesAreOneUndoStep) {
