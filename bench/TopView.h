@@ -9,7 +9,11 @@
 
 class TopView : public TDessin {
  public:
-  TopView() { fView.Init(XVecteur3(0.0, 0.0, 1.0), XPoint3()); }
+  TopView() {
+    fView.Init(XVecteur3(0.0, 0.0, 1.0), XPoint3());
+    // No log of the drawing calls: it would grow with every iteration and be timed with the tool.
+    SetRecording(false);
+  }
   Projection* GetProj() override { return &fView; }
   ProjectionAxo fView;
 };
