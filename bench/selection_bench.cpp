@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 
+#include "TopView.h"
+
 #include "app/document/TZunDoc.h"
 #include "database/BaseDD.h"
 #include "drawing/Projection.h"
@@ -22,14 +24,6 @@ namespace {
 
 constexpr double kCell = 1000.0;
 constexpr int kColumns = 250;
-
-// A top view: the sight runs down the z axis.
-class TopView : public TDessin {
- public:
-  TopView() { fView.Init(XVecteur3(0.0, 0.0, 1.0), XPoint3()); }
-  Projection* GetProj() override { return &fView; }
-  ProjectionAxo fView;
-};
 
 // A document of n walls on a grid, under the selection tool.
 struct Scene {

@@ -76,7 +76,8 @@ void FoncManipulation::Reticule(XPoint3& current) {
   if (fBase == nullptr || fNbClic != fNbClicRequis - 1) return;
   XPoint3 q1;
   GetPnt3(&q1, 1);
-  if (!Same(current, q1) || fMemePoint != 0) {
+  // A zero factor has nothing to show: the click will be refused.
+  if ((!Same(current, q1) || fMemePoint != 0) && !ScalesByZero()) {
     glisser = 1;
     switch (fNumFonction) {
       case 11001:
@@ -123,7 +124,8 @@ void FoncManipulation::Fin() {
 short FoncManipulation::Do() {
   XPoint3 p1 = Position(fBase, GetPntC(1));
   XPoint3 p2 = Position(fBase, GetPntC(2));
-  if (fBase != nullptr) fBase->ReserveData();
+  // A refused scaling leaves no empty step to undo.
+  if (fBase != nullptr && !ScalesByZero()) fBase->ReserveData();
   Transformer(1, &p1, &p2, nullptr);
   Fin();
   return 0;

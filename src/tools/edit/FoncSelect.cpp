@@ -221,8 +221,12 @@ short FoncSelect::Do() {
       recompute = false;
       // A double click opens the element's own dialog, which takes the undo snapshot itself
       // when it changes something: a cancelled dialog leaves no empty undo step.
-      if (IsDoubleClick() && fBase->GetNbSelection(1) < 2) {
-        if (ElemBase* element = fBase->ElementAt(idElemClic)) {
+      if (IsDoubleClick()) {
+        if (fBase->GetNbSelection(1) >= 2) {
+          // Several selected: the dialog that edits them all, as its menu command runs it.
+          fBase->Unlock();
+          if (fDoc != nullptr) fDoc->DoCmdEdit(kCmdEditAll);
+        } else if (ElemBase* element = fBase->ElementAt(idElemClic)) {
           if (drawing != nullptr) element->EffaceFamille(drawing);
           element->Edit(fDoc);
           if (drawing != nullptr) element->TraceUneFamille(drawing);

@@ -16,6 +16,8 @@ class FoncSelect : public FonctionT {
  public:
   static constexpr short kCmdMove = 9997;
   static constexpr short kCmdTurn = 9996;
+  // Edits the attributes of every selected element.
+  static constexpr short kCmdEditAll = 319;
   static constexpr uint32_t kNbMaxSelection = 5;
   // Masks: picked by a click, taken by a box, counted as selected, pressed and selected.
   static constexpr uint32_t kMaskClick = 0x87E2;

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "app/commands/ToolBlocks.h"
+#include "base/BilanPers.h"
 #include "elements/blocks/Bloc.h"
+#include "elements/blocks/BlockTestSupport.h"
+#include "elements/blocks/Ouv.h"
 #include "elements/curves/Cercle.h"
 #include "elements/dimensions/Cotation.h"
 #include "model/Historique.h"
@@ -335,6 +338,81 @@ TEST_F(DimensionToolsTest, AutomaticDimensionKeepsAtMost199Crossings) {
   EXPECT_EQ(lengths[1], 9600);
 }
 
+// One crossing makes no dimension. A family that answers more crossings than its room of 200 is
+// cut there: 250 segments grouped into one family still give the first 199 distances.
+TEST_F(DimensionToolsTest, AutomaticDimensionOfOneCrossingAndOfAFamilyOfManyCrossings) {
+  auto measure = [&] {
+    Choose(1501);
+    At(-500, 5000, -1, 5);
+    At(300000, 5000, 300, 5);
+    At(0, 20000, 0, 20);
+  };
+  Choose(1200);
+  for (int i = 0; i < 250; ++i) {
+    Click(i * 1000.0, 0);
+    Click(i * 1000.0, 10000);
+    if (i == 0) {
+      measure();
+      EXPECT_TRUE(Linear().empty());
+      EXPECT_TRUE(Refused());
+      Choose(1200);
+    }
+  }
+  ASSERT_EQ(Ids(kTypeSegment3).size(), 250u);
+  ASSERT_TRUE(d.doc.DoMenuCommand(110));
+  ASSERT_TRUE(d.doc.DoMenuCommand(333));
+  ASSERT_EQ(Ids(kTypeGroupe).size(), 1u);
+  gBilanPers.RAZGenerale();
+  measure();
+  auto const ids = Linear();
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_EQ(Lengths(ids[0]), std::vector<double>(198, 1000.0));
+  // The family stopped at its room, and said so.
+  bool full = false;
+  for (int32_t i = 0; i < gBilanPers.GetNbEntries(); ++i) full = full || gBilanPers.GetEntry(i).code == 152;
+  EXPECT_TRUE(full);
+  gBilanPers.RAZGenerale();
+}
+
+// Through a window the first automatic command finds no wall; the second ignores openings and
+// measures the wall's whole thickness.
+TEST_F(DimensionToolsTest, TheSecondAutomaticCommandIgnoresOpenings) {
+  uint32_t const wall = Wall(0, 0, 100000, 0);  // y from -20000 to 20000
+  Wall(0, 100000, 100000, 100000);
+  auto c = zun::test::AxisBox(XPoint3(40000, -20000, 50000), XPoint3(60000, 20000, 150000));
+  base()->Unlock();
+  auto* window = new (base()->GetNouveau(sizeof(Ouv))) Ouv;
+  window->SetTailleMax(sizeof(Ouv));
+  window->SetTaille(sizeof(Ouv));
+  window->IOuv(c.bas, c.haut, base(), nullptr, 0, wall);
+  base()->AjouterElement(window, 0, 0);
+  base()->Unlock();
+  Get(wall)->MiseAJourFamille(0);
+  base()->Unlock();
+  // Clicks at the window's height.
+  auto at = [&](double x, double y, int32_t h) {
+    XPoint3 p(x, y, 100000);
+    PntC free;
+    free.Init(&p);
+    return ClickC(free, CLongPoint_AC{h, 0});
+  };
+  struct Case {
+    short command;
+    std::vector<double> lengths;
+  };
+  for (Case const& k : {Case{1501, {40000}}, Case{1511, {40000, 60000, 40000}}}) {
+    SCOPED_TRACE(k.command);
+    Choose(k.command);
+    at(50000, -50000, 1);
+    at(50000, 150000, 2);
+    at(0, 0, 3);
+    auto const ids = Linear();
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(Lengths(ids.back()), k.lengths);
+    EXPECT_EQ(Record(ids.back()).first, static_cast<uint32_t>(k.command));
+  }
+}
+
 TEST_F(DimensionToolsTest, ThreeAutomaticPassesAreOneUndoStep) {
   EXPECT_FALSE(zun::IsToolCommandAvailable(1513, false));
   Wall(0, 0, 100000, 0);
@@ -495,6 +573,21 @@ TEST_F(DimensionToolsTest, RemovingSubDimensions) {
   At(50000, 50000, 0, 0);
   EXPECT_TRUE(Refused());
   EXPECT_EQ(Ids(kTypeCotationA).size(), 1u);
+  // But its text moves: onto the target, kept as an offset from the vertex on the plane's axes.
+  Choose(1509);
+  At(50000, 50000, 0, 0);
+  At(30000, 80000, 1, 0);
+  EXPECT_FALSE(Refused());
+  auto* angular = Get<CotationA>(Ids(kTypeCotationA).at(0));
+  XVecteur2 const text = angular->GetTextePos();
+  XVecteur3 u, v, w;
+  angular->GetPlan(u, v, w);
+  XPoint3 vertex;
+  angular->GetCentre(&vertex);
+  base()->Unlock();
+  XPoint3 const at = vertex + u * text.x + v * text.y;
+  EXPECT_NEAR(at.x, 30000, 1e-6);
+  EXPECT_NEAR(at.y, 80000, 1e-6);
 }
 
 TEST_F(DimensionToolsTest, ResettingTexts) {

@@ -14,6 +14,7 @@
 #include "database/BddListe.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/BlockTestSupport.h"
+#include "model/ElementTestSupport.h"
 #include "elements/objects/Accessoire.h"
 #include "model/ElemBase.h"
 #include "model/Historique.h"
@@ -249,6 +250,51 @@ TEST_F(LibraryObjectToolsTest, TheInsertionPointKeys) {
   param()->PtInsertion.Set(40);
   tool()->SwapParam1();
   EXPECT_EQ(param()->PtInsertion.Get(), 40);
+}
+
+// Exploding objects from the Edit menu (9994) leaves, for a placed object, the library's block in
+// its place; a selected wall stays as it was; one undo brings the object back.
+TEST_F(LibraryObjectToolsTest, ExplodingFromTheMenuReplacesAnObjectByItsLibrarysBlock) {
+  UseLibrary();
+  Choose(1700);
+  MoveAndClick(XPoint3(100000, 100000, 0));
+  ASSERT_EQ(Objects().size(), 1u);
+  Choose(1000);
+  Click(XPoint3(0, 500000, 0));
+  Click(XPoint3(300000, 500000, 0));
+  // Each live block's extent: lower and upper corners.
+  auto blocks = [&] {
+    std::vector<std::pair<XPoint3, XPoint3>> boxes;
+    for (uint32_t id = 1; id <= base()->GetNbElem(); ++id) {
+      ElemBase* e = base()->ElementAt(id);
+      if (e != nullptr && !e->Is(kElemDead) && e->GetType() == kTypeBloc) {
+        XPoint3 lo, hi;
+        e->GetEncombrement(&lo, &hi);
+        boxes.emplace_back(lo, hi);
+      }
+      base()->Unlock();
+    }
+    std::sort(boxes.begin(), boxes.end(), [](auto const& a, auto const& b) { return a.first.y < b.first.y; });
+    return boxes;
+  };
+  auto const before = blocks();
+  ASSERT_EQ(before.size(), 1u);
+  ASSERT_TRUE(d.doc.DoMenuCommand(110));
+  ASSERT_TRUE(d.doc.DoMenuCommand(9994));
+  EXPECT_TRUE(Objects().empty());
+  auto const after = blocks();
+  ASSERT_EQ(after.size(), 2u);
+  // The wall as it was.
+  zun::test::ExpectNear(after[1].first, before[0].first, 1e-6);
+  zun::test::ExpectNear(after[1].second, before[0].second, 1e-6);
+  // The library block where the object put it: at the click, 2000 by 500 by 1000.
+  XPoint3 const lo = after[0].first, hi = after[0].second;
+  EXPECT_NEAR(hi.x - lo.x + hi.y - lo.y, 2500, 1e-6);
+  EXPECT_NEAR(hi.z - lo.z, 1000, 1e-6);
+  EXPECT_LT((XPoint3((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0) - XPoint3(100000, 100000, 0)).Norme(), 3000);
+  ASSERT_TRUE(d.doc.DoMenuCommand(kUndo));
+  EXPECT_EQ(Objects().size(), 1u);
+  EXPECT_EQ(blocks().size(), 1u);
 }
 
 // Two clicks at one point give the two-point tool no direction: nothing is placed.

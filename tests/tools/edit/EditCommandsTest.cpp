@@ -181,6 +181,29 @@ TEST_F(EditCommandsTest, CutAndCopyPutAPictureOfTheCopyOnTheClipboard) {
   EXPECT_TRUE(zun::platform::GetClipboardImage().IsNull());
 }
 
+// Editing the whole selection from the menu opens the edit-all dialog after the undo snapshot, and
+// redraws only when the dialog is confirmed.
+TEST_F(EditCommandsTest, EditingTheWholeSelectionRedrawsOnlyWhenConfirmed) {
+  zun::platform::ScriptedDialogs user;
+  zun::platform::SetDialogService(&user);
+  ASSERT_TRUE(d.doc.DoMenuCommand(110));
+  struct Case {
+    uint32_t answer;
+    std::vector<short> redraws;
+  } const cases[] = {{zun::FourCC("cncl"), {}}, {zun::FourCC("okok"), {2}}};
+  for (const Case& c : cases) {
+    int32_t const undo = base()->GetUndoCount();
+    d.doc.levels.clear();
+    user.Push(c.answer);
+    ASSERT_TRUE(d.doc.DoMenuCommand(319));
+    ASSERT_FALSE(user.GetAsked().empty());
+    EXPECT_EQ(user.GetAsked().back().number, 1040);
+    EXPECT_EQ(base()->GetUndoCount(), undo + 1);
+    EXPECT_EQ(d.doc.levels, c.redraws);
+  }
+  zun::platform::SetDialogService(nullptr);
+}
+
 // Select all keeps the rotate mode of a resident selection tool and brings move mode otherwise.
 TEST_F(EditCommandsTest, SelectAllKeepsRotateMode) {
   struct Case {

@@ -152,8 +152,17 @@ TEST_F(ManipulationTest, AZeroScaleFactorChangesNothing) {
     select()->homothetieY = EReel(0.0);
     Choose(command);
     d.line.texts.clear();
+    int32_t const undo = base()->GetUndoCount();
     Click(XPoint3(300000, 0, 0));
+    // No ghost under a matrix that flattens the selection or divides by zero.
+    XPoint3 cursor(300000, 0, 0);
+    Capture(cursor);
+    tool()->Reticule(cursor);
+    base()->Unlock();
+    EXPECT_FALSE(static_cast<FoncSelect*>(tool())->IsGlisser());
     Click(XPoint3(300000, 0, 0));
+    // Nothing changed, and no empty step to undo.
+    EXPECT_EQ(base()->GetUndoCount(), undo);
     EXPECT_EQ(Live().size(), 1u);
     EXPECT_NEAR(Length(wall), 100000, 1e-6);
     EXPECT_NEAR(Middle(wall).y, 0, 1e-6);
@@ -233,8 +242,9 @@ TEST_F(ManipulationTest, OnePointCommandsActOnThePress) {
       base()->ElementAt(id)->FlagON(kElemDead);
       base()->Unlock();
     }
-    if (c.command == 11002) ASSERT_TRUE(d.doc.DoMenuCommand(10101));
-    if (c.command == 11007) ASSERT_TRUE(d.doc.DoMenuCommand(10101));
+    if (c.command == 11002 || c.command == 11007) {
+      ASSERT_TRUE(d.doc.DoMenuCommand(10101));
+    }
   }
 }
 

@@ -186,15 +186,18 @@ TEST_F(SelectionToolTest, ADoubleClickOpensTheElementsDialog) {
     Click(onA, s.held);
     EXPECT_EQ(user.GetAsked().size(), s.dialogs) << s.after;
   }
-  // Two selected: no element dialog.
+  // Two selected: no element dialog, but the dialog that edits the whole selection.
   Click(XPoint3(50000, 200000, 0), kShift);
   now += 2000000;
   Click(onA);
   Click(onA, kShift);
   Click(onA, kShift);
   now += 100000;
+  user.Push(zun::FourCC("cncl"));
   Click(onA);
-  EXPECT_EQ(user.GetAsked().size(), 2u);
+  ASSERT_EQ(user.GetAsked().size(), 3u);
+  EXPECT_EQ(user.GetAsked().back().number, 1040);
+  EXPECT_NE(user.GetAsked().front().number, 1040);
   zun::platform::SetClockForTests({});
   zun::platform::SetDialogService(nullptr);
 }
