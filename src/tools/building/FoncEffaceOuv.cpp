@@ -83,35 +83,49 @@ void FoncEffaceOuv::Reticule(XPoint3& cursor) {
 }
 
 short FoncEffaceOuv::Do() {
-  short code = 0;
-  XPoint3 click = GetLastPnt3();
   Ouv* const opening = fBase != nullptr ? OuvAt(fPique) : nullptr;
   if (opening == nullptr) {
     SansOuv();
-  } else {
-    uint32_t const openingId = opening->GetID();
-    uint32_t const wallId = opening->GetIDPere();
-    fBase->Unlock();
-    code = fBase->ReserveData();
-    TDessin* const drawing = GetDessin();
-    if (drawing != nullptr) drawing->BeginDrawing(0);
-    ElemBase* wall = fBase->ElementAt(wallId);
-    if (wall != nullptr && drawing != nullptr) wall->EffaceFamille(drawing);
-    if (ElemBase* const killed = fBase->ElementAt(openingId)) killed->TuerFamille(fBase->GetNOFonc());
-    fBase->NouvelleOperation();
-    if (wall != nullptr) wall->MiseAJourFamille(0);
-    fBase->Unlock();
-    // Faces taken from the wall lose the hole.
-    fBase->ExecuteAllEnfantMultiFaceHistorique(wallId);
-    fBase->Unlock();
-    if ((wall = fBase->ElementAt(wallId)) != nullptr) {
-      wall->Modified();
-      if (drawing != nullptr) wall->TraceFamille(drawing);
-    }
-    if (drawing != nullptr) drawing->EndDrawing(fBase);
-    fBase->Unlock();
-    fBase->Compacter();
+    OublierPoints(GetLastPnt3());
+    return 0;
   }
+  uint32_t const id = opening->GetID();
+  fBase->Unlock();
+  return Supprimer(
+      id,
+      [](BaseDD& base, uint32_t killed, uint32_t stamp) {
+        ElemBase* const doomed = base.ElementAt(killed);
+        uint32_t const wallId = doomed != nullptr ? doomed->GetIDPere() : 0;
+        if (doomed != nullptr) doomed->TuerFamille(stamp);
+        if (ElemBase* const wall = base.ElementAt(wallId)) wall->MiseAJourFamille(0);
+        base.Unlock();
+      },
+      true);
+}
+
+short FoncEffaceOuv::Supprimer(uint32_t openingId, Tueur kill, bool faces) {
+  XPoint3 const click = GetLastPnt3();
+  ElemBase* const opening = fBase->ElementAt(openingId);
+  uint32_t const wallId = opening != nullptr ? opening->GetIDPere() : 0;
+  fBase->Unlock();
+  short const code = fBase->ReserveData();
+  TDessin* const drawing = GetDessin();
+  if (drawing != nullptr) drawing->BeginDrawing(0);
+  ElemBase* wall = fBase->ElementAt(wallId);
+  if (wall != nullptr && drawing != nullptr) wall->EffaceFamille(drawing);
+  fBase->Unlock();
+  kill(*fBase, openingId, fBase->GetNOFonc());
+  fBase->NouvelleOperation();
+  // Faces taken from the wall lose the hole.
+  if (faces) fBase->ExecuteAllEnfantMultiFaceHistorique(wallId);
+  fBase->Unlock();
+  if ((wall = fBase->ElementAt(wallId)) != nullptr) {
+    wall->Modified();
+    if (drawing != nullptr) wall->TraceFamille(drawing);
+  }
+  if (drawing != nullptr) drawing->EndDrawing(fBase);
+  fBase->Unlock();
+  fBase->Compacter();
   OublierPoints(click);
   return code;
 }
