@@ -489,9 +489,21 @@ TEST_F(EditAllTest, AnUntouchedDrawingRowKeepsEachMembershipAndHistDropsRecords)
   uint32_t const text = AddText("Built", 1400);
   Get(text)->FlagON(kElemSelection);
   base()->Unlock();
+  // A descendant of an edited element loses its record too, though it is not edited itself.
+  uint32_t const hole = Add<Ouv>(
+      [&](Ouv& o) {
+        BlockCorners c = AxisBox(XPoint3(100000, 0, 0), XPoint3(200000, 40000, 200000));
+        o.IOuv(c.bas, c.haut, base(), nullptr, 0, a);
+      },
+      0, 1100);
+  Get(a)->MiseAJourFamille(0);
+  base()->Unlock();
+  ASSERT_TRUE(Get(hole)->HasHistorique());
+  base()->Unlock();
   user.Then(
       [&](TDialogWindow& w) {
         Tick(w, FourCC("hist"), true);
+        Tick(w, FourCC("couv"), false);
         // The last row clicked once: every edited element becomes a member of it.
         View(w, FourCC("DRAF")).UserChoose(static_cast<short>(rows));
       },
@@ -504,6 +516,7 @@ TEST_F(EditAllTest, AnUntouchedDrawingRowKeepsEachMembershipAndHistDropsRecords)
   EXPECT_TRUE(Get(a)->GetDrawingFlag().IsOn(ids[1]));
   EXPECT_TRUE(Get(b)->GetDrawingFlag().IsOn(ids[1]));
   EXPECT_FALSE(Get(text)->HasHistorique());
+  EXPECT_FALSE(Get(hole)->HasHistorique());
   base()->Unlock();
 }
 
