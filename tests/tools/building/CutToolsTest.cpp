@@ -347,6 +347,20 @@ TEST_F(CutToolsTest, CuttingTheSelectionCountsTheWallsCutAndTried) {
   d.doc.DoMenuChoice(kCutSelection);
   ASSERT_FALSE(told.empty());
   EXPECT_EQ(told.back(), FormatMessage(328, 3));
+  // A plane beyond every wall: none cut, every selected wall tried.
+  int selected = 0;
+  for (uint32_t id : Read().walls) {
+    selected += base()->ElementAt(id)->Is(kElemSelected) ? 1 : 0;
+    base()->Unlock();
+  }
+  ASSERT_GT(selected, 0);
+  size_t const walls = Read().walls.size();
+  told.clear();
+  PlanAt(0, XVecteur3(1, 0, 0), XPoint3(900000, 0, 0));
+  d.doc.DoMenuChoice(kCutSelection);
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), FormatMessage(327, 0, selected));
+  EXPECT_EQ(Read().walls.size(), walls);
 }
 
 TEST_F(CutToolsTest, ALineCutsOnlyWhatItCrossesTwiceAndSaysWhenNothingCouldBeCut) {
