@@ -148,6 +148,8 @@ TEST_F(WallStretchToolsTest, EachStretchChangesTheWallKeepsItsActionAndUndoesInO
        {0, kLong, -kHalf, kHalf - 10000}, {0, -10000}},
       {"1008 sets the thickness from face 0", FoncDeformerBloc::kCmdEpaisseur, 30000, {{300000, kHalf - 1000, 0}},
        {0, kLong, kHalf - 30000, kHalf}, {0, 30000}},
+      {"1019 sets the thickness about the axis", FoncDeformerBloc::kCmdEpaisseurSym, 30000,
+       {{300000, kHalf - 1000, 0}}, {0, kLong, -15000, 15000}, {0, 30000}},
       {"1006 takes the end a metre further", FoncDeformerBloc::kCmdFaceAuPoint, 10000,
        {{kLong - 1000, 0, 0}, {kLong + 100000, 0, 0}}, {0, kLong + 100000, -kHalf, kHalf}, {1}},
   };
