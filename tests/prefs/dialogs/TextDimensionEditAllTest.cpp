@@ -337,6 +337,30 @@ TEST_F(DimensionDialogsTest, AnAngleTypedInDegreesIsStoredInRadians) {
   EXPECT_EQ(base()->GetUndoCount(), undo);
 }
 
+// The angular pop-up selects the style in the dialog, as the linear one does; a cumulative style
+// leaves the angle as it was.
+TEST_F(DimensionDialogsTest, TheAngularStylePopupSelectsTheStyleForTheDimension) {
+  uint32_t const cumulative = DimStyle("Running", StyleCotation::kCumulative);
+  uint32_t const angular = Add<CotationA>([&](CotationA& a) {
+    a.ICotationA(base(), nullptr);
+    a.SetCotation(XPoint3(100, 0, 0), XPoint3(0, 100, 0), XVecteur3(0, 0, 1), 3);
+    TAngle start;
+    start.SetAngleDegres(30.0);
+    a.Init(20, start, -30, XPoint3(0, 0, 0), XVecteur2(5, 6), 15.0);
+  });
+  user.Then(
+      [&](TDialogWindow& w) {
+        TDialogView& menu = View(w, FourCC("styl"));
+        menu.UserChoose(ItemNamed(menu, "Running"));
+      },
+      kOk);
+  EXPECT_EQ(Edit(angular), 1);
+  auto* a = Get<CotationA>(angular);
+  EXPECT_EQ(a->GetStyleIndex(), static_cast<short>(cumulative));
+  EXPECT_NEAR(a->GetAngle().GetAngleDegres(), 30.0, 1e-9);
+  base()->Unlock();
+}
+
 // ---------------------------------------------------------------- edit-all
 
 class EditAllTest : public DialogsTest {
