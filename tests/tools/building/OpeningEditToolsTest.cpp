@@ -440,7 +440,8 @@ TEST_F(OpeningEditToolsTest, DeletingAnOpeningRebuildsTheFaceMultifaceOfItsWall)
 // A click where the cursor names no opening changes nothing and says so.
 TEST_F(OpeningEditToolsTest, ClickOnNoOpeningIsRefusedByEachOneClickTool) {
   ASSERT_NE(Wall(), 0u);
-  for (short command : {FoncEffaceOuv::kCmd, FoncReprendOuv::kCmd, FoncEffaceHui::kCmd, FoncRotHui::kCmd}) {
+  for (short command : {FoncEffaceOuv::kCmd, FoncEditOuv::kCmd, FoncReprendOuv::kCmd, FoncEffaceHui::kCmd,
+                        FoncReprendHui::kCmd, FoncEditHui::kCmd, FoncRotHui::kCmd, FoncRot2Hui::kCmd}) {
     SCOPED_TRACE(command);
     Choose(command);
     uint32_t const count = base()->GetNbElem();
@@ -449,6 +450,32 @@ TEST_F(OpeningEditToolsTest, ClickOnNoOpeningIsRefusedByEachOneClickTool) {
     EXPECT_EQ(base()->GetNbElem(), count);
     ASSERT_FALSE(d.line.texts.empty());
     EXPECT_EQ(d.line.texts.back(), GetZunMessage(159));
+  }
+}
+
+// The edit tools open the dialog of the picked opening, and of its frame; a cancel changes nothing.
+TEST_F(OpeningEditToolsTest, TheEditToolsOpenTheOpeningsDialogAndItsFramesDialog) {
+  ASSERT_NE(Wall(), 0u);
+  uint32_t const opening = Framed(300000);
+  ASSERT_NE(opening, 0u);
+  struct Case {
+    short command;
+    short view;
+  };
+  for (Case const c : {Case{FoncEditOuv::kCmd, 1036}, Case{FoncEditHui::kCmd, 1052}}) {
+    SCOPED_TRACE(c.command);
+    zun::platform::ScriptedDialogs dialogs;
+    dialogs.Push(zun::FourCC("cncl"));
+    zun::platform::SetDialogService(&dialogs);
+    int32_t const undos = base()->GetUndoCount();
+    uint32_t const count = base()->GetNbElem();
+    Choose(c.command);
+    Pick(opening, XPoint3(300000, kHalf, kMi));
+    ASSERT_EQ(dialogs.GetAsked().size(), 1u);
+    EXPECT_EQ(dialogs.GetAsked()[0].number, c.view);
+    EXPECT_EQ(base()->GetUndoCount(), undos);
+    EXPECT_EQ(base()->GetNbElem(), count);
+    zun::platform::SetDialogService(nullptr);
   }
 }
 
