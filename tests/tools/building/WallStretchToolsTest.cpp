@@ -246,6 +246,13 @@ TEST_F(WallStretchToolsTest, TakingBackAWallsValues) {
   EXPECT_EQ(prefs()->fBlocParam->Transparent, 1);
   // A one-shot tool: the resident tool is back.
   EXPECT_NE(tool()->GetNumFonction(), static_cast<uint32_t>(FoncReprendBloc::kCmd));
+  // The next wall is made like the one taken back.
+  uint32_t const next = Wall();
+  ASSERT_NE(next, wall);
+  ExpectBox(Extent(next), {0, kLong, -10000, 10000});
+  base()->Unlock();
+  EXPECT_TRUE(base()->ElementAt(next)->Is(kElemTransparent));
+  base()->Unlock();
 }
 
 // The corners come in the order of the clicks; two clicks nearest one edge refuse the dialog and
