@@ -15,6 +15,8 @@
 #include "geometry/XDroiteInfinie.h"
 #include "geometry/XPlan.h"
 #include "model/Historique.h"
+#include "model/ProcDessin.h"
+#include "platform/gl/GL.h"
 #include "prefs/Messages.h"
 #include "prefs/OuvParam.h"
 #include "prefs/PreferenceDoc.h"
@@ -78,8 +80,20 @@ void FoncEffaceOuv::Reticule(XPoint3& cursor) {
   Ouv* const opening = OuvAt(GetLastPntC().GetId1());
   fPique = opening != nullptr ? opening->GetID() : 0;
   if (opening == nullptr) return;
-  if (TDessin* const drawing = GetDessin()) opening->Trace(drawing);
+  if (TDessin* const drawing = GetDessin()) Surligner(*opening, *drawing);
   fBase->Unlock();
+}
+
+void FoncEffaceOuv::Surligner(Ouv& opening, TDessin& drawing) {
+  zun::platform::GL* const gl = drawing.UseOpenGL() ? drawing.GetGL() : nullptr;
+  ProcDessin* const visitor = gl != nullptr ? drawing.GetProcDessin() : nullptr;
+  if (visitor == nullptr) {
+    opening.Trace(&drawing);
+    return;
+  }
+  // The opening's edges alone, wider than the lines around them; the next pen sets its own width.
+  gl->LineWidth(kLargeurSurlignage);
+  opening.BlocGeo::DoExplosion(*visitor);
 }
 
 short FoncEffaceOuv::Do() {

@@ -12,6 +12,7 @@
 
 class BaseDD;
 class Ouv;
+class TDessin;
 
 class FoncEffaceOuv : public FonctionT {
  public:
@@ -37,6 +38,10 @@ class FoncEffaceOuv : public FonctionT {
   Ouv* OuvAt(uint32_t id);
   // The click found no opening: the message and its sound.
   void SansOuv();
+  // The picked opening under the cursor: through OpenGL its edges with wide lines, elsewhere
+  // its own trace.
+  static void Surligner(Ouv& opening, TDessin& drawing);
+  static constexpr float kLargeurSurlignage = 3.0F;
   // After a deletion no point of the tool may still name an element: the ids were renumbered.
   // The picked id, the last capture, the last click and every slot become free points at `at`;
   // the click counter starts again.

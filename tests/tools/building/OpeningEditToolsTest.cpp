@@ -21,6 +21,7 @@
 #include "model/ElemBase.h"
 #include "model/Historique.h"
 #include "platform/Dialogs.h"
+#include "platform/gl/RecordingGL.h"
 #include "prefs/BlocParam.h"
 #include "prefs/HuiParam.h"
 #include "prefs/OuvParam.h"
@@ -435,6 +436,29 @@ TEST_F(OpeningEditToolsTest, DeletingAnOpeningRebuildsTheFaceMultifaceOfItsWall)
   Pick(opening, XPoint3(200000, kHalf, kMi));
   ASSERT_TRUE(Live(kTypeOuv).empty());
   EXPECT_NEAR(bottom(), 1000, 1e-6);
+}
+
+// Through OpenGL the opening under the cursor is drawn as its twelve edges with wide lines.
+TEST_F(OpeningEditToolsTest, TheOpeningUnderTheCursorIsHighlightedWideThroughOpenGL) {
+  ASSERT_NE(Wall(), 0u);
+  uint32_t const opening = Plain(300000);
+  ASSERT_NE(opening, 0u);
+  Choose(FoncEffaceOuv::kCmd);
+  zun::platform::RecordingGL gl;
+  d.drawing.SetGL(&gl);
+  d.drawing.SetModeGL(2);
+  PointerAt(XPoint3(300000, kHalf, kMi), opening);
+  d.drawing.SetGL(nullptr);
+  d.drawing.SetModeGL(0);
+  EXPECT_EQ(static_cast<FoncEffaceOuv*>(tool())->GetPique(), opening);
+  auto const& calls = gl.Calls();
+  auto wide = std::find_if(calls.begin(), calls.end(), [](auto const& c) {
+    return c.op == "LineWidth" && c.args == std::vector<double>{3.0};
+  });
+  ASSERT_NE(wide, calls.end());
+  int edges = 0;
+  for (auto c = wide; c != calls.end(); ++c) edges += c->op == "Begin Lines" ? 1 : 0;
+  EXPECT_EQ(edges, 12);
 }
 
 // A click where the cursor names no opening changes nothing and says so.
