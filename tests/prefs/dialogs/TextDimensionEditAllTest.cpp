@@ -247,6 +247,16 @@ class DimensionDialogsTest : public DialogsTest {
     base()->GetListeStyleCot()->Unlock();
     return id;
   }
+  // An angular dimension of 30 degrees about the origin.
+  uint32_t AddAngle() {
+    return Add<CotationA>([&](CotationA& a) {
+      a.ICotationA(base(), nullptr);
+      a.SetCotation(XPoint3(100, 0, 0), XPoint3(0, 100, 0), XVecteur3(0, 0, 1), 3);
+      TAngle start;
+      start.SetAngleDegres(30.0);
+      a.Init(20, start, -30, XPoint3(0, 0, 0), XVecteur2(5, 6), 15.0);
+    });
+  }
   double Length(uint32_t id, uint32_t i) {
     double const v = Get<CotationL>(id)->GetSousCotL(i)->longueur;
     base()->Unlock();
@@ -319,13 +329,7 @@ TEST_F(DimensionDialogsTest, ARecordHidesTheMeasuredFieldsUntilItIsDropped) {
 }
 
 TEST_F(DimensionDialogsTest, AnAngleTypedInDegreesIsStoredInRadians) {
-  uint32_t const angular = Add<CotationA>([&](CotationA& a) {
-    a.ICotationA(base(), nullptr);
-    a.SetCotation(XPoint3(100, 0, 0), XPoint3(0, 100, 0), XVecteur3(0, 0, 1), 3);
-    TAngle start;
-    start.SetAngleDegres(30.0);
-    a.Init(20, start, -30, XPoint3(0, 0, 0), XVecteur2(5, 6), 15.0);
-  });
+  uint32_t const angular = AddAngle();
   user.Then([&](TDialogWindow& w) { View(w, FourCC("valu")).UserType("90"); }, kOk);
   EXPECT_EQ(Edit(angular), 1);
   EXPECT_NEAR(Get<CotationA>(angular)->GetAngle().GetAngleRadian(), M_PI / 2, 1e-9);
@@ -341,13 +345,7 @@ TEST_F(DimensionDialogsTest, AnAngleTypedInDegreesIsStoredInRadians) {
 // leaves the angle as it was.
 TEST_F(DimensionDialogsTest, TheAngularStylePopupSelectsTheStyleForTheDimension) {
   uint32_t const cumulative = DimStyle("Running", StyleCotation::kCumulative);
-  uint32_t const angular = Add<CotationA>([&](CotationA& a) {
-    a.ICotationA(base(), nullptr);
-    a.SetCotation(XPoint3(100, 0, 0), XPoint3(0, 100, 0), XVecteur3(0, 0, 1), 3);
-    TAngle start;
-    start.SetAngleDegres(30.0);
-    a.Init(20, start, -30, XPoint3(0, 0, 0), XVecteur2(5, 6), 15.0);
-  });
+  uint32_t const angular = AddAngle();
   user.Then(
       [&](TDialogWindow& w) {
         TDialogView& menu = View(w, FourCC("styl"));
