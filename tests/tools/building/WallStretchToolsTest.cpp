@@ -228,6 +228,24 @@ TEST_F(WallStretchToolsTest, RefusedChangeStoresNoAction) {
   EXPECT_EQ(d.line.texts.back(), GetZunMessage(Fonction::kMsgActionFailed));
 }
 
+// A first click on no wall changes nothing and says so, in the stretch and the heights tools.
+TEST_F(WallStretchToolsTest, AFirstClickOnNoWallIsRefusedWithItsMessage) {
+  ASSERT_NE(Wall(), 0u);
+  for (short command : {FoncDeformerBloc::kCmdFaceAuPoint, FoncDeformerBloc::kCmdFacePlus, FoncEdit3Z::kCmd}) {
+    SCOPED_TRACE(command);
+    Choose(command);
+    int32_t const undos = base()->GetUndoCount();
+    uint32_t const count = base()->GetNbElem();
+    d.line.texts.clear();
+    Click(XPoint3(300000, 500000, 0));
+    ASSERT_FALSE(d.line.texts.empty());
+    EXPECT_EQ(d.line.texts.back(), GetZunMessage(FoncDeformerBloc::kMsgAucunMur));
+    EXPECT_EQ(tool()->GetNbClicRequis(), 1);
+    EXPECT_EQ(base()->GetUndoCount(), undos);
+    EXPECT_EQ(base()->GetNbElem(), count);
+  }
+}
+
 // The take-back copies thickness, height and transparency into the wall parameters; the next wall
 // is made like it.
 TEST_F(WallStretchToolsTest, TakingBackAWallsValues) {
