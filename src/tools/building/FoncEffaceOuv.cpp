@@ -166,15 +166,19 @@ short FoncEditOuv::Do() {
     fNbClic = 0;
     return 0;
   }
+  uint32_t const openingId = opening->GetID();
   uint32_t const wallId = opening->GetIDPere();
+  fBase->Unlock();
   TDessin* const drawing = GetDessin();
   if (ElemBase* const wall = fBase->ElementAt(wallId); wall != nullptr && drawing != nullptr) {
     drawing->BeginDrawing(0);
     wall->EffaceFamille(drawing);
     drawing->EndDrawing(fBase);
-    fBase->Unlock();
   }
-  opening->Edit(fDoc);
+  fBase->Unlock();
+  // Taken again: an unlocked list may have moved.
+  if (Ouv* const again = OuvAt(openingId)) again->Edit(fDoc);
+  fBase->Unlock();
   if (ElemBase* const wall = fBase->ElementAt(wallId); wall != nullptr && drawing != nullptr) {
     wall->TraceUneFamille(drawing);
     fBase->Unlock();
