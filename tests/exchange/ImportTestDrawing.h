@@ -28,7 +28,10 @@ class ImportDrawing : public testing::Test {
     zun::CloseRunLog();
     db = kit::Database::NewDrawing();
   }
-  void TearDown() override { zun::CloseRunLog(); }
+  void TearDown() override {
+    if (host != nullptr) host->base.Unlock();
+    zun::CloseRunLog();
+  }
 
   template <class T>
   T* Add(kit::Kind kind, kit::BlockRecord* block = nullptr) {
@@ -39,6 +42,7 @@ class ImportDrawing : public testing::Test {
 
   // Imports model space into a new database; the run log starts empty.
   void Import() {
+    if (host != nullptr) host->base.Unlock();
     zun::CloseRunLog();
     std::remove(zun::platform::JoinPath(zun::platform::UserDataFolder(), zun::kRunLogName).c_str());
     host = std::make_unique<TestHost>();
@@ -56,13 +60,12 @@ class ImportDrawing : public testing::Test {
 
   uint32_t Count() { return host->base.GetNbElem(); }
 
-  // Element `id` as T, null when it is another kind; the list is left unlocked.
+  // Element `id` as T, null when it is another kind. The list stays locked, so that the element
+  // does not move while the test reads it; the next import or the test's end lets it go.
   template <class T>
   T* At(uint32_t id) {
     if (id == 0 || id > Count()) return nullptr;
-    auto* e = dynamic_cast<T*>(host->base.ElementAt(id));
-    host->base.Unlock();
-    return e;
+    return dynamic_cast<T*>(host->base.ElementAt(id));
   }
 
   static std::string Log() {
