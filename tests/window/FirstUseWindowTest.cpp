@@ -205,63 +205,75 @@ TEST(FirstUseWindow, MessagesPromptsFeedbackGridAndResizeAsAPersonSeesThem) {
 
 namespace {
 
-// A chain whose last click falls on another wall, with the end junction set to T and the history
-// switch on: the two walls are joined in a T, the chain's wall ending on the through wall's face,
-// and both walls are drawn in the window.
+// A chain whose last click falls on another wall, on its axis or on its face, with the end
+// junction set to T and the history switch on: the two walls are joined in a T, the chain's wall
+// ending on the through wall's face, whose line is cut where the chain's wall meets it.
 TEST(FirstUseWindow, AChainEndingOnAWallJoinsItInAT) {
   if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
   std::filesystem::path const scratch = std::filesystem::path(ZUN_TEST_SCRATCH_DIR) / "FirstUseWindow";
   std::filesystem::create_directories(scratch);
 
-  zun::test::window::RunWithNewDrawing([&](zun::test::window::FrontDrawing& front) {
-    TZunDoc* const doc = front.doc;
-    Settle(100);
-    TZuNView* const view = doc->GetZuNView();
-    QWidget* const widget = front.view;
-    PreferenceDoc* const prefs = doc->GetPrefDoc();
-    prefs->fPrefSnap->IPrefSnap(PrefSnap::kHistory);
-    prefs->fBlocParam->TypeFin = 3;
-    double const half = prefs->fBlocParam->Largeur.Get() / 2;
-    QPoint const c(widget->width() / 2, widget->height() / 2);
-    XPoint3 const centre = ModelAt(view, c);
-    ASSERT_GE(std::abs(Pixel(view, centre + XVecteur3(0, half, 0)).y() - Pixel(view, centre).y()), 4)
-        << "the wall is too thin on the screen";
+  for (bool const onFace : {false, true}) {
+    SCOPED_TRACE(onFace ? "the last click on the face" : "the last click on the axis");
+    zun::test::window::RunWithNewDrawing([&](zun::test::window::FrontDrawing& front) {
+      TZunDoc* const doc = front.doc;
+      Settle(100);
+      TZuNView* const view = doc->GetZuNView();
+      QWidget* const widget = front.view;
+      PreferenceDoc* const prefs = doc->GetPrefDoc();
+      prefs->fPrefSnap->IPrefSnap(PrefSnap::kHistory);
+      prefs->fBlocParam->TypeFin = 3;
+      double const half = prefs->fBlocParam->Largeur.Get() / 2;
+      QPoint const c(widget->width() / 2, widget->height() / 2);
+      XPoint3 const centre = ModelAt(view, c);
+      ASSERT_GE(std::abs(Pixel(view, centre + XVecteur3(0, half, 0)).y() - Pixel(view, centre).y()), 4)
+          << "the wall is too thin on the screen";
+      // The through wall's face towards the chain, which comes from the screen's lower side.
+      double const axisY = centre.y;
+      double const x = centre.x;
+      double const faceY = ModelAt(view, c + QPoint(0, 10)).y < axisY ? axisY - half : axisY + half;
+      double const pixelSize = std::abs(ModelAt(view, c + QPoint(0, 1)).y - axisY);
 
-    // The through wall along x, its axis through the centre.
-    ASSERT_EQ(doc->DoMenuChoice(1000), TZunDoc::kBlockHandled);
-    ClickAt(widget, c + QPoint(-250, 0));
-    ClickAt(widget, c + QPoint(250, 0));
-    // The chain from below, its second click on the through wall's axis.
-    ASSERT_EQ(doc->DoMenuChoice(1001), TZunDoc::kBlockHandled);
-    ClickAt(widget, c + QPoint(0, 200));
-    ClickAt(widget, c);
-    EXPECT_EQ(doc->FonctionActive()->GetNbClic(), 0) << "the end junction stops the chain";
-    // A move inside the view clears the reticle and the last preview before the pointer leaves.
-    Mouse(widget, QEvent::MouseMove, c + QPoint(300, 200));
-    Settle(100);
-    Mouse(widget, QEvent::MouseMove, QPoint(-50, -50));
-    doc->Retracer();
-    Settle(200);
+      // The through wall along x, its axis through the centre.
+      ASSERT_EQ(doc->DoMenuChoice(1000), TZunDoc::kBlockHandled);
+      ClickAt(widget, c + QPoint(-250, 0));
+      ClickAt(widget, c + QPoint(250, 0));
+      // The chain from below, its second click on the through wall.
+      ASSERT_EQ(doc->DoMenuChoice(1001), TZunDoc::kBlockHandled);
+      ClickAt(widget, c + QPoint(0, 200));
+      ClickAt(widget, onFace ? Pixel(view, XPoint3(x, faceY, 0)) : c);
+      EXPECT_EQ(doc->FonctionActive()->GetNbClic(), 0) << "the end junction stops the chain";
+      // A move inside the view clears the reticle and the last preview before the pointer leaves.
+      Mouse(widget, QEvent::MouseMove, c + QPoint(300, 200));
+      Settle(100);
+      Mouse(widget, QEvent::MouseMove, QPoint(-50, -50));
+      doc->Retracer();
+      Settle(200);
 
-    BaseDD& base = *doc->GetBase();
-    EXPECT_EQ(zun::test::ElementsOfKind(base, kTypeBloc).size(), 2u);
-    ASSERT_EQ(zun::test::ElementsOfKind(base, kTypeRaccordT).size(), 1u);
-    QImage const plan = widget->grab().toImage();
-    plan.save(QString::fromStdString((scratch / "tee.png").string()));
-    // The chain's wall ends on the through wall's face, not on the axis where it was clicked.
-    std::vector<uint32_t> const walls = zun::test::ElementsOfKind(base, kTypeBloc);
-    auto* const butting = static_cast<Bloc*>(base.ElementAt(walls.back()));
-    XPoint3 const end1 = butting->GetPtBas(1), end2 = butting->GetPtBas(2);
-    base.Unlock();
-    // The through wall's face towards the chain: y = axis - half on the screen's lower side.
-    double const axisY = ModelAt(view, c).y;
-    double const x = ModelAt(view, c).x;
-    double const faceY = ModelAt(view, c + QPoint(0, 10)).y < axisY ? axisY - half : axisY + half;
-    EXPECT_NEAR(end1.y, faceY, 2 * std::abs(ModelAt(view, c + QPoint(0, 1)).y - axisY)) << "the chain's wall ends at " << end1.y;
-    EXPECT_NEAR(end2.y, faceY, 2 * std::abs(ModelAt(view, c + QPoint(0, 1)).y - axisY)) << "the chain's wall ends at " << end2.y;
-    QPoint const beside[2] = {Pixel(view, XPoint3(x - 6 * half, faceY, 0)), Pixel(view, XPoint3(x + 6 * half, faceY, 0))};
-    for (QPoint p : beside) EXPECT_TRUE(InkedNear(plan, p, 1)) << "the face line beside the joint at " << p.x() << "," << p.y();
-  });
+      BaseDD& base = *doc->GetBase();
+      EXPECT_EQ(zun::test::ElementsOfKind(base, kTypeBloc).size(), 2u);
+      ASSERT_EQ(zun::test::ElementsOfKind(base, kTypeRaccordT).size(), 1u);
+      QImage const plan = widget->grab().toImage();
+      plan.save(QString::fromStdString((scratch / (onFace ? "tee-face.png" : "tee-axis.png")).string()));
+      // The chain's wall ends on the through wall's face.
+      std::vector<uint32_t> const walls = zun::test::ElementsOfKind(base, kTypeBloc);
+      auto* const butting = static_cast<Bloc*>(base.ElementAt(walls.back()));
+      XPoint3 const end1 = butting->GetPtBas(1), end2 = butting->GetPtBas(2);
+      base.Unlock();
+      EXPECT_NEAR(end1.y, faceY, 2 * pixelSize) << "the chain's wall ends at " << end1.y;
+      EXPECT_NEAR(end2.y, faceY, 2 * pixelSize) << "the chain's wall ends at " << end2.y;
+      // The face line is drawn on either side of the joint and cut across it.
+      QPoint const beside[2] = {Pixel(view, XPoint3(x - 6 * half, faceY, 0)), Pixel(view, XPoint3(x + 6 * half, faceY, 0))};
+      for (QPoint p : beside) EXPECT_TRUE(InkedNear(plan, p, 1)) << "the face line beside the joint at " << p.x() << "," << p.y();
+      QPoint const joint = Pixel(view, XPoint3(x, faceY, 0));
+      EXPECT_FALSE(InkedNear(plan, joint, 1)) << "the face line across the joint at " << joint.x() << "," << joint.y();
+      // The chain's wall is drawn up to the face on both its sides.
+      for (double side : {-half, half}) {
+        QPoint const p = Pixel(view, XPoint3(x + side, faceY + (faceY - axisY), 0));
+        EXPECT_TRUE(InkedNear(plan, p, 1)) << "the chain's wall's side at " << p.x() << "," << p.y();
+      }
+    });
+  }
 }
 
 }  // namespace
