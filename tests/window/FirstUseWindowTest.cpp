@@ -205,6 +205,72 @@ TEST(FirstUseWindow, MessagesPromptsFeedbackGridAndResizeAsAPersonSeesThem) {
 
 namespace {
 
+// A chain of four walls whose last click falls on its first point, in a new document as it
+// starts: the chain is closed, each of its four corners mitred (the two walls share the corners
+// of their common end) and drawn to its outer corner.
+TEST(FirstUseWindow, AChainClosedOnItsFirstPointHasFourMitredCorners) {
+  if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
+  std::filesystem::path const scratch = std::filesystem::path(ZUN_TEST_SCRATCH_DIR) / "FirstUseWindow";
+  std::filesystem::create_directories(scratch);
+
+  zun::test::window::RunWithNewDrawing([&](zun::test::window::FrontDrawing& front) {
+    TZunDoc* const doc = front.doc;
+    Settle(100);
+    TZuNView* const view = doc->GetZuNView();
+    QWidget* const widget = front.view;
+    doc->GetPrefDoc()->fPrefSnap->IPrefSnap(0);
+    QPoint const c(widget->width() / 2, widget->height() / 2);
+    QAction* const chain = zun::test::MenuAction(dynamic_cast<TWindow*>(widget->window()), 1001);
+    ASSERT_NE(chain, nullptr);
+    chain->trigger();
+    Settle(100);
+    QPoint const clicks[] = {c + QPoint(-150, -100), c + QPoint(150, -100), c + QPoint(150, 100), c + QPoint(-150, 100),
+                             c + QPoint(-150, -100)};
+    for (QPoint const& at : clicks) ClickAt(widget, at);
+    EXPECT_EQ(doc->FonctionActive()->GetNbClic(), 0) << "the closed chain ends";
+    Mouse(widget, QEvent::MouseMove, c);
+    Settle(100);
+    Mouse(widget, QEvent::MouseMove, QPoint(-50, -50));
+    doc->Retracer();
+    Settle(200);
+
+    BaseDD& base = *doc->GetBase();
+    std::vector<uint32_t> const ids = zun::test::ElementsOfKind(base, kTypeBloc);
+    ASSERT_EQ(ids.size(), 4u);
+    std::vector<std::vector<XPoint3>> walls;
+    for (uint32_t id : ids) {
+      auto* const wall = static_cast<Bloc*>(base.ElementAt(id));
+      walls.push_back({wall->GetPtBas(0), wall->GetPtBas(1), wall->GetPtBas(2), wall->GetPtBas(3)});
+      base.Unlock();
+    }
+    auto same = [](XPoint3 const& p, XPoint3 const& q) {
+      return std::abs(p.x - q.x) <= 1e-6 && std::abs(p.y - q.y) <= 1e-6;
+    };
+    QImage const plan = widget->grab().toImage();
+    plan.save(QString::fromStdString((scratch / "closed-chain.png").string()));
+    for (size_t i = 0; i < 4; ++i) {
+      SCOPED_TRACE("the corner after wall " + std::to_string(i));
+      // Wall i's end meets wall i + 1's start on their common mitre: both its end corners are
+      // the next wall's start corners.
+      std::vector<XPoint3> const& wall = walls[i];
+      std::vector<XPoint3> const& next = walls[(i + 1) % 4];
+      EXPECT_TRUE(same(wall[1], next[0])) << wall[1].x << "," << wall[1].y << " against " << next[0].x << "," << next[0].y;
+      EXPECT_TRUE(same(wall[2], next[3])) << wall[2].x << "," << wall[2].y << " against " << next[3].x << "," << next[3].y;
+      // Both long sides are drawn right up to the corner, the outer one to the outer corner.
+      for (int side : {0, 2}) {
+        XPoint3 const& a = wall[static_cast<size_t>(side)];
+        XPoint3 const& b = wall[static_cast<size_t>(side + 1)];
+        for (double t : {0.5, 0.97, 1.0}) {
+          QPoint const p = Pixel(view, XPoint3(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 0));
+          EXPECT_TRUE(InkedNear(plan, p, 1)) << "side " << side << " at " << t << ": " << p.x() << "," << p.y();
+        }
+      }
+    }
+    // Inside the rectangle, nothing.
+    EXPECT_FALSE(InkedNear(plan, c, 20));
+  });
+}
+
 // A chain whose last click falls on another wall, on its axis or on its face, with the end
 // junction set to T and the history switch on: the two walls are joined in a T, the chain's wall
 // ending on the through wall's face, whose line is cut where the chain's wall meets it.
