@@ -198,6 +198,23 @@ TEST(FirstUseWindow, MessagesPromptsFeedbackGridAndResizeAsAPersonSeesThem) {
       EXPECT_TRUE(InkedNear(enlarged, (a + b) / 2)) << "segment beyond the first size at " << ((a + b) / 2).x() << ","
                                                     << ((a + b) / 2).y();
     }
+
+    // ---- the enlarged window: a segment clicked beyond the first size is drawn as it is made.
+    QPoint const from2(oldWidth + 60, oldHeight + 40);
+    QPoint const to2(oldWidth + 260, oldHeight + 120);
+    ASSERT_TRUE(enlarged.valid(to2));
+    ClickAt(widget, from2);
+    ClickAt(widget, to2);
+    Mouse(widget, QEvent::MouseMove, QPoint(-50, -50));
+    Settle(100);
+    ASSERT_EQ(zun::test::ElementsOfKind(*doc->GetBase(), kTypeSegment3).size(), 3u);
+    QImage const drawnLater = widget->grab().toImage();
+    keep(drawnLater, "enlarged-then-drawn.png");
+    for (double t : {0.25, 0.5, 0.75}) {
+      QPoint const p(static_cast<int>(std::lround(from2.x() + (to2.x() - from2.x()) * t)),
+                     static_cast<int>(std::lround(from2.y() + (to2.y() - from2.y()) * t)));
+      EXPECT_TRUE(InkedNear(drawnLater, p)) << "the new segment at " << p.x() << "," << p.y();
+    }
   });
 }
 
