@@ -35,16 +35,16 @@
 #include "prefs/PreferenceDoc.h"
 #include "prefs/Trame.h"
 #include "support/CoreApplication.h"
-#include "support/WindowDriving.h"
 #include "support/TestDocument.h"
 #include "support/ToolDriving.h"
+#include "support/WindowDriving.h"
 #include "tools/base/Fonction.h"
 
 namespace fw = zun::framework;
 using zun::test::window::ClickAt;
+using zun::test::window::InkedNear;
 using zun::test::window::Mouse;
 using zun::test::window::Settle;
-using zun::test::window::InkedNear;
 
 namespace {
 
@@ -174,8 +174,10 @@ TEST(FirstUseWindow, MessagesPromptsFeedbackGridAndResizeAsAPersonSeesThem) {
     ASSERT_LT(oldWidth, 1300);
     ASSERT_EQ(doc->DoMenuChoice(1200), TZunDoc::kBlockHandled);
     XPoint3 const ends[2][2] = {
-        {ModelAt(view, QPoint(oldWidth + 80, oldHeight / 2 - 60)), ModelAt(view, QPoint(oldWidth + 160, oldHeight / 2 + 60))},
-        {ModelAt(view, QPoint(oldWidth / 2 - 40, oldHeight + 60)), ModelAt(view, QPoint(oldWidth / 2 + 80, oldHeight + 120))},
+        {ModelAt(view, QPoint(oldWidth + 80, oldHeight / 2 - 60)),
+         ModelAt(view, QPoint(oldWidth + 160, oldHeight / 2 + 60))},
+        {ModelAt(view, QPoint(oldWidth / 2 - 40, oldHeight + 60)),
+         ModelAt(view, QPoint(oldWidth / 2 + 80, oldHeight + 120))},
     };
     for (auto const& pair : ends) {
       for (XPoint3 const& p : pair) {
@@ -195,8 +197,8 @@ TEST(FirstUseWindow, MessagesPromptsFeedbackGridAndResizeAsAPersonSeesThem) {
       QPoint const a = Pixel(view, pair[0]);
       QPoint const b = Pixel(view, pair[1]);
       ASSERT_TRUE(enlarged.valid((a + b) / 2));
-      EXPECT_TRUE(InkedNear(enlarged, (a + b) / 2)) << "segment beyond the first size at " << ((a + b) / 2).x() << ","
-                                                    << ((a + b) / 2).y();
+      EXPECT_TRUE(InkedNear(enlarged, (a + b) / 2))
+          << "segment beyond the first size at " << ((a + b) / 2).x() << "," << ((a + b) / 2).y();
     }
 
     // ---- the enlarged window: a segment clicked beyond the first size is drawn as it is made.
@@ -223,69 +225,78 @@ TEST(FirstUseWindow, MessagesPromptsFeedbackGridAndResizeAsAPersonSeesThem) {
 namespace {
 
 // A chain of four walls whose last click falls on its first point, in a new document as it
-// starts: the chain is closed, each of its four corners mitred (the two walls share the corners
-// of their common end) and drawn to its outer corner.
+// starts and with its junctions kept: the chain is closed, each of its four corners mitred (the
+// two walls share the corners of their common end) and drawn to its outer corner.
 TEST(FirstUseWindow, AChainClosedOnItsFirstPointHasFourMitredCorners) {
   if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
   std::filesystem::path const scratch = std::filesystem::path(ZUN_TEST_SCRATCH_DIR) / "FirstUseWindow";
   std::filesystem::create_directories(scratch);
 
-  zun::test::window::RunWithNewDrawing([&](zun::test::window::FrontDrawing& front) {
-    TZunDoc* const doc = front.doc;
-    Settle(100);
-    TZuNView* const view = doc->GetZuNView();
-    QWidget* const widget = front.view;
-    doc->GetPrefDoc()->fPrefSnap->IPrefSnap(0);
-    QPoint const c(widget->width() / 2, widget->height() / 2);
-    QAction* const chain = zun::test::MenuAction(dynamic_cast<TWindow*>(widget->window()), 1001);
-    ASSERT_NE(chain, nullptr);
-    chain->trigger();
-    Settle(100);
-    QPoint const clicks[] = {c + QPoint(-150, -100), c + QPoint(150, -100), c + QPoint(150, 100), c + QPoint(-150, 100),
-                             c + QPoint(-150, -100)};
-    for (QPoint const& at : clicks) ClickAt(widget, at);
-    EXPECT_EQ(doc->FonctionActive()->GetNbClic(), 0) << "the closed chain ends";
-    Mouse(widget, QEvent::MouseMove, c);
-    Settle(100);
-    Mouse(widget, QEvent::MouseMove, QPoint(-50, -50));
-    doc->Retracer();
-    Settle(200);
+  for (bool const history : {false, true}) {
+    SCOPED_TRACE(history ? "junctions kept" : "a new document's switches");
+    zun::test::window::RunWithNewDrawing([&](zun::test::window::FrontDrawing& front) {
+      TZunDoc* const doc = front.doc;
+      Settle(100);
+      TZuNView* const view = doc->GetZuNView();
+      QWidget* const widget = front.view;
+      doc->GetPrefDoc()->fPrefSnap->IPrefSnap(history ? PrefSnap::kHistory : 0);
+      QPoint const c(widget->width() / 2, widget->height() / 2);
+      QAction* const chain = zun::test::MenuAction(dynamic_cast<TWindow*>(widget->window()), 1001);
+      ASSERT_NE(chain, nullptr);
+      chain->trigger();
+      Settle(100);
+      QPoint const clicks[] = {c + QPoint(-150, -100), c + QPoint(150, -100), c + QPoint(150, 100),
+                               c + QPoint(-150, 100), c + QPoint(-150, -100)};
+      for (QPoint const& at : clicks) ClickAt(widget, at);
+      EXPECT_EQ(doc->FonctionActive()->GetNbClic(), 0) << "the closed chain ends";
+      Mouse(widget, QEvent::MouseMove, c);
+      Settle(100);
+      Mouse(widget, QEvent::MouseMove, QPoint(-50, -50));
+      doc->Retracer();
+      Settle(200);
 
-    BaseDD& base = *doc->GetBase();
-    std::vector<uint32_t> const ids = zun::test::ElementsOfKind(base, kTypeBloc);
-    ASSERT_EQ(ids.size(), 4u);
-    std::vector<std::vector<XPoint3>> walls;
-    for (uint32_t id : ids) {
-      auto* const wall = static_cast<Bloc*>(base.ElementAt(id));
-      walls.push_back({wall->GetPtBas(0), wall->GetPtBas(1), wall->GetPtBas(2), wall->GetPtBas(3)});
-      base.Unlock();
-    }
-    auto same = [](XPoint3 const& p, XPoint3 const& q) {
-      return std::abs(p.x - q.x) <= 1e-6 && std::abs(p.y - q.y) <= 1e-6;
-    };
-    QImage const plan = widget->grab().toImage();
-    plan.save(QString::fromStdString((scratch / "closed-chain.png").string()));
-    for (size_t i = 0; i < 4; ++i) {
-      SCOPED_TRACE("the corner after wall " + std::to_string(i));
-      // Wall i's end meets wall i + 1's start on their common mitre: both its end corners are
-      // the next wall's start corners.
-      std::vector<XPoint3> const& wall = walls[i];
-      std::vector<XPoint3> const& next = walls[(i + 1) % 4];
-      EXPECT_TRUE(same(wall[1], next[0])) << wall[1].x << "," << wall[1].y << " against " << next[0].x << "," << next[0].y;
-      EXPECT_TRUE(same(wall[2], next[3])) << wall[2].x << "," << wall[2].y << " against " << next[3].x << "," << next[3].y;
-      // Both long sides are drawn right up to the corner, the outer one to the outer corner.
-      for (int side : {0, 2}) {
-        XPoint3 const& a = wall[static_cast<size_t>(side)];
-        XPoint3 const& b = wall[static_cast<size_t>(side + 1)];
-        for (double t : {0.5, 0.97, 1.0}) {
-          QPoint const p = Pixel(view, XPoint3(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 0));
-          EXPECT_TRUE(InkedNear(plan, p, 1)) << "side " << side << " at " << t << ": " << p.x() << "," << p.y();
+      BaseDD& base = *doc->GetBase();
+      std::vector<uint32_t> const ids = zun::test::ElementsOfKind(base, kTypeBloc);
+      ASSERT_EQ(ids.size(), 4u);
+      std::vector<std::vector<XPoint3>> walls;
+      for (uint32_t id : ids) {
+        auto* const wall = static_cast<Bloc*>(base.ElementAt(id));
+        walls.push_back({wall->GetPtBas(0), wall->GetPtBas(1), wall->GetPtBas(2), wall->GetPtBas(3)});
+        base.Unlock();
+      }
+      auto same = [](XPoint3 const& p, XPoint3 const& q) {
+        return std::abs(p.x - q.x) <= 1e-6 && std::abs(p.y - q.y) <= 1e-6;
+      };
+      QImage const plan = widget->grab().toImage();
+      plan.save(QString::fromStdString(
+          (scratch / (history ? "closed-chain-kept.png" : "closed-chain.png")).string()));
+      // Kept junctions are elements of their own, one per corner.
+      EXPECT_EQ(zun::test::ElementsOfKind(base, kTypeRaccordL).size(), history ? 4u : 0u);
+      for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE("the corner after wall " + std::to_string(i));
+        // Wall i's end meets wall i + 1's start on their common mitre: both its end corners are
+        // the next wall's start corners.
+        std::vector<XPoint3> const& wall = walls[i];
+        std::vector<XPoint3> const& next = walls[(i + 1) % 4];
+        EXPECT_TRUE(same(wall[1], next[0]))
+            << wall[1].x << "," << wall[1].y << " against " << next[0].x << "," << next[0].y;
+        EXPECT_TRUE(same(wall[2], next[3]))
+            << wall[2].x << "," << wall[2].y << " against " << next[3].x << "," << next[3].y;
+        // Both long sides are drawn right up to the corner, the outer one to the outer corner.
+        for (int side : {0, 2}) {
+          XPoint3 const& a = wall[static_cast<size_t>(side)];
+          XPoint3 const& b = wall[static_cast<size_t>(side + 1)];
+          for (double t : {0.5, 0.97, 1.0}) {
+            QPoint const p = Pixel(view, XPoint3(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 0));
+            EXPECT_TRUE(InkedNear(plan, p, 1))
+                << "side " << side << " at " << t << ": " << p.x() << "," << p.y();
+          }
         }
       }
-    }
-    // Inside the rectangle, nothing.
-    EXPECT_FALSE(InkedNear(plan, c, 20));
-  });
+      // Inside the rectangle, nothing.
+      EXPECT_FALSE(InkedNear(plan, c, 20));
+    });
+  }
 }
 
 // A chain whose last click falls on another wall, on its axis or on its face, with the end
@@ -346,10 +357,13 @@ TEST(FirstUseWindow, AChainEndingOnAWallJoinsItInAT) {
       EXPECT_NEAR(end1.y, faceY, 2 * pixelSize) << "the chain's wall ends at " << end1.y;
       EXPECT_NEAR(end2.y, faceY, 2 * pixelSize) << "the chain's wall ends at " << end2.y;
       // The face line is drawn on either side of the joint and cut across it.
-      QPoint const beside[2] = {Pixel(view, XPoint3(x - 6 * half, faceY, 0)), Pixel(view, XPoint3(x + 6 * half, faceY, 0))};
-      for (QPoint p : beside) EXPECT_TRUE(InkedNear(plan, p, 1)) << "the face line beside the joint at " << p.x() << "," << p.y();
+      QPoint const beside[2] = {Pixel(view, XPoint3(x - 6 * half, faceY, 0)),
+                                Pixel(view, XPoint3(x + 6 * half, faceY, 0))};
+      for (QPoint p : beside)
+        EXPECT_TRUE(InkedNear(plan, p, 1)) << "the face line beside the joint at " << p.x() << "," << p.y();
       QPoint const joint = Pixel(view, XPoint3(x, faceY, 0));
-      EXPECT_FALSE(InkedNear(plan, joint, 1)) << "the face line across the joint at " << joint.x() << "," << joint.y();
+      EXPECT_FALSE(InkedNear(plan, joint, 1))
+          << "the face line across the joint at " << joint.x() << "," << joint.y();
       // The chain's wall is drawn up to the face on both its sides.
       for (double side : {-half, half}) {
         QPoint const p = Pixel(view, XPoint3(x + side, faceY + (faceY - axisY), 0));
