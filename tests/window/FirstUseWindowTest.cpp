@@ -24,6 +24,7 @@
 #include "drawing/TDessin.h"
 #include "drawing/TDessinDevice.h"
 #include "elements/blocks/Bloc.h"
+#include "elements/blocks/BlockTestSupport.h"
 #include "elements/curves/Segment3.h"
 #include "platform/Dialogs.h"
 #include "platform/framework/Desktop.h"
@@ -187,6 +188,31 @@ TEST(FirstUseWindow, MessagesPromptsFeedbackGridAndResizeAsAPersonSeesThem) {
       }
     }
     ASSERT_EQ(zun::test::ElementsOfKind(*doc->GetBase(), kTypeSegment3).size(), 2u);
+    // And a wall beyond the right side, put in the model as it is.
+    {
+      BaseDD& base = *doc->GetBase();
+      XPoint3 const start = ModelAt(view, QPoint(oldWidth + 200, oldHeight / 2 - 100));
+      XPoint3 const end = ModelAt(view, QPoint(oldWidth + 450, oldHeight / 2 - 100));
+      zun::BlockCorners corners = zun::test::WallCorners(start, end, 40000, 250000);
+      auto* const made = new (base.GetNouveau(sizeof(Bloc))) Bloc;
+      made->IBloc(corners.bas, corners.haut, &base, nullptr, 0);
+      ASSERT_EQ(base.AjouterElement(made, 0, 0), 0);
+      base.Unlock();
+      doc->Retracer();
+      Settle(100);
+    }
+    std::vector<uint32_t> const walls = zun::test::ElementsOfKind(*doc->GetBase(), kTypeBloc);
+    // The chain above made the first.
+    ASSERT_EQ(walls.size(), 2u);
+    auto* const wall = static_cast<Bloc*>(doc->GetBase()->ElementAt(walls.back()));
+    auto middle = [](XPoint3 const& a, XPoint3 const& b) {
+      return XPoint3((a.x + b.x) / 2, (a.y + b.y) / 2, 0);
+    };
+    XPoint3 const sides[2] = {middle(wall->GetPtBas(0), wall->GetPtBas(1)),
+                              middle(wall->GetPtBas(2), wall->GetPtBas(3))};
+    doc->GetBase()->Unlock();
+    for (XPoint3 const& side : sides)
+      ASSERT_GT(Pixel(view, side).x(), oldWidth) << "the wall lies beyond the first size";
     Mouse(widget, QEvent::MouseMove, QPoint(-50, -50));
     window->resize(1500, 900);
     Settle(400);
@@ -200,11 +226,17 @@ TEST(FirstUseWindow, MessagesPromptsFeedbackGridAndResizeAsAPersonSeesThem) {
       EXPECT_TRUE(InkedNear(enlarged, (a + b) / 2))
           << "segment beyond the first size at " << ((a + b) / 2).x() << "," << ((a + b) / 2).y();
     }
+    for (XPoint3 const& side : sides) {
+      QPoint const p = Pixel(view, side);
+      ASSERT_TRUE(enlarged.valid(p));
+      EXPECT_TRUE(InkedNear(enlarged, p, 1)) << "wall beyond the first size at " << p.x() << "," << p.y();
+    }
 
     // ---- the enlarged window: a segment clicked beyond the first size is drawn as it is made.
     QPoint const from2(oldWidth + 60, oldHeight + 40);
     QPoint const to2(oldWidth + 260, oldHeight + 120);
     ASSERT_TRUE(enlarged.valid(to2));
+    ASSERT_EQ(doc->DoMenuChoice(1200), TZunDoc::kBlockHandled);
     ClickAt(widget, from2);
     ClickAt(widget, to2);
     Mouse(widget, QEvent::MouseMove, QPoint(-50, -50));
