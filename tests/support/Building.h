@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "database/BaseDD.h"
+#include "drawing/DessinSystem.h"
+#include "drawing/Photo.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/BlockGeometry.h"
 #include "elements/blocks/Ouv.h"
@@ -22,6 +24,7 @@
 #include "prefs/StandardColours.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
+#include "support/NativeFileWriter.h"
 #include "support/PersTestKind.h"
 
 namespace zun::test {
@@ -94,6 +97,23 @@ class Building {
     }
     base.Unlock();
     return n;
+  }
+
+  // The building as a document, the street camera current (conic, slot 2).
+  bool WriteDocument(std::string const& path) const {
+    // The colour table, so that the elements are stored with the index of black.
+    InitDessinSystem();
+    BaseDD base;
+    base.IBaseDD(nullptr, 0, 1);
+    base.Unlock();
+    AddTo(base);
+    Camera const street = Street();
+    XPoint3 target = street.target, eye = street.eye;
+    XPoint2 origin(0, 0);
+    base.Annex().cameraSlot = 2;
+    base.Annex().camera = Photo(target, eye, 1, 5000, origin);
+    short head = 0, body = 0;
+    return WriteNative(base, path, head, body);
   }
 
   // The scene file of the peer: every box, every hole 1 cm beyond both wall faces (a door also 1 cm
