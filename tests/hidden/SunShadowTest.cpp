@@ -200,6 +200,12 @@ TEST_F(ShadowTest, NightNoVolumeAndNoMemory) {
   ASSERT_LT(sun.GetSource().GetVecteur().z, 0);
   EXPECT_EQ(sun.GetCouleurClaire().GetType(), kLightAttenue);
   EXPECT_EQ(sun.GetCouleurOmbre().GetType(), kLightAttenue);
+  // The light at the viewer lights what it sees whatever the hour.
+  Light viewer;
+  viewer.InitInfini(XVecteur3(1, -1, 1), night);
+  EXPECT_EQ(viewer.GetCouleurClaire().GetType(), kLightAmplifie);
+  EXPECT_EQ(viewer.GetCouleurOmbre().GetType(), kLightAttenue);
+  EXPECT_EQ(viewer.GetSource().GetVecteur().y, -1);
 
   // Nothing casts a shadow: all lit.
   Light light;
