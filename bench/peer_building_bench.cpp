@@ -236,20 +236,9 @@ void WholeRun(benchmark::State& state, bool shadows) {
     if (shown == nullptr || shown->GetObjet() == nullptr) state.SkipWithError("the perspective command drew nothing");
     ours.push_back(d1 - d0);
 
-    gBilanPers.RAZGenerale();
-    RAZBufPers();
     PrmPers run;
-    run.Init();
+    Building::PrepareRun(run, camera);
     if (shadows) run.SetAll(1, 1, 1, 1);
-    PVec3 obs;
-    if (camera.conic) {
-      obs.Init(camera.eye);
-    } else {
-      obs.Init(camera.eye - camera.target);
-    }
-    run.SetObs(obs);
-    run.MaskMode().SetStandard();
-    run.SetCalculVolume();
     TMemo block;
     Silent report;
     int32_t count = 0;

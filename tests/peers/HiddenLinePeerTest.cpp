@@ -206,19 +206,8 @@ TEST_P(HiddenLinePeer, EveryVisiblePieceLiesOnAVisiblePieceOfThePeer) {
   base.IBaseDD(nullptr, 0, 1);
   base.Unlock();
   building.AddTo(base);
-  gBilanPers.RAZGenerale();
-  RAZBufPers();
   PrmPers run;
-  run.Init();
-  PVec3 obs;
-  if (camera.conic) {
-    obs.Init(camera.eye);
-  } else {
-    obs.Init(camera.eye - camera.target);
-  }
-  run.SetObs(obs);
-  run.MaskMode().SetStandard();
-  run.SetCalculVolume();
+  Building::PrepareRun(run, camera);
   TMemo block;
   Silent report;
   int32_t count = 0;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/BilanPers.h"
 #include "database/BaseDD.h"
 #include "drawing/DessinSystem.h"
 #include "drawing/Photo.h"
@@ -24,6 +25,9 @@
 #include "prefs/StandardColours.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
+#include "hidden/InitPers.h"
+#include "hidden/PVec3.h"
+#include "hidden/PersPrm.h"
 #include "support/NativeFileWriter.h"
 #include "support/PersTestKind.h"
 
@@ -69,6 +73,24 @@ class Building {
     XPoint3 const target(10 * kM, 6 * kM, fTop / 2);
     XVecteur3 const d(std::cos(e) * std::cos(a), std::cos(e) * std::sin(a), std::sin(e));
     return {target + d * (100 * kM), target, false};
+  }
+
+  // Sets up a run of the engine alone that sees the building as the peer does: from the eye in a
+  // conic view, along the direction to the eye in a parallel one, with no cone clip. The anomaly
+  // log and the engine's surplus tables start empty.
+  static void PrepareRun(PrmPers& run, Camera const& camera) {
+    gBilanPers.RAZGenerale();
+    RAZBufPers();
+    run.Init();
+    PVec3 obs;
+    if (camera.conic) {
+      obs.Init(camera.eye);
+    } else {
+      obs.Init(camera.eye - camera.target);
+    }
+    run.SetObs(obs);
+    run.MaskMode().SetStandard();
+    run.SetCalculVolume();
   }
 
   // The blocks and openings as elements of the base; answers the count of elements added.
