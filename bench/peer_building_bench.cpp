@@ -190,7 +190,9 @@ void WholeRun(benchmark::State& state, bool shadows) {
   view.SetDrawArea(1500, 1000);
   XPoint3 target = camera.target, eye = camera.eye;
   XPoint2 origin(0, 0);
-  Photo photo(target, eye, 1, 5000, origin);
+  // 20 cm a pixel: the view shows the whole building, so that the document's run leaves out nothing
+  // as lying off the screen.
+  Photo photo(target, eye, 1, 20000, origin);
   view.InitProjectionPhoto(street ? 2 : 1, photo);
 
   PersParam sun;
@@ -216,6 +218,8 @@ void WholeRun(benchmark::State& state, bool shadows) {
   documentView.SetDrawArea(1500, 1000);
   documentView.SelectPhoto(street ? 2 : 1, photo);
   PersParam& settings = *document->doc.GetPrefDoc()->fPersParam;
+  // The street view clips nothing by its cone, however tall the building: the peer sees it whole.
+  settings.angleVision.SetAngleDegres(160.0);
   settings.faces = shadows ? 1 : 0;
   settings.modeOmbre = shadows ? 1 : 0;
   if (shadows) {
@@ -283,6 +287,8 @@ void WholeRun(benchmark::State& state, bool shadows) {
   state.counters["peer_exact_ms"] = Median(exact);
   state.counters["peer_total_ms"] = Median(total);
   if (!exact.empty()) state.counters["ours/peer_exact"] = Median(ours) / Median(exact);
+  // The document's closing message: how many elements took part, of how many, and its times.
+  if (!document->line.texts.empty()) state.SetLabel(document->line.texts.back());
   std::remove(scene.c_str());
 }
 
