@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,6 +170,10 @@ struct Case {
   uint32_t seed;
   bool street;
 };
+// Printed in the test's full name, which ctest keeps: bytes of the record would include its padding.
+void PrintTo(Case const& c, std::ostream* os) {
+  *os << c.storeys << " storeys, seed " << c.seed << (c.street ? ", street" : ", axonometric");
+}
 
 class HiddenLinePeer : public ::testing::TestWithParam<Case> {
  protected:
