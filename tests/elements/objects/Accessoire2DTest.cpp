@@ -37,6 +37,7 @@
 #include "platform/gl/RecordingGL.h"
 #include "prefs/PersParam.h"
 #include "platform/graphics/Image.h"
+#include "support/HandMadePdf.h"
 #include "support/NativeFile.h"
 #include "support/RecordingDevice.h"
 #include "support/TempFolder.h"
@@ -441,6 +442,39 @@ TEST_F(Accessoire2DTest, PdfPageIsClampedAndFittedIntoTheClip) {
     if (call.op == "PagePdf") pages.push_back(call.values[0]);
   }
   EXPECT_EQ(pages, std::vector<int64_t>{3});
+}
+
+// A page is measured by its crop box, or by its media box with flag 0x40000000; fitting follows.
+TEST_F(Accessoire2DTest, PdfPageTakesItsCropOrMediaBox) {
+  std::string const pdf = folder.File("cropped.pdf");
+  {
+    std::FILE* f = std::fopen(pdf.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::string const bytes = CroppedPagePdf();
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  AddEntry(base.GetAcc2Liste(), pdf);
+  uint32_t const id = AddPlaced(1, 0, true, 2);
+  XPoint3 const corners[4] = {XPoint3(0, 0, 0), XPoint3(0, 100000, 0), XPoint3(100000, 100000, 0),
+                              XPoint3(100000, 0, 0)};
+  struct Case {
+    bool media;
+    double points[2];
+  };
+  for (Case const c : {Case{false, {300, 400}}, Case{true, {600, 800}}}) {
+    SCOPED_TRACE(c.media);
+    Accessoire2D* a = Placed(id);
+    if (c.media) a->FlagON(Accessoire2D::kSansOmbre);
+    a->SetClip(corners);
+    double w = 0, h = 0;
+    ASSERT_TRUE(a->GetTaillePagePdf(&w, &h));
+    EXPECT_DOUBLE_EQ(w, Accessoire2D::PointsEnUnites(c.points[0]));
+    EXPECT_DOUBLE_EQ(h, Accessoire2D::PointsEnUnites(c.points[1]));
+    ASSERT_EQ(a->FitToClip(), 0);
+    EXPECT_NEAR(a->GetEchelle(), 100000 / Accessoire2D::PointsEnUnites(c.points[1]), 1e-9);
+    base.Unlock();
+  }
 }
 
 // ---------------------------------------------------------------- placement, extent, picking
