@@ -22,19 +22,24 @@
 #include "drawing/DessinSystem.h"
 #include "drawing/Photo.h"
 #include "drawing/TDessin.h"
+#include "elements/blocks/Bloc.h"
+#include "elements/blocks/BlockTestSupport.h"
 #include "elements/curves/Segment3.h"
 #include "elements/objects/Accessoire.h"
 #include "elements/texts/Texte.h"
+#include "hidden/InitPers.h"
 #include "model/ElemD.h"
 #include "model/ElementTestSupport.h"
 #include "model/Historique.h"
 #include "model/LeBytes.h"
 #include "model/ProcDessin.h"
+#include "model/RecordingVisitor.h"
 #include "model/UnreadableElement.h"
 #include "platform/KeyState.h"
 #include "platform/Ticks.h"
 #include "platform/UniString.h"
 #include "platform/gl/RecordingGL.h"
+#include "prefs/ElemParam.h"
 #include "prefs/PersParam.h"
 #include "platform/graphics/Image.h"
 #include "support/HandMadePdf.h"
@@ -617,6 +622,66 @@ TEST_F(Accessoire2DTest, ViewsAreComputedAndDated) {
     EXPECT_GT(a->GetDate().GetAn(), 2000);
     base.Unlock();
   }
+}
+
+// A wall seen from the front with a segment behind it, in an axonometry saved plain (drawing 1)
+// and one saved as a perspective (drawing 2): only the second is hidden, so the segment and the
+// wall's back edges are left out of it.
+TEST_F(Accessoire2DTest, AxonometriesAreHiddenOnlyWhenSavedAsPerspectives) {
+  std::string const path = folder.File("Wall");
+  {
+    BaseDD src;
+    src.IBaseDD(nullptr, 0, 1);
+    zun::BlockCorners c = AxisBox(XPoint3(-15000, -500, 0), XPoint3(15000, 500, 3000));
+    // On the first layer, as the wall tools make it.
+    ElemParam param;
+    auto* wall = new (src.GetNouveau(sizeof(Bloc))) Bloc;
+    wall->SetTailleMax(sizeof(Bloc));
+    wall->SetTaille(sizeof(Bloc));
+    wall->IBloc(c.bas, c.haut, &src, &param, 0);
+    src.AjouterElement(wall, 0, 0);
+    src.Unlock();
+    XPoint3 a(-1000, 5000, 1500), b(1000, 5000, 1500);
+    auto* behind = new (src.GetNouveau(sizeof(Segment3))) Segment3;
+    behind->ISegment3(&a, &b, &src, &param);
+    src.AjouterElement(behind, 0, 0);
+    src.Unlock();
+    for (uint32_t id = 1; id <= 2; ++id) {
+      for (uint32_t n = 1; n <= 2; ++n) src.ElementAt(id)->GetDrawingFlagPtr()->SetON(n);
+      src.Unlock();
+    }
+    TDessin view;
+    XPoint3 target(0, 0, 1500), eye(0, -50000, 1500);
+    XPoint2 origin(0, 0);
+    view.SelectPhoto(1, Photo(target, eye, 1, 100, origin));
+    for (int32_t mode : {ElemD::kPlain, ElemD::kPerspective}) {
+      ElemD drawing;
+      char name[] = "Front";
+      drawing.IElemD(name);
+      drawing.TakeView(&view, 1, 100, zun::SectionChoice{});
+      drawing.SetMode(mode);
+      src.GetDrawingListe()->Ajouter(&drawing);
+      src.GetDrawingListe()->Unlock();
+    }
+    ASSERT_TRUE(WriteNativeFile(src, path));
+  }
+  AddEntry(base.GetAcc2Liste(), path);
+  // The run's zone, as the program makes it at start-up.
+  InitPers();
+  // The length of line each drawing shows.
+  double shown[2] = {};
+  for (int16_t number : {1, 2}) {
+    uint32_t const id = AddPlaced(number, 0, false, 2);
+    ASSERT_NE(Placed(id)->GetAccBase(), nullptr);
+    RecordingVisitor lines;
+    Placed(id)->DoExplosion(lines);
+    for (Primitive const& p : lines.calls) {
+      if (p.what == "seg") shown[number - 1] += (p.points[1] - p.points[0]).Norme();
+    }
+    base.Unlock();
+  }
+  EXPECT_GT(shown[1], 0.0);
+  EXPECT_LT(shown[1], shown[0] - 1000.0);
 }
 
 TEST_F(Accessoire2DTest, StoppedComputationKeepsTheDrawingAndItsDate) {
