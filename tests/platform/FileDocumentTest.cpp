@@ -173,19 +173,21 @@ TEST(PdfTest, PageCountOfAPdfAndRefusalOfOtherFiles) {
   EXPECT_EQ(zun::platform::PdfPageCount(folder.File("missing.pdf")), -1);
 }
 
-// The crop box, or the media box with the crop box's content where it stands in it, whatever
-// the page's rotation; the page draws inside the box it is given.
+// The crop box, or the media box with the crop box's content where it stands in it and what lies
+// beyond the crop box shown too, whatever the page's rotation.
 TEST(PdfTest, PagesTakeTheirCropOrMediaBox) {
   TempFolder folder;
   struct Case {
     int rotate;
     double cropW, cropH, mediaW, mediaH;
-    // The square's centre drawn in the crop box and in the media box, y downward.
-    int cx, cy, mx, my;
+    // The square's centre drawn in the crop box and in the media box, y downward, and the centre
+    // of the square outside the crop box in the media box.
+    int cx, cy, mx, my, ox, oy;
   };
-  for (Case const c : {Case{0, 300, 400, 600, 800, 75, 325, 175, 525}, Case{90, 400, 300, 800, 600, 75, 75, 275, 175},
-                       Case{180, 300, 400, 600, 800, 225, 75, 425, 275},
-                       Case{270, 400, 300, 800, 600, 325, 225, 525, 425}}) {
+  for (Case const c :
+       {Case{0, 300, 400, 600, 800, 75, 325, 175, 525, 40, 760}, Case{90, 400, 300, 800, 600, 75, 75, 275, 175, 40, 40},
+        Case{180, 300, 400, 600, 800, 225, 75, 425, 275, 560, 40},
+        Case{270, 400, 300, 800, 600, 325, 225, 525, 425, 760, 560}}) {
     SCOPED_TRACE(c.rotate);
     std::string const path = folder.File("page" + std::to_string(c.rotate) + ".pdf");
     WriteFile(path, zun::test::CroppedPagePdf(c.rotate));
@@ -207,6 +209,7 @@ TEST(PdfTest, PagesTakeTheirCropOrMediaBox) {
       int const x = media ? c.mx : c.cx, y = media ? c.my : c.cy;
       EXPECT_EQ(image.Pixel(x, y) & 0xFFFFFF, 0u) << media;
       EXPECT_EQ(image.Pixel(x + 40, y) & 0xFFFFFF, 0xFFFFFFu) << media;
+      if (media) EXPECT_EQ(image.Pixel(c.ox, c.oy) & 0xFFFFFF, 0u);
     }
   }
 }

@@ -29,9 +29,10 @@ inline std::string HandMadePdf(std::vector<std::string> const& objects) {
 }
 
 // One page whose media box is 600 x 800 points and whose crop box (100, 200)-(400, 600) holds a
-// black 50-point square at (150, 250)-(200, 300), turned by `rotate` degrees.
+// black 50-point square at (150, 250)-(200, 300), with a 40-point square at (20, 20)-(60, 60)
+// outside the crop box, turned by `rotate` degrees.
 inline std::string CroppedPagePdf(int rotate = 0) {
-  std::string const content = "0 0 0 rg 150 250 50 50 re f";
+  std::string const content = "0 0 0 rg 150 250 50 50 re f 20 20 40 40 re f";
   return HandMadePdf({
       "<< /Type /Catalog /Pages 2 0 R >>",
       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
