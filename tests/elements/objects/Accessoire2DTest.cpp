@@ -28,6 +28,7 @@
 #include "elements/objects/Accessoire.h"
 #include "elements/texts/Texte.h"
 #include "hidden/InitPers.h"
+#include "model/ElemCoupe.h"
 #include "model/ElemD.h"
 #include "model/ElementTestSupport.h"
 #include "model/Historique.h"
@@ -682,6 +683,75 @@ TEST_F(Accessoire2DTest, AxonometriesAreHiddenOnlyWhenSavedAsPerspectives) {
   }
   EXPECT_GT(shown[1], 0.0);
   EXPECT_LT(shown[1], shown[0] - 1000.0);
+}
+
+// Sections of a wall seen in perspective from the front, cut by a plane through its middle: with
+// set 0 by the source's first set, with set 2 by the second (its plane 250 units further back),
+// with set 1 as with set 0; a source without sets gives the perspective, the wall's front face.
+TEST_F(Accessoire2DTest, SectionsTakeTheirSetOrTheFirstOrNone) {
+  InitPers();
+  auto write = [&](std::string const& path, bool withSets) {
+    BaseDD src;
+    src.IBaseDD(nullptr, 0, 1);
+    ElemParam param;
+    zun::BlockCorners c = AxisBox(XPoint3(-3000, -500, 0), XPoint3(3000, 500, 3000));
+    auto* wall = new (src.GetNouveau(sizeof(Bloc))) Bloc;
+    wall->SetTailleMax(sizeof(Bloc));
+    wall->SetTaille(sizeof(Bloc));
+    wall->IBloc(c.bas, c.haut, &src, &param, 0);
+    for (uint32_t n = 1; n <= 3; ++n) wall->GetDrawingFlagPtr()->SetON(n);
+    src.AjouterElement(wall, 0, 0);
+    src.Unlock();
+    CoupeListe* const sets = src.GetCoupeListe();
+    if (withSets) {
+      CoupeParam second;
+      second.coupes[0].profondeur.Set(250.0);
+      EXPECT_EQ(sets->AddCoupeListe("Second", &second), 0);
+    } else {
+      sets->GetElement(1)->Effacer();
+      sets->Compacter();
+      EXPECT_EQ(sets->GetNbElem(), 0u);
+    }
+    sets->Unlock();
+    TDessin view;
+    XPoint3 target(0, 0, 1500), eye(0, -20000, 1500);
+    XPoint2 origin(0, 0);
+    view.SelectPhoto(2, Photo(target, eye, 1, 100, origin));
+    for (uint16_t set : {0, 2, 1}) {
+      ElemD drawing;
+      char name[] = "Cut";
+      drawing.IElemD(name);
+      drawing.TakeView(&view, 1, 100, zun::SectionChoice{});
+      drawing.SetMode(ElemD::kSection);
+      drawing.SetPlan(XPlan(XPoint3(0, 0, 0), XVecteur3(0, -1, 0)));
+      drawing.Choice().sectionSet = set;
+      src.GetDrawingListe()->Ajouter(&drawing);
+      src.GetDrawingListe()->Unlock();
+    }
+    ASSERT_TRUE(WriteNativeFile(src, path));
+  };
+  write(folder.File("Cut"), true);
+  write(folder.File("NoSets"), false);
+  AddEntry(base.GetAcc2Liste(), folder.File("Cut"));
+  AddEntry(base.GetAcc2Liste(), folder.File("NoSets"));
+  auto shown = [&](uint32_t entry, int16_t number) {
+    uint32_t const id = AddPlaced(number, 0, false, entry);
+    double length = 0;
+    if (Placed(id)->GetAccBase() == nullptr) return length;
+    RecordingVisitor lines;
+    Placed(id)->DoExplosion(lines);
+    base.Unlock();
+    for (Primitive const& p : lines.calls) {
+      if (p.what == "seg") length += (p.points[1] - p.points[0]).Norme();
+    }
+    return length;
+  };
+  double const first = shown(2, 1), second = shown(2, 2), named = shown(2, 3), none = shown(3, 1);
+  EXPECT_GT(none, 0.0);
+  EXPECT_DOUBLE_EQ(first, named);
+  EXPECT_NE(first, second);
+  EXPECT_NE(first, none);
+  EXPECT_NE(second, none);
 }
 
 TEST_F(Accessoire2DTest, StoppedComputationKeepsTheDrawingAndItsDate) {
