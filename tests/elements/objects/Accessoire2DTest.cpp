@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QString>
 #include <cmath>
+#include <map>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -752,6 +753,70 @@ TEST_F(Accessoire2DTest, SectionsTakeTheirSetOrTheFirstOrNone) {
   EXPECT_NE(first, second);
   EXPECT_NE(first, none);
   EXPECT_NE(second, none);
+}
+
+// A post on a slab seen from above in the sun: drawing 1 casts shadows, drawing 2 has the same
+// faces without them, and flag 0x40000000 leaves drawing 1 without shadows and without faces.
+TEST_F(Accessoire2DTest, SunAndShadowsAreCastUnlessTheElementRefusesThem) {
+  InitPers();
+  std::string const path = folder.File("Sun");
+  {
+    BaseDD src;
+    src.IBaseDD(nullptr, 0, 1);
+    ElemParam param;
+    for (auto [lo, hi] : {std::pair{XPoint3(-5000, -5000, -250), XPoint3(5000, 5000, 0)},
+                          std::pair{XPoint3(-50, -50, 0), XPoint3(50, 50, 3000)}}) {
+      zun::BlockCorners c = AxisBox(lo, hi);
+      auto* block = new (src.GetNouveau(sizeof(Bloc))) Bloc;
+      block->SetTailleMax(sizeof(Bloc));
+      block->SetTaille(sizeof(Bloc));
+      block->IBloc(c.bas, c.haut, &src, &param, 0);
+      for (uint32_t n = 1; n <= 2; ++n) block->GetDrawingFlagPtr()->SetON(n);
+      src.AjouterElement(block, 0, 0);
+      src.Unlock();
+    }
+    TDessin view;
+    XPoint3 target(0, 0, 0), eye(-3000, -20000, 15000);
+    XPoint2 origin(0, 0);
+    view.SelectPhoto(1, Photo(target, eye, 1, 100, origin));
+    for (unsigned char light : {1, 0}) {
+      ElemD drawing;
+      char name[] = "Sun";
+      drawing.IElemD(name);
+      drawing.TakeView(&view, 1, 100, zun::SectionChoice{});
+      drawing.SetMode(ElemD::kPerspective);
+      drawing.Perspective().switchesB[0] = 1;
+      drawing.Perspective().switchesB[1] = light;
+      drawing.Perspective().sunDate[3] = 13;  // noon
+      src.GetDrawingListe()->Ajouter(&drawing);
+      src.GetDrawingListe()->Unlock();
+    }
+    ASSERT_TRUE(WriteNativeFile(src, path));
+  }
+  AddEntry(base.GetAcc2Liste(), path);
+  auto kinds = [&](int16_t number, uint32_t flags) {
+    uint32_t const id = AddPlaced(number, flags, false, 2);
+    std::map<std::string, int> counts;
+    if (Placed(id)->GetAccBase() == nullptr) return counts;
+    RecordingVisitor primitives;
+    Placed(id)->DoExplosion(primitives);
+    base.Unlock();
+    for (Primitive const& p : primitives.calls) {
+      if (p.what != "pen") ++counts[p.what];
+    }
+    return counts;
+  };
+  auto faces = [](std::map<std::string, int> const& counts) {
+    auto count = [&](const char* kind) { return counts.count(kind) != 0 ? counts.at(kind) : 0; };
+    return count("fac3") + count("fac4");
+  };
+  std::map<std::string, int> const shadowed = kinds(1, 0), plain = kinds(2, 0);
+  std::map<std::string, int> const refused = kinds(1, Accessoire2D::kSansOmbre);
+  EXPECT_GT(faces(plain), 0);
+  // The shadow on the slab splits its top into lit and shadowed faces.
+  EXPECT_GT(faces(shadowed), faces(plain));
+  EXPECT_EQ(faces(refused), 0);
+  for (auto const* counts : {&shadowed, &plain, &refused}) EXPECT_GT(counts->count("seg"), 0u);
 }
 
 TEST_F(Accessoire2DTest, StoppedComputationKeepsTheDrawingAndItsDate) {
