@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QString>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <cstdio>
 #include <cstring>
@@ -626,6 +627,36 @@ TEST_F(Accessoire2DTest, ViewsAreComputedAndDated) {
   }
 }
 
+// A box in saved drawings 1 to `drawings`, on the first layer as the wall tools make it.
+void AddBox(BaseDD& src, XPoint3 const& lo, XPoint3 const& hi, uint32_t drawings) {
+  ElemParam param;
+  zun::BlockCorners c = AxisBox(lo, hi);
+  auto* box = new (src.GetNouveau(sizeof(Bloc))) Bloc;
+  box->SetTailleMax(sizeof(Bloc));
+  box->SetTaille(sizeof(Bloc));
+  box->IBloc(c.bas, c.haut, &src, &param, 0);
+  for (uint32_t n = 1; n <= drawings; ++n) box->GetDrawingFlagPtr()->SetON(n);
+  src.AjouterElement(box, 0, 0);
+  src.Unlock();
+}
+
+// A saved drawing of camera slot `slot` looking from `eye` at `target`, in `mode`, changed by
+// `adjust` before it is added.
+void AddSavedView(BaseDD& src, uint32_t slot, XPoint3 target, XPoint3 eye, int32_t mode,
+                  std::function<void(ElemD&)> const& adjust = {}) {
+  TDessin view;
+  XPoint2 origin(0, 0);
+  view.SelectPhoto(slot, Photo(target, eye, 1, 100, origin));
+  ElemD drawing;
+  char name[] = "View";
+  drawing.IElemD(name);
+  drawing.TakeView(&view, 1, 100, zun::SectionChoice{});
+  drawing.SetMode(mode);
+  if (adjust) adjust(drawing);
+  src.GetDrawingListe()->Ajouter(&drawing);
+  src.GetDrawingListe()->Unlock();
+}
+
 // A wall seen from the front with a segment behind it, in an axonometry saved plain (drawing 1)
 // and one saved as a perspective (drawing 2): only the second is hidden, so the segment and the
 // wall's back edges are left out of it.
@@ -634,36 +665,16 @@ TEST_F(Accessoire2DTest, AxonometriesAreHiddenOnlyWhenSavedAsPerspectives) {
   {
     BaseDD src;
     src.IBaseDD(nullptr, 0, 1);
-    zun::BlockCorners c = AxisBox(XPoint3(-15000, -500, 0), XPoint3(15000, 500, 3000));
-    // On the first layer, as the wall tools make it.
-    ElemParam param;
-    auto* wall = new (src.GetNouveau(sizeof(Bloc))) Bloc;
-    wall->SetTailleMax(sizeof(Bloc));
-    wall->SetTaille(sizeof(Bloc));
-    wall->IBloc(c.bas, c.haut, &src, &param, 0);
-    src.AjouterElement(wall, 0, 0);
-    src.Unlock();
+    AddBox(src, XPoint3(-15000, -500, 0), XPoint3(15000, 500, 3000), 2);
     XPoint3 a(-1000, 5000, 1500), b(1000, 5000, 1500);
+    ElemParam param;
     auto* behind = new (src.GetNouveau(sizeof(Segment3))) Segment3;
     behind->ISegment3(&a, &b, &src, &param);
+    for (uint32_t n = 1; n <= 2; ++n) behind->GetDrawingFlagPtr()->SetON(n);
     src.AjouterElement(behind, 0, 0);
     src.Unlock();
-    for (uint32_t id = 1; id <= 2; ++id) {
-      for (uint32_t n = 1; n <= 2; ++n) src.ElementAt(id)->GetDrawingFlagPtr()->SetON(n);
-      src.Unlock();
-    }
-    TDessin view;
-    XPoint3 target(0, 0, 1500), eye(0, -50000, 1500);
-    XPoint2 origin(0, 0);
-    view.SelectPhoto(1, Photo(target, eye, 1, 100, origin));
     for (int32_t mode : {ElemD::kPlain, ElemD::kPerspective}) {
-      ElemD drawing;
-      char name[] = "Front";
-      drawing.IElemD(name);
-      drawing.TakeView(&view, 1, 100, zun::SectionChoice{});
-      drawing.SetMode(mode);
-      src.GetDrawingListe()->Ajouter(&drawing);
-      src.GetDrawingListe()->Unlock();
+      AddSavedView(src, 1, XPoint3(0, 0, 1500), XPoint3(0, -50000, 1500), mode);
     }
     ASSERT_TRUE(WriteNativeFile(src, path));
   }
@@ -694,15 +705,7 @@ TEST_F(Accessoire2DTest, SectionsTakeTheirSetOrTheFirstOrNone) {
   auto write = [&](std::string const& path, bool withSets) {
     BaseDD src;
     src.IBaseDD(nullptr, 0, 1);
-    ElemParam param;
-    zun::BlockCorners c = AxisBox(XPoint3(-3000, -500, 0), XPoint3(3000, 500, 3000));
-    auto* wall = new (src.GetNouveau(sizeof(Bloc))) Bloc;
-    wall->SetTailleMax(sizeof(Bloc));
-    wall->SetTaille(sizeof(Bloc));
-    wall->IBloc(c.bas, c.haut, &src, &param, 0);
-    for (uint32_t n = 1; n <= 3; ++n) wall->GetDrawingFlagPtr()->SetON(n);
-    src.AjouterElement(wall, 0, 0);
-    src.Unlock();
+    AddBox(src, XPoint3(-3000, -500, 0), XPoint3(3000, 500, 3000), 3);
     CoupeListe* const sets = src.GetCoupeListe();
     if (withSets) {
       CoupeParam second;
@@ -714,20 +717,11 @@ TEST_F(Accessoire2DTest, SectionsTakeTheirSetOrTheFirstOrNone) {
       EXPECT_EQ(sets->GetNbElem(), 0u);
     }
     sets->Unlock();
-    TDessin view;
-    XPoint3 target(0, 0, 1500), eye(0, -20000, 1500);
-    XPoint2 origin(0, 0);
-    view.SelectPhoto(2, Photo(target, eye, 1, 100, origin));
     for (uint16_t set : {0, 2, 1}) {
-      ElemD drawing;
-      char name[] = "Cut";
-      drawing.IElemD(name);
-      drawing.TakeView(&view, 1, 100, zun::SectionChoice{});
-      drawing.SetMode(ElemD::kSection);
-      drawing.SetPlan(XPlan(XPoint3(0, 0, 0), XVecteur3(0, -1, 0)));
-      drawing.Choice().sectionSet = set;
-      src.GetDrawingListe()->Ajouter(&drawing);
-      src.GetDrawingListe()->Unlock();
+      AddSavedView(src, 2, XPoint3(0, 0, 1500), XPoint3(0, -20000, 1500), ElemD::kSection, [&](ElemD& drawing) {
+        drawing.SetPlan(XPlan(XPoint3(0, 0, 0), XVecteur3(0, -1, 0)));
+        drawing.Choice().sectionSet = set;
+      });
     }
     ASSERT_TRUE(WriteNativeFile(src, path));
   };
@@ -763,33 +757,14 @@ TEST_F(Accessoire2DTest, SunAndShadowsAreCastUnlessTheElementRefusesThem) {
   {
     BaseDD src;
     src.IBaseDD(nullptr, 0, 1);
-    ElemParam param;
-    for (auto [lo, hi] : {std::pair{XPoint3(-5000, -5000, -250), XPoint3(5000, 5000, 0)},
-                          std::pair{XPoint3(-50, -50, 0), XPoint3(50, 50, 3000)}}) {
-      zun::BlockCorners c = AxisBox(lo, hi);
-      auto* block = new (src.GetNouveau(sizeof(Bloc))) Bloc;
-      block->SetTailleMax(sizeof(Bloc));
-      block->SetTaille(sizeof(Bloc));
-      block->IBloc(c.bas, c.haut, &src, &param, 0);
-      for (uint32_t n = 1; n <= 2; ++n) block->GetDrawingFlagPtr()->SetON(n);
-      src.AjouterElement(block, 0, 0);
-      src.Unlock();
-    }
-    TDessin view;
-    XPoint3 target(0, 0, 0), eye(-3000, -20000, 15000);
-    XPoint2 origin(0, 0);
-    view.SelectPhoto(1, Photo(target, eye, 1, 100, origin));
+    AddBox(src, XPoint3(-5000, -5000, -250), XPoint3(5000, 5000, 0), 2);
+    AddBox(src, XPoint3(-50, -50, 0), XPoint3(50, 50, 3000), 2);
     for (unsigned char light : {1, 0}) {
-      ElemD drawing;
-      char name[] = "Sun";
-      drawing.IElemD(name);
-      drawing.TakeView(&view, 1, 100, zun::SectionChoice{});
-      drawing.SetMode(ElemD::kPerspective);
-      drawing.Perspective().switchesB[0] = 1;
-      drawing.Perspective().switchesB[1] = light;
-      drawing.Perspective().sunDate[3] = 13;  // noon
-      src.GetDrawingListe()->Ajouter(&drawing);
-      src.GetDrawingListe()->Unlock();
+      AddSavedView(src, 1, XPoint3(0, 0, 0), XPoint3(-3000, -20000, 15000), ElemD::kPerspective, [&](ElemD& drawing) {
+        drawing.Perspective().switchesB[0] = 1;
+        drawing.Perspective().switchesB[1] = light;
+        drawing.Perspective().sunDate[3] = 13;  // noon
+      });
     }
     ASSERT_TRUE(WriteNativeFile(src, path));
   }
