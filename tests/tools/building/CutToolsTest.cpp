@@ -21,6 +21,7 @@
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "support/TestDocument.h"
+#include "tools/building/BuildingToolTest.h"
 #include "tools/building/FoncCoupe.h"
 #include "tools/building/FoncCrBloc.h"
 #include "tools/building/FoncRaccord.h"
@@ -29,7 +30,6 @@ namespace {
 
 using zun::test::AxisBox;
 using zun::BlockCorners;
-using zun::test::DocumentWithView;
 using zun::test::FormatMessage;
 
 constexpr int32_t kUndo = 10101;
@@ -44,7 +44,7 @@ struct Contents {
   std::vector<uint32_t> openings;
 };
 
-class CutToolsTest : public ::testing::Test {
+class CutToolsTest : public zun::test::BuildingToolTest {
  protected:
   void SetUp() override {
     ASSERT_EQ(d.initCode, 0);
@@ -62,9 +62,6 @@ class CutToolsTest : public ::testing::Test {
     base()->Unlock();
   }
 
-  PreferenceDoc* prefs() { return d.doc.GetPrefDoc(); }
-  BaseDD* base() { return d.doc.GetBase(); }
-  Fonction* tool() { return d.doc.FonctionActive(); }
 
   // The working plane through (0, 0, z) with the normal n.
   void PlanAt(double z, XVecteur3 n = XVecteur3(0, 0, 1), XPoint3 origin = XPoint3(0, 0, 0)) {
@@ -73,19 +70,8 @@ class CutToolsTest : public ::testing::Test {
   }
 
   void Choose(short command) {
-    ASSERT_TRUE(d.doc.DoMenuCommand(command));
-    ASSERT_NE(tool(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(BuildingToolTest::Choose(command));
     ASSERT_EQ(tool()->GetNumFonction(), static_cast<uint32_t>(command));
-  }
-  short Click(double x, double y) {
-    Fonction* active = tool();
-    XPoint3 const p(x, y, 0.0);
-    active->SetCapturePixel(CLongPoint_AC{static_cast<int32_t>(x / 1000), static_cast<int32_t>(y / 1000)});
-    active->SetLastPntS(XPoint2(x, y), p, base(), nullptr);
-    short const answer = d.doc.DoTrackMouseBegin(p);
-    d.doc.DoTrackMouseEnd(p);
-    base()->Unlock();
-    return answer;
   }
 
   uint32_t Wall(XPoint3 a, XPoint3 b) {
@@ -194,7 +180,6 @@ class CutToolsTest : public ::testing::Test {
     base()->Unlock();
   }
 
-  DocumentWithView<> d;
   zun::platform::ScriptedDialogs dialogs;
   std::vector<std::string> told;
 };

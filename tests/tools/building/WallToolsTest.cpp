@@ -16,13 +16,13 @@
 #include "prefs/PreferenceDoc.h"
 #include "prefs/RaccordParam.h"
 #include "support/TestDocument.h"
+#include "tools/building/BuildingToolTest.h"
 #include "tools/building/FoncBlocPoints.h"
 #include "tools/building/FoncCrBloc.h"
 #include "tools/building/FoncRaccord.h"
 
 namespace {
 
-using zun::test::DocumentWithView;
 using zun::test::FormatMessage;
 using zun::test::Near3;
 
@@ -39,7 +39,7 @@ struct Contents {
   uint32_t dead = 0;
 };
 
-class WallToolsTest : public ::testing::Test {
+class WallToolsTest : public zun::test::BuildingToolTest {
  protected:
   void SetUp() override {
     ASSERT_EQ(d.initCode, 0);
@@ -52,28 +52,11 @@ class WallToolsTest : public ::testing::Test {
     base()->Unlock();
   }
 
-  PreferenceDoc* prefs() { return d.doc.GetPrefDoc(); }
-  BaseDD* base() { return d.doc.GetBase(); }
   BlocParam* param() { return prefs()->fBlocParam; }
-  Fonction* tool() { return d.doc.FonctionActive(); }
 
   void Choose(short command) {
-    ASSERT_TRUE(d.doc.DoMenuCommand(command));
-    ASSERT_NE(tool(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(BuildingToolTest::Choose(command));
     ASSERT_EQ(tool()->GetNumFonction(), static_cast<uint32_t>(command));
-  }
-
-  // A click as the view delivers it: the capture, then the press and the release at its pixel
-  // (one pixel per centimetre).
-  short Click(double x, double y) {
-    Fonction* active = tool();
-    XPoint3 const p(x, y, 0.0);
-    active->SetCapturePixel(CLongPoint_AC{static_cast<int32_t>(x / 1000), static_cast<int32_t>(y / 1000)});
-    active->SetLastPntS(XPoint2(x, y), p, base(), nullptr);
-    short const answer = d.doc.DoTrackMouseBegin(p);
-    d.doc.DoTrackMouseEnd(p);
-    base()->Unlock();
-    return answer;
   }
 
   // One wall of command 1000 between two clicks, kept with or without its record; its id.
@@ -140,7 +123,6 @@ class WallToolsTest : public ::testing::Test {
     return has;
   }
 
-  DocumentWithView<> d;
   std::vector<std::string> told;
 };
 
