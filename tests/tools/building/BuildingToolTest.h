@@ -60,6 +60,14 @@ class BuildingToolTest : public ::testing::Test {
     return ids;
   }
 
+  // A copy of the element of that id, read as a T.
+  template <class T>
+  T CopyOf(uint32_t id) {
+    T copy(*static_cast<T*>(base()->ElementAt(id)));
+    base()->Unlock();
+    return copy;
+  }
+
   DocumentWithView<> d;
 };
 

@@ -130,16 +130,6 @@ class CutToolsTest : public zun::test::BuildingToolTest {
     base()->Unlock();
     return c;
   }
-  Bloc WallAt(uint32_t id) {
-    Bloc copy(*static_cast<Bloc*>(base()->ElementAt(id)));
-    base()->Unlock();
-    return copy;
-  }
-  Ouv OpeningAt(uint32_t id) {
-    Ouv copy(*static_cast<Ouv*>(base()->ElementAt(id)));
-    base()->Unlock();
-    return copy;
-  }
   bool Alive(uint32_t id) {
     ElemBase* e = base()->ElementAt(id);
     bool const alive = e != nullptr && !e->Is(kElemDead);
@@ -159,7 +149,7 @@ class CutToolsTest : public zun::test::BuildingToolTest {
   }
   // The wall's extent along x.
   std::pair<double, double> SpanX(uint32_t id) {
-    Bloc const w = WallAt(id);
+    Bloc const w = CopyOf<Bloc>(id);
     double lo = 1e30;
     double hi = -1e30;
     for (uint32_t k = 0; k < 4; ++k) {
@@ -219,7 +209,7 @@ TEST_F(CutToolsTest, ACutThroughAnOpeningKeepsTheOpeningWholeInBothPiecesAndTheC
   ASSERT_EQ(after.walls.size(), 5u);
   std::vector<uint32_t> pieces;
   for (uint32_t id : after.walls) {
-    Bloc const w = WallAt(id);
+    Bloc const w = CopyOf<Bloc>(id);
     double lo = 1e30;
     double hi = -1e30;
     for (uint32_t k = 0; k < 4; ++k) {
@@ -241,7 +231,7 @@ TEST_F(CutToolsTest, ACutThroughAnOpeningKeepsTheOpeningWholeInBothPiecesAndTheC
     SCOPED_TRACE(piece);
     std::vector<uint32_t> const holes = Children(piece, kTypeOuv);
     ASSERT_EQ(holes.size(), 1u);
-    Ouv const hole = OpeningAt(holes[0]);
+    Ouv const hole = CopyOf<Ouv>(holes[0]);
     EXPECT_NEAR(std::min(hole.GetPtBas(0).x, hole.GetPtBas(1).x), 250000, 1e-6);
     EXPECT_NEAR(std::max(hole.GetPtBas(0).x, hole.GetPtBas(1).x), 350000, 1e-6);
     EXPECT_EQ(Children(piece, kTypeRaccordL).size(), 1u);
@@ -298,7 +288,7 @@ TEST_F(CutToolsTest, PlanesOutsideTheWallAreRefusedAndATouchingOpeningGoesToBoth
   ASSERT_EQ(d.doc.CoupeBloc(other, &plane, 1, 0), 0);
   int pieces = 0;
   for (uint32_t id : Read().walls) {
-    if (WallAt(id).GetPtBas(0).y < 100000) continue;
+    if (CopyOf<Bloc>(id).GetPtBas(0).y < 100000) continue;
     ++pieces;
     EXPECT_EQ(Children(id, kTypeOuv).size(), 1u) << id;
   }
