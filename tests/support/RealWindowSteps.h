@@ -29,6 +29,9 @@
 #include "platform/Dialogs.h"
 #include "platform/framework/FileDocument.h"
 #include "platform/framework/TWindow.h"
+#include "prefs/BlocParam.h"
+#include "prefs/PrefSnap.h"
+#include "prefs/PreferenceDoc.h"
 #include "support/NativeFile.h"
 #include "support/ToolDriving.h"
 
@@ -59,6 +62,28 @@ inline bool ChooseFromMenu(QMainWindow* window, int32_t command, std::string& fa
   action->trigger();
   QTest::qWait(settleMs);
   return true;
+}
+
+// The drawing in front once its window is shown; without one, null with `failure` said and the
+// program told to quit.
+inline TZunDoc* ShownDrawing(TApplicationZuN& application, std::string& failure) {
+  auto* doc = static_cast<TZunDoc*>(application.FrontDocument());
+  TWindow* const window = application.FrontWindow();
+  if (doc == nullptr || window == nullptr || doc->GetZuNView() == nullptr || !QTest::qWaitForWindowExposed(window)) {
+    failure = "no document window";
+    application.Quit();
+    return nullptr;
+  }
+  return doc;
+}
+
+// Clicks land where they are made, with no snap; walls keep their records and are `thickness`
+// thick, centred on the line clicked.
+inline void CentredWallsAtBareClicks(PreferenceDoc* prefs, double thickness) {
+  prefs->fPrefSnap->IPrefSnap(0);
+  prefs->fPrefSnap->History = 1;
+  prefs->fBlocParam->Largeur.Set(thickness);
+  prefs->fBlocParam->Justification = 2;
 }
 
 // Where a test keeps its pictures and files: ZUN_TEST_SCRATCH, else the current folder.

@@ -85,24 +85,17 @@ Picture Grab(TZunDoc* doc, TWindow* window, XPoint3 const* roomCorners, XPoint3 
 }
 
 void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& saved) {
-  auto* doc = static_cast<TZunDoc*>(application.FrontDocument());
+  TZunDoc* const doc = zun::test::xwindow::ShownDrawing(application, outcome.failure);
+  if (doc == nullptr) return;
   TWindow* const window = application.FrontWindow();
-  if (doc == nullptr || window == nullptr || doc->GetZuNView() == nullptr || !QTest::qWaitForWindowExposed(window)) {
-    outcome.failure = "no document window";
-    application.Quit();
-    return;
-  }
   PreferenceDoc* const prefs = doc->GetPrefDoc();
-  prefs->fPrefSnap->IPrefSnap(0);
-  prefs->fPrefSnap->History = 1;
+  zun::test::xwindow::CentredWallsAtBareClicks(prefs, 2 * kInset);
   Trame* const grid = prefs->fTrame;
   grid->type = Trame::kRectangulaire;
   grid->pasX.Set(10000);
   grid->pasY.Set(10000);
   grid->angle.Set(0);
   grid->calage = 1;
-  prefs->fBlocParam->Largeur.Set(2 * kInset);
-  prefs->fBlocParam->Justification = 2;
   prefs->fContourParam->Ferme = 0;
   char label[] = "^S";
   prefs->fContourParam->Texte.SetStr(label);

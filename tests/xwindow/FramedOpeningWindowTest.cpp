@@ -82,18 +82,10 @@ void UseFrameLibrary(TZunDoc* doc, std::string const& path) {
 }
 
 void Drive(TApplicationZuN& application, Outcome& outcome) {
-  auto* doc = static_cast<TZunDoc*>(application.FrontDocument());
+  TZunDoc* const doc = zun::test::xwindow::ShownDrawing(application, outcome.failure);
+  if (doc == nullptr) return;
   TWindow* const window = application.FrontWindow();
-  if (doc == nullptr || window == nullptr || doc->GetZuNView() == nullptr || !QTest::qWaitForWindowExposed(window)) {
-    outcome.failure = "no document window";
-    application.Quit();
-    return;
-  }
-  PreferenceDoc* const prefs = doc->GetPrefDoc();
-  prefs->fPrefSnap->IPrefSnap(0);
-  prefs->fPrefSnap->History = 1;
-  prefs->fBlocParam->Largeur.Set(2 * kHalf);
-  prefs->fBlocParam->Justification = 2;
+  zun::test::xwindow::CentredWallsAtBareClicks(doc->GetPrefDoc(), 2 * kHalf);
   UseFrameLibrary(doc, ScratchFolder() + "/FramedOpeningWindow-frame.zun");
   TZuNView* const view = doc->GetZuNView();
   QWidget* const widget = view->GetWidget();

@@ -75,18 +75,10 @@ void UseLibrary(TZunDoc* doc, std::string const& path) {
 }
 
 void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& saved) {
-  auto* doc = static_cast<TZunDoc*>(application.FrontDocument());
+  TZunDoc* const doc = zun::test::xwindow::ShownDrawing(application, outcome.failure);
+  if (doc == nullptr) return;
   TWindow* const window = application.FrontWindow();
-  if (doc == nullptr || window == nullptr || doc->GetZuNView() == nullptr || !QTest::qWaitForWindowExposed(window)) {
-    outcome.failure = "no document window";
-    application.Quit();
-    return;
-  }
-  PreferenceDoc* const prefs = doc->GetPrefDoc();
-  prefs->fPrefSnap->IPrefSnap(0);
-  prefs->fPrefSnap->History = 1;
-  prefs->fBlocParam->Largeur.Set(2 * kHalf);
-  prefs->fBlocParam->Justification = 2;
+  zun::test::xwindow::CentredWallsAtBareClicks(doc->GetPrefDoc(), 2 * kHalf);
   UseLibrary(doc, ScratchFolder() + "/OpeningToolsWindow-library.zun");
   TZuNView* const view = doc->GetZuNView();
   QWidget* const widget = view->GetWidget();

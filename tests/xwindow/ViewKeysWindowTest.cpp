@@ -45,14 +45,9 @@ struct Outcome {
 };
 
 void Drive(TApplicationZuN& application, Outcome& outcome) {
-  auto* doc = static_cast<TZunDoc*>(application.FrontDocument());
+  TZunDoc* const doc = zun::test::xwindow::ShownDrawing(application, outcome.failure);
+  if (doc == nullptr) return;
   TWindow* const window = application.FrontWindow();
-  if (doc == nullptr || window == nullptr || doc->GetZuNView() == nullptr ||
-      !QTest::qWaitForWindowExposed(window)) {
-    outcome.failure = "no document window";
-    application.Quit();
-    return;
-  }
   static zun::platform::ScriptedDialogs dialogs;
   zun::platform::SetDialogService(&dialogs);
   auto const quit = [&] {
