@@ -18,15 +18,9 @@
 #include "prefs/SelectParam.h"
 #include "tools/building/FoncCrBloc.h"
 #include "tools/building/FoncLasso.h"
+#include "TopView.h"
 
 namespace {
-
-class TopView : public TDessin {
- public:
-  TopView() { fView.Init(XVecteur3(0.0, 0.0, 1.0), XPoint3()); }
-  Projection* GetProj() override { return &fView; }
-  ProjectionAxo fView;
-};
 
 // Walls 6 m long from x = 0, one above the other every metre.
 struct Scene {

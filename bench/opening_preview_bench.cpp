@@ -17,6 +17,7 @@
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "tools/building/FoncCrOuv.h"
+#include "TopView.h"
 
 namespace {
 
@@ -24,13 +25,6 @@ namespace {
 constexpr int kColumns = 40;
 constexpr double kStepX = 800000, kStepY = 100000;
 constexpr double kLongWall = 4000000;
-
-class TopView : public TDessin {
- public:
-  TopView() { fView.Init(XVecteur3(0.0, 0.0, 1.0), XPoint3()); }
-  Projection* GetProj() override { return &fView; }
-  ProjectionAxo fView;
-};
 
 struct Scene {
   TZunDoc doc;

@@ -89,12 +89,10 @@ void BM_WallMasks(benchmark::State& state) {
 }
 BENCHMARK(BM_WallMasks)->Arg(10)->Arg(100)->Arg(1000);
 
-void BM_WallSegmentCut(benchmark::State& state) {
-  EngineScope engine(2000);
-  int const n = static_cast<int>(state.range(0));
-  Row const row(n);
-  Run const run(row);
-  // Segments as long as ten walls: most masks of a long row leave them alone.
+// kSegments horizontal segments before the row, each cut by `masks` (the list or its index) in
+// every iteration. They are as long as ten walls: most masks of a long row leave them alone.
+template <class Masks>
+void CutSegmentsBeforeTheRow(benchmark::State& state, Masks& masks) {
   double const half = 1500.0 * 5;
   int64_t pieces = 0;
   for (auto _ : state) {
@@ -102,12 +100,20 @@ void BM_WallSegmentCut(benchmark::State& state) {
       double const z = 100.0 + 2400.0 * i / kSegments;
       PersSeg seg;
       seg.Init(XPoint3(-half, 3000, z), XPoint3(half, 3000, z));
-      run.list->PartVisible(seg);
+      masks.PartVisible(seg);
       pieces += seg.GetNbSousElement();
     }
   }
   benchmark::DoNotOptimize(pieces);
   state.SetItemsProcessed(state.iterations() * kSegments);
+}
+
+void BM_WallSegmentCut(benchmark::State& state) {
+  EngineScope engine(2000);
+  int const n = static_cast<int>(state.range(0));
+  Row const row(n);
+  Run const run(row);
+  CutSegmentsBeforeTheRow(state, *run.list);
 }
 BENCHMARK(BM_WallSegmentCut)->Arg(10)->Arg(100)->Arg(1000);
 
@@ -118,19 +124,7 @@ void BM_WallSegmentCutIndexed(benchmark::State& state) {
   Run const run(row);
   EqIndex const index(*run.list, run.prm);
   if (index.GetNbIndexes() != n) state.SkipWithError("the walls' masks are not all indexed");
-  double const half = 1500.0 * 5;
-  int64_t pieces = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < kSegments; ++i) {
-      double const z = 100.0 + 2400.0 * i / kSegments;
-      PersSeg seg;
-      seg.Init(XPoint3(-half, 3000, z), XPoint3(half, 3000, z));
-      index.PartVisible(seg);
-      pieces += seg.GetNbSousElement();
-    }
-  }
-  benchmark::DoNotOptimize(pieces);
-  state.SetItemsProcessed(state.iterations() * kSegments);
+  CutSegmentsBeforeTheRow(state, index);
 }
 BENCHMARK(BM_WallSegmentCutIndexed)->Arg(10)->Arg(100)->Arg(1000);
 

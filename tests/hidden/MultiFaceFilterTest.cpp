@@ -49,20 +49,8 @@ class MultiFaceFilter : public RunTest {
   uint32_t AddWall(BlockCorners c) {
     return Add<Bloc>([&](Bloc& b) { b.IBloc(c.bas, c.haut, &base, nullptr, 0); });
   }
-  // The mesh showing face `face` of the wall, in a record of `room` bytes.
-  uint32_t FaceMesh(uint32_t wall, short face, uint32_t room = 4000) {
-    auto* mesh = new (base.GetNouveau(room)) MultiFace;
-    mesh->SetTailleMax(room);
-    mesh->IMultiFace(&base, nullptr, 0, 0, 0, 0);
-    mesh->SetTypeMF(face);
-    mesh->SetIDPere(wall);
-    mesh->FlagON(kElemJunctionFace);
-    EXPECT_EQ(base.AjouterElement(mesh, 0, 0), 0);
-    uint32_t const id = mesh->GetID();
-    base.Unlock();
-    Family(wall);
-    return id;
-  }
+  // The mesh showing face `face` of the wall.
+  uint32_t FaceMesh(uint32_t wall, short face) { return AddFaceMultiFace(base, wall, face); }
   // The multiface of face `face` of the wall as the junction tools make it: closed to its record's
   // size, with the construction record whose replay rebuilds it from the wall.
   uint32_t JunctionFace(uint32_t wall, short face) {

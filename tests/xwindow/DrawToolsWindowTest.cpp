@@ -44,14 +44,11 @@
 
 namespace {
 
-using zun::test::xwindow::PixelOf;
-using zun::test::xwindow::ClickAt;
 using zun::test::xwindow::ChooseFromMenu;
-
-std::string ScratchFolder() {
-  const char* const build = std::getenv("ZUN_TEST_SCRATCH");
-  return build != nullptr ? build : ".";
-}
+using zun::test::xwindow::ClickAt;
+using zun::test::xwindow::Ink;
+using zun::test::xwindow::PixelOf;
+using zun::test::xwindow::ScratchFolder;
 
 // Model coordinates of the plan: walls around a 6 m by 4 m rectangle, 20 cm thick and centred on
 // it, so that their inner faces lie 10 cm inside.
@@ -76,11 +73,8 @@ struct Outcome {
 Picture Grab(TZunDoc* doc, TWindow* window, XPoint3 const* roomCorners, XPoint3 const& label, XPoint3 const& centre,
              double radius) {
   TZuNView* const view = doc->GetZuNView();
-  QTest::mouseMove(window, QPoint(1, 1));
-  doc->Tracer(short{3});
-  QTest::qWait(80);
   Picture picture;
-  picture.shot = view->GetWidget()->grab().toImage();
+  picture.shot = zun::test::xwindow::Grab(doc, window);
   for (int i = 0; i < 4; ++i) picture.room.push_back(PixelOf(view, roomCorners[i]));
   picture.label = PixelOf(view, label);
   picture.circleCentre = PixelOf(view, centre);
@@ -91,24 +85,17 @@ Picture Grab(TZunDoc* doc, TWindow* window, XPoint3 const* roomCorners, XPoint3 
 }
 
 void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& saved) {
-  auto* doc = static_cast<TZunDoc*>(application.FrontDocument());
+  TZunDoc* const doc = zun::test::xwindow::ShownDrawing(application, outcome.failure);
+  if (doc == nullptr) return;
   TWindow* const window = application.FrontWindow();
-  if (doc == nullptr || window == nullptr || doc->GetZuNView() == nullptr || !QTest::qWaitForWindowExposed(window)) {
-    outcome.failure = "no document window";
-    application.Quit();
-    return;
-  }
   PreferenceDoc* const prefs = doc->GetPrefDoc();
-  prefs->fPrefSnap->IPrefSnap(0);
-  prefs->fPrefSnap->History = 1;
+  zun::test::xwindow::CentredWallsAtBareClicks(prefs, 2 * kInset);
   Trame* const grid = prefs->fTrame;
   grid->type = Trame::kRectangulaire;
   grid->pasX.Set(10000);
   grid->pasY.Set(10000);
   grid->angle.Set(0);
   grid->calage = 1;
-  prefs->fBlocParam->Largeur.Set(2 * kInset);
-  prefs->fBlocParam->Justification = 2;
   prefs->fContourParam->Ferme = 0;
   char label[] = "^S";
   prefs->fContourParam->Texte.SetStr(label);
@@ -173,38 +160,14 @@ void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& sa
   outcome.drawn = Grab(doc, window, inner, labelAt, centre, 60000);
 
   // Saved, and a copy of the file opened in a second window.
-  zun::platform::SetSaveDialog([&](const SaveDialogParams&, std::string& chosen) {
-    chosen = saved;
-    return true;
-  });
-  if (doc->DoSave(kCmdSaveAs) != 0) {
-    outcome.failure = "the drawing was not saved";
+  TZunDoc* const again = zun::test::xwindow::SaveAndOpenACopy(application, doc, saved, outcome.failure);
+  if (again == nullptr) {
     application.Quit();
     return;
   }
-  zun::platform::SetSaveDialog(nullptr);
-  std::string const copy = saved + ".copy.zun";
-  std::filesystem::copy_file(saved, copy, std::filesystem::copy_options::overwrite_existing);
-  auto* again = application.OpenDocument(copy);
-  if (again == nullptr || again->GetZuNView() == nullptr) {
-    outcome.failure = "the saved drawing did not open";
-    application.Quit();
-    return;
-  }
-  TWindow* const second = application.FrontWindow();
-  if (!QTest::qWaitForWindowExposed(second)) QTest::qWait(200);
-  QTest::qWait(100);
-  outcome.reopened = Grab(again, second, inner, labelAt, centre, 60000);
+  outcome.reopened = Grab(again, application.FrontWindow(), inner, labelAt, centre, 60000);
   outcome.driven = true;
-  static zun::platform::ScriptedDialogs dontSave;
-  dontSave.Push(zun::FourCC("dont"));
-  dontSave.Push(zun::FourCC("dont"));
-  zun::platform::SetDialogService(&dontSave);
-  application.Quit();
-}
-
-bool Ink(QImage const& shot, int x, int y) {
-  return x >= 0 && y >= 0 && x < shot.width() && y < shot.height() && qGray(shot.pixel(x, y)) < 128;
+  zun::test::xwindow::QuitWithoutSaving(application, 2);
 }
 
 bool InkNear(QImage const& shot, QPoint p, int reach = 2) {
@@ -271,14 +234,8 @@ TEST(DrawToolsWindow, ARoomWithItsLabelACircleAndADateAreDrawnAndComeBackFromThe
   if (outcome.drawn.shot.size() == outcome.reopened.shot.size() &&
       outcome.drawn.circleCentre == outcome.reopened.circleCentre) {
     QImage const& a = outcome.drawn.shot;
-    QImage const& b = outcome.reopened.shot;
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-      for (int x = 0; x < a.width(); ++x) {
-        if (Ink(a, x, y) != Ink(b, x, y)) ++differing;
-      }
-    }
-    EXPECT_LT(differing, a.width() * a.height() / 200) << "the reopened plan differs";
+    EXPECT_LT(zun::test::xwindow::DifferingInk(a, outcome.reopened.shot), a.width() * a.height() / 200)
+        << "the reopened plan differs";
   }
 }
 

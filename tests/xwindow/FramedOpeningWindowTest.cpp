@@ -37,17 +37,17 @@
 #include "support/NativeFile.h"
 #include "support/RealWindowSteps.h"
 #include "support/ToolDriving.h"
+#include "support/WindowDriving.h"
 
 namespace {
 
 using zun::test::xwindow::ChooseFromMenu;
 using zun::test::xwindow::ClickAt;
+using zun::test::xwindow::Grab;
+using zun::test::xwindow::Ink;
+using zun::test::xwindow::InkAcross;
 using zun::test::xwindow::PixelOf;
-
-std::string ScratchFolder() {
-  const char* const build = std::getenv("ZUN_TEST_SCRATCH");
-  return build != nullptr ? build : ".";
-}
+using zun::test::xwindow::ScratchFolder;
 
 // The wall from (-300000, 0) to (300000, 0), 40000 thick and centred. The frame library's block
 // is 120000 wide: the framed opening at the wall's middle has its sides at x = -60000 and 60000.
@@ -66,21 +66,6 @@ struct Outcome {
   QImage shots[kSteps + 1];
 };
 
-bool Ink(QImage const& shot, int x, int y) {
-  return x >= 0 && y >= 0 && x < shot.width() && y < shot.height() && qGray(shot.pixel(x, y)) < 128;
-}
-
-// Ink along the vertical pixel run from a to b (a line across the wall), one pixel either side.
-int InkAcross(QImage const& shot, QPoint a, QPoint b) {
-  int ink = 0;
-  int const top = std::min(a.y(), b.y()) + 1;
-  int const bottom = std::max(a.y(), b.y()) - 1;
-  for (int y = top; y <= bottom; ++y) {
-    for (int dx = -1; dx <= 1; ++dx) ink += Ink(shot, a.x() + dx, y) ? 1 : 0;
-  }
-  return ink;
-}
-
 // Ink along the horizontal pixel run from a to b (along a face of the wall), one pixel either side.
 int InkAlong(QImage const& shot, QPoint a, QPoint b) {
   int ink = 0;
@@ -90,46 +75,17 @@ int InkAlong(QImage const& shot, QPoint a, QPoint b) {
   return ink;
 }
 
-QImage Grab(TZunDoc* doc, TWindow* window) {
-  QTest::mouseMove(window, QPoint(1, 1));
-  doc->Tracer(short{3});
-  QTest::qWait(80);
-  return doc->GetZuNView()->GetWidget()->grab().toImage();
-}
-
 void UseFrameLibrary(TZunDoc* doc, std::string const& path) {
-  {
-    BaseDD lib;
-    lib.IBaseDD(nullptr, 0, 1);
-    zun::BlockCorners c = zun::test::AxisBox(XPoint3(0, 0, 0), XPoint3(kCadre, 500, kCadre));
-    auto* block = new (lib.GetNouveau(sizeof(Bloc))) Bloc;
-    block->IBloc(c.bas, c.haut, &lib, nullptr, 0);
-    lib.AjouterElement(block, 0, 0);
-    lib.Unlock();
-    (void)zun::test::WriteNativeFile(lib, path);
-  }
-  BddListe* list = doc->GetBase()->GetHuiListe();
-  std::string const name = zun::PathToColonName(path);
-  auto* entry = new (list->GetNouveau(sizeof(ElemBddListe))) ElemBddListe;
-  entry->IElemBddListe(name.c_str(), 2);
-  uint32_t const n = list->AjouterNouveau();
-  list->Unlock();
+  uint32_t const n =
+      zun::test::xwindow::UseBoxLibrary(doc->GetBase()->GetHuiListe(), XPoint3(kCadre, 500, kCadre), path);
   doc->GetPrefDoc()->fHuiParam->BibID.Set(n);
 }
 
 void Drive(TApplicationZuN& application, Outcome& outcome) {
-  auto* doc = static_cast<TZunDoc*>(application.FrontDocument());
+  TZunDoc* const doc = zun::test::xwindow::ShownDrawing(application, outcome.failure);
+  if (doc == nullptr) return;
   TWindow* const window = application.FrontWindow();
-  if (doc == nullptr || window == nullptr || doc->GetZuNView() == nullptr || !QTest::qWaitForWindowExposed(window)) {
-    outcome.failure = "no document window";
-    application.Quit();
-    return;
-  }
-  PreferenceDoc* const prefs = doc->GetPrefDoc();
-  prefs->fPrefSnap->IPrefSnap(0);
-  prefs->fPrefSnap->History = 1;
-  prefs->fBlocParam->Largeur.Set(2 * kHalf);
-  prefs->fBlocParam->Justification = 2;
+  zun::test::xwindow::CentredWallsAtBareClicks(doc->GetPrefDoc(), 2 * kHalf);
   UseFrameLibrary(doc, ScratchFolder() + "/FramedOpeningWindow-frame.zun");
   TZuNView* const view = doc->GetZuNView();
   QWidget* const widget = view->GetWidget();
@@ -186,27 +142,13 @@ void Drive(TApplicationZuN& application, Outcome& outcome) {
   }
   record(kUndoneOpening);
   outcome.driven = true;
-  static zun::platform::ScriptedDialogs dontSave;
-  dontSave.Push(zun::FourCC("dont"));
-  zun::platform::SetDialogService(&dontSave);
-  application.Quit();
+  zun::test::xwindow::QuitWithoutSaving(application, 1);
 }
 
 TEST(FramedOpeningWindow, FramedOpeningAndStretchedWallThenTwoUndos) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  int argc = 1;
-  char name[] = "zun";
-  char* argv[] = {name, nullptr};
+  if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
   Outcome outcome;
-  {
-    zun::framework::DesktopSession session(argc, argv, "ZuN");
-    TApplicationZuN application;
-    application.SetLaunchFiles(session.Arguments(), true);
-    QTimer::singleShot(300, [&] { Drive(application, outcome); });
-    QTimer::singleShot(40000, [&] { application.Quit(); });
-    application.Run();
-  }
+  zun::test::window::RunProgram([&](TApplicationZuN& application) { Drive(application, outcome); }, 40000);
   zun::platform::SetDialogService(nullptr);
   ASSERT_TRUE(outcome.driven) << outcome.failure;
   char const* const names[kSteps + 1] = {"framed", "longer", "undone-stretch", "undone-opening", "wall"};

@@ -39,17 +39,16 @@
 #include "support/NativeFile.h"
 #include "support/RealWindowSteps.h"
 #include "support/ToolDriving.h"
+#include "support/WindowDriving.h"
 
 namespace {
 
-using zun::test::xwindow::PixelOf;
-using zun::test::xwindow::ClickAt;
 using zun::test::xwindow::ChooseFromMenu;
-
-std::string ScratchFolder() {
-  const char* const build = std::getenv("ZUN_TEST_SCRATCH");
-  return build != nullptr ? build : ".";
-}
+using zun::test::xwindow::ClickAt;
+using zun::test::xwindow::Grab;
+using zun::test::xwindow::InkAcross;
+using zun::test::xwindow::PixelOf;
+using zun::test::xwindow::ScratchFolder;
 
 // The wall from (-300000, 0) to (300000, 0), 40000 thick and centred; the window clicked at its
 // middle is 140000 wide, its edges across the wall at x = -70000 and x = 70000.
@@ -68,62 +67,18 @@ struct Outcome {
   QPoint edge;
 };
 
-bool Ink(QImage const& shot, int x, int y) {
-  return x >= 0 && y >= 0 && x < shot.width() && y < shot.height() && qGray(shot.pixel(x, y)) < 128;
-}
-
-// Ink along the vertical pixel run from a to b (the edge across the wall), one pixel either side.
-int InkAlong(QImage const& shot, QPoint a, QPoint b) {
-  int ink = 0;
-  int const top = std::min(a.y(), b.y()) + 1;
-  int const bottom = std::max(a.y(), b.y()) - 1;
-  for (int y = top; y <= bottom; ++y) {
-    for (int dx = -1; dx <= 1; ++dx) ink += Ink(shot, a.x() + dx, y) ? 1 : 0;
-  }
-  return ink;
-}
-
-QImage Grab(TZunDoc* doc, TWindow* window) {
-  QTest::mouseMove(window, QPoint(1, 1));
-  doc->Tracer(short{3});
-  QTest::qWait(80);
-  return doc->GetZuNView()->GetWidget()->grab().toImage();
-}
-
 void UseLibrary(TZunDoc* doc, std::string const& path) {
-  {
-    BaseDD lib;
-    lib.IBaseDD(nullptr, 0, 1);
-    zun::BlockCorners c = zun::test::AxisBox(XPoint3(0, 0, 0), XPoint3(60000, 60000, 80000));
-    auto* block = new (lib.GetNouveau(sizeof(Bloc))) Bloc;
-    block->IBloc(c.bas, c.haut, &lib, nullptr, 0);
-    lib.AjouterElement(block, 0, 0);
-    lib.Unlock();
-    (void)zun::test::WriteNativeFile(lib, path);
-  }
-  BddListe* list = doc->GetBase()->GetAcc3Liste();
-  std::string const name = zun::PathToColonName(path);
-  auto* entry = new (list->GetNouveau(sizeof(ElemBddListe))) ElemBddListe;
-  entry->IElemBddListe(name.c_str(), 2);
-  uint32_t const n = list->AjouterNouveau();
-  list->Unlock();
+  uint32_t const n =
+      zun::test::xwindow::UseBoxLibrary(doc->GetBase()->GetAcc3Liste(), XPoint3(60000, 60000, 80000), path);
   doc->GetPrefDoc()->fAcc3Param->BibID.Set(n);
   doc->GetPrefDoc()->fAcc3Param->PtInsertion.Set(-1);
 }
 
 void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& saved) {
-  auto* doc = static_cast<TZunDoc*>(application.FrontDocument());
+  TZunDoc* const doc = zun::test::xwindow::ShownDrawing(application, outcome.failure);
+  if (doc == nullptr) return;
   TWindow* const window = application.FrontWindow();
-  if (doc == nullptr || window == nullptr || doc->GetZuNView() == nullptr || !QTest::qWaitForWindowExposed(window)) {
-    outcome.failure = "no document window";
-    application.Quit();
-    return;
-  }
-  PreferenceDoc* const prefs = doc->GetPrefDoc();
-  prefs->fPrefSnap->IPrefSnap(0);
-  prefs->fPrefSnap->History = 1;
-  prefs->fBlocParam->Largeur.Set(2 * kHalf);
-  prefs->fBlocParam->Justification = 2;
+  zun::test::xwindow::CentredWallsAtBareClicks(doc->GetPrefDoc(), 2 * kHalf);
   UseLibrary(doc, ScratchFolder() + "/OpeningToolsWindow-library.zun");
   TZuNView* const view = doc->GetZuNView();
   QWidget* const widget = view->GetWidget();
@@ -146,7 +101,7 @@ void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& sa
     application.Quit();
     return;
   }
-  outcome.edgeInkBefore = InkAlong(Grab(doc, window), front, back);
+  outcome.edgeInkBefore = InkAcross(Grab(doc, window), front, back);
   doc->DocumentModified(0);
   uint32_t const operation = base.GetNOFonc();
   uint32_t const elements = base.GetNbElem();
@@ -155,7 +110,7 @@ void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& sa
   QTest::qWait(40);
   QTest::mouseMove(widget, middle);
   QTest::qWait(80);
-  outcome.edgeInkHover = InkAlong(widget->grab().toImage(), front, back);
+  outcome.edgeInkHover = InkAcross(widget->grab().toImage(), front, back);
   outcome.modifiedByHover = doc->IsDocumentModified();
   outcome.stampsMovedByHover = base.GetNOFonc() != operation || base.GetNbElem() != elements;
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, middle);
@@ -174,52 +129,21 @@ void Drive(TApplicationZuN& application, Outcome& outcome, std::string const& sa
   }
   outcome.placed = Grab(doc, window);
 
-  zun::platform::SetSaveDialog([&](const SaveDialogParams&, std::string& chosen) {
-    chosen = saved;
-    return true;
-  });
-  if (doc->DoSave(kCmdSaveAs) != 0) {
-    outcome.failure = "the drawing was not saved";
+  TZunDoc* const again = zun::test::xwindow::SaveAndOpenACopy(application, doc, saved, outcome.failure);
+  if (again == nullptr) {
     application.Quit();
     return;
   }
-  zun::platform::SetSaveDialog(nullptr);
-  std::string const copy = saved + ".copy.zun";
-  std::filesystem::copy_file(saved, copy, std::filesystem::copy_options::overwrite_existing);
-  auto* again = application.OpenDocument(copy);
-  if (again == nullptr || again->GetZuNView() == nullptr) {
-    outcome.failure = "the saved drawing did not open";
-    application.Quit();
-    return;
-  }
-  TWindow* const second = application.FrontWindow();
-  if (!QTest::qWaitForWindowExposed(second)) QTest::qWait(200);
-  QTest::qWait(100);
-  outcome.reopened = Grab(again, second);
+  outcome.reopened = Grab(again, application.FrontWindow());
   outcome.driven = true;
-  static zun::platform::ScriptedDialogs dontSave;
-  dontSave.Push(zun::FourCC("dont"));
-  dontSave.Push(zun::FourCC("dont"));
-  zun::platform::SetDialogService(&dontSave);
-  application.Quit();
+  zun::test::xwindow::QuitWithoutSaving(application, 2);
 }
 
 TEST(OpeningToolsWindow, AWindowPreviewedThenPlacedAndAnObjectComeBackFromTheirFile) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  int argc = 1;
-  char name[] = "zun";
-  char* argv[] = {name, nullptr};
+  if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
   std::string const saved = ScratchFolder() + "/OpeningToolsWindow.zun";
   Outcome outcome;
-  {
-    zun::framework::DesktopSession session(argc, argv, "ZuN");
-    TApplicationZuN application;
-    application.SetLaunchFiles(session.Arguments(), true);
-    QTimer::singleShot(300, [&] { Drive(application, outcome, saved); });
-    QTimer::singleShot(40000, [&] { application.Quit(); });
-    application.Run();
-  }
+  zun::test::window::RunProgram([&](TApplicationZuN& application) { Drive(application, outcome, saved); }, 40000);
   zun::platform::SetDialogService(nullptr);
   ASSERT_TRUE(outcome.driven) << outcome.failure;
   EXPECT_EQ(outcome.walls, 1u);
@@ -233,13 +157,7 @@ TEST(OpeningToolsWindow, AWindowPreviewedThenPlacedAndAnObjectComeBackFromTheirF
   outcome.reopened.save(QString::fromStdString(ScratchFolder() + "/OpeningToolsWindow-reopened.png"));
   ASSERT_FALSE(outcome.placed.isNull());
   ASSERT_EQ(outcome.placed.size(), outcome.reopened.size());
-  int differing = 0;
-  for (int y = 0; y < outcome.placed.height(); ++y) {
-    for (int x = 0; x < outcome.placed.width(); ++x) {
-      if (Ink(outcome.placed, x, y) != Ink(outcome.reopened, x, y)) ++differing;
-    }
-  }
-  EXPECT_EQ(differing, 0) << "the reopened plan differs";
+  EXPECT_EQ(zun::test::xwindow::DifferingInk(outcome.placed, outcome.reopened), 0) << "the reopened plan differs";
 }
 
 }  // namespace

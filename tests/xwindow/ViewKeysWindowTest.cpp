@@ -26,14 +26,15 @@
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/Trame.h"
+#include "support/RealWindowSteps.h"
 #include "support/ToolDriving.h"
+#include "support/WindowDriving.h"
 
 namespace {
 
-std::string ScratchFolder() {
-  const char* const build = std::getenv("ZUN_TEST_SCRATCH");
-  return build != nullptr ? build : ".";
-}
+using zun::test::xwindow::ChooseFromMenu;
+using zun::test::xwindow::ClickAt;
+using zun::test::xwindow::ScratchFolder;
 
 struct Outcome {
   bool driven = false;
@@ -43,22 +44,10 @@ struct Outcome {
   std::vector<uint32_t> cameras;
 };
 
-void ClickAt(QWidget* widget, QPoint at) {
-  QTest::mouseMove(widget, at);
-  QTest::qWait(15);
-  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-  QTest::qWait(15);
-}
-
 void Drive(TApplicationZuN& application, Outcome& outcome) {
-  auto* doc = static_cast<TZunDoc*>(application.FrontDocument());
+  TZunDoc* const doc = zun::test::xwindow::ShownDrawing(application, outcome.failure);
+  if (doc == nullptr) return;
   TWindow* const window = application.FrontWindow();
-  if (doc == nullptr || window == nullptr || doc->GetZuNView() == nullptr ||
-      !QTest::qWaitForWindowExposed(window)) {
-    outcome.failure = "no document window";
-    application.Quit();
-    return;
-  }
   static zun::platform::ScriptedDialogs dialogs;
   zun::platform::SetDialogService(&dialogs);
   auto const quit = [&] {
@@ -75,14 +64,10 @@ void Drive(TApplicationZuN& application, Outcome& outcome) {
   int const h = widget->height();
   if (!view->IsTarget()) QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(w / 2, h / 2));
 
-  QAction* const wall = zun::test::MenuAction(window, 1000);
-  if (wall == nullptr) {
-    outcome.failure = "no enabled menu action for the wall";
+  if (!ChooseFromMenu(window, 1000, outcome.failure)) {
     quit();
     return;
   }
-  wall->trigger();
-  QTest::qWait(30);
   ClickAt(widget, QPoint(w / 3, h / 3));
   ClickAt(widget, QPoint(2 * w / 3, h / 3));
   ClickAt(widget, QPoint(2 * w / 3, h / 3));
@@ -134,20 +119,9 @@ int InkCount(QImage const& shot) {
 }
 
 TEST(ViewKeysWindow, DigitAndArrowKeysChangeTheViewAndThePlanComesBack) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  int argc = 1;
-  char name[] = "zun";
-  char* argv[] = {name, nullptr};
+  if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
   Outcome outcome;
-  {
-    zun::framework::DesktopSession session(argc, argv, "ZuN");
-    TApplicationZuN application;
-    application.SetLaunchFiles(session.Arguments(), true);
-    QTimer::singleShot(300, [&] { Drive(application, outcome); });
-    QTimer::singleShot(40000, [&] { application.Quit(); });
-    application.Run();
-  }
+  zun::test::window::RunProgram([&](TApplicationZuN& application) { Drive(application, outcome); }, 40000);
   zun::platform::SetDialogService(nullptr);
   ASSERT_TRUE(outcome.driven) << outcome.failure;
   EXPECT_EQ(outcome.walls, 2u);

@@ -240,6 +240,11 @@ bool FoncCrOuv::Placer(short refusal) {
   Bloc* wall = nullptr;
   Ouv* const opening = CalculOuv(GetPntC(static_cast<short>(fNbClicRequis)), &wall);
   if (opening == nullptr) return false;
+  AjouterAuMur(opening, wall);
+  return true;
+}
+
+uint32_t FoncCrOuv::AjouterAuMur(Ouv* opening, Bloc* wall) {
   TDessin* const drawing = GetDessin();
   uint32_t const wallId = fMurCible;
   if (drawing != nullptr) {
@@ -247,6 +252,8 @@ bool FoncCrOuv::Placer(short refusal) {
     if (wall != nullptr) wall->EffaceFamille(drawing);
   }
   fBase->AjouterElement(opening, 1, 0);
+  // Read before the unlocks below, which may move the opening.
+  uint32_t const id = opening->GetID();
   if (ElemBase* father = fBase->ElementAt(wallId)) {
     father->MiseAJourFamille(1);
     if (drawing != nullptr) father->TraceFamille(drawing);
@@ -256,7 +263,7 @@ bool FoncCrOuv::Placer(short refusal) {
   // Faces taken from the wall receive the new hole.
   fBase->ExecuteAllEnfantMultiFaceHistorique(wallId);
   fBase->Unlock();
-  return true;
+  return id;
 }
 
 short FoncCrOuv::Do() {

@@ -71,6 +71,9 @@ class FoncCrOuv : public FonctionT {
   // Commits the opening of the decisive click; refused with `refusal` when the preview found the
   // placement wholly outside its wall. True when an opening was added.
   bool Placer(short refusal);
+  // Adds the opening computed for `wall`, the target, and draws the wall's family again; faces
+  // taken from the wall receive the new hole. The opening's id.
+  uint32_t AjouterAuMur(Ouv* opening, Bloc* wall);
   // Draws the wall of that id again (an OpenGL view keeps no preview of its own).
   void RetracerMur(uint32_t id);
 

@@ -100,21 +100,7 @@ void FoncCrOuvHui::Presser() {
   Ouv* const opening = fBase != nullptr ? CalculOuv(GetPntC(1), &wall) : nullptr;
   TDessin* const drawing = GetDessin();
   if (opening != nullptr) {
-    uint32_t const wallId = fMurCible;
-    if (drawing != nullptr) {
-      drawing->BeginDrawing(0);
-      if (wall != nullptr) wall->EffaceFamille(drawing);
-    }
-    fBase->AjouterElement(opening, 1, 0);
-    fOuvGeste = opening->GetID();
-    if (ElemBase* const father = fBase->ElementAt(wallId)) {
-      father->MiseAJourFamille(1);
-      if (drawing != nullptr) father->TraceFamille(drawing);
-    }
-    if (drawing != nullptr) drawing->EndDrawing(fBase);
-    fBase->Unlock();
-    fBase->ExecuteAllEnfantMultiFaceHistorique(wallId);
-    fBase->Unlock();
+    fOuvGeste = AjouterAuMur(opening, wall);
   } else {
     if (drawing != nullptr && drawing->UseOpenGL() && fMurCible != 0) {
       RetracerMur(fMurCible);

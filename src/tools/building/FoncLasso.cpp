@@ -56,38 +56,34 @@ void ModifHui(Accessoire3D& frame, Lasso const& lasso) {
   frame.Modified();
 }
 
-// The opening's corners inside move, on a copy first; 1 when it took them.
-short ModifOuv(Ouv& opening, Lasso const& lasso) {
-  if (Skip(opening)) return 0;
+// The wall's or opening's corners inside move, on a copy first: an incoherent result leaves the
+// element as it was. Whether the element took them.
+template <class Box>
+bool MoveCornersInside(Box& box, Lasso const& lasso) {
   XPoint3 bottom[4];
   XPoint3 top[4];
-  opening.GetPtBasHaut(bottom, top);
+  box.GetPtBasHaut(bottom, top);
   for (int k = 0; k < 4; ++k) {
     lasso.Move(bottom[k]);
     lasso.Move(top[k]);
   }
-  Ouv copy(opening);
+  Box copy(box);
   copy.SetPtBasHaut(bottom, top);
-  if (!copy.IsCoherent()) return 0;
-  opening.SetPtBasHaut(bottom, top);
-  opening.Modified();
-  return 1;
+  if (!copy.IsCoherent()) return false;
+  box.SetPtBasHaut(bottom, top);
+  box.Modified();
+  return true;
+}
+
+// 1 when the opening took the corners inside.
+short ModifOuv(Ouv& opening, Lasso const& lasso) {
+  if (Skip(opening)) return 0;
+  return MoveCornersInside(opening, lasso) ? 1 : 0;
 }
 
 void ModifBloc(Bloc& wall, Lasso const& lasso) {
-  XPoint3 bottom[4];
-  XPoint3 top[4];
-  wall.GetPtBasHaut(bottom, top);
-  for (int k = 0; k < 4; ++k) {
-    lasso.Move(bottom[k]);
-    lasso.Move(top[k]);
-  }
-  Bloc copy(wall);
-  copy.SetPtBasHaut(bottom, top);
-  // An incoherent result leaves the wall and its openings as they were.
-  if (!copy.IsCoherent()) return;
-  wall.SetPtBasHaut(bottom, top);
-  wall.Modified();
+  // A wall left as it was leaves its openings too.
+  if (!MoveCornersInside(wall, lasso)) return;
   wall.ForEachEnfant([&](ElemBase* child) {
     if (child->GetType() != kTypeOuv) return true;
     auto* const opening = static_cast<Ouv*>(child);

@@ -21,6 +21,7 @@
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "support/TestDocument.h"
+#include "tools/building/BuildingToolTest.h"
 #include "tools/building/FoncCoupe.h"
 #include "tools/building/FoncCrBloc.h"
 #include "tools/building/FoncRaccord.h"
@@ -29,7 +30,6 @@ namespace {
 
 using zun::test::AxisBox;
 using zun::BlockCorners;
-using zun::test::DocumentWithView;
 using zun::test::FormatMessage;
 
 constexpr int32_t kUndo = 10101;
@@ -44,7 +44,7 @@ struct Contents {
   std::vector<uint32_t> openings;
 };
 
-class CutToolsTest : public ::testing::Test {
+class CutToolsTest : public zun::test::BuildingToolTest {
  protected:
   void SetUp() override {
     ASSERT_EQ(d.initCode, 0);
@@ -62,9 +62,6 @@ class CutToolsTest : public ::testing::Test {
     base()->Unlock();
   }
 
-  PreferenceDoc* prefs() { return d.doc.GetPrefDoc(); }
-  BaseDD* base() { return d.doc.GetBase(); }
-  Fonction* tool() { return d.doc.FonctionActive(); }
 
   // The working plane through (0, 0, z) with the normal n.
   void PlanAt(double z, XVecteur3 n = XVecteur3(0, 0, 1), XPoint3 origin = XPoint3(0, 0, 0)) {
@@ -73,19 +70,8 @@ class CutToolsTest : public ::testing::Test {
   }
 
   void Choose(short command) {
-    ASSERT_TRUE(d.doc.DoMenuCommand(command));
-    ASSERT_NE(tool(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(BuildingToolTest::Choose(command));
     ASSERT_EQ(tool()->GetNumFonction(), static_cast<uint32_t>(command));
-  }
-  short Click(double x, double y) {
-    Fonction* active = tool();
-    XPoint3 const p(x, y, 0.0);
-    active->SetCapturePixel(CLongPoint_AC{static_cast<int32_t>(x / 1000), static_cast<int32_t>(y / 1000)});
-    active->SetLastPntS(XPoint2(x, y), p, base(), nullptr);
-    short const answer = d.doc.DoTrackMouseBegin(p);
-    d.doc.DoTrackMouseEnd(p);
-    base()->Unlock();
-    return answer;
   }
 
   uint32_t Wall(XPoint3 a, XPoint3 b) {
@@ -144,16 +130,6 @@ class CutToolsTest : public ::testing::Test {
     base()->Unlock();
     return c;
   }
-  Bloc WallAt(uint32_t id) {
-    Bloc copy(*static_cast<Bloc*>(base()->ElementAt(id)));
-    base()->Unlock();
-    return copy;
-  }
-  Ouv OpeningAt(uint32_t id) {
-    Ouv copy(*static_cast<Ouv*>(base()->ElementAt(id)));
-    base()->Unlock();
-    return copy;
-  }
   bool Alive(uint32_t id) {
     ElemBase* e = base()->ElementAt(id);
     bool const alive = e != nullptr && !e->Is(kElemDead);
@@ -173,7 +149,7 @@ class CutToolsTest : public ::testing::Test {
   }
   // The wall's extent along x.
   std::pair<double, double> SpanX(uint32_t id) {
-    Bloc const w = WallAt(id);
+    Bloc const w = CopyOf<Bloc>(id);
     double lo = 1e30;
     double hi = -1e30;
     for (uint32_t k = 0; k < 4; ++k) {
@@ -194,7 +170,6 @@ class CutToolsTest : public ::testing::Test {
     base()->Unlock();
   }
 
-  DocumentWithView<> d;
   zun::platform::ScriptedDialogs dialogs;
   std::vector<std::string> told;
 };
@@ -234,7 +209,7 @@ TEST_F(CutToolsTest, ACutThroughAnOpeningKeepsTheOpeningWholeInBothPiecesAndTheC
   ASSERT_EQ(after.walls.size(), 5u);
   std::vector<uint32_t> pieces;
   for (uint32_t id : after.walls) {
-    Bloc const w = WallAt(id);
+    Bloc const w = CopyOf<Bloc>(id);
     double lo = 1e30;
     double hi = -1e30;
     for (uint32_t k = 0; k < 4; ++k) {
@@ -256,7 +231,7 @@ TEST_F(CutToolsTest, ACutThroughAnOpeningKeepsTheOpeningWholeInBothPiecesAndTheC
     SCOPED_TRACE(piece);
     std::vector<uint32_t> const holes = Children(piece, kTypeOuv);
     ASSERT_EQ(holes.size(), 1u);
-    Ouv const hole = OpeningAt(holes[0]);
+    Ouv const hole = CopyOf<Ouv>(holes[0]);
     EXPECT_NEAR(std::min(hole.GetPtBas(0).x, hole.GetPtBas(1).x), 250000, 1e-6);
     EXPECT_NEAR(std::max(hole.GetPtBas(0).x, hole.GetPtBas(1).x), 350000, 1e-6);
     EXPECT_EQ(Children(piece, kTypeRaccordL).size(), 1u);
@@ -313,7 +288,7 @@ TEST_F(CutToolsTest, PlanesOutsideTheWallAreRefusedAndATouchingOpeningGoesToBoth
   ASSERT_EQ(d.doc.CoupeBloc(other, &plane, 1, 0), 0);
   int pieces = 0;
   for (uint32_t id : Read().walls) {
-    if (WallAt(id).GetPtBas(0).y < 100000) continue;
+    if (CopyOf<Bloc>(id).GetPtBas(0).y < 100000) continue;
     ++pieces;
     EXPECT_EQ(Children(id, kTypeOuv).size(), 1u) << id;
   }

@@ -22,6 +22,7 @@
 #include "prefs/PreferenceDoc.h"
 #include "prefs/SelectParam.h"
 #include "support/TestDocument.h"
+#include "tools/building/BuildingToolTest.h"
 #include "tools/building/FoncCrBloc.h"
 #include "tools/building/FoncLasso.h"
 
@@ -29,9 +30,8 @@ namespace {
 
 using zun::test::AxisBox;
 using zun::BlockCorners;
-using zun::test::DocumentWithView;
 
-class LassoToolTest : public ::testing::Test {
+class LassoToolTest : public zun::test::BuildingToolTest {
  protected:
   void SetUp() override {
     ASSERT_EQ(d.initCode, 0);
@@ -40,30 +40,9 @@ class LassoToolTest : public ::testing::Test {
     prefs()->fBlocParam->Justification = 2;
     prefs()->fSelectParam->hauteurBas.Set(-100000);
     prefs()->fSelectParam->hauteurHaut.Set(1000000);
-    XPoint3 origin(0, 0, 0);
-    XVecteur3 normal(0, 0, 1);
-    d.drawing.SetPlanTravail(origin, normal);
+    PlanView(0);
   }
-  void TearDown() override { base()->Unlock(); }
 
-  PreferenceDoc* prefs() { return d.doc.GetPrefDoc(); }
-  BaseDD* base() { return d.doc.GetBase(); }
-  Fonction* tool() { return d.doc.FonctionActive(); }
-
-  void Choose(short command) {
-    ASSERT_TRUE(d.doc.DoMenuCommand(command));
-    ASSERT_NE(tool(), nullptr);
-  }
-  short Click(double x, double y) {
-    Fonction* active = tool();
-    XPoint3 const p(x, y, 0.0);
-    active->SetCapturePixel(CLongPoint_AC{static_cast<int32_t>(x / 1000), static_cast<int32_t>(y / 1000)});
-    active->SetLastPntS(XPoint2(x, y), p, base(), nullptr);
-    short const answer = d.doc.DoTrackMouseBegin(p);
-    d.doc.DoTrackMouseEnd(p);
-    base()->Unlock();
-    return answer;
-  }
   // The box from a to b, then the move from c to e; the tool's answer.
   short Stretch(XPoint3 a, XPoint3 b, XPoint3 c, XPoint3 e) {
     Choose(FoncDeformerBlocLasso::kCmd);
@@ -120,7 +99,6 @@ class LassoToolTest : public ::testing::Test {
     return {lo.x, hi.x, lo.y};
   }
 
-  DocumentWithView<> d;
 };
 
 TEST_F(LassoToolTest, ALassoRoundOneEndLengthensTheWallAndLeavesItsOutsideOpening) {

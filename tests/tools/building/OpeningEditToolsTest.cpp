@@ -30,6 +30,7 @@
 #include "support/NativeFile.h"
 #include "support/TempFolder.h"
 #include "support/TestDocument.h"
+#include "tools/building/BuildingToolTest.h"
 #include "tools/building/FoncCrBloc.h"
 #include "tools/building/FoncCrOuv.h"
 #include "tools/building/FoncCrOuvHui.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-using zun::test::DocumentWithView;
 using zun::test::FormatMessage;
 
 constexpr int32_t kUndo = 10101;
@@ -63,7 +63,7 @@ void WriteFrameDocument(std::string const& path) {
   ASSERT_TRUE(zun::test::WriteNativeFile(frame, path));
 }
 
-class OpeningEditToolsTest : public ::testing::Test {
+class OpeningEditToolsTest : public zun::test::BuildingToolTest {
  protected:
   void SetUp() override {
     ASSERT_EQ(d.initCode, 0);
@@ -91,20 +91,11 @@ class OpeningEditToolsTest : public ::testing::Test {
     base()->Unlock();
   }
 
-  PreferenceDoc* prefs() { return d.doc.GetPrefDoc(); }
-  BaseDD* base() { return d.doc.GetBase(); }
   OuvParam* param() { return prefs()->fOuvParam; }
   HuiParam* hui() { return prefs()->fHuiParam; }
-  Fonction* tool() { return d.doc.FonctionActive(); }
 
-  void PlanView(double z) {
-    XPoint3 origin(0, 0, z);
-    XVecteur3 normal(0, 0, 1);
-    d.drawing.SetPlanTravail(origin, normal);
-  }
   void Choose(short command) {
-    ASSERT_TRUE(d.doc.DoMenuCommand(command));
-    ASSERT_NE(tool(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(BuildingToolTest::Choose(command));
     ASSERT_EQ(tool()->GetNumFonction(), static_cast<uint32_t>(command));
   }
   // A capture at p naming `named` (0: a free point), as the snap makes it over an element.
@@ -169,16 +160,6 @@ class OpeningEditToolsTest : public ::testing::Test {
     return openings.empty() ? 0 : openings.back();
   }
 
-  std::vector<uint32_t> Live(uint32_t kind) {
-    base()->Unlock();
-    std::vector<uint32_t> ids;
-    for (uint32_t id = 1; id <= base()->GetNbElem(); ++id) {
-      ElemBase* e = base()->ElementAt(id);
-      if (e != nullptr && !e->Is(kElemDead) && e->GetType() == kind) ids.push_back(id);
-    }
-    base()->Unlock();
-    return ids;
-  }
   template <class T>
   T* At(uint32_t id) {
     base()->Unlock();
@@ -235,7 +216,6 @@ class OpeningEditToolsTest : public ::testing::Test {
   void Undo() { ASSERT_TRUE(d.doc.DoMenuCommand(kUndo)); }
 
   zun::test::TempFolder folder;
-  DocumentWithView<> d;
 };
 
 // ---------------------------------------------------------------- opening with frame (1121)

@@ -20,12 +20,12 @@
 #include "prefs/PreferenceDoc.h"
 #include "support/RecordingDevice.h"
 #include "support/TestDocument.h"
+#include "tools/building/BuildingToolTest.h"
 #include "tools/building/FoncCrBloc.h"
 #include "tools/building/FoncCrOuv.h"
 
 namespace {
 
-using zun::test::DocumentWithView;
 using zun::test::FormatMessage;
 
 constexpr int32_t kUndo = 10101;
@@ -36,7 +36,7 @@ constexpr double kLong = 600000;
 constexpr double kHalf = 20000;
 constexpr double kHaut = 250000;
 
-class OpeningToolsTest : public ::testing::Test {
+class OpeningToolsTest : public zun::test::BuildingToolTest {
  protected:
   void SetUp() override {
     ASSERT_EQ(d.initCode, 0);
@@ -45,20 +45,10 @@ class OpeningToolsTest : public ::testing::Test {
     prefs()->fBlocParam->RaccordAuto = 0;
     PlanView(0);
   }
-  void TearDown() override { base()->Unlock(); }
 
-  PreferenceDoc* prefs() { return d.doc.GetPrefDoc(); }
-  BaseDD* base() { return d.doc.GetBase(); }
   OuvParam* param() { return prefs()->fOuvParam; }
-  Fonction* tool() { return d.doc.FonctionActive(); }
   FoncCrOuv* opening() { return static_cast<FoncCrOuv*>(tool()); }
 
-  // A plan view whose working plane lies at height z.
-  void PlanView(double z) {
-    XPoint3 origin(0, 0, z);
-    XVecteur3 normal(0, 0, 1);
-    d.drawing.SetPlanTravail(origin, normal);
-  }
   // A view looking squarely at the wall's face 0.
   void FaceView() {
     XPoint3 origin(0, kHalf, 0);
@@ -66,10 +56,6 @@ class OpeningToolsTest : public ::testing::Test {
     d.drawing.SetPlanTravail(origin, normal);
   }
 
-  void Choose(short command) {
-    ASSERT_TRUE(d.doc.DoMenuCommand(command));
-    ASSERT_NE(tool(), nullptr);
-  }
 
   void Capture(XPoint3 const& p) {
     tool()->SetCapturePixel(CLongPoint_AC{static_cast<int32_t>(p.x / 1000), static_cast<int32_t>(p.z / 1000 + p.y / 1000)});
@@ -104,16 +90,6 @@ class OpeningToolsTest : public ::testing::Test {
     return walls.empty() ? 0 : walls.back();
   }
 
-  std::vector<uint32_t> Live(uint32_t kind) {
-    base()->Unlock();
-    std::vector<uint32_t> ids;
-    for (uint32_t id = 1; id <= base()->GetNbElem(); ++id) {
-      ElemBase* e = base()->ElementAt(id);
-      if (e != nullptr && !e->Is(kElemDead) && e->GetType() == kind) ids.push_back(id);
-    }
-    base()->Unlock();
-    return ids;
-  }
 
   // The record of an element: its tool, points and parameters; tool 0 without one.
   struct Record {
@@ -161,7 +137,6 @@ class OpeningToolsTest : public ::testing::Test {
     return c;
   }
 
-  DocumentWithView<> d;
 };
 
 // One click in a wall puts the window in the long face nearest the click, an end face included;

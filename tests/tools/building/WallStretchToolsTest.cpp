@@ -15,12 +15,12 @@
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "support/TestDocument.h"
+#include "tools/building/BuildingToolTest.h"
 #include "tools/building/FoncCrBloc.h"
 #include "tools/building/FoncDeformerBloc.h"
 
 namespace {
 
-using zun::test::DocumentWithView;
 
 constexpr int32_t kUndo = 10101;
 
@@ -34,27 +34,16 @@ struct Box {
   double x0, x1, y0, y1;
 };
 
-class WallStretchToolsTest : public ::testing::Test {
+class WallStretchToolsTest : public zun::test::BuildingToolTest {
  protected:
   void SetUp() override {
     ASSERT_EQ(d.initCode, 0);
     prefs()->fPrefSnap->History = 1;
     prefs()->fBlocParam->Justification = 2;
     prefs()->fBlocParam->RaccordAuto = 0;
-    XPoint3 origin(0, 0, 0);
-    XVecteur3 normal(0, 0, 1);
-    d.drawing.SetPlanTravail(origin, normal);
+    PlanView(0);
   }
-  void TearDown() override { base()->Unlock(); }
 
-  PreferenceDoc* prefs() { return d.doc.GetPrefDoc(); }
-  BaseDD* base() { return d.doc.GetBase(); }
-  Fonction* tool() { return d.doc.FonctionActive(); }
-
-  void Choose(short command) {
-    ASSERT_TRUE(d.doc.DoMenuCommand(command));
-    ASSERT_NE(tool(), nullptr);
-  }
   void Click(XPoint3 const& p) {
     tool()->SetCapturePixel(CLongPoint_AC{static_cast<int32_t>(p.x / 1000), static_cast<int32_t>(p.y / 1000)});
     tool()->SetLastPntS(XPoint2(p.x, p.y), p, base(), nullptr);
@@ -71,16 +60,6 @@ class WallStretchToolsTest : public ::testing::Test {
     Click(XPoint3(kLong, 0, 0));
     std::vector<uint32_t> const walls = Live(kTypeBloc);
     return walls.empty() ? 0 : walls.back();
-  }
-  std::vector<uint32_t> Live(uint32_t kind) {
-    base()->Unlock();
-    std::vector<uint32_t> ids;
-    for (uint32_t id = 1; id <= base()->GetNbElem(); ++id) {
-      ElemBase* e = base()->ElementAt(id);
-      if (e != nullptr && !e->Is(kElemDead) && e->GetType() == kind) ids.push_back(id);
-    }
-    base()->Unlock();
-    return ids;
   }
   Box Extent(uint32_t id) {
     base()->Unlock();
@@ -119,7 +98,6 @@ class WallStretchToolsTest : public ::testing::Test {
     return params;
   }
 
-  DocumentWithView<> d;
 };
 
 void ExpectBox(Box const& got, Box const& want) {

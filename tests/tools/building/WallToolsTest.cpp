@@ -16,13 +16,13 @@
 #include "prefs/PreferenceDoc.h"
 #include "prefs/RaccordParam.h"
 #include "support/TestDocument.h"
+#include "tools/building/BuildingToolTest.h"
 #include "tools/building/FoncBlocPoints.h"
 #include "tools/building/FoncCrBloc.h"
 #include "tools/building/FoncRaccord.h"
 
 namespace {
 
-using zun::test::DocumentWithView;
 using zun::test::FormatMessage;
 using zun::test::Near3;
 
@@ -39,7 +39,7 @@ struct Contents {
   uint32_t dead = 0;
 };
 
-class WallToolsTest : public ::testing::Test {
+class WallToolsTest : public zun::test::BuildingToolTest {
  protected:
   void SetUp() override {
     ASSERT_EQ(d.initCode, 0);
@@ -52,28 +52,11 @@ class WallToolsTest : public ::testing::Test {
     base()->Unlock();
   }
 
-  PreferenceDoc* prefs() { return d.doc.GetPrefDoc(); }
-  BaseDD* base() { return d.doc.GetBase(); }
   BlocParam* param() { return prefs()->fBlocParam; }
-  Fonction* tool() { return d.doc.FonctionActive(); }
 
   void Choose(short command) {
-    ASSERT_TRUE(d.doc.DoMenuCommand(command));
-    ASSERT_NE(tool(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(BuildingToolTest::Choose(command));
     ASSERT_EQ(tool()->GetNumFonction(), static_cast<uint32_t>(command));
-  }
-
-  // A click as the view delivers it: the capture, then the press and the release at its pixel
-  // (one pixel per centimetre).
-  short Click(double x, double y) {
-    Fonction* active = tool();
-    XPoint3 const p(x, y, 0.0);
-    active->SetCapturePixel(CLongPoint_AC{static_cast<int32_t>(x / 1000), static_cast<int32_t>(y / 1000)});
-    active->SetLastPntS(XPoint2(x, y), p, base(), nullptr);
-    short const answer = d.doc.DoTrackMouseBegin(p);
-    d.doc.DoTrackMouseEnd(p);
-    base()->Unlock();
-    return answer;
   }
 
   // One wall of command 1000 between two clicks, kept with or without its record; its id.
@@ -124,23 +107,12 @@ class WallToolsTest : public ::testing::Test {
     return c;
   }
 
-  Bloc WallAt(uint32_t id) {
-    Bloc copy(*static_cast<Bloc*>(base()->ElementAt(id)));
-    base()->Unlock();
-    return copy;
-  }
-  ElemRelation Junction(uint32_t id) {
-    ElemRelation copy(*static_cast<ElemRelation*>(base()->ElementAt(id)));
-    base()->Unlock();
-    return copy;
-  }
   bool HasRecord(uint32_t id) {
     bool const has = base()->ElementAt(id)->HasHistorique();
     base()->Unlock();
     return has;
   }
 
-  DocumentWithView<> d;
   std::vector<std::string> told;
 };
 
@@ -179,7 +151,7 @@ TEST_F(WallToolsTest, CornersFollowTheJustificationOfTheClickedLine) {
     base()->Vider();
     param()->Justification = c.justification;
     uint32_t const id = Wall(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
-    Bloc const wall = WallAt(id);
+    Bloc const wall = CopyOf<Bloc>(id);
     double const x[4] = {0, 100000, 100000, 0};
     for (uint32_t k = 0; k < 4; ++k) {
       EXPECT_TRUE(Near3(wall.GetPtBas(k), XPoint3(x[k], c.y[k], 0), 1e-6)) << k;
@@ -221,13 +193,13 @@ TEST_F(WallToolsTest, AChainJoinsConsecutiveWallsAndEndsOnTheSamePixel) {
   ASSERT_EQ(c.walls.size(), 2u);
   ASSERT_EQ(c.corners.size(), 1u);
   // The corner joins face 1 of AB (its end) to face 3 of BC (its start).
-  ElemRelation const corner = Junction(c.corners[0]);
+  ElemRelation const corner = CopyOf<ElemRelation>(c.corners[0]);
   EXPECT_EQ(corner.GetIDPere(), c.walls[0]);
   EXPECT_EQ(corner.GetIDMere(), c.walls[1]);
   EXPECT_EQ(corner.GetFace1() & 0xFF, 1);
   EXPECT_EQ(corner.GetFace2() & 0xFF, 3);
   EXPECT_FALSE(corner.Is(ElemRelation::kGardeAretes));
-  ExpectMitreAtB(WallAt(c.walls[0]), WallAt(c.walls[1]));
+  ExpectMitreAtB(CopyOf<Bloc>(c.walls[0]), CopyOf<Bloc>(c.walls[1]));
   // Each wall has one multiface for its joined face.
   ASSERT_EQ(c.faces.size(), 2u);
   for (uint32_t id : c.faces) {
@@ -262,7 +234,7 @@ TEST_F(WallToolsTest, AChainClosedOnItsFirstPointIsJoinedAtThatCornerAndEnds) {
   EXPECT_EQ(tool()->GetNbClic(), 1);
   Contents const open = Read();
   ASSERT_EQ(open.walls.size(), 3u);
-  for (uint32_t id : open.corners) EXPECT_NE(Junction(id).GetIDMere(), open.walls[0]);
+  for (uint32_t id : open.corners) EXPECT_NE(CopyOf<ElemRelation>(id).GetIDMere(), open.walls[0]);
 
   // The same three walls and a fourth back to the first point: closed.
   base()->Vider();
@@ -276,13 +248,13 @@ TEST_F(WallToolsTest, AChainClosedOnItsFirstPointIsJoinedAtThatCornerAndEnds) {
   ASSERT_EQ(c.corners.size(), 4u);
   // Every wall's two ends are mitred: its bottom corners at each end meet the neighbour's.
   for (size_t i = 0; i < 4; ++i) {
-    Bloc const wall = WallAt(c.walls[i]);
-    Bloc const next = WallAt(c.walls[(i + 1) % 4]);
+    Bloc const wall = CopyOf<Bloc>(c.walls[i]);
+    Bloc const next = CopyOf<Bloc>(c.walls[(i + 1) % 4]);
     EXPECT_TRUE(Near3(wall.GetPtBas(1), next.GetPtBas(0), 1e-6)) << i;
     EXPECT_TRUE(Near3(wall.GetPtBas(2), next.GetPtBas(3), 1e-6)) << i;
   }
   // The closing corner joins the last wall's end to the first wall's start.
-  ElemRelation const closing = Junction(c.corners.back());
+  ElemRelation const closing = CopyOf<ElemRelation>(c.corners.back());
   EXPECT_EQ(closing.GetIDPere(), c.walls[3]);
   EXPECT_EQ(closing.GetIDMere(), c.walls[0]);
   EXPECT_EQ(closing.GetFace1() & 0xFF, 1);
@@ -291,7 +263,7 @@ TEST_F(WallToolsTest, AChainClosedOnItsFirstPointIsJoinedAtThatCornerAndEnds) {
 
 TEST_F(WallToolsTest, AChainEndingOnAWallButtsAgainstItAndOneUndoTakesBackEachWall) {
   uint32_t const through = Wall(XPoint3(-50000, 100000, 0), XPoint3(150000, 100000, 0));
-  Bloc const throughBefore = WallAt(through);
+  Bloc const throughBefore = CopyOf<Bloc>(through);
   param()->TypeFin = 3;
   Choose(FoncCrBloc::kCmdChaine);
   Click(kA.x, kA.y);
@@ -305,18 +277,18 @@ TEST_F(WallToolsTest, AChainEndingOnAWallButtsAgainstItAndOneUndoTakesBackEachWa
   ASSERT_EQ(c.tees.size(), 1u);
   uint32_t const ab = c.walls[1];
   uint32_t const bc = c.walls[2];
-  ElemRelation const tee = Junction(c.tees[0]);
+  ElemRelation const tee = CopyOf<ElemRelation>(c.tees[0]);
   EXPECT_EQ(tee.GetIDPere(), bc);
   EXPECT_EQ(tee.GetIDMere(), through);
   EXPECT_EQ(tee.GetFace1(), 1);
   // BC comes from below: it stops on the through wall's lower face (face 2, y = 80000).
   EXPECT_EQ(tee.GetFace2(), 2);
-  Bloc const butting = WallAt(bc);
+  Bloc const butting = CopyOf<Bloc>(bc);
   for (uint32_t k : {1u, 2u}) {
     EXPECT_NEAR(butting.GetPtBas(k).y, 80000, 1e-6);
     EXPECT_NEAR(butting.GetPtHaut(k).y, 80000, 1e-6);
   }
-  EXPECT_TRUE(SameCorners(WallAt(through), throughBefore));
+  EXPECT_TRUE(SameCorners(CopyOf<Bloc>(through), throughBefore));
 
   // One undo: BC goes with its corner at B and its T junction, and AB is square again.
   ASSERT_TRUE(d.doc.DoMenuCommand(kUndo));
@@ -325,7 +297,7 @@ TEST_F(WallToolsTest, AChainEndingOnAWallButtsAgainstItAndOneUndoTakesBackEachWa
   EXPECT_TRUE(c.corners.empty());
   EXPECT_TRUE(c.tees.empty());
   EXPECT_TRUE(c.faces.empty());
-  EXPECT_TRUE(Near3(WallAt(ab).GetPtBas(1), XPoint3(100000, 20000, 0), 1e-6));
+  EXPECT_TRUE(Near3(CopyOf<Bloc>(ab).GetPtBas(1), XPoint3(100000, 20000, 0), 1e-6));
   // The next undo takes AB.
   ASSERT_TRUE(d.doc.DoMenuCommand(kUndo));
   EXPECT_EQ(Read().walls, std::vector<uint32_t>{through});
@@ -360,14 +332,14 @@ TEST_F(WallToolsTest, AChainStartedOnAWallJoinsItByTheEndNearestTheClick) {
     Contents const c = Read();
     ASSERT_EQ(c.walls.size(), 2u);
     ASSERT_EQ(c.corners.size(), 1u);
-    ElemRelation const corner = Junction(c.corners[0]);
+    ElemRelation const corner = CopyOf<ElemRelation>(c.corners[0]);
     EXPECT_EQ(corner.GetIDPere(), existing);
     EXPECT_EQ(corner.GetIDMere(), c.walls[1]);
     EXPECT_EQ(corner.GetFace1() & 0xFF, k.existingFace);
     EXPECT_EQ(corner.GetFace2() & 0xFF, 3);
     // The corner is closed: the new wall's start meets the existing wall's outer side.
-    Bloc const created = WallAt(c.walls[1]);
-    Bloc const old = WallAt(existing);
+    Bloc const created = CopyOf<Bloc>(c.walls[1]);
+    Bloc const old = CopyOf<Bloc>(existing);
     bool shared = false;
     for (uint32_t i = 0; i < 4; ++i) {
       for (uint32_t j = 0; j < 4; ++j) shared = shared || Near3(created.GetPtBas(i), old.GetPtBas(j), 1e-6);
@@ -409,11 +381,11 @@ TEST_F(WallToolsTest, JunctionsAreStoredWhenAskedOrWhenAWallKeepsItsRecord) {
       EXPECT_EQ(c.tees.size(), tees);
       EXPECT_EQ(c.faces.size(), 2 * (corners + tees));
       // Stored or not, the walls were joined.
-      ExpectMitreAtB(WallAt(c.walls[1]), WallAt(c.walls[2]));
+      ExpectMitreAtB(CopyOf<Bloc>(c.walls[1]), CopyOf<Bloc>(c.walls[2]));
       if (endKind == 3) {
-        EXPECT_NEAR(WallAt(c.walls[2]).GetPtBas(1).y, 80000, 1e-6);
+        EXPECT_NEAR(CopyOf<Bloc>(c.walls[2]).GetPtBas(1).y, 80000, 1e-6);
       }
-      for (uint32_t id : c.corners) EXPECT_FALSE(Junction(id).Is(ElemRelation::kGardeAretes));
+      for (uint32_t id : c.corners) EXPECT_FALSE(CopyOf<ElemRelation>(id).Is(ElemRelation::kGardeAretes));
     }
   }
 }
@@ -439,10 +411,10 @@ TEST_F(WallToolsTest, AJunctionOnAJoinedFaceReplacesTheOldOneWhichIsCompactedAwa
   EXPECT_EQ(c.dead, 0u);
   ASSERT_EQ(c.corners.size(), 1u);
   EXPECT_EQ(c.faces.size(), 2u);
-  ElemRelation const corner = Junction(c.corners[0]);
+  ElemRelation const corner = CopyOf<ElemRelation>(c.corners[0]);
   EXPECT_EQ(corner.GetIDPere(), ab);
   EXPECT_EQ(corner.GetIDMere(), bc);
-  ExpectMitreAtB(WallAt(ab), WallAt(bc));
+  ExpectMitreAtB(CopyOf<Bloc>(ab), CopyOf<Bloc>(bc));
 
   // A chain started on AB's end makes a new corner there: the chain compacts when it ends.
   param()->TypeDebut = 1;
@@ -457,8 +429,8 @@ TEST_F(WallToolsTest, AJunctionOnAJoinedFaceReplacesTheOldOneWhichIsCompactedAwa
   EXPECT_EQ(c.dead, 0u);
   EXPECT_EQ(c.walls.size(), 3u);
   ASSERT_EQ(c.corners.size(), 1u);
-  EXPECT_EQ(Junction(c.corners[0]).GetIDPere(), ab);
-  EXPECT_EQ(Junction(c.corners[0]).GetIDMere(), c.walls[2]);
+  EXPECT_EQ(CopyOf<ElemRelation>(c.corners[0]).GetIDPere(), ab);
+  EXPECT_EQ(CopyOf<ElemRelation>(c.corners[0]).GetIDMere(), c.walls[2]);
 }
 
 TEST_F(WallToolsTest, TheTToolButtsTheClickedEndOnTheFaceItComesFrom) {
@@ -471,12 +443,12 @@ TEST_F(WallToolsTest, TheTToolButtsTheClickedEndOnTheFaceItComesFrom) {
   EXPECT_EQ(Click(0, 110000), 0);
   Contents const c = Read();
   ASSERT_EQ(c.tees.size(), 1u);
-  ElemRelation const tee = Junction(c.tees[0]);
+  ElemRelation const tee = CopyOf<ElemRelation>(c.tees[0]);
   EXPECT_EQ(tee.GetIDPere(), abutting);
   EXPECT_EQ(tee.GetIDMere(), through);
   EXPECT_EQ(tee.GetFace1(), 1);
   EXPECT_EQ(tee.GetFace2(), 2);
-  Bloc const wall = WallAt(abutting);
+  Bloc const wall = CopyOf<Bloc>(abutting);
   EXPECT_NEAR(wall.GetPtBas(1).y, 80000, 1e-6);
   EXPECT_NEAR(wall.GetPtBas(2).y, 80000, 1e-6);
   // The first wall is forgotten, the second kept for a click with Shift.
@@ -484,13 +456,13 @@ TEST_F(WallToolsTest, TheTToolButtsTheClickedEndOnTheFaceItComesFrom) {
   // One undo step for the junction.
   ASSERT_TRUE(d.doc.DoMenuCommand(kUndo));
   EXPECT_TRUE(Read().tees.empty());
-  EXPECT_NEAR(WallAt(abutting).GetPtBas(1).y, 110000, 1e-6);
+  EXPECT_NEAR(CopyOf<Bloc>(abutting).GetPtBas(1).y, 110000, 1e-6);
 }
 
 TEST_F(WallToolsTest, APlainJunctionIsMadeOnceAndRefusedTheSecondTime) {
   uint32_t const first = Wall(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
   uint32_t const second = Wall(XPoint3(50000, 50000, 0), XPoint3(50000, 150000, 0));
-  Bloc const before = WallAt(second);
+  Bloc const before = CopyOf<Bloc>(second);
   RaccordParam* const joint = prefs()->fRaccordParam;
   EXPECT_EQ(FoncRaccord0::FaireRaccord0(base(), joint, second, 3, first, 0, 0), 0);
   EXPECT_TRUE(told.empty());
@@ -501,10 +473,10 @@ TEST_F(WallToolsTest, APlainJunctionIsMadeOnceAndRefusedTheSecondTime) {
   ASSERT_EQ(c.plains.size(), 1u);
   // A plain junction switches nothing off and moves nothing. The first wall's face multiface then
   // takes over the edges of the second wall's joined face, and those only.
-  EXPECT_TRUE(Junction(c.plains[0]).Is(ElemRelation::kGardeAretes));
-  EXPECT_EQ(WallAt(second).GetVisibilite() | Bloc::MasqueFace(3), before.GetVisibilite() | Bloc::MasqueFace(3));
-  EXPECT_FALSE(WallAt(second).VisibiliteIs(Bloc::MasqueFace(3)));
-  EXPECT_TRUE(SameCorners(WallAt(second), before));
+  EXPECT_TRUE(CopyOf<ElemRelation>(c.plains[0]).Is(ElemRelation::kGardeAretes));
+  EXPECT_EQ(CopyOf<Bloc>(second).GetVisibilite() | Bloc::MasqueFace(3), before.GetVisibilite() | Bloc::MasqueFace(3));
+  EXPECT_FALSE(CopyOf<Bloc>(second).VisibiliteIs(Bloc::MasqueFace(3)));
+  EXPECT_TRUE(SameCorners(CopyOf<Bloc>(second), before));
   // Another pair of faces is still free.
   EXPECT_EQ(FoncRaccord0::FaireRaccord0(base(), joint, second, 1, first, 0, 0), 0);
   EXPECT_EQ(Read().plains.size(), 2u);
@@ -540,7 +512,7 @@ TEST_F(WallToolsTest, TheAnchorToolPlacesTheBlockByItsAnchorAndTheKeysStepTheCyc
     EXPECT_EQ(Click(0, 0), 0);
     Contents const c = Read();
     ASSERT_EQ(c.walls.size(), 1u);
-    Bloc const block = WallAt(c.walls[0]);
+    Bloc const block = CopyOf<Bloc>(c.walls[0]);
     EXPECT_TRUE(Near3(block.GetPtBas(0), XPoint3(k.x0, k.yLeft, 0), 1e-6));
     EXPECT_TRUE(Near3(block.GetPtBas(1), XPoint3(k.x1, k.yLeft, 0), 1e-6));
     EXPECT_TRUE(Near3(block.GetPtBas(2), XPoint3(k.x1, k.yRight, 0), 1e-6));
@@ -562,7 +534,7 @@ TEST_F(WallToolsTest, AWallOfTheParameterLengthLiesAlongTwoClicks) {
     Click(300000, 0);
     Contents const c = Read();
     ASSERT_EQ(c.walls.size(), 1u);
-    Bloc const wall = WallAt(c.walls[0]);
+    Bloc const wall = CopyOf<Bloc>(c.walls[0]);
     EXPECT_TRUE(Near3(wall.GetPtBas(0), XPoint3(k.x0, 20000, 0), 1e-6));
     EXPECT_TRUE(Near3(wall.GetPtBas(2), XPoint3(k.x1, -20000, 0), 1e-6));
   }
@@ -575,7 +547,7 @@ TEST_F(WallToolsTest, FourPointsMakeABlockOnTheOutlineProjectedOnTheFirstThree) 
   for (XPoint3 const& p : outline) Click(p.x, p.y);
   Contents const c = Read();
   ASSERT_EQ(c.walls.size(), 1u);
-  Bloc const block = WallAt(c.walls[0]);
+  Bloc const block = CopyOf<Bloc>(c.walls[0]);
   for (uint32_t k = 0; k < 4; ++k) {
     EXPECT_TRUE(Near3(block.GetPtBas(k), outline[k] + XVecteur3(0, 0, 10000), 1e-6)) << k;
     EXPECT_TRUE(Near3(block.GetPtHaut(k), outline[k] + XVecteur3(0, 0, 260000), 1e-6)) << k;
@@ -591,14 +563,14 @@ TEST_F(WallToolsTest, ThreePointsMakeThreeBlocksMeetingAtTheCentreInOneUndoStep)
   Contents c = Read();
   ASSERT_EQ(c.walls.size(), 3u);
   for (uint32_t id : c.walls) {
-    Bloc const block = WallAt(id);
+    Bloc const block = CopyOf<Bloc>(id);
     EXPECT_TRUE(Near3(block.GetPtBas(2), XPoint3(30000, 30000, 0), 1e-6));
     EXPECT_TRUE(Near3(block.GetPtHaut(2), XPoint3(30000, 30000, 250000), 1e-6));
   }
   // Together they cover the triangle: their first corners are its three vertices.
-  EXPECT_TRUE(Near3(WallAt(c.walls[0]).GetPtBas(0), XPoint3(0, 0, 0), 1e-6));
-  EXPECT_TRUE(Near3(WallAt(c.walls[1]).GetPtBas(0), XPoint3(90000, 0, 0), 1e-6));
-  EXPECT_TRUE(Near3(WallAt(c.walls[2]).GetPtBas(0), XPoint3(0, 90000, 0), 1e-6));
+  EXPECT_TRUE(Near3(CopyOf<Bloc>(c.walls[0]).GetPtBas(0), XPoint3(0, 0, 0), 1e-6));
+  EXPECT_TRUE(Near3(CopyOf<Bloc>(c.walls[1]).GetPtBas(0), XPoint3(90000, 0, 0), 1e-6));
+  EXPECT_TRUE(Near3(CopyOf<Bloc>(c.walls[2]).GetPtBas(0), XPoint3(0, 90000, 0), 1e-6));
   EXPECT_EQ(tool()->GetNbClic(), 0);
   ASSERT_TRUE(d.doc.DoMenuCommand(kUndo));
   EXPECT_TRUE(Read().walls.empty());
@@ -610,7 +582,7 @@ TEST_F(WallToolsTest, ChainedTrianglesMakeAStripOrAfterTheAKeyAFan) {
   XPoint3 const a(0, 0, 0), b(90000, 0, 0), c(0, 90000, 0), dd(90000, 90000, 0), e(180000, 90000, 0);
   auto centreOfLast = [&] {
     Contents const now = Read();
-    return WallAt(now.walls.back()).GetPtBas(2);
+    return CopyOf<Bloc>(now.walls.back()).GetPtBas(2);
   };
   auto centre = [](XPoint3 p, XPoint3 q, XPoint3 r) {
     return XPoint3((p.x + q.x + r.x) / 3, (p.y + q.y + r.y) / 3, 0);
@@ -650,7 +622,7 @@ TEST_F(WallToolsTest, AWallTooShortIsRefusedAndTheChainGoesOnFromTheSecondClick)
   Click(100000, 0);
   Contents const c = Read();
   ASSERT_EQ(c.walls.size(), 1u);
-  EXPECT_TRUE(Near3(WallAt(c.walls[0]).GetPtBas(3), XPoint3(1001, -20000, 0), 1e-6));
+  EXPECT_TRUE(Near3(CopyOf<Bloc>(c.walls[0]).GetPtBas(3), XPoint3(1001, -20000, 0), 1e-6));
 }
 
 }  // namespace
