@@ -34,6 +34,7 @@
 #include "prefs/PreferenceDoc.h"
 #include "support/NativeFile.h"
 #include "support/ToolDriving.h"
+#include "support/TestScratch.h"
 
 namespace zun::test::xwindow {
 
@@ -86,11 +87,7 @@ inline void CentredWallsAtBareClicks(PreferenceDoc* prefs, double thickness) {
   prefs->fBlocParam->Justification = 2;
 }
 
-// Where a test keeps its pictures and files: ZUN_TEST_SCRATCH, else the current folder.
-inline std::string ScratchFolder() {
-  const char* const build = std::getenv("ZUN_TEST_SCRATCH");
-  return build != nullptr ? build : ".";
-}
+using zun::test::ScratchFolder;
 
 // Dark ink at (x, y); none outside the picture.
 inline bool Ink(QImage const& shot, int x, int y) {

@@ -25,15 +25,13 @@
 #include "support/Building.h"
 #include "support/RealWindowSteps.h"
 #include "support/TempFolder.h"
+#include "support/TestScratch.h"
 
 namespace {
 
 using zun::test::Building;
 
-std::string ScratchFolder() {
-  const char* const build = std::getenv("ZUN_TEST_SCRATCH");
-  return build != nullptr ? build : ".";
-}
+using zun::test::ScratchFolder;
 
 struct Outcome {
   bool driven = false;

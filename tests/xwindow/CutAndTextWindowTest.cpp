@@ -28,6 +28,7 @@
 #include "support/RealWindowSteps.h"
 #include "support/WindowDriving.h"
 #include "tools/draw/FoncCrTexte.h"
+#include "support/TestScratch.h"
 
 namespace {
 
@@ -35,10 +36,7 @@ using zun::test::xwindow::ChooseFromMenu;
 using zun::test::xwindow::ClickAt;
 using zun::test::xwindow::PixelOf;
 
-std::string ScratchFolder() {
-  const char* const build = std::getenv("ZUN_TEST_SCRATCH");
-  return build != nullptr ? build : ".";
-}
+using zun::test::ScratchFolder;
 
 std::vector<uint32_t> Live(BaseDD& base, uint32_t kind) {
   std::vector<uint32_t> ids;

@@ -39,16 +39,14 @@
 #include "support/RealWindowSteps.h"
 #include "support/ToolDriving.h"
 #include "support/WindowDriving.h"
+#include "support/TestScratch.h"
 
 namespace {
 
 using zun::test::xwindow::PixelOf;
 using zun::test::xwindow::ClickAt;
 
-std::string ScratchFolder() {
-  const char* const build = std::getenv("ZUN_TEST_SCRATCH");
-  return build != nullptr ? build : ".";
-}
+using zun::test::ScratchFolder;
 
 struct Outcome {
   bool driven = false;

@@ -36,6 +36,7 @@
 #include "support/PlanSource.h"
 #include "support/RealWindowSteps.h"
 #include "support/TempFolder.h"
+#include "support/TestScratch.h"
 
 namespace {
 
@@ -43,10 +44,7 @@ using zun::test::xwindow::ChooseFromMenu;
 using zun::test::xwindow::ClickAt;
 using zun::test::xwindow::PixelOf;
 
-std::string ScratchFolder() {
-  const char* const build = std::getenv("ZUN_TEST_SCRATCH");
-  return build != nullptr ? build : ".";
-}
+using zun::test::ScratchFolder;
 
 // The source becomes the layout's current 2D drawing entry, as the 2D drawing palette would make it.
 void UseSource(TZunDoc& doc, std::string const& path) {

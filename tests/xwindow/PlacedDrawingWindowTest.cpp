@@ -40,13 +40,11 @@
 #include "support/NativeFile.h"
 #include "support/PlanSource.h"
 #include "support/TempFolder.h"
+#include "support/TestScratch.h"
 
 namespace {
 
-std::string ScratchFolder() {
-  const char* const build = std::getenv("ZUN_TEST_SCRATCH");
-  return build != nullptr ? build : ".";
-}
+using zun::test::ScratchFolder;
 
 void AddEntry(BddListe* list, std::string const& path) {
   std::string name = path.substr(1);

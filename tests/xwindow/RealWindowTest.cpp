@@ -29,14 +29,12 @@
 #include "prefs/PreferenceDoc.h"
 #include "support/ToolDriving.h"
 #include "support/WindowDriving.h"
+#include "support/TestScratch.h"
 
 namespace {
 
 // Where a test program keeps what a person may want to look at afterwards.
-std::string ScratchFolder() {
-  const char* const build = std::getenv("ZUN_TEST_SCRATCH");
-  return build != nullptr ? build : ".";
-}
+using zun::test::ScratchFolder;
 
 struct Outcome {
   bool driven = false;

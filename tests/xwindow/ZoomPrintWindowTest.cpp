@@ -35,15 +35,13 @@
 #include "support/RealWindowSteps.h"
 #include "support/ToolDriving.h"
 #include "support/WindowDriving.h"
+#include "support/TestScratch.h"
 
 namespace {
 
 using zun::test::xwindow::ChooseFromMenu;
 
-std::string ScratchFolder() {
-  const char* const build = std::getenv("ZUN_TEST_SCRATCH");
-  return build != nullptr ? build : ".";
-}
+using zun::test::ScratchFolder;
 
 struct Scale {
   XPoint2 centre;
