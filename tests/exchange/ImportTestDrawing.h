@@ -28,7 +28,10 @@ class ImportDrawing : public testing::Test {
     zun::CloseRunLog();
     db = kit::Database::NewDrawing();
   }
-  void TearDown() override { zun::CloseRunLog(); }
+  void TearDown() override {
+    if (host != nullptr) ReleaseElements();
+    zun::CloseRunLog();
+  }
 
   template <class T>
   T* Add(kit::Kind kind, kit::BlockRecord* block = nullptr) {
@@ -41,6 +44,7 @@ class ImportDrawing : public testing::Test {
   void Import() {
     zun::CloseRunLog();
     std::remove(zun::platform::JoinPath(zun::platform::UserDataFolder(), zun::kRunLogName).c_str());
+    if (host != nullptr) ReleaseElements();
     host = std::make_unique<TestHost>();
     DebutConversionACAD(*host);
     gAcadToZunUnits = 100.0;
@@ -56,13 +60,20 @@ class ImportDrawing : public testing::Test {
 
   uint32_t Count() { return host->base.GetNbElem(); }
 
-  // Element `id` as T, null when it is another kind; the list is left unlocked.
+  // Element `id` as T, null when it is another kind. The list stays locked, so that the element
+  // stays where it is while the test reads it, until the next import or the end of the test.
   template <class T>
   T* At(uint32_t id) {
     if (id == 0 || id > Count()) return nullptr;
-    auto* e = dynamic_cast<T*>(host->base.ElementAt(id));
-    host->base.Unlock();
-    return e;
+    ElemBase* e = host->base.ElementAt(id);
+    if (e == nullptr) return nullptr;
+    ++locks;
+    return dynamic_cast<T*>(e);
+  }
+
+  // Gives back the locks At took; addresses it answered are stale from here on.
+  void ReleaseElements() {
+    for (; locks > 0; --locks) host->base.Unlock();
   }
 
   static std::string Log() {
@@ -72,6 +83,7 @@ class ImportDrawing : public testing::Test {
 
   std::unique_ptr<kit::Database> db;
   std::unique_ptr<TestHost> host;
+  int locks = 0;
 };
 
 }  // namespace zun::exchange::test
