@@ -52,8 +52,9 @@ class FaceTextImport : public ex::test::ImportDrawing {
     return s;
   }
   StyleTexte* TextStyle(uint32_t index) {
-    auto* style = static_cast<StyleTexte*>(host->base.GetListeStyleTxt()->GetElement(index));
-    host->base.GetListeStyleTxt()->Unlock();
+    auto* styles = host->base.GetListeStyleTxt();
+    auto* style = static_cast<StyleTexte*>(styles->GetElement(index));
+    if (style != nullptr) Held([styles] { styles->Unlock(); });
     return style;
   }
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ class ImportDrawing : public testing::Test {
     db = kit::Database::NewDrawing();
   }
   void TearDown() override {
-    if (host != nullptr) ReleaseElements();
+    ReleaseElements();
     zun::CloseRunLog();
   }
 
@@ -44,7 +45,7 @@ class ImportDrawing : public testing::Test {
   void Import() {
     zun::CloseRunLog();
     std::remove(zun::platform::JoinPath(zun::platform::UserDataFolder(), zun::kRunLogName).c_str());
-    if (host != nullptr) ReleaseElements();
+    ReleaseElements();
     host = std::make_unique<TestHost>();
     DebutConversionACAD(*host);
     gAcadToZunUnits = 100.0;
@@ -67,13 +68,15 @@ class ImportDrawing : public testing::Test {
     if (id == 0 || id > Count()) return nullptr;
     ElemBase* e = host->base.ElementAt(id);
     if (e == nullptr) return nullptr;
-    ++locks;
+    Held([base = &host->base] { base->Unlock(); });
     return dynamic_cast<T*>(e);
   }
 
-  // Gives back the locks At took; addresses it answered are stale from here on.
+  // Notes a lock the test holds on a list of the imported database, given back with the others.
+  void Held(std::function<void()> unlock) { locks.push_back(std::move(unlock)); }
+  // Gives back the locks At and the tests took; addresses they answered are stale from here on.
   void ReleaseElements() {
-    for (; locks > 0; --locks) host->base.Unlock();
+    for (; !locks.empty(); locks.pop_back()) locks.back()();
   }
 
   static std::string Log() {
@@ -83,7 +86,7 @@ class ImportDrawing : public testing::Test {
 
   std::unique_ptr<kit::Database> db;
   std::unique_ptr<TestHost> host;
-  int locks = 0;
+  std::vector<std::function<void()>> locks;
 };
 
 }  // namespace zun::exchange::test
