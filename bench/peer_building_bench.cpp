@@ -1,19 +1,25 @@
 // The whole hidden-line run of a storeyed building against the exact peer's pipeline on the same
-// scene, interleaved, single thread, thread CPU time. Ours: the size and build passes, clip and
-// hiding, then the result drawn into an off-screen picture. The peer's: solids, hole cuts, the exact
-// load and hide, and the extraction of the visible edges (it reports its phases itself). Reported:
-// the medians over the iterations of our phases and whole run, the peer's exact phase (load and
-// hide) and whole pipeline, and the ratio of ours to the peer's exact phase (goal at most 1/5). A
-// case with the sun's shadows (45 degrees north, day 80, 15:00) adds the shadow pass's time and heap.
+// scene, interleaved, single thread, thread CPU time. Ours: the document's perspective command
+// (27002), from its settings and the view's camera through the size and build passes, clip and
+// hiding to the result drawn into an off-screen picture; the same run is also taken through the
+// engine alone for its phase times. The peer's: solids, hole cuts, the exact load and hide, and the
+// extraction of the visible edges (it reports its phases itself). Reported: the medians over the
+// iterations of our whole run and phases, the peer's exact phase (load and hide) and whole
+// pipeline, and the ratio of ours to the peer's exact phase (goal at most 1/5). A case with the
+// sun's shadows (45 degrees north, day 80, 15:00) adds the shadow pass's time and heap peak.
 // Run scripts/bench-peer to print the ratios, 16 storeys against 4 among them.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,8 +38,68 @@
 #include "hidden/PersPrm.h"
 #include "hidden/RapportPers.h"
 #include "platform/graphics/Image.h"
+#include "platform/Locale.h"
 #include "prefs/PersParam.h"
+#include "prefs/PreferenceDoc.h"
 #include "support/Building.h"
+#include "support/TestDocument.h"
+
+// The heap the shadow pass holds at its peak: while counting, every block allocated adds its usable
+// size and every block freed takes it off again. The program's own allocator entries forward to the
+// C library's.
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void __libc_free(void*);
+}
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long long> gHeld{0};
+std::atomic<long long> gPeak{0};
+
+void Held(long long delta) {
+  long long const now = gHeld.fetch_add(delta) + delta;
+  long long peak = gPeak.load();
+  while (now > peak && !gPeak.compare_exchange_weak(peak, now)) {
+  }
+}
+
+// The most heap held beyond what was held when counting began, while `f` runs.
+template <typename F>
+long long HeapPeak(F&& f) {
+  gHeld = 0;
+  gPeak = 0;
+  gCounting = true;
+  f();
+  gCounting = false;
+  return gPeak.load();
+}
+}  // namespace
+
+extern "C" {
+void* malloc(size_t n) {
+  void* p = __libc_malloc(n);
+  if (gCounting && p != nullptr) Held(static_cast<long long>(malloc_usable_size(p)));
+  return p;
+}
+void* calloc(size_t n, size_t size) {
+  void* p = __libc_calloc(n, size);
+  if (gCounting && p != nullptr) Held(static_cast<long long>(malloc_usable_size(p)));
+  return p;
+}
+void* realloc(void* old, size_t n) {
+  long long const before = gCounting && old != nullptr ? static_cast<long long>(malloc_usable_size(old)) : 0;
+  void* p = __libc_realloc(old, n);
+  if (gCounting && p != nullptr) Held(static_cast<long long>(malloc_usable_size(p)) - before);
+  return p;
+}
+void free(void* p) {
+  if (gCounting && p != nullptr) Held(-static_cast<long long>(malloc_usable_size(p)));
+  __libc_free(p);
+}
+}
 
 namespace {
 
@@ -86,11 +152,22 @@ PeerTimes RunPeer(std::string const& scene) {
 // Sets the engine's tolerances and zone once.
 struct Engine {
   Engine() {
+    // The document keeps its run log and preferences in a scratch folder, never the user's.
+    char made[] = "/tmp/zun-peer-bench-XXXXXX";
+    if (mkdtemp(made) != nullptr) folder = made;
+    setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+    zun::platform::PinNumericLocale();
     PVX::epsilon = 2.0;
     XPlan::fEcart = 0.1;
     InitDessinSystem();
     InitPers();
   }
+  ~Engine() {
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+  }
+  std::string folder;
 };
 
 void WholeRun(benchmark::State& state, bool shadows) {
@@ -103,7 +180,7 @@ void WholeRun(benchmark::State& state, bool shadows) {
   base.IBaseDD(nullptr, 0, 1);
   base.Unlock();
   building.AddTo(base);
-  std::string const scene = "/tmp/zun-peer-bench-" + std::to_string(storeys) + (street ? "-street" : "-axo") + ".txt";
+  std::string const scene = engine.folder + "/scene-" + std::to_string(storeys) + (street ? "-street" : "-axo") + ".txt";
   building.WriteScene(scene, camera);
 
   zun::platform::Image port(1500, 1000);
@@ -113,7 +190,9 @@ void WholeRun(benchmark::State& state, bool shadows) {
   view.SetDrawArea(1500, 1000);
   XPoint3 target = camera.target, eye = camera.eye;
   XPoint2 origin(0, 0);
-  Photo photo(target, eye, 1, 5000, origin);
+  // 20 cm a pixel: the view shows the whole building, so that the document's run leaves out nothing
+  // as lying off the screen.
+  Photo photo(target, eye, 1, 20000, origin);
   view.InitProjectionPhoto(street ? 2 : 1, photo);
 
   PersParam sun;
@@ -125,23 +204,45 @@ void WholeRun(benchmark::State& state, bool shadows) {
   sun.itemMinute.Set(1);
   sun.latitude.SetAngleDegres(45.0);
 
-  std::vector<double> ours, build, hide, draw, shadow, exact, total;
-  size_t heap = 0;
+  // The same building as a document, seen through the same camera in its own off-screen view.
+  auto document = std::make_unique<zun::test::DocumentWithView<>>();
+  if (document->initCode != 0) {
+    state.SkipWithError("the document did not start");
+    return;
+  }
+  building.AddTo(*document->doc.GetBase());
+  zun::platform::Image documentPort(1500, 1000);
+  TDessin& documentView = document->drawing;
+  documentView.ITDessinDevice(nullptr, 0, 0);
+  documentView.GetDrawPort(&documentPort, 0);
+  documentView.SetDrawArea(1500, 1000);
+  documentView.SelectPhoto(street ? 2 : 1, photo);
+  PersParam& settings = *document->doc.GetPrefDoc()->fPersParam;
+  // The street view clips nothing by its cone, however tall the building: the peer sees it whole.
+  settings.angleVision.SetAngleDegres(160.0);
+  settings.faces = shadows ? 1 : 0;
+  settings.modeOmbre = shadows ? 1 : 0;
+  if (shadows) {
+    settings.jour.Set(sun.jour.Get());
+    settings.mois.Set(sun.mois.Get());
+    settings.itemHeure.Set(sun.itemHeure.Get());
+    settings.itemMinute.Set(sun.itemMinute.Get());
+    settings.latitude = sun.latitude;
+  }
+
+  std::vector<double> ours, engineRun, build, hide, draw, shadow, exact, total;
+  long long heap = 0;
   for (auto _ : state) {
-    gBilanPers.RAZGenerale();
-    RAZBufPers();
+    double const d0 = CpuMs();
+    document->doc.DoMenuCommand(27002);
+    double const d1 = CpuMs();
+    PrmPers const* const shown = documentView.GetPrmPers();
+    if (shown == nullptr || shown->GetObjet() == nullptr) state.SkipWithError("the perspective command drew nothing");
+    ours.push_back(d1 - d0);
+
     PrmPers run;
-    run.Init();
+    Building::PrepareRun(run, camera);
     if (shadows) run.SetAll(1, 1, 1, 1);
-    PVec3 obs;
-    if (camera.conic) {
-      obs.Init(camera.eye);
-    } else {
-      obs.Init(camera.eye - camera.target);
-    }
-    run.SetObs(obs);
-    run.MaskMode().SetStandard();
-    run.SetCalculVolume();
     TMemo block;
     Silent report;
     int32_t count = 0;
@@ -150,10 +251,8 @@ void WholeRun(benchmark::State& state, bool shadows) {
     double const t1 = CpuMs();
     double t2 = t1;
     if (shadows && code == 0) {
-      struct mallinfo2 const before = mallinfo2();
-      EclairerPers(run, sun, camera.target);
+      heap = std::max(heap, HeapPeak([&] { EclairerPers(run, sun, camera.target); }));
       t2 = CpuMs();
-      heap = std::max(heap, mallinfo2().arena - std::min(mallinfo2().arena, before.arena));
     }
     if (code == 0 && run.GetObjet() != nullptr) {
       view.BeginDrawing(1);
@@ -169,7 +268,7 @@ void WholeRun(benchmark::State& state, bool shadows) {
     hide.push_back((us(stamps[2]) - us(stamps[1])) / 1e3);
     shadow.push_back(t2 - t1);
     draw.push_back(t3 - t2);
-    ours.push_back(t3 - t0);
+    engineRun.push_back(t3 - t0);
     PeerTimes const peer = RunPeer(scene);
     if (peer.ok) {
       exact.push_back(peer.exact);
@@ -177,6 +276,7 @@ void WholeRun(benchmark::State& state, bool shadows) {
     }
   }
   state.counters["ours_ms"] = Median(ours);
+  state.counters["engine_ms"] = Median(engineRun);
   state.counters["build_ms"] = Median(build);
   state.counters["hide_ms"] = Median(hide);
   state.counters["draw_ms"] = Median(draw);
@@ -187,6 +287,8 @@ void WholeRun(benchmark::State& state, bool shadows) {
   state.counters["peer_exact_ms"] = Median(exact);
   state.counters["peer_total_ms"] = Median(total);
   if (!exact.empty()) state.counters["ours/peer_exact"] = Median(ours) / Median(exact);
+  // The document's closing message: how many elements took part, of how many, and its times.
+  if (!document->line.texts.empty()) state.SetLabel(document->line.texts.back());
   std::remove(scene.c_str());
 }
 

@@ -601,6 +601,15 @@ void PlacedDrawing(const uint8_t* data, std::size_t size) { PlacedDrawingPath(In
 void PdfPath(const std::string& path) {
   int32_t const pages = zun::platform::PdfPageCount(path);
   Require(pages >= -1, "a page count below -1");
+  // The boxes of the first pages, as a placed page measures itself by one or the other.
+  std::unique_ptr<zun::platform::PdfDocument> const document = zun::platform::PdfDocument::Open(path);
+  if (document == nullptr) return;
+  for (int32_t page = 1; page <= std::min(document->PageCount(), int32_t{8}); ++page) {
+    for (bool media : {false, true}) {
+      double w = 0, h = 0;
+      if (document->PageBox(page, media, &w, &h)) Require(w >= 0 && h >= 0, "a page box of negative size");
+    }
+  }
 }
 
 void Pdf(const uint8_t* data, std::size_t size) { PdfPath(InputFile(data, size)); }

@@ -365,7 +365,7 @@ std::string PdfOf(const std::vector<std::string>& objects) {
 }
 
 // The smallest PDF (no cross-reference table: the library rebuilds it), and one of two pages, a
-// page tree of two levels and a drawn line.
+// page tree of two levels, a drawn line and a crop box inside a turned page's media box.
 std::vector<std::string> PdfSeeds() {
   std::string const line = "0 0 m 100 50 l S";
   return {"%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
@@ -375,7 +375,7 @@ std::vector<std::string> PdfSeeds() {
           PdfOf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 6 0 R >>",
                  "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R] /Count 1 >>",
-                 "<< /Type /Page /Parent 4 0 R /MediaBox [0 0 100 200] /Rotate 90 >>",
+                 "<< /Type /Page /Parent 4 0 R /MediaBox [0 0 100 200] /CropBox [10 20 60 120] /Rotate 90 >>",
                  "<< /Length " + std::to_string(line.size()) + " >>\nstream\n" + line + "\nendstream"})};
 }
 

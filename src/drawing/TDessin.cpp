@@ -81,10 +81,14 @@ void FaceBloc(XPoint3 const* c, int f, XPoint3* out) {
 }
 
 // The section of the block of corners c by the plane: one segment per face that crosses it (a
-// face lying in the plane gives none, its sides give its outline); the count, at most 6.
-int SectionBloc(XPoint3 const* c, XPlan const& plane, XPoint3* starts, XPoint3* ends) {
+// face lying in the plane gives none, its sides give its outline), the faces whose bit is set in
+// `skip` (a wall's face numbers: 0 to 3 the sides, 4 the bottom, 5 the top) left out; the count,
+// at most 6.
+int SectionBloc(XPoint3 const* c, XPlan const& plane, XPoint3* starts, XPoint3* ends, uint32_t skip) {
   int n = 0;
   for (int f = 0; f < 6; ++f) {
+    int const wallFace = f == 0 ? 4 : (f == 5 ? 5 : f - 1);
+    if ((skip & (1u << wallFace)) != 0) continue;
     XPoint3 face[4];
     FaceBloc(c, f, face);
     XPoint3 cuts[8];
@@ -486,7 +490,10 @@ short TDessin::DrawBloc(Bloc& block) {
   uint32_t colours[18];
   XPlan green;
   GetPlanTravail(green);
-  int n = SectionBloc(corners, green, starts, ends);
+  // A face that a junction multiface draws is drawn there, cut where the joined wall meets it;
+  // its section would draw it whole across the joint.
+  uint32_t const joined = block.Is(kElemSimplified) ? 0 : block.FacesOfJunctionMultiFaces();
+  int n = SectionBloc(corners, green, starts, ends, joined);
   std::fill(colours, colours + n, CouleurSection(block.Is(kElemSelected)));
   if (fTypeClip != 3) {
     uint32_t first[12];

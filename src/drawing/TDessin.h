@@ -350,7 +350,8 @@ class TDessin : public TDessin2D {
     bool clipped = false;
     XPoint3 clip[4];
   };
-  static constexpr uint32_t kPagePdfEntiere = 0x40000000u;
+  // The page's media box rather than its crop box.
+  static constexpr uint32_t kPagePdfMedia = 0x40000000u;
   static constexpr uint32_t kPagePdfMultiplie = 0x20000000u;
   void DrawPagePdf(PagePdfPlacee const& page);
   // The page shown for a stored page number in a document of `count` pages: the number itself

@@ -71,8 +71,9 @@ void TDessin::DrawPagePdf(PagePdfPlacee const& placed) {
   std::unique_ptr<zun::platform::PdfDocument> document = zun::platform::PdfDocument::Open(placed.path);
   if (document == nullptr || document->PageCount() < 1) return;
   int32_t const page = PagePdfChoisie(placed.page, document->PageCount());
+  bool const media = (placed.flags & kPagePdfMedia) != 0;
   double boxWidth = 0.0, boxHeight = 0.0;
-  if (!document->PageSize(page, &boxWidth, &boxHeight)) return;
+  if (!document->PageBox(page, media, &boxWidth, &boxHeight)) return;
   XPoint2 const o2 = Projette(placed.origin);
   DevPointReel o;
   // An origin beyond the device range has no place on the page: nothing is drawn.
@@ -99,6 +100,6 @@ void TDessin::DrawPagePdf(PagePdfPlacee const& placed) {
                                o.y + s * (sn * boxWidth / 2 - c * boxHeight / 2)};
   Record({"PagePdf", {}, {page}, {}});
   if (canvas == nullptr) return;
-  document->Draw(page, *canvas, transform, placed.clipped ? clip : nullptr, placed.clipped ? 4 : 0,
-                 (placed.flags & kPagePdfEntiere) == 0, (placed.flags & kPagePdfMultiplie) != 0);
+  document->Draw(page, *canvas, transform, placed.clipped ? clip : nullptr, placed.clipped ? 4 : 0, true,
+                 (placed.flags & kPagePdfMultiplie) != 0, media);
 }

@@ -102,6 +102,12 @@ class ElemD : public ElemListe {
   XPlan const& GetPlan() const { return fPlan; }
   void SetPlan(XPlan const& plane) { fPlan = plane; }
   zun::SectionChoice const& GetChoice() const { return fChoice; }
+  zun::SectionChoice& Choice() { return fChoice; }
+  // The camera and the slot of the view it was taken in.
+  void SetCamera(uint32_t slot, Photo const& camera) {
+    fTypeVue = slot;
+    fPhoto = camera;
+  }
   zun::PerspectiveSettings const& GetPerspective() const { return fPerspective; }
   zun::PerspectiveSettings& Perspective() { return fPerspective; }
   uint32_t GetNbElem() const { return fNbElem; }

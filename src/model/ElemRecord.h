@@ -3,7 +3,9 @@
 // the readers and writers of the kinds, not by every user of ElemBase.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "base/TMemo.h"
 #include "base/TZunFile.h"
@@ -49,20 +51,29 @@ short ElemBase::WriteRecord(TZunFile* file, RecordHead const& head, Put&& put) {
 
 template <class Fields>
 void ElemBase::TakeCommonFields(Fields& fields) {
-  fields.Get(&fCalque);
-  fields.Get(&fNumPlan);
-  fields.Get(&fIDPere);
-  fields.Get(&fIDFrereP);
-  fields.Get(&fIDMere);
-  fields.Get(&fIDFrereM);
-  fields.Get(&fIDFils);
-  fields.Get(&fNbUtilisation);
-  fields.Get(&fReserve);
-  fields.Get(&fFlags);
-  fields.Get(&fNaissance);
-  fields.Get(&fDeces);
-  fields.Get(&fOption1);
-  fields.Get(&fOption2);
-  fields.Get(&fReference);
-  if (const unsigned char* drawings = fields.Take(16)) fDessins.Load(drawings);
+  // Every element of a document passes here: the common fields are taken as one span, checked
+  // once, and loaded at their places in it, where a check per field cost as much as the loads.
+  const unsigned char* const bytes = fields.Take(kFieldsSize);
+  if (bytes == nullptr) return;
+  std::size_t at = 0;
+  auto load = [bytes, &at](auto* value) {
+    *value = zun::file_order::LoadValue<std::remove_pointer_t<decltype(value)>>(bytes + at);
+    at += sizeof *value;
+  };
+  load(&fCalque);
+  load(&fNumPlan);
+  load(&fIDPere);
+  load(&fIDFrereP);
+  load(&fIDMere);
+  load(&fIDFrereM);
+  load(&fIDFils);
+  load(&fNbUtilisation);
+  load(&fReserve);
+  load(&fFlags);
+  load(&fNaissance);
+  load(&fDeces);
+  load(&fOption1);
+  load(&fOption2);
+  load(&fReference);
+  fDessins.Load(bytes + at);
 }

@@ -1,4 +1,4 @@
-// The edit dialogs of the unit entries, styles and saved drawings, reduced to their name field:
+// The edit dialogs of the unit entries and styles, reduced to their name field:
 // enough for the lists' add dialogs to run through the dialog seam. The dialogs with all their
 // fields and callbacks belong to the preferences and dialogs subsystem, which replaces this file.
 #include <cstring>
@@ -30,18 +30,5 @@ short RunNamedDialog(short templateNumber, zun::DialogLocation& where, const cha
   return 1;
 }
 
-zun::DialogLocation gElemDEditLocation;
-
 }  // namespace
 
-short ElemD::Edit(TZunDoc*) {
-  char name[zun::kNameBufferSize];
-  return RunNamedDialog(1009, gElemDEditLocation, GetName(name),
-                        [&](const std::string& edited) { SetName(edited.c_str()); });
-}
-
-short ElemD::Edit2(TZunDoc*) {
-  char name[zun::kNameBufferSize];
-  return RunNamedDialog(1063, gElemDEditLocation, GetName(name),
-                        [&](const std::string& edited) { SetName(edited.c_str()); });
-}

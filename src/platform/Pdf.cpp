@@ -1,5 +1,7 @@
 #include "platform/Pdf.h"
 
+#include <poppler-document.h>
+#include <poppler-page.h>
 #include <poppler-qt6.h>
 
 #include <QPainter>
@@ -8,8 +10,10 @@
 #include <QString>
 #include <QTransform>
 #include <QVariant>
+#include <algorithm>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "platform/graphics/CanvasImpl.h"
 
@@ -31,6 +35,46 @@ std::unique_ptr<Poppler::Document> Load(const std::string& path) {
   return document;
 }
 
+// The second library reads the boxes the first does not give: the complaints go nowhere either.
+void QuietBoxes(const std::string&, void*) {}
+
+// Where the crop box lies in the media box, both as the page is shown (turned by its rotation, y
+// downward from the top-left corner): the media box's size and the crop box's top-left corner.
+struct MediaPlace {
+  double width = 0, height = 0, cropLeft = 0, cropTop = 0;
+};
+
+bool PlaceInMedia(const std::string& path, int32_t page, MediaPlace* place) {
+  static bool const silenced = (poppler::set_debug_error_function(QuietBoxes, nullptr), true);
+  (void)silenced;
+  std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path));
+  if (document == nullptr || document->is_locked() || page < 1 || page > document->pages()) return false;
+  std::unique_ptr<poppler::page> p(document->create_page(page - 1));
+  if (p == nullptr) return false;
+  poppler::rectf const media = p->page_rect(poppler::media_box);
+  poppler::rectf const crop = p->page_rect(poppler::crop_box);
+  double const W = media.width(), H = media.height();
+  double const cw = crop.width(), ch = crop.height();
+  // Unturned, from the media box's top-left corner (PDF boxes run y upward).
+  double const l = crop.x() - media.x();
+  double const t = (media.y() + H) - (crop.y() + ch);
+  switch (p->orientation()) {
+    case poppler::page::landscape:
+      *place = {H, W, H - t - ch, l};
+      break;
+    case poppler::page::upside_down:
+      *place = {W, H, W - l - cw, H - t - ch};
+      break;
+    case poppler::page::seascape:
+      *place = {H, W, t, W - l - cw};
+      break;
+    default:
+      *place = {W, H, l, t};
+      break;
+  }
+  return W > 0 && H > 0;
+}
+
 }  // namespace
 
 int32_t PdfPageCount(const std::string& path) {
@@ -43,6 +87,7 @@ int32_t PdfPageCount(const std::string& path) {
 
 struct PdfDocument::Impl {
   std::unique_ptr<Poppler::Document> document;
+  std::string path;
 };
 
 PdfDocument::PdfDocument(std::unique_ptr<Impl> impl) : fImpl(std::move(impl)) {}
@@ -51,6 +96,7 @@ PdfDocument::~PdfDocument() = default;
 std::unique_ptr<PdfDocument> PdfDocument::Open(const std::string& path) {
   auto impl = std::make_unique<Impl>();
   impl->document = Load(path);
+  impl->path = path;
   // A document that needs a password shows nothing.
   if (impl->document == nullptr || impl->document->isLocked()) return nullptr;
   return std::unique_ptr<PdfDocument>(new PdfDocument(std::move(impl)));
@@ -68,16 +114,26 @@ bool PdfDocument::PageSize(int32_t page, double* width, double* height) const {
   return true;
 }
 
-bool PdfDocument::PageBox(int32_t page, bool /*media*/, double* width, double* height) const {
-  return PageSize(page, width, height);
+bool PdfDocument::PageBox(int32_t page, bool media, double* width, double* height) const {
+  if (!media) return PageSize(page, width, height);
+  if (page < 1 || page > PageCount()) return false;
+  MediaPlace place;
+  if (!PlaceInMedia(fImpl->path, page, &place)) return false;
+  *width = place.width;
+  *height = place.height;
+  return true;
 }
 
 bool PdfDocument::Draw(int32_t page, Canvas& canvas, const double transform[6], const double* clip, int n,
-                       bool clipToBox, bool multiply) const {
+                       bool clipToBox, bool multiply, bool media) const {
   if (page < 1 || page > PageCount()) return false;
   std::unique_ptr<Poppler::Page> p = fImpl->document->page(page - 1);
   QPainter& painter = canvas.fImpl->painter;
   if (p == nullptr || !painter.isActive()) return false;
+  // The library draws from the crop box's corner; in the media box that corner stands elsewhere.
+  QSizeF const crop = p->pageSizeF();
+  MediaPlace place{crop.width(), crop.height(), 0, 0};
+  if (media && !PlaceInMedia(fImpl->path, page, &place)) return false;
   painter.save();
   if (clip != nullptr && n >= 3) {
     QPolygonF polygon;
@@ -93,8 +149,8 @@ bool PdfDocument::Draw(int32_t page, Canvas& canvas, const double transform[6], 
   recorder.end();
   painter.setTransform(QTransform(transform[0], transform[1], transform[2], transform[3], transform[4], transform[5]),
                        true);
-  QSizeF const size = p->pageSizeF();
-  if (clipToBox) painter.setClipRect(QRectF(QPointF(0, 0), size), Qt::IntersectClip);
+  if (clipToBox) painter.setClipRect(QRectF(0, 0, place.width, place.height), Qt::IntersectClip);
+  painter.translate(place.cropLeft, place.cropTop);
   painter.setCompositionMode(multiply ? QPainter::CompositionMode_Multiply : QPainter::CompositionMode_SourceOver);
   if (drawn) painter.drawPicture(QPointF(0, 0), picture);
   painter.restore();

@@ -1,5 +1,6 @@
 #include "prefs/PersParam.h"
 
+#include "model/ElemD.h"
 #include "prefs/StandardColours.h"
 
 using zun::StandardColourIndex;
@@ -53,4 +54,52 @@ CoupeParam::CoupeParam() : nbPlans(1) {
     coupe.switch4 = j == 0 ? 1 : 0;
     coupe.hachure = EULong(j == 0 ? 1 : 0);
   }
+}
+
+void zun::TakePerspectiveSettings(PersParam& p, PerspectiveSettings& s) {
+  s.settingWord = p.modeDessin;
+  s.switchesA[0] = p.segments;
+  s.switchesA[1] = p.monochrome;
+  s.colours[0] = p.couleurTrait.Get();
+  s.colours[1] = p.couleurSeconde.Get();
+  s.switchesB[0] = p.faces;
+  s.switchesB[1] = p.modeOmbre;
+  s.switchesB[2] = p.copie1;
+  s.switchesB[3] = p.copie2;
+  s.sunDate[0] = p.jour.Get();
+  s.sunDate[1] = p.mois.Get();
+  s.sunDate[2] = p.annee.Get();
+  s.sunDate[3] = p.itemHeure.Get();
+  s.sunDate[4] = p.itemMinute.Get();
+  s.latitude = p.latitude.GetAngleDegres();
+  s.shadowAttenuation = p.attenuationOmbre.Get();
+  s.lightAttenuation = p.attenuationLumiere.Get();
+  s.north = p.nord.GetAngleDegres();
+  s.furtherAngle = p.angleVision.Get();
+  s.switchesC[0] = p.modeCoupe;
+  s.switchesC[1] = p.switchDialogue;
+}
+
+void zun::GivePerspectiveSettings(PerspectiveSettings const& s, PersParam& p) {
+  p.modeDessin = s.settingWord;
+  p.segments = s.switchesA[0];
+  p.monochrome = s.switchesA[1];
+  p.couleurTrait.Set(s.colours[0]);
+  p.couleurSeconde.Set(s.colours[1]);
+  p.faces = s.switchesB[0];
+  p.modeOmbre = s.switchesB[1];
+  p.copie1 = s.switchesB[2];
+  p.copie2 = s.switchesB[3];
+  p.jour.Set(s.sunDate[0]);
+  p.mois.Set(s.sunDate[1]);
+  p.annee.Set(s.sunDate[2]);
+  p.itemHeure.Set(s.sunDate[3]);
+  p.itemMinute.Set(s.sunDate[4]);
+  p.latitude.SetAngleDegres(s.latitude);
+  p.attenuationOmbre.Set(s.shadowAttenuation);
+  p.attenuationLumiere.Set(s.lightAttenuation);
+  p.nord.SetAngleDegres(s.north);
+  p.angleVision.Set(s.furtherAngle);
+  p.modeCoupe = s.switchesC[0];
+  p.switchDialogue = s.switchesC[1];
 }

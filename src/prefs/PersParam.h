@@ -12,6 +12,10 @@
 #include "prefs/FoncParam.h"
 #include "prefs/ParamFields.h"
 
+namespace zun {
+struct PerspectiveSettings;
+}
+
 class PersParam : public FoncParam {
  public:
   static constexpr int kNbLongueurs = 12;
@@ -170,3 +174,12 @@ class CoupeParam : public FoncParam {
   Plan plans[kNbPlans];
   Coupe coupes[kNbCoupes];
 };
+
+namespace zun {
+
+// The settings a saved drawing keeps of the perspective record, one for one: taken from the
+// record when a drawing is saved or takes them, given back when it is computed or applies them.
+void TakePerspectiveSettings(PersParam& from, PerspectiveSettings& to);
+void GivePerspectiveSettings(PerspectiveSettings const& from, PersParam& to);
+
+}  // namespace zun

@@ -316,6 +316,8 @@ TEST_F(HiddenLineRunTest, ARunWhoseBlockCannotBeHadEndsWithCodeTwoAndTheMemoryAl
 }
 
 TEST_F(HiddenLineRunTest, ANewSavedDrawingRecordsTheView) {
+  // The saved drawing's dialog reaches the document's database as the application gives it.
+  zun::InstallDocumentForDialogs();
   zun::test::ScriptedDialogScope dialogs;
   dialogs.ConfirmName("Facade");
   Doc().DoMenuCommand(27002);

@@ -355,6 +355,35 @@ TEST_F(DessinTest, WallPlanRendersItsOutlineInTheSectionColour) {
   EXPECT_FALSE(IsInk(port.Pixel(100, 50)));
 }
 
+TEST_F(DessinTest, AFaceThatAJunctionMultifaceDrawsIsLeftOutOfTheSection) {
+  // Face 0 is the side on the axis's left, at y = +10000 (row 40); face 2 the other (row 60).
+  struct Case {
+    short face;
+    int blankRow;
+    int inkedRow;
+  };
+  for (Case const c : {Case{0, 40, 60}, Case{2, 60, 40}}) {
+    SCOPED_TRACE(c.face);
+    base.Vider();
+    uint32_t const wall = AddWall(StandardWall());
+    // As a junction leaves it: the face's edges hidden, its multiface drawing it.
+    zun::test::AddFaceMultiFace(base, wall, c.face);
+    Get<Bloc>(wall)->VisibiliteFaceOFF(c.face);
+    RecordingContext d;
+    Bind(d);
+    d.DrawBloc(*Get<Bloc>(wall));
+    base.Unlock();
+    // The other side and both ends are the section, as without the multiface.
+    EXPECT_EQ(DeviceSegments(d).size(), 3u);
+    for (int x = 60; x <= 140; x += 10) {
+      EXPECT_FALSE(IsInk(port.Pixel(x, c.blankRow))) << x;
+      EXPECT_TRUE(IsInk(port.Pixel(x, c.inkedRow))) << x;
+    }
+    EXPECT_TRUE(IsInk(port.Pixel(50, 50)));
+    EXPECT_TRUE(IsInk(port.Pixel(150, 50)));
+  }
+}
+
 TEST_F(DessinTest, SectionClipLeavesOnlyTheSection) {
   uint32_t const wall = AddWall(StandardWall());
   struct Case {

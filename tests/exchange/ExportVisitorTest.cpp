@@ -90,6 +90,57 @@ TEST_F(ExportVisitor, AWallWithOpeningsIsOneGroupAndEveryWallHasItsOwnKey) {
   }
 }
 
+// Whether the convex face f, lying in a plane of constant y, holds (x, z) strictly inside: on the
+// same side of each of its edges, whichever way round its corners run.
+bool Covers(const kit::Face& f, double x, double z) {
+  int left = 0, right = 0, edges = 0;
+  for (int k = 0; k < 4; ++k) {
+    kit::Point3 const& a = f.corners[k];
+    kit::Point3 const& b = f.corners[(k + 1) % 4];
+    if (a == b) continue;
+    ++edges;
+    double const cross = (b.x - a.x) * (z - a.z) - (b.z - a.z) * (x - a.x);
+    left += cross > 0;
+    right += cross < 0;
+  }
+  return edges >= 3 && (left == edges || right == edges);
+}
+
+// The faces written for a wall are what its explosion gives: on each side, the side's area less
+// the openings through it, and no face over an opening's middle.
+TEST_F(ExportVisitor, AWallsFacesLeaveItsOpeningsHoles) {
+  uint32_t const wall = AddWall(StandardWall());
+  AddOpening(wall, 20000, 40000, 0, 200000);
+  AddOpening(wall, 60000, 80000, 90000, 200000);
+  auto db = Export();
+  auto area = [](kit::Point3 const& a, kit::Point3 const& b, kit::Point3 const& c) {
+    double const ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    double const vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    double const cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+    return 0.5 * std::sqrt(cx * cx + cy * cy + cz * cz);
+  };
+  // In drawing units (1/100): the openings' middles on the sides' plane.
+  struct Hole {
+    double x, z;
+  } const middles[] = {{300, 1000}, {700, 1450}};
+  for (double const side : {kW / 200, -kW / 200}) {
+    SCOPED_TRACE(side);
+    double covered = 0;
+    for (const kit::Face* f : All<kit::Face>(*db, kit::Kind::kFace)) {
+      bool onSide = true;
+      for (const kit::Point3& p : f->corners) onSide = onSide && std::fabs(p.y - side) < 1e-9;
+      if (!onSide) continue;
+      covered += area(f->corners[0], f->corners[1], f->corners[2]) + area(f->corners[0], f->corners[2], f->corners[3]);
+      for (const Hole& h : middles) EXPECT_FALSE(Covers(*f, h.x, h.z)) << "a face covers the opening at x " << h.x;
+    }
+    double const whole = kL * kH / 1e4;
+    double const holes = (20000.0 * 200000 + 20000.0 * 110000) / 1e4;
+    // The engine may move a hole's side by up to a unit (1/100 here) either way.
+    double const outlines = (420000.0 + 260000.0) / 100;
+    EXPECT_NEAR(covered, whole - holes, outlines * 0.01);
+  }
+}
+
 TEST_F(ExportVisitor, LinesTakeTheirStylesLinetypeAndCirclesAndArcsKeepTheDefault) {
   AddSegment({0, 0, 0}, {1000, 0, 0}, 5);
   AddSegment({0, 0, 0}, {1000, 0, 0}, 3);

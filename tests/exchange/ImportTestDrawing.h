@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +29,7 @@ class ImportDrawing : public testing::Test {
     db = kit::Database::NewDrawing();
   }
   void TearDown() override {
-    ReleaseElements();
+    if (host != nullptr) host->base.Unlock();
     zun::CloseRunLog();
   }
 
@@ -43,9 +42,9 @@ class ImportDrawing : public testing::Test {
 
   // Imports model space into a new database; the run log starts empty.
   void Import() {
+    if (host != nullptr) host->base.Unlock();
     zun::CloseRunLog();
     std::remove(zun::platform::JoinPath(zun::platform::UserDataFolder(), zun::kRunLogName).c_str());
-    ReleaseElements();
     host = std::make_unique<TestHost>();
     DebutConversionACAD(*host);
     gAcadToZunUnits = 100.0;
@@ -62,21 +61,11 @@ class ImportDrawing : public testing::Test {
   uint32_t Count() { return host->base.GetNbElem(); }
 
   // Element `id` as T, null when it is another kind. The list stays locked, so that the element
-  // stays where it is while the test reads it, until the next import or the end of the test.
+  // does not move while the test reads it; the next import or the test's end lets it go.
   template <class T>
   T* At(uint32_t id) {
     if (id == 0 || id > Count()) return nullptr;
-    ElemBase* e = host->base.ElementAt(id);
-    if (e == nullptr) return nullptr;
-    Held([base = &host->base] { base->Unlock(); });
-    return dynamic_cast<T*>(e);
-  }
-
-  // Notes a lock the test holds on a list of the imported database, given back with the others.
-  void Held(std::function<void()> unlock) { locks.push_back(std::move(unlock)); }
-  // Gives back the locks At and the tests took; addresses they answered are stale from here on.
-  void ReleaseElements() {
-    for (; !locks.empty(); locks.pop_back()) locks.back()();
+    return dynamic_cast<T*>(host->base.ElementAt(id));
   }
 
   static std::string Log() {
@@ -86,7 +75,6 @@ class ImportDrawing : public testing::Test {
 
   std::unique_ptr<kit::Database> db;
   std::unique_ptr<TestHost> host;
-  std::vector<std::function<void()>> locks;
 };
 
 }  // namespace zun::exchange::test

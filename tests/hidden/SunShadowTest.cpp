@@ -87,8 +87,8 @@ TEST(Sun, NorthAngleTurnsTheSiteAndSettingsAreRead) {
     // At the equinox the noon sun at 45 degrees north is due south, 45 degrees high: north is
     // (sin a, cos a), so the sun lies the other way.
     double const horizontal = std::cos(45.0 * kDeg) * std::cos(sun.GetDeclinaison(settings.GetDateHeliodon()));
-    EXPECT_NEAR(s.x, -std::sin(a * kDeg) * horizontal, 1e-3);
-    EXPECT_NEAR(s.y, -std::cos(a * kDeg) * horizontal, 1e-3);
+    EXPECT_NEAR(s.x, -std::sin(a * kDeg) * horizontal, 1e-12);
+    EXPECT_NEAR(s.y, -std::cos(a * kDeg) * horizontal, 1e-12);
   }
   gBilanPers.RAZGenerale();
   EXPECT_EQ(Heliodon::GetJour(BDate(2026, 13, 5, 0, 0, 0)), 80);
@@ -200,6 +200,12 @@ TEST_F(ShadowTest, NightNoVolumeAndNoMemory) {
   ASSERT_LT(sun.GetSource().GetVecteur().z, 0);
   EXPECT_EQ(sun.GetCouleurClaire().GetType(), kLightAttenue);
   EXPECT_EQ(sun.GetCouleurOmbre().GetType(), kLightAttenue);
+  // The light at the viewer lights what it sees whatever the hour.
+  Light viewer;
+  viewer.InitInfini(XVecteur3(1, -1, 1), night);
+  EXPECT_EQ(viewer.GetCouleurClaire().GetType(), kLightAmplifie);
+  EXPECT_EQ(viewer.GetCouleurOmbre().GetType(), kLightAttenue);
+  EXPECT_EQ(viewer.GetSource().GetVecteur().y, -1);
 
   // Nothing casts a shadow: all lit.
   Light light;

@@ -8,9 +8,11 @@
 #include "RecordFile.h"
 #include "drawing/TDessin.h"
 #include "base/FourCC.h"
+#include "database/BaseDD.h"
 #include "model/EnvironnementTrv.h"
 #include "prefs/Messages.h"
 #include "prefs/StandardColours.h"
+#include "prefs/dialogs/EditDialog.h"
 
 namespace {
 
@@ -118,9 +120,35 @@ TEST(ElemDTest, ReadsEveryLayout) {
   }
 }
 
+// A document as far as the add dialogs see one: a database and nothing else.
+class DatabaseOnly : public zun::dialogs::DocumentAccess {
+ public:
+  DatabaseOnly() { zun::dialogs::SetDocumentAccess(this); }
+  ~DatabaseOnly() override { zun::dialogs::SetDocumentAccess(nullptr); }
+  DatabaseOnly(const DatabaseOnly&) = delete;
+  DatabaseOnly& operator=(const DatabaseOnly&) = delete;
+  TZunDoc* Doc() { return reinterpret_cast<TZunDoc*>(&fToken); }
+  BaseDD* GetBase(TZunDoc*) override { return base; }
+  PreferenceDoc* GetParams(TZunDoc*) override { return nullptr; }
+  void PostCommand(TZunDoc*, int32_t) override {}
+  bool UsesOpenGL(TZunDoc*) override { return false; }
+  bool InvalidateDrawing(TZunDoc*) override { return false; }
+  BaseDD* base = nullptr;
+
+ private:
+  int fToken = 0;
+};
+
 class DrawingListTest : public ::testing::Test {
  protected:
-  void SetUp() override { fList.IListe(zun::FourCC("DRAW"), nullptr, 10); }
+  void SetUp() override {
+    fList.IListe(zun::FourCC("DRAW"), nullptr, 10);
+    // The add dialogs edit the drawing for a document with a database.
+    fBase.IBaseDD(nullptr, 0, 1);
+    fBase.Unlock();
+    fDocument.base = &fBase;
+  }
+  TZunDoc* Doc() { return fDocument.Doc(); }
   ElemD* At(uint32_t id) { return static_cast<ElemD*>(fList.GetElement(id)); }
   void Add(int n) {
     for (int i = 0; i < n; ++i) {
@@ -132,6 +160,8 @@ class DrawingListTest : public ::testing::Test {
 
   DListe fList;
   zun::test::RecordFile fFile;
+  BaseDD fBase;
+  DatabaseOnly fDocument;
 };
 
 TEST_F(DrawingListTest, UnknownVersionEndsTheListAndSkipsTheChunk) {
@@ -191,27 +221,27 @@ TEST_F(DrawingListTest, DialAddNamesAndReusesDeletedDrawings) {
   At(1)->Effacer();
   fList.Unlock();
   dialogs.Answer(zun::test::kOK);
-  EXPECT_EQ(fList.DialAdd(nullptr), 1u);
+  EXPECT_EQ(fList.DialAdd(Doc()), 1u);
   EXPECT_EQ(dialogs.Asked()[0].fields.at(zun::test::kNameField), "Drawing 1");
   EXPECT_EQ(NameOf(*At(1)), "Drawing 1");
   EXPECT_FALSE(At(1)->EstEffacable());
   fList.Unlock();
 
   dialogs.Answer(zun::test::kOK);
-  EXPECT_EQ(fList.DialAdd(nullptr), 3u);
+  EXPECT_EQ(fList.DialAdd(Doc()), 3u);
   EXPECT_EQ(NameOf(*At(3)), "Drawing 3");
   fList.Unlock();
 
   dialogs.ConfirmName("D2");
-  EXPECT_EQ(fList.DialAdd(nullptr), 0u);
+  EXPECT_EQ(fList.DialAdd(Doc()), 0u);
   dialogs.Answer(zun::test::kCancel);
-  EXPECT_EQ(fList.DialAdd(nullptr), 0u);
+  EXPECT_EQ(fList.DialAdd(Doc()), 0u);
 
   // The short dialog adds a copy of its source under the proposed name.
   At(2)->SetMode(ElemD::kPerspective);
   ElemD* source = At(2);
   dialogs.Answer(zun::test::kOK);
-  EXPECT_EQ(fList.DialAdd2(nullptr, source), 4u);
+  EXPECT_EQ(fList.DialAdd2(Doc(), source), 4u);
   EXPECT_EQ(At(4)->GetMode(), ElemD::kPerspective);
   EXPECT_EQ(NameOf(*At(4)), "Drawing 4");
   EXPECT_EQ(dialogs.Asked().back().number, 1063);
@@ -222,7 +252,7 @@ TEST_F(DrawingListTest, DialAddNamesAndReusesDeletedDrawings) {
 TEST_F(DrawingListTest, FullListAddsNothing) {
   zun::test::ScriptedDialogScope dialogs;
   Add(128);
-  EXPECT_EQ(fList.DialAdd(nullptr), 0u);
+  EXPECT_EQ(fList.DialAdd(Doc()), 0u);
   EXPECT_EQ(zun::RunPostedAlerts(), 1);
   EXPECT_TRUE(dialogs.Asked().back().text.find("full") != std::string::npos);
 
@@ -230,7 +260,7 @@ TEST_F(DrawingListTest, FullListAddsNothing) {
   At(5)->Effacer();
   fList.Unlock();
   const std::size_t asked = dialogs.Asked().size();
-  EXPECT_EQ(fList.DialAdd(nullptr), 0u);
+  EXPECT_EQ(fList.DialAdd(Doc()), 0u);
   EXPECT_EQ(zun::RunPostedAlerts(), 0);
   EXPECT_EQ(dialogs.Asked().size(), asked);
   EXPECT_TRUE(At(5)->EstEffacable());

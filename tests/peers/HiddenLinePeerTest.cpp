@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,6 +170,10 @@ struct Case {
   uint32_t seed;
   bool street;
 };
+// Printed in the test's full name, which ctest keeps: bytes of the record would include its padding.
+void PrintTo(Case const& c, std::ostream* os) {
+  *os << c.storeys << " storeys, seed " << c.seed << (c.street ? ", street" : ", axonometric");
+}
 
 class HiddenLinePeer : public ::testing::TestWithParam<Case> {
  protected:
@@ -206,33 +211,30 @@ TEST_P(HiddenLinePeer, EveryVisiblePieceLiesOnAVisiblePieceOfThePeer) {
   base.IBaseDD(nullptr, 0, 1);
   base.Unlock();
   building.AddTo(base);
-  gBilanPers.RAZGenerale();
-  RAZBufPers();
   PrmPers run;
-  run.Init();
-  PVec3 obs;
-  if (camera.conic) {
-    obs.Init(camera.eye);
-  } else {
-    obs.Init(camera.eye - camera.target);
-  }
-  run.SetObs(obs);
-  run.MaskMode().SetStandard();
-  run.SetCalculVolume();
+  Building::PrepareRun(run, camera);
   TMemo block;
   Silent report;
   int32_t count = 0;
   short const code = base.CalculPers(&run, &block, &count, &report, 1);
   ASSERT_EQ(code, 0) << "the run stopped";
   ASSERT_NE(run.GetObjet(), nullptr);
+  // An element that lays down more than its estimate has written past the room it was granted.
+  int32_t overruns = 0;
+  for (int32_t i = 0; i < gBilanPers.GetNbEntries(); ++i) {
+    if (gBilanPers.GetEntry(i).code == 691) overruns += gBilanPers.GetEntry(i).count;
+  }
+  EXPECT_EQ(overruns, 0) << "elements laid down more than their estimates (691)";
   std::vector<Piece> ours;
   VisiblePieces(*run.GetObjet(), Picture(camera), ours);
   block.UnlockAll();
 
   Coverage const oursOff = Uncovered(ours, peer);
   Coverage const peerOff = Uncovered(peer, ours);
-  std::printf("%d storeys, seed %u, %s: ours %zu pieces %.0f long, peer %zu pieces %.0f long\n", c.storeys, c.seed,
-              c.street ? "street" : "axonometric", ours.size(), Total(ours), peer.size(), Total(peer));
+  std::printf("%d storeys, seed %u, %s: ours %zu pieces %.0f long (%d, %.0f long, off the peer's); peer %zu pieces "
+              "%.0f long (%d, %.0f long, off ours)\n",
+              c.storeys, c.seed, c.street ? "street" : "axonometric", ours.size(), Total(ours), oursOff.uncoveredPieces,
+              oursOff.uncoveredLength, peer.size(), Total(peer), peerOff.uncoveredPieces, peerOff.uncoveredLength);
   EXPECT_GT(ours.size(), 100u);
   EXPECT_EQ(oursOff.uncoveredPieces, 0) << "of ours, " << oursOff.uncoveredLength << " units lie off the peer's";
   EXPECT_EQ(peerOff.uncoveredPieces, 0) << "of the peer's, " << peerOff.uncoveredLength << " units lie off ours";

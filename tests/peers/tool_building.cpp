@@ -5,11 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "database/BaseDD.h"
-#include "drawing/DessinSystem.h"
-#include "drawing/Photo.h"
 #include "support/Building.h"
-#include "support/NativeFileWriter.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 4) {
@@ -27,19 +23,7 @@ int main(int argc, char** argv) {
   std::string const stem = folder + "/building-" + std::to_string(storeys);
   bool ok = building.WriteScene(stem + "-street.txt", zun::test::Building::Street()) &&
             building.WriteScene(stem + "-axo.txt", building.Axonometric());
-  // The colour table, so that the elements are stored with the index of black.
-  InitDessinSystem();
-  BaseDD base;
-  base.IBaseDD(nullptr, 0, 1);
-  base.Unlock();
-  building.AddTo(base);
-  zun::test::Building::Camera const street = zun::test::Building::Street();
-  XPoint3 target = street.target, eye = street.eye;
-  XPoint2 origin(0, 0);
-  base.Annex().cameraSlot = 2;
-  base.Annex().camera = Photo(target, eye, 1, 5000, origin);
-  short head = 0, body = 0;
-  ok = zun::test::WriteNative(base, stem + ".zun", head, body) && ok;
+  ok = building.WriteDocument(stem + ".zun") && ok;
   if (!ok) {
     std::fprintf(stderr, "%s: could not write into %s\n", argv[0], folder.c_str());
     return 1;

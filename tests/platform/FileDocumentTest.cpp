@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,9 @@
 #include "platform/framework/FileDocument.h"
 #include "platform/Pdf.h"
 #include "platform/TFile.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Image.h"
+#include "support/HandMadePdf.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -149,29 +154,14 @@ TEST_F(FileDocumentTest, CancelledDialogSavesNothing) {
   EXPECT_EQ(doc.DoSave(kCmdSave), TFileBasedDocument::kCancelled);
 }
 
-// A PDF of two pages, with the cross-reference offsets computed as it is built.
+// A PDF of two pages.
 std::string TwoPagePdf() {
-  std::vector<std::string> objects = {
+  return zun::test::HandMadePdf({
       "<< /Type /Catalog /Pages 2 0 R >>",
       "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>",
-  };
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t k = 0; k < objects.size(); ++k) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(k + 1) + " 0 obj\n" + objects[k] + "\nendobj\n";
-  }
-  std::size_t const xref = pdf.size();
-  pdf += "xref\n0 5\n0000000000 65535 f \n";
-  for (std::size_t offset : offsets) {
-    char line[24];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    pdf += line;
-  }
-  pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
+  });
 }
 
 TEST(PdfTest, PageCountOfAPdfAndRefusalOfOtherFiles) {
@@ -181,6 +171,47 @@ TEST(PdfTest, PageCountOfAPdfAndRefusalOfOtherFiles) {
   WriteFile(folder.File("text.pdf"), "just some text, not a PDF");
   EXPECT_EQ(zun::platform::PdfPageCount(folder.File("text.pdf")), -1);
   EXPECT_EQ(zun::platform::PdfPageCount(folder.File("missing.pdf")), -1);
+}
+
+// The crop box, or the media box with the crop box's content where it stands in it and what lies
+// beyond the crop box shown too, whatever the page's rotation.
+TEST(PdfTest, PagesTakeTheirCropOrMediaBox) {
+  TempFolder folder;
+  struct Case {
+    int rotate;
+    double cropW, cropH, mediaW, mediaH;
+    // The square's centre drawn in the crop box and in the media box, y downward, and the centre
+    // of the square outside the crop box in the media box.
+    int cx, cy, mx, my, ox, oy;
+  };
+  for (Case const c :
+       {Case{0, 300, 400, 600, 800, 75, 325, 175, 525, 40, 760}, Case{90, 400, 300, 800, 600, 75, 75, 275, 175, 40, 40},
+        Case{180, 300, 400, 600, 800, 225, 75, 425, 275, 560, 40},
+        Case{270, 400, 300, 800, 600, 325, 225, 525, 425, 760, 560}}) {
+    SCOPED_TRACE(c.rotate);
+    std::string const path = folder.File("page" + std::to_string(c.rotate) + ".pdf");
+    WriteFile(path, zun::test::CroppedPagePdf(c.rotate));
+    std::unique_ptr<zun::platform::PdfDocument> const pdf = zun::platform::PdfDocument::Open(path);
+    ASSERT_NE(pdf, nullptr);
+    double w = 0, h = 0;
+    ASSERT_TRUE(pdf->PageBox(1, false, &w, &h));
+    EXPECT_EQ(std::pair(w, h), std::pair(c.cropW, c.cropH));
+    ASSERT_TRUE(pdf->PageBox(1, true, &w, &h));
+    EXPECT_EQ(std::pair(w, h), std::pair(c.mediaW, c.mediaH));
+    EXPECT_FALSE(pdf->PageBox(2, true, &w, &h));
+    for (bool media : {false, true}) {
+      zun::platform::Image image(800, 800);
+      zun::platform::Canvas canvas(image);
+      canvas.SetFill(1, 1, 1, 1);
+      canvas.FillRect(0, 0, image.Width(), image.Height());
+      double const identity[6] = {1, 0, 0, 1, 0, 0};
+      ASSERT_TRUE(pdf->Draw(1, canvas, identity, nullptr, 0, true, false, media));
+      int const x = media ? c.mx : c.cx, y = media ? c.my : c.cy;
+      EXPECT_EQ(image.Pixel(x, y) & 0xFFFFFF, 0u) << media;
+      EXPECT_EQ(image.Pixel(x + 40, y) & 0xFFFFFF, 0xFFFFFFu) << media;
+      if (media) EXPECT_EQ(image.Pixel(c.ox, c.oy) & 0xFFFFFF, 0u);
+    }
+  }
 }
 
 }  // namespace

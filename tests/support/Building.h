@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "base/BilanPers.h"
 #include "database/BaseDD.h"
+#include "drawing/DessinSystem.h"
+#include "drawing/Photo.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/BlockGeometry.h"
 #include "elements/blocks/Ouv.h"
@@ -22,6 +25,10 @@
 #include "prefs/StandardColours.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
+#include "hidden/InitPers.h"
+#include "hidden/PVec3.h"
+#include "hidden/PersPrm.h"
+#include "support/NativeFileWriter.h"
 #include "support/PersTestKind.h"
 
 namespace zun::test {
@@ -68,6 +75,24 @@ class Building {
     return {target + d * (100 * kM), target, false};
   }
 
+  // Sets up a run of the engine alone that sees the building as the peer does: from the eye in a
+  // conic view, along the direction to the eye in a parallel one, with no cone clip. The anomaly
+  // log and the engine's surplus tables start empty.
+  static void PrepareRun(PrmPers& run, Camera const& camera) {
+    gBilanPers.RAZGenerale();
+    RAZBufPers();
+    run.Init();
+    PVec3 obs;
+    if (camera.conic) {
+      obs.Init(camera.eye);
+    } else {
+      obs.Init(camera.eye - camera.target);
+    }
+    run.SetObs(obs);
+    run.MaskMode().SetStandard();
+    run.SetCalculVolume();
+  }
+
   // The blocks and openings as elements of the base; answers the count of elements added.
   // They stand on the first layer and are drawn in black, as the wall tools' defaults make them.
   int AddTo(BaseDD& base) const {
@@ -94,6 +119,23 @@ class Building {
     }
     base.Unlock();
     return n;
+  }
+
+  // The building as a document, the street camera current (conic, slot 2).
+  bool WriteDocument(std::string const& path) const {
+    // The colour table, so that the elements are stored with the index of black.
+    InitDessinSystem();
+    BaseDD base;
+    base.IBaseDD(nullptr, 0, 1);
+    base.Unlock();
+    AddTo(base);
+    Camera const street = Street();
+    XPoint3 target = street.target, eye = street.eye;
+    XPoint2 origin(0, 0);
+    base.Annex().cameraSlot = 2;
+    base.Annex().camera = Photo(target, eye, 1, 5000, origin);
+    short head = 0, body = 0;
+    return WriteNative(base, path, head, body);
   }
 
   // The scene file of the peer: every box, every hole 1 cm beyond both wall faces (a door also 1 cm

@@ -18,15 +18,11 @@
 #include "app/ui/TApplicationZuN.h"
 #include "app/ui/TZuNView.h"
 #include "base/FourCC.h"
-#include "database/BaseDD.h"
-#include "drawing/DessinSystem.h"
-#include "drawing/Photo.h"
 #include "drawing/TDessin.h"
 #include "platform/Dialogs.h"
 #include "platform/framework/Desktop.h"
 #include "platform/framework/TWindow.h"
 #include "support/Building.h"
-#include "support/NativeFile.h"
 #include "support/RealWindowSteps.h"
 #include "support/TempFolder.h"
 
@@ -39,26 +35,11 @@ std::string ScratchFolder() {
   return build != nullptr ? build : ".";
 }
 
-// The building as the document the tool target writes: street camera in slot 2.
-void WriteBuilding(Building const& building, std::string const& path) {
-  InitDessinSystem();
-  BaseDD base;
-  base.IBaseDD(nullptr, 0, 1);
-  base.Unlock();
-  building.AddTo(base);
-  Building::Camera const street = Building::Street();
-  XPoint3 target = street.target, eye = street.eye;
-  XPoint2 origin(0, 0);
-  base.Annex().cameraSlot = 2;
-  base.Annex().camera = Photo(target, eye, 1, 5000, origin);
-  ASSERT_TRUE(zun::test::WriteNativeFile(base, path));
-}
-
 struct Outcome {
   bool driven = false;
   std::string failure;
   uint32_t slot = 0;
-  QImage before, shot;
+  QImage shot;
   QRect box;
 };
 
@@ -87,7 +68,6 @@ void Drive(TApplicationZuN& application, Outcome& outcome, Building const& build
   }
   outcome.box = QRect(QPoint(x0, y0), QPoint(x1, y1));
   QTest::mouseMove(window, QPoint(1, 1));
-  outcome.before = view->GetWidget()->grab().toImage();
   if (!zun::test::xwindow::ChooseFromMenu(window, 27002, outcome.failure, 200)) {
     application.Quit();
     return;
@@ -107,7 +87,8 @@ TEST(BuildingPerspectiveWindow, ThePerspectiveCommandDrawsTheBuildingFromTheStre
   zun::test::TempFolder folder;
   std::string const path = folder.File("building-4.zun");
   Building const building(4, 1);
-  WriteBuilding(building, path);
+  // The document the tool target writes.
+  ASSERT_TRUE(building.WriteDocument(path));
 
   int argc = 1;
   char name[] = "zun";

@@ -1,13 +1,13 @@
-// The desktop entry as the build installs it: its Exec line starts this build's program, which
-// shows its window; it has an icon; and a saved document is known by its content even without
-// its extension.
+// The desktop entry as the build installs it: launched as a desktop menu launches it, its Exec
+// line starts this build's program, which shows its window; it has an icon; and a saved document
+// is known by its content even without its extension.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/document/TZunDoc.h"
 #include "platform/framework/FileDocument.h"
@@ -36,6 +37,21 @@ std::string Output(const std::string& command) {
 }
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// The ids of the windows of new documents on the display ("untitled..."), as xwininfo lists them.
+std::vector<std::string> UntitledWindows() {
+  std::vector<std::string> ids;
+  std::istringstream tree(Output("xwininfo -root -tree 2>/dev/null"));
+  std::string line;
+  while (std::getline(tree, line)) {
+    if (line.find("\"untitled") == std::string::npos) continue;
+    std::istringstream words(line);
+    std::string id;
+    words >> id;
+    ids.push_back(id);
+  }
+  return ids;
+}
 
 // The value of a key of the entry's [Desktop Entry] group.
 std::string Value(const std::string& entry, const std::string& key) {
@@ -86,35 +102,44 @@ TEST(DesktopEntry, StartsThisBuildsProgramShowsAnIconAndTypesDocumentsByContent)
   EXPECT_EQ(std::filesystem::weakly_canonical(program), std::filesystem::weakly_canonical(ZUN_PROGRAM)) << exec;
   EXPECT_NE(exec.find("%F"), std::string::npos);
 
-  // A menu launcher runs the Exec line: the program shows its window.
-  if (Output("command -v xwininfo").empty()) GTEST_SKIP() << "no xwininfo to list the windows";
-  pid_t const child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+  // A launcher runs the Exec line as a desktop menu does (gio launch): the program shows its
+  // window, which names the process that owns it.
+  if (Output("command -v xwininfo").empty() || Output("command -v xprop").empty() || Output("command -v gio").empty()) {
+    GTEST_SKIP() << "no xwininfo, xprop or gio to launch the entry and list the windows";
   }
-  bool shown = false;
-  for (int tries = 0; tries < 300 && !shown; ++tries) {
+  // The launched program keeps the launcher's output open: it goes nowhere, so that nothing
+  // waits on it.
+  std::string const launch = "XDG_DATA_HOME=" + Quoted(data) + " XDG_CONFIG_HOME=" + Quoted(config) +
+                             " QT_QPA_PLATFORM=xcb gio launch " + Quoted(data + "/applications/zun.desktop") +
+                             " >/dev/null 2>&1 </dev/null";
+  // Windows this test program may have open already are not the launched program's.
+  std::vector<std::string> const before = UntitledWindows();
+  EXPECT_EQ(std::system(launch.c_str()), 0);
+  std::string window;
+  for (int tries = 0; tries < 300 && window.empty(); ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    int status = 0;
-    if (waitpid(child, &status, WNOHANG) == child) break;
-    shown = Output("xwininfo -root -tree 2>/dev/null").find("\"untitled") != std::string::npos;
+    for (std::string const& id : UntitledWindows()) {
+      if (std::find(before.begin(), before.end(), id) == before.end()) window = id;
+    }
   }
-  kill(child, SIGTERM);
-  int status = 0;
-  for (int tries = 0; tries < 50 && waitpid(child, &status, WNOHANG) == 0; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(window.empty()) << "no window of the program appeared";
+  if (!window.empty()) {
+    // "_NET_WM_PID(CARDINAL) = 1234": the launched program, ended here.
+    std::string const owner = Output("xprop -id " + Quoted(window) + " _NET_WM_PID 2>/dev/null");
+    std::size_t const equals = owner.find('=');
+    pid_t const pid = equals != std::string::npos ? static_cast<pid_t>(std::atol(owner.c_str() + equals + 1)) : 0;
+    EXPECT_GT(pid, 0) << owner;
+    EXPECT_NE(pid, getpid());
+    if (pid > 0 && pid != getpid()) {
+      kill(pid, SIGTERM);
+      for (int tries = 0; tries < 50 && kill(pid, 0) == 0; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      if (kill(pid, 0) == 0) kill(pid, SIGKILL);
+    }
   }
-  kill(child, SIGKILL);
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(shown) << "no window of the program appeared";
 
   // A document saved, then renamed without its extension: known by its first bytes.
-  if (Output("command -v gio").empty()) GTEST_SKIP() << "no gio to ask for file types";
   PreferenceApp* made = nullptr;
   if (gPref == nullptr) {
     made = new PreferenceApp;

@@ -22,6 +22,9 @@ class DocumentForDialogs : public zun::dialogs::DocumentAccess {
     view->Invalidate();
     return true;
   }
+  TDessin* GetDrawing(TZunDoc* doc) override { return doc->GetDessin(); }
+  void Redraw(TZunDoc* doc, short level) override { doc->Tracer(level); }
+  void UpdatePalette(TZunDoc* doc, short palette, uint32_t control) override { doc->UpdatePalZuN(palette, control); }
   bool LastClickPoint(TZunDoc* doc, XPoint3* point) override {
     Fonction* const tool = doc->FonctionActive();
     if (tool == nullptr) return false;

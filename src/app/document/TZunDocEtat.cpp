@@ -322,9 +322,12 @@ short TZunDoc::DoCmdEtat(short number) {
     case 31033:
     case 31034:
     case 31035:
-      // The library lists read their files again when they are next used; the extent and the
-      // drawing follow what the libraries hold now.
-      if (fBase != nullptr) fBase->CalculEncombrement(1);
+      // The extent and the drawing follow what the libraries hold now.
+      if (fBase != nullptr) {
+        fBase->CalculEncombrement(1);
+        // Placed 2D drawings are computed again: with Option all of them, else those that ask.
+        if (number == 31035) fBase->RecalculAcc2(option ? 1 : 0);
+      }
       Tracer(short{1});
       return kBlockHandled;
     case 31029:

@@ -144,6 +144,17 @@ MultiFace* Bloc::GetEnfantMultiFace(short face) const {
   return found;
 }
 
+uint32_t Bloc::FacesOfJunctionMultiFaces() const {
+  uint32_t faces = 0;
+  ForEachEnfant([&](ElemBase* child) {
+    if (child->GetType() != kTypeMultiFace || child->Is(kElemDead)) return true;
+    short const face = static_cast<MultiFace*>(child)->GetTypeMF();
+    if (face >= 0 && face <= 5) faces |= 1u << face;
+    return true;
+  });
+  return faces;
+}
+
 void Bloc::SetCouleur(uint32_t colour) {
   Element3D::SetCouleur(colour);
   ForEachEnfant([&](ElemBase* child) {

@@ -71,6 +71,9 @@ class Bloc : public BlocGeo {
   // 1 when a point junction already joins this face of this wall to that face of the other wall.
   short ExisteEnfantRaccord0(short face, Bloc* other, short otherFace) const;
   MultiFace* GetEnfantMultiFace(short face) const;
+  // Bit f set for each face f that a living junction multiface of this wall draws, cut where the
+  // joined walls cover it.
+  uint32_t FacesOfJunctionMultiFaces() const;
 
   uint32_t GetType() const override { return kTypeBloc; }
   short Edit(TZunDoc* doc) override;

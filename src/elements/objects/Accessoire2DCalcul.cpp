@@ -1,6 +1,7 @@
 // Computing a placed drawing's embedded drawing from its source: a filtered copy of the source
 // for a plan, the hidden-line run turned into 2D elements for a perspective, an axonometry, an
-// elevation or a section. Sun and shadows are not cast yet: the run's result is taken as it is.
+// elevation or a section, lit and shadowed as the saved drawing says unless the element asks for
+// the default colour without shadows.
 #include <algorithm>
 #include <new>
 #include <vector>
@@ -75,35 +76,10 @@ class TextesCaches {
   std::vector<Kept> fKept;
 };
 
-// The saved drawing's perspective settings, one for one, into the run's parameter record.
-void CopieReglages(zun::PerspectiveSettings const& s, PersParam& p) {
-  p.modeDessin = s.settingWord;
-  p.segments = s.switchesA[0];
-  p.monochrome = s.switchesA[1];
-  p.couleurTrait.Set(s.colours[0]);
-  p.couleurSeconde.Set(s.colours[1]);
-  p.faces = s.switchesB[0];
-  p.modeOmbre = s.switchesB[1];
-  p.copie1 = s.switchesB[2];
-  p.copie2 = s.switchesB[3];
-  p.jour.Set(s.sunDate[0]);
-  p.mois.Set(s.sunDate[1]);
-  p.annee.Set(s.sunDate[2]);
-  p.itemHeure.Set(s.sunDate[3]);
-  p.itemMinute.Set(s.sunDate[4]);
-  p.latitude.SetAngleDegres(s.latitude);
-  p.attenuationOmbre.Set(s.shadowAttenuation);
-  p.attenuationLumiere.Set(s.lightAttenuation);
-  p.nord.SetAngleDegres(s.north);
-  p.angleVision.Set(s.furtherAngle);
-  p.modeCoupe = s.switchesC[0];
-  p.switchDialogue = s.switchesC[1];
-}
-
 }  // namespace
 
 void Accessoire2D::GetPersParam(zun::PerspectiveSettings const& settings, PersParam& p) const {
-  CopieReglages(settings, p);
+  zun::GivePerspectiveSettings(settings, p);
   if (Is(kSansOmbre)) {
     p.segments = 1;
     p.monochrome = 1;

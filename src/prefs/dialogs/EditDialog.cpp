@@ -28,6 +28,18 @@ bool LastClickPointOf(TZunDoc* doc, XPoint3* point) {
   return doc != nullptr && gAccess != nullptr && gAccess->LastClickPoint(doc, point);
 }
 
+TDessin* DrawingOf(TZunDoc* doc) {
+  return doc != nullptr && gAccess != nullptr ? gAccess->GetDrawing(doc) : nullptr;
+}
+
+void RedrawDocument(TZunDoc* doc, short level) {
+  if (doc != nullptr && gAccess != nullptr) gAccess->Redraw(doc, level);
+}
+
+void UpdatePaletteOf(TZunDoc* doc, short palette, uint32_t control) {
+  if (doc != nullptr && gAccess != nullptr) gAccess->UpdatePalette(doc, palette, control);
+}
+
 bool InvalidateDrawing(TZunDoc* doc) {
   return doc != nullptr && gAccess != nullptr && gAccess->InvalidateDrawing(doc);
 }

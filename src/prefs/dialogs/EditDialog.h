@@ -12,6 +12,7 @@
 
 class BaseDD;
 class PreferenceDoc;
+class TDessin;
 class TZunDoc;
 class XPoint3;
 
@@ -34,6 +35,12 @@ class DocumentAccess {
   virtual bool InvalidateDrawing(TZunDoc* doc) = 0;
   // The point of the last click of the document's active tool; false when there is none.
   virtual bool LastClickPoint(TZunDoc* /*doc*/, XPoint3* /*point*/) { return false; }
+  // The drawing context of the document's drawing view; null without one.
+  virtual TDessin* GetDrawing(TZunDoc* /*doc*/) { return nullptr; }
+  // Redraws the document at the level given.
+  virtual void Redraw(TZunDoc* /*doc*/, short /*level*/) {}
+  // Refreshes one control of one of the document's palettes.
+  virtual void UpdatePalette(TZunDoc* /*doc*/, short /*palette*/, uint32_t /*control*/) {}
 };
 void SetDocumentAccess(DocumentAccess* access);
 BaseDD* BaseOf(TZunDoc* doc);
@@ -42,6 +49,9 @@ void PostCommandTo(TZunDoc* doc, int32_t number);
 bool UsesOpenGL(TZunDoc* doc);
 bool InvalidateDrawing(TZunDoc* doc);
 bool LastClickPointOf(TZunDoc* doc, XPoint3* point);
+TDessin* DrawingOf(TZunDoc* doc);
+void RedrawDocument(TZunDoc* doc, short level);
+void UpdatePaletteOf(TZunDoc* doc, short palette, uint32_t control);
 
 class EditDialog {
  public:

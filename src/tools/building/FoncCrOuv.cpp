@@ -87,6 +87,20 @@ Bloc* FoncCrOuv::MurProche(XPoint3* point) {
   return static_cast<Bloc*>(found);
 }
 
+Bloc* FoncCrOuv::MurDuPoint(XPoint3* point) {
+  Bloc* found = MurProche(point);
+  if (found == nullptr) {
+    ElemBase* const kept = fMurCible != 0 ? fBase->ElementAt(fMurCible) : nullptr;
+    if (kept == nullptr || kept->GetType() != kTypeBloc || kept->Is(kElemDead)) {
+      fBase->Unlock();
+      return nullptr;
+    }
+    found = static_cast<Bloc*>(kept);
+  }
+  fMurCible = found->GetID();
+  return found;
+}
+
 Ouv* FoncCrOuv::NouvelleOuv(Bloc* wall, uint32_t tool, uint32_t nPoints, uint32_t nParams, Historique** record) {
   uint32_t const wallId = wall->GetID();
   ElemParam attributes;
@@ -125,17 +139,8 @@ Ouv* FoncCrOuv::CalculOuv(PntC point, Bloc** wall) {
   if (fBase == nullptr) return nullptr;
   fBase->Unlock();
   XPoint3 p = Position(point, fBase);
-  Bloc* found = MurProche(&p);
-  if (found == nullptr) {
-    // The wall of this placement's last computation stays the target off its outline.
-    ElemBase* const kept = fMurCible != 0 ? fBase->ElementAt(fMurCible) : nullptr;
-    if (kept == nullptr || kept->GetType() != kTypeBloc || kept->Is(kElemDead)) {
-      fBase->Unlock();
-      return nullptr;
-    }
-    found = static_cast<Bloc*>(kept);
-  }
-  fMurCible = found->GetID();
+  Bloc* const found = MurDuPoint(&p);
+  if (found == nullptr) return nullptr;
   TDessin* const drawing = GetDessin();
   bool const vertical = fNumFonction == static_cast<uint32_t>(kCmdOuvVert);
   int32_t face = found->FaceProche(&p, drawing, vertical ? 0 : kSaufFacesLongues);

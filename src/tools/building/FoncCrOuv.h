@@ -56,6 +56,10 @@ class FoncCrOuv : public FonctionT {
   bool GardeHistorique() const;
   // The wall within the snap radius of the point, or null; the list left locked when found.
   Bloc* MurProche(XPoint3* point);
+  // The wall a placement at that point goes into: the nearest, else the last computation's
+  // target, which stays it off the wall's outline. It becomes the target; null (list unlocked)
+  // when there is none.
+  Bloc* MurDuPoint(XPoint3* point);
   // Room for an opening of `wall` with a record of the sizes; the record created with the tool
   // number. Null (list unlocked) when room or record is lacking.
   Ouv* NouvelleOuv(Bloc* wall, uint32_t tool, uint32_t nPoints, uint32_t nParams, Historique** record);

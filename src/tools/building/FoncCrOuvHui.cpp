@@ -45,16 +45,8 @@ Ouv* FoncCrOuvHui::CalculOuv(PntC point, Bloc** wall) {
   fBase->Unlock();
   XPoint3 p = point.GetStoredPoint();
   point.GetPt(&p, fBase);
-  Bloc* found = MurProche(&p);
-  if (found == nullptr) {
-    ElemBase* const kept = fMurCible != 0 ? fBase->ElementAt(fMurCible) : nullptr;
-    if (kept == nullptr || kept->GetType() != kTypeBloc || kept->Is(kElemDead)) {
-      fBase->Unlock();
-      return nullptr;
-    }
-    found = static_cast<Bloc*>(kept);
-  }
-  fMurCible = found->GetID();
+  Bloc* const found = MurDuPoint(&p);
+  if (found == nullptr) return nullptr;
   int32_t face = found->FaceProche(&p, GetDessin(), kSaufCotes);
   if (face < 0) face = 0;
   OuvParam* const param = Param();

@@ -15,6 +15,8 @@
 #include "geometry/XDroiteInfinie.h"
 #include "geometry/XPlan.h"
 #include "model/Historique.h"
+#include "model/ProcDessin.h"
+#include "platform/gl/GL.h"
 #include "prefs/Messages.h"
 #include "prefs/OuvParam.h"
 #include "prefs/PreferenceDoc.h"
@@ -78,40 +80,66 @@ void FoncEffaceOuv::Reticule(XPoint3& cursor) {
   Ouv* const opening = OuvAt(GetLastPntC().GetId1());
   fPique = opening != nullptr ? opening->GetID() : 0;
   if (opening == nullptr) return;
-  if (TDessin* const drawing = GetDessin()) opening->Trace(drawing);
+  if (TDessin* const drawing = GetDessin()) Surligner(*opening, *drawing);
   fBase->Unlock();
 }
 
+void FoncEffaceOuv::Surligner(Ouv& opening, TDessin& drawing) {
+  zun::platform::GL* const gl = drawing.UseOpenGL() ? drawing.GetGL() : nullptr;
+  ProcDessin* const visitor = gl != nullptr ? drawing.GetProcDessin() : nullptr;
+  if (visitor == nullptr) {
+    opening.Trace(&drawing);
+    return;
+  }
+  // The opening's edges alone, wider than the lines around them; the next pen sets its own width.
+  gl->LineWidth(kLargeurSurlignage);
+  opening.BlocGeo::DoExplosion(*visitor);
+}
+
 short FoncEffaceOuv::Do() {
-  short code = 0;
-  XPoint3 click = GetLastPnt3();
   Ouv* const opening = fBase != nullptr ? OuvAt(fPique) : nullptr;
   if (opening == nullptr) {
     SansOuv();
-  } else {
-    uint32_t const openingId = opening->GetID();
-    uint32_t const wallId = opening->GetIDPere();
-    fBase->Unlock();
-    code = fBase->ReserveData();
-    TDessin* const drawing = GetDessin();
-    if (drawing != nullptr) drawing->BeginDrawing(0);
-    ElemBase* wall = fBase->ElementAt(wallId);
-    if (wall != nullptr && drawing != nullptr) wall->EffaceFamille(drawing);
-    if (ElemBase* const killed = fBase->ElementAt(openingId)) killed->TuerFamille(fBase->GetNOFonc());
-    fBase->NouvelleOperation();
-    if (wall != nullptr) wall->MiseAJourFamille(0);
-    fBase->Unlock();
-    // Faces taken from the wall lose the hole.
-    fBase->ExecuteAllEnfantMultiFaceHistorique(wallId);
-    fBase->Unlock();
-    if ((wall = fBase->ElementAt(wallId)) != nullptr) {
-      wall->Modified();
-      if (drawing != nullptr) wall->TraceFamille(drawing);
-    }
-    if (drawing != nullptr) drawing->EndDrawing(fBase);
-    fBase->Unlock();
-    fBase->Compacter();
+    OublierPoints(GetLastPnt3());
+    return 0;
   }
+  uint32_t const id = opening->GetID();
+  fBase->Unlock();
+  return Supprimer(
+      id,
+      [](BaseDD& base, uint32_t killed, uint32_t stamp) {
+        ElemBase* const doomed = base.ElementAt(killed);
+        uint32_t const wallId = doomed != nullptr ? doomed->GetIDPere() : 0;
+        if (doomed != nullptr) doomed->TuerFamille(stamp);
+        if (ElemBase* const wall = base.ElementAt(wallId)) wall->MiseAJourFamille(0);
+        base.Unlock();
+      },
+      true);
+}
+
+short FoncEffaceOuv::Supprimer(uint32_t openingId, Tueur kill, bool faces) {
+  XPoint3 const click = GetLastPnt3();
+  ElemBase* const opening = fBase->ElementAt(openingId);
+  uint32_t const wallId = opening != nullptr ? opening->GetIDPere() : 0;
+  fBase->Unlock();
+  short const code = fBase->ReserveData();
+  TDessin* const drawing = GetDessin();
+  if (drawing != nullptr) drawing->BeginDrawing(0);
+  ElemBase* wall = fBase->ElementAt(wallId);
+  if (wall != nullptr && drawing != nullptr) wall->EffaceFamille(drawing);
+  fBase->Unlock();
+  kill(*fBase, openingId, fBase->GetNOFonc());
+  fBase->NouvelleOperation();
+  // Faces taken from the wall lose the hole.
+  if (faces) fBase->ExecuteAllEnfantMultiFaceHistorique(wallId);
+  fBase->Unlock();
+  if ((wall = fBase->ElementAt(wallId)) != nullptr) {
+    wall->Modified();
+    if (drawing != nullptr) wall->TraceFamille(drawing);
+  }
+  if (drawing != nullptr) drawing->EndDrawing(fBase);
+  fBase->Unlock();
+  fBase->Compacter();
   OublierPoints(click);
   return code;
 }
@@ -138,15 +166,19 @@ short FoncEditOuv::Do() {
     fNbClic = 0;
     return 0;
   }
+  uint32_t const openingId = opening->GetID();
   uint32_t const wallId = opening->GetIDPere();
+  fBase->Unlock();
   TDessin* const drawing = GetDessin();
   if (ElemBase* const wall = fBase->ElementAt(wallId); wall != nullptr && drawing != nullptr) {
     drawing->BeginDrawing(0);
     wall->EffaceFamille(drawing);
     drawing->EndDrawing(fBase);
-    fBase->Unlock();
   }
-  opening->Edit(fDoc);
+  fBase->Unlock();
+  // Taken again: an unlocked list may have moved.
+  if (Ouv* const again = OuvAt(openingId)) again->Edit(fDoc);
+  fBase->Unlock();
   if (ElemBase* const wall = fBase->ElementAt(wallId); wall != nullptr && drawing != nullptr) {
     wall->TraceUneFamille(drawing);
     fBase->Unlock();

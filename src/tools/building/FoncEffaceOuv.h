@@ -10,7 +10,9 @@
 
 #include "tools/base/Fonction.h"
 
+class BaseDD;
 class Ouv;
+class TDessin;
 
 class FoncEffaceOuv : public FonctionT {
  public:
@@ -36,10 +38,20 @@ class FoncEffaceOuv : public FonctionT {
   Ouv* OuvAt(uint32_t id);
   // The click found no opening: the message and its sound.
   void SansOuv();
+  // The picked opening under the cursor: through OpenGL its edges with wide lines, elsewhere
+  // its own trace.
+  static void Surligner(Ouv& opening, TDessin& drawing);
+  static constexpr float kLargeurSurlignage = 3.0F;
   // After a deletion no point of the tool may still name an element: the ids were renumbered.
   // The picked id, the last capture, the last click and every slot become free points at `at`;
   // the click counter starts again.
   void OublierPoints(XPoint3 const& at);
+  // What a deletion kills of the opening, under `stamp`; it rebuilds the child chain it changed.
+  using Tueur = void (*)(BaseDD& base, uint32_t opening, uint32_t stamp);
+  // The deletion of the delete tools: one undo snapshot (its code answered), the wall erased,
+  // `kill` run under the new operation's stamp, with `faces` the wall's face multifaces rerun,
+  // the wall drawn again, the list compacted and the tool's points freed.
+  short Supprimer(uint32_t opening, Tueur kill, bool faces);
 
   uint32_t fPique = 0;
 };

@@ -168,38 +168,28 @@ short FoncPoseHui::Do() {
 FoncEffaceHui::FoncEffaceHui(short) { fNumFonction = static_cast<uint32_t>(kCmd); }
 
 short FoncEffaceHui::Do() {
-  XPoint3 const click = GetLastPnt3();
   Ouv* const opening = OuvAt(fPique);
   if (opening == nullptr) {
     SansOuv();
     fNbClic = 0;
     return 0;
   }
-  uint32_t const openingId = opening->GetID();
-  uint32_t const wallId = opening->GetIDPere();
+  uint32_t const id = opening->GetID();
   fBase->Unlock();
-  short const code = fBase->ReserveData();
-  TDessin* const drawing = GetDessin();
-  if (drawing != nullptr) drawing->BeginDrawing(0);
-  ElemBase* wall = fBase->ElementAt(wallId);
-  if (wall != nullptr && drawing != nullptr) wall->EffaceFamille(drawing);
-  if (Ouv* const kept = OuvAt(openingId)) {
-    // Only the frames go: the opening's other children (the actions that stretched it) are its own
-    // changes and stay with it.
-    uint32_t const stamp = fBase->GetNOFonc();
-    while (Accessoire3D* const frame = PremiereHuisserie(kept)) frame->TuerFamille(stamp);
-    kept->MiseAJourFamille(0);
-  }
-  fBase->NouvelleOperation();
-  if ((wall = fBase->ElementAt(wallId)) != nullptr) {
-    wall->Modified();
-    if (drawing != nullptr) wall->TraceFamille(drawing);
-  }
-  if (drawing != nullptr) drawing->EndDrawing(fBase);
-  fBase->Unlock();
-  fBase->Compacter();
-  OublierPoints(click);
-  return code;
+  return Supprimer(
+      id,
+      [](BaseDD& base, uint32_t openingId, uint32_t stamp) {
+        ElemBase* const found = base.ElementAt(openingId);
+        if (found != nullptr && found->GetType() == kTypeOuv && !found->Is(kElemDead)) {
+          auto* const kept = static_cast<Ouv*>(found);
+          // Only the frames go: the opening's other children (the actions that stretched it) are
+          // its own changes and stay with it.
+          while (Accessoire3D* const frame = PremiereHuisserie(kept)) frame->TuerFamille(stamp);
+          kept->MiseAJourFamille(0);
+        }
+        base.Unlock();
+      },
+      false);
 }
 
 // ---------------------------------------------------------------- FoncReprendHui

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "database/BaseDD.h"
 #include "elements/blocks/BlockGeometry.h"
+#include "elements/multifaces/MultiFace.h"
 #include "geometry/GeometryTestSupport.h"
 #include "geometry/PVX.h"
 #include "geometry/XPlan.h"
@@ -104,6 +106,26 @@ inline ::testing::AssertionResult SameCorners(BlockCorners const& a, BlockCorner
     if (!top) return top << " (top corner " << i << ")";
   }
   return ::testing::AssertionSuccess();
+}
+
+// A face multiface of `wall` in `base` for its face `face`, as a junction gives it, holding the
+// segment from a to b when they differ; its id.
+inline uint32_t AddFaceMultiFace(BaseDD& base, uint32_t wall, short face, XPoint3 const& a = XPoint3(),
+                                 XPoint3 const& b = XPoint3()) {
+  uint32_t const room = 4000;
+  auto* mesh = new (base.GetNouveau(room)) MultiFace;
+  mesh->SetTailleMax(room);
+  mesh->IMultiFace(&base, nullptr, 0, 0, 0, 0);
+  if (!(a == b)) mesh->AjouterSegment(a, b);
+  mesh->SetTypeMF(face);
+  mesh->SetIDPere(wall);
+  mesh->FlagON(kElemJunctionFace);
+  EXPECT_EQ(base.AjouterElement(mesh, 0, 0), 0);
+  uint32_t const id = mesh->GetID();
+  base.Unlock();
+  base.ElementAt(wall)->MiseAJourFamille(0);
+  base.Unlock();
+  return id;
 }
 
 }  // namespace zun::test

@@ -95,20 +95,7 @@ class WallDrawingTest : public ElementBase {
   }
   // A face multiface of the wall showing its face 0 with one segment.
   uint32_t AddFaceMesh(uint32_t wall) {
-    uint32_t const room = 4000;
-    auto* mesh = new (base.GetNouveau(room)) MultiFace;
-    mesh->SetTailleMax(room);
-    mesh->IMultiFace(&base, nullptr, 0, 0, 0, 0);
-    mesh->AjouterSegment(XPoint3(0, kW / 2, 0), XPoint3(kL, kW / 2, 0));
-    mesh->SetTypeMF(0);
-    mesh->SetIDPere(wall);
-    mesh->FlagON(kElemJunctionFace);
-    EXPECT_EQ(base.AjouterElement(mesh, 0, 0), 0);
-    uint32_t const id = mesh->GetID();
-    base.Unlock();
-    Get(wall)->MiseAJourFamille(0);
-    base.Unlock();
-    return id;
+    return zun::test::AddFaceMultiFace(base, wall, 0, XPoint3(0, kW / 2, 0), XPoint3(kL, kW / 2, 0));
   }
 
   EngineTolerances tolerances;

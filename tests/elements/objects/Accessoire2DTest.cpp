@@ -8,6 +8,8 @@
 #include <QPdfWriter>
 #include <QString>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -22,21 +24,28 @@
 #include "drawing/DessinSystem.h"
 #include "drawing/Photo.h"
 #include "drawing/TDessin.h"
+#include "elements/blocks/Bloc.h"
+#include "elements/blocks/BlockTestSupport.h"
 #include "elements/curves/Segment3.h"
 #include "elements/objects/Accessoire.h"
 #include "elements/texts/Texte.h"
+#include "hidden/InitPers.h"
+#include "model/ElemCoupe.h"
 #include "model/ElemD.h"
 #include "model/ElementTestSupport.h"
 #include "model/Historique.h"
 #include "model/LeBytes.h"
 #include "model/ProcDessin.h"
+#include "model/RecordingVisitor.h"
 #include "model/UnreadableElement.h"
 #include "platform/KeyState.h"
 #include "platform/Ticks.h"
 #include "platform/UniString.h"
 #include "platform/gl/RecordingGL.h"
+#include "prefs/ElemParam.h"
 #include "prefs/PersParam.h"
 #include "platform/graphics/Image.h"
+#include "support/HandMadePdf.h"
 #include "support/NativeFile.h"
 #include "support/RecordingDevice.h"
 #include "support/TempFolder.h"
@@ -445,6 +454,39 @@ TEST_F(Accessoire2DTest, PdfPageIsClampedAndFittedIntoTheClip) {
   EXPECT_EQ(pages, std::vector<int64_t>{3});
 }
 
+// A page is measured by its crop box, or by its media box with flag 0x40000000; fitting follows.
+TEST_F(Accessoire2DTest, PdfPageTakesItsCropOrMediaBox) {
+  std::string const pdf = folder.File("cropped.pdf");
+  {
+    std::FILE* f = std::fopen(pdf.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::string const bytes = CroppedPagePdf();
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  AddEntry(base.GetAcc2Liste(), pdf);
+  uint32_t const id = AddPlaced(1, 0, true, 2);
+  XPoint3 const corners[4] = {XPoint3(0, 0, 0), XPoint3(0, 100000, 0), XPoint3(100000, 100000, 0),
+                              XPoint3(100000, 0, 0)};
+  struct Case {
+    bool media;
+    double points[2];
+  };
+  for (Case const c : {Case{false, {300, 400}}, Case{true, {600, 800}}}) {
+    SCOPED_TRACE(c.media);
+    Accessoire2D* a = Placed(id);
+    if (c.media) a->FlagON(Accessoire2D::kSansOmbre);
+    a->SetClip(corners);
+    double w = 0, h = 0;
+    ASSERT_TRUE(a->GetTaillePagePdf(&w, &h));
+    EXPECT_DOUBLE_EQ(w, Accessoire2D::PointsEnUnites(c.points[0]));
+    EXPECT_DOUBLE_EQ(h, Accessoire2D::PointsEnUnites(c.points[1]));
+    ASSERT_EQ(a->FitToClip(), 0);
+    EXPECT_NEAR(a->GetEchelle(), 100000 / Accessoire2D::PointsEnUnites(c.points[1]), 1e-9);
+    base.Unlock();
+  }
+}
+
 // ---------------------------------------------------------------- placement, extent, picking
 
 TEST_F(Accessoire2DTest, FittingADrawingScalesAndCentresItsBoxInTheClip) {
@@ -585,6 +627,173 @@ TEST_F(Accessoire2DTest, ViewsAreComputedAndDated) {
     EXPECT_GT(a->GetDate().GetAn(), 2000);
     base.Unlock();
   }
+}
+
+// A box in saved drawings 1 to `drawings`, on the first layer as the wall tools make it.
+void AddBox(BaseDD& src, XPoint3 const& lo, XPoint3 const& hi, uint32_t drawings) {
+  ElemParam param;
+  zun::BlockCorners c = AxisBox(lo, hi);
+  auto* box = new (src.GetNouveau(sizeof(Bloc))) Bloc;
+  box->SetTailleMax(sizeof(Bloc));
+  box->SetTaille(sizeof(Bloc));
+  box->IBloc(c.bas, c.haut, &src, &param, 0);
+  for (uint32_t n = 1; n <= drawings; ++n) box->GetDrawingFlagPtr()->SetON(n);
+  src.AjouterElement(box, 0, 0);
+  src.Unlock();
+}
+
+// A saved drawing of camera slot `slot` looking from `eye` at `target`, in `mode`, changed by
+// `adjust` before it is added.
+void AddSavedView(BaseDD& src, uint32_t slot, XPoint3 target, XPoint3 eye, int32_t mode,
+                  std::function<void(ElemD&)> const& adjust = {}) {
+  TDessin view;
+  XPoint2 origin(0, 0);
+  view.SelectPhoto(slot, Photo(target, eye, 1, 100, origin));
+  ElemD drawing;
+  char name[] = "View";
+  drawing.IElemD(name);
+  drawing.TakeView(&view, 1, 100, zun::SectionChoice{});
+  drawing.SetMode(mode);
+  if (adjust) adjust(drawing);
+  src.GetDrawingListe()->Ajouter(&drawing);
+  src.GetDrawingListe()->Unlock();
+}
+
+// A wall seen from the front with a segment behind it, in an axonometry saved plain (drawing 1)
+// and one saved as a perspective (drawing 2): only the second is hidden, so the segment and the
+// wall's back edges are left out of it.
+TEST_F(Accessoire2DTest, AxonometriesAreHiddenOnlyWhenSavedAsPerspectives) {
+  std::string const path = folder.File("Wall");
+  {
+    BaseDD src;
+    src.IBaseDD(nullptr, 0, 1);
+    AddBox(src, XPoint3(-15000, -500, 0), XPoint3(15000, 500, 3000), 2);
+    XPoint3 a(-1000, 5000, 1500), b(1000, 5000, 1500);
+    ElemParam param;
+    auto* behind = new (src.GetNouveau(sizeof(Segment3))) Segment3;
+    behind->ISegment3(&a, &b, &src, &param);
+    for (uint32_t n = 1; n <= 2; ++n) behind->GetDrawingFlagPtr()->SetON(n);
+    src.AjouterElement(behind, 0, 0);
+    src.Unlock();
+    for (int32_t mode : {ElemD::kPlain, ElemD::kPerspective}) {
+      AddSavedView(src, 1, XPoint3(0, 0, 1500), XPoint3(0, -50000, 1500), mode);
+    }
+    ASSERT_TRUE(WriteNativeFile(src, path));
+  }
+  AddEntry(base.GetAcc2Liste(), path);
+  // The run's zone, as the program makes it at start-up.
+  InitPers();
+  // The length of line each drawing shows.
+  double shown[2] = {};
+  for (int16_t number : {1, 2}) {
+    uint32_t const id = AddPlaced(number, 0, false, 2);
+    ASSERT_NE(Placed(id)->GetAccBase(), nullptr);
+    RecordingVisitor lines;
+    Placed(id)->DoExplosion(lines);
+    for (Primitive const& p : lines.calls) {
+      if (p.what == "seg") shown[number - 1] += (p.points[1] - p.points[0]).Norme();
+    }
+    base.Unlock();
+  }
+  EXPECT_GT(shown[1], 0.0);
+  EXPECT_LT(shown[1], shown[0] - 1000.0);
+}
+
+// Sections of a wall seen in perspective from the front, cut by a plane through its middle: with
+// set 0 by the source's first set, with set 2 by the second (its plane 250 units further back),
+// with set 1 as with set 0; a source without sets gives the perspective, the wall's front face.
+TEST_F(Accessoire2DTest, SectionsTakeTheirSetOrTheFirstOrNone) {
+  InitPers();
+  auto write = [&](std::string const& path, bool withSets) {
+    BaseDD src;
+    src.IBaseDD(nullptr, 0, 1);
+    AddBox(src, XPoint3(-3000, -500, 0), XPoint3(3000, 500, 3000), 3);
+    CoupeListe* const sets = src.GetCoupeListe();
+    if (withSets) {
+      CoupeParam second;
+      second.coupes[0].profondeur.Set(250.0);
+      EXPECT_EQ(sets->AddCoupeListe("Second", &second), 0);
+    } else {
+      sets->GetElement(1)->Effacer();
+      sets->Compacter();
+      EXPECT_EQ(sets->GetNbElem(), 0u);
+    }
+    sets->Unlock();
+    for (uint16_t set : {0, 2, 1}) {
+      AddSavedView(src, 2, XPoint3(0, 0, 1500), XPoint3(0, -20000, 1500), ElemD::kSection, [&](ElemD& drawing) {
+        drawing.SetPlan(XPlan(XPoint3(0, 0, 0), XVecteur3(0, -1, 0)));
+        drawing.Choice().sectionSet = set;
+      });
+    }
+    ASSERT_TRUE(WriteNativeFile(src, path));
+  };
+  write(folder.File("Cut"), true);
+  write(folder.File("NoSets"), false);
+  AddEntry(base.GetAcc2Liste(), folder.File("Cut"));
+  AddEntry(base.GetAcc2Liste(), folder.File("NoSets"));
+  auto shown = [&](uint32_t entry, int16_t number) {
+    uint32_t const id = AddPlaced(number, 0, false, entry);
+    double length = 0;
+    if (Placed(id)->GetAccBase() == nullptr) return length;
+    RecordingVisitor lines;
+    Placed(id)->DoExplosion(lines);
+    base.Unlock();
+    for (Primitive const& p : lines.calls) {
+      if (p.what == "seg") length += (p.points[1] - p.points[0]).Norme();
+    }
+    return length;
+  };
+  double const first = shown(2, 1), second = shown(2, 2), named = shown(2, 3), none = shown(3, 1);
+  EXPECT_GT(none, 0.0);
+  EXPECT_DOUBLE_EQ(first, named);
+  EXPECT_NE(first, second);
+  EXPECT_NE(first, none);
+  EXPECT_NE(second, none);
+}
+
+// A post on a slab seen from above in the sun: drawing 1 casts shadows, drawing 2 has the same
+// faces without them, and flag 0x40000000 leaves drawing 1 without shadows and without faces.
+TEST_F(Accessoire2DTest, SunAndShadowsAreCastUnlessTheElementRefusesThem) {
+  InitPers();
+  std::string const path = folder.File("Sun");
+  {
+    BaseDD src;
+    src.IBaseDD(nullptr, 0, 1);
+    AddBox(src, XPoint3(-5000, -5000, -250), XPoint3(5000, 5000, 0), 2);
+    AddBox(src, XPoint3(-50, -50, 0), XPoint3(50, 50, 3000), 2);
+    for (unsigned char light : {1, 0}) {
+      AddSavedView(src, 1, XPoint3(0, 0, 0), XPoint3(-3000, -20000, 15000), ElemD::kPerspective, [&](ElemD& drawing) {
+        drawing.Perspective().switchesB[0] = 1;
+        drawing.Perspective().switchesB[1] = light;
+        drawing.Perspective().sunDate[3] = 13;  // noon
+      });
+    }
+    ASSERT_TRUE(WriteNativeFile(src, path));
+  }
+  AddEntry(base.GetAcc2Liste(), path);
+  auto kinds = [&](int16_t number, uint32_t flags) {
+    uint32_t const id = AddPlaced(number, flags, false, 2);
+    std::map<std::string, int> counts;
+    if (Placed(id)->GetAccBase() == nullptr) return counts;
+    RecordingVisitor primitives;
+    Placed(id)->DoExplosion(primitives);
+    base.Unlock();
+    for (Primitive const& p : primitives.calls) {
+      if (p.what != "pen") ++counts[p.what];
+    }
+    return counts;
+  };
+  auto faces = [](std::map<std::string, int> const& counts) {
+    auto count = [&](const char* kind) { return counts.count(kind) != 0 ? counts.at(kind) : 0; };
+    return count("fac3") + count("fac4");
+  };
+  std::map<std::string, int> const shadowed = kinds(1, 0), plain = kinds(2, 0);
+  std::map<std::string, int> const refused = kinds(1, Accessoire2D::kSansOmbre);
+  EXPECT_GT(faces(plain), 0);
+  // The shadow on the slab splits its top into lit and shadowed faces.
+  EXPECT_GT(faces(shadowed), faces(plain));
+  EXPECT_EQ(faces(refused), 0);
+  for (auto const* counts : {&shadowed, &plain, &refused}) EXPECT_GT(counts->count("seg"), 0u);
 }
 
 TEST_F(Accessoire2DTest, StoppedComputationKeepsTheDrawingAndItsDate) {

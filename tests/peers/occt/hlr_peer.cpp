@@ -188,9 +188,15 @@ int main(int argc, char** argv) {
   solids.reserve(scene.boxes.size());
   for (Corners const& c : scene.boxes) solids.push_back(Solide(c));
   double const t1 = CpuSeconds();
-  for (Hole const& h : scene.holes) {
+  for (size_t k = 0; k < scene.holes.size(); ++k) {
+    Hole const& h = scene.holes[k];
     BRepAlgoAPI_Cut cut(solids[static_cast<size_t>(h.box)], Solide(h.corners));
-    if (cut.IsDone()) solids[static_cast<size_t>(h.box)] = cut.Shape();
+    // A hole left uncut would make the oracle wrong, not merely slow: the comparison must fail.
+    if (!cut.IsDone() || cut.HasErrors()) {
+      std::fprintf(stderr, "%s: hole %zu could not be cut through box %d\n", argv[1], k, h.box);
+      return 1;
+    }
+    solids[static_cast<size_t>(h.box)] = cut.Shape();
   }
   double const t2 = CpuSeconds();
 

@@ -64,12 +64,18 @@ class FakeDocument : public zun::dialogs::DocumentAccess {
   void PostCommand(TZunDoc*, int32_t number) override { posted.push_back(number); }
   bool UsesOpenGL(TZunDoc*) override { return openGL; }
   bool InvalidateDrawing(TZunDoc*) override { return window; }
+  TDessin* GetDrawing(TZunDoc*) override { return drawing; }
+  void Redraw(TZunDoc*, short level) override { redraws.push_back(level); }
+  void UpdatePalette(TZunDoc*, short palette, uint32_t control) override { palettes.emplace_back(palette, control); }
 
   BaseDD* base = nullptr;
   PreferenceDoc* params = nullptr;
   bool openGL = false;
   bool window = false;  // whether the document has a drawing window
+  TDessin* drawing = nullptr;
   std::vector<int32_t> posted;
+  std::vector<short> redraws;
+  std::vector<std::pair<short, uint32_t>> palettes;
 
  private:
   int fToken = 0;

@@ -247,6 +247,16 @@ class DimensionDialogsTest : public DialogsTest {
     base()->GetListeStyleCot()->Unlock();
     return id;
   }
+  // An angular dimension of 30 degrees about the origin.
+  uint32_t AddAngle() {
+    return Add<CotationA>([&](CotationA& a) {
+      a.ICotationA(base(), nullptr);
+      a.SetCotation(XPoint3(100, 0, 0), XPoint3(0, 100, 0), XVecteur3(0, 0, 1), 3);
+      TAngle start;
+      start.SetAngleDegres(30.0);
+      a.Init(20, start, -30, XPoint3(0, 0, 0), XVecteur2(5, 6), 15.0);
+    });
+  }
   double Length(uint32_t id, uint32_t i) {
     double const v = Get<CotationL>(id)->GetSousCotL(i)->longueur;
     base()->Unlock();
@@ -319,13 +329,7 @@ TEST_F(DimensionDialogsTest, ARecordHidesTheMeasuredFieldsUntilItIsDropped) {
 }
 
 TEST_F(DimensionDialogsTest, AnAngleTypedInDegreesIsStoredInRadians) {
-  uint32_t const angular = Add<CotationA>([&](CotationA& a) {
-    a.ICotationA(base(), nullptr);
-    a.SetCotation(XPoint3(100, 0, 0), XPoint3(0, 100, 0), XVecteur3(0, 0, 1), 3);
-    TAngle start;
-    start.SetAngleDegres(30.0);
-    a.Init(20, start, -30, XPoint3(0, 0, 0), XVecteur2(5, 6), 15.0);
-  });
+  uint32_t const angular = AddAngle();
   user.Then([&](TDialogWindow& w) { View(w, FourCC("valu")).UserType("90"); }, kOk);
   EXPECT_EQ(Edit(angular), 1);
   EXPECT_NEAR(Get<CotationA>(angular)->GetAngle().GetAngleRadian(), M_PI / 2, 1e-9);
@@ -335,6 +339,24 @@ TEST_F(DimensionDialogsTest, AnAngleTypedInDegreesIsStoredInRadians) {
   user.Press(kCancel);
   EXPECT_EQ(Edit(angular), 0);
   EXPECT_EQ(base()->GetUndoCount(), undo);
+}
+
+// The angular pop-up selects the style in the dialog, as the linear one does; a cumulative style
+// leaves the angle as it was.
+TEST_F(DimensionDialogsTest, TheAngularStylePopupSelectsTheStyleForTheDimension) {
+  uint32_t const cumulative = DimStyle("Running", StyleCotation::kCumulative);
+  uint32_t const angular = AddAngle();
+  user.Then(
+      [&](TDialogWindow& w) {
+        TDialogView& menu = View(w, FourCC("styl"));
+        menu.UserChoose(ItemNamed(menu, "Running"));
+      },
+      kOk);
+  EXPECT_EQ(Edit(angular), 1);
+  auto* a = Get<CotationA>(angular);
+  EXPECT_EQ(a->GetStyleIndex(), static_cast<short>(cumulative));
+  EXPECT_NEAR(a->GetAngle().GetAngleDegres(), 30.0, 1e-9);
+  base()->Unlock();
 }
 
 // ---------------------------------------------------------------- edit-all
@@ -489,9 +511,21 @@ TEST_F(EditAllTest, AnUntouchedDrawingRowKeepsEachMembershipAndHistDropsRecords)
   uint32_t const text = AddText("Built", 1400);
   Get(text)->FlagON(kElemSelection);
   base()->Unlock();
+  // A descendant of an edited element loses its record too, though it is not edited itself.
+  uint32_t const hole = Add<Ouv>(
+      [&](Ouv& o) {
+        BlockCorners c = AxisBox(XPoint3(100000, 0, 0), XPoint3(200000, 40000, 200000));
+        o.IOuv(c.bas, c.haut, base(), nullptr, 0, a);
+      },
+      0, 1100);
+  Get(a)->MiseAJourFamille(0);
+  base()->Unlock();
+  ASSERT_TRUE(Get(hole)->HasHistorique());
+  base()->Unlock();
   user.Then(
       [&](TDialogWindow& w) {
         Tick(w, FourCC("hist"), true);
+        Tick(w, FourCC("couv"), false);
         // The last row clicked once: every edited element becomes a member of it.
         View(w, FourCC("DRAF")).UserChoose(static_cast<short>(rows));
       },
@@ -504,6 +538,7 @@ TEST_F(EditAllTest, AnUntouchedDrawingRowKeepsEachMembershipAndHistDropsRecords)
   EXPECT_TRUE(Get(a)->GetDrawingFlag().IsOn(ids[1]));
   EXPECT_TRUE(Get(b)->GetDrawingFlag().IsOn(ids[1]));
   EXPECT_FALSE(Get(text)->HasHistorique());
+  EXPECT_FALSE(Get(hole)->HasHistorique());
   base()->Unlock();
 }
 

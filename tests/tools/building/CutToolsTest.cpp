@@ -149,6 +149,11 @@ class CutToolsTest : public ::testing::Test {
     base()->Unlock();
     return copy;
   }
+  Ouv OpeningAt(uint32_t id) {
+    Ouv copy(*static_cast<Ouv*>(base()->ElementAt(id)));
+    base()->Unlock();
+    return copy;
+  }
   bool Alive(uint32_t id) {
     ElemBase* e = base()->ElementAt(id);
     bool const alive = e != nullptr && !e->Is(kElemDead);
@@ -251,7 +256,7 @@ TEST_F(CutToolsTest, ACutThroughAnOpeningKeepsTheOpeningWholeInBothPiecesAndTheC
     SCOPED_TRACE(piece);
     std::vector<uint32_t> const holes = Children(piece, kTypeOuv);
     ASSERT_EQ(holes.size(), 1u);
-    Bloc const hole = WallAt(holes[0]);
+    Ouv const hole = OpeningAt(holes[0]);
     EXPECT_NEAR(std::min(hole.GetPtBas(0).x, hole.GetPtBas(1).x), 250000, 1e-6);
     EXPECT_NEAR(std::max(hole.GetPtBas(0).x, hole.GetPtBas(1).x), 350000, 1e-6);
     EXPECT_EQ(Children(piece, kTypeRaccordL).size(), 1u);
@@ -347,6 +352,20 @@ TEST_F(CutToolsTest, CuttingTheSelectionCountsTheWallsCutAndTried) {
   d.doc.DoMenuChoice(kCutSelection);
   ASSERT_FALSE(told.empty());
   EXPECT_EQ(told.back(), FormatMessage(328, 3));
+  // A plane beyond every wall: none cut, every selected wall tried.
+  int selected = 0;
+  for (uint32_t id : Read().walls) {
+    selected += base()->ElementAt(id)->Is(kElemSelected) ? 1 : 0;
+    base()->Unlock();
+  }
+  ASSERT_GT(selected, 0);
+  size_t const walls = Read().walls.size();
+  told.clear();
+  PlanAt(0, XVecteur3(1, 0, 0), XPoint3(900000, 0, 0));
+  d.doc.DoMenuChoice(kCutSelection);
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), FormatMessage(327, 0, selected));
+  EXPECT_EQ(Read().walls.size(), walls);
 }
 
 TEST_F(CutToolsTest, ALineCutsOnlyWhatItCrossesTwiceAndSaysWhenNothingCouldBeCut) {

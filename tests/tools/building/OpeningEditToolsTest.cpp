@@ -15,10 +15,13 @@
 #include "elements/blocks/BlockTestSupport.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/Ouv.h"
+#include "elements/multifaces/MultiFace.h"
+#include "geometry/TMatrice4.h"
 #include "elements/objects/Accessoire.h"
 #include "model/ElemBase.h"
 #include "model/Historique.h"
 #include "platform/Dialogs.h"
+#include "platform/gl/RecordingGL.h"
 #include "prefs/BlocParam.h"
 #include "prefs/HuiParam.h"
 #include "prefs/OuvParam.h"
@@ -32,6 +35,7 @@
 #include "tools/building/FoncCrOuvHui.h"
 #include "tools/building/FoncEffaceOuv.h"
 #include "tools/building/FoncHui.h"
+#include "tools/building/FoncRaccord.h"
 
 namespace {
 
@@ -389,10 +393,79 @@ TEST_F(OpeningEditToolsTest, DeletingAnOpeningTakesItsFrameAndKeepsEveryLinkUnde
   EXPECT_EQ(Live(kTypeAccessoire3D).size(), 2u);
 }
 
+// A wall whose face a junction turned into a multiface: deleting an opening of the wall reruns
+// the multiface's record, so a face left behind by a move of the wall comes back onto it.
+TEST_F(OpeningEditToolsTest, DeletingAnOpeningRebuildsTheFaceMultifaceOfItsWall) {
+  uint32_t const wall = Wall();
+  ASSERT_NE(wall, 0u);
+  Choose(FoncCrBloc::kCmdMur);
+  for (XPoint3 const& p : {XPoint3(450000, 300000, 0), XPoint3(450000, kHalf + 10000, 0)}) {
+    Press(p);
+    Release(p);
+  }
+  Choose(FoncRaccordT::kCmdT);
+  MoveAndClick(XPoint3(450000, kHalf + 15000, 0));
+  MoveAndClick(XPoint3(200000, kHalf - 1000, 0));
+  uint32_t face = 0;
+  for (uint32_t id : Live(kTypeMultiFace)) {
+    if (Father(id) == wall) face = id;
+  }
+  ASSERT_NE(face, 0u);
+  uint32_t const opening = Plain(200000);
+  ASSERT_NE(opening, 0u);
+  // The lowest point of the face's facets.
+  auto bottom = [&] {
+    auto* m = At<MultiFace>(face);
+    double z = 1e30;
+    for (uint32_t f = 0; f < m->GetNbFacette4(); ++f) {
+      XPoint3 q[4];
+      m->GetFacette4(f, q[0], q[1], q[2], q[3]);
+      for (XPoint3 const& p : q) z = std::min(z, p.z);
+    }
+    base()->Unlock();
+    return z;
+  };
+  ASSERT_NEAR(bottom(), 0, 1e-6);
+  TMatrice4 up;
+  up.InitTranslate(0, 0, 1000);
+  At<ElemBase>(wall)->ModifierElem(&up, 1);
+  base()->Unlock();
+  ASSERT_NEAR(bottom(), 0, 1e-6);
+
+  Choose(FoncEffaceOuv::kCmd);
+  Pick(opening, XPoint3(200000, kHalf, kMi));
+  ASSERT_TRUE(Live(kTypeOuv).empty());
+  EXPECT_NEAR(bottom(), 1000, 1e-6);
+}
+
+// Through OpenGL the opening under the cursor is drawn as its twelve edges with wide lines.
+TEST_F(OpeningEditToolsTest, TheOpeningUnderTheCursorIsHighlightedWideThroughOpenGL) {
+  ASSERT_NE(Wall(), 0u);
+  uint32_t const opening = Plain(300000);
+  ASSERT_NE(opening, 0u);
+  Choose(FoncEffaceOuv::kCmd);
+  zun::platform::RecordingGL gl;
+  d.drawing.SetGL(&gl);
+  d.drawing.SetModeGL(2);
+  PointerAt(XPoint3(300000, kHalf, kMi), opening);
+  d.drawing.SetGL(nullptr);
+  d.drawing.SetModeGL(0);
+  EXPECT_EQ(static_cast<FoncEffaceOuv*>(tool())->GetPique(), opening);
+  auto const& calls = gl.Calls();
+  auto wide = std::find_if(calls.begin(), calls.end(), [](auto const& c) {
+    return c.op == "LineWidth" && c.args == std::vector<double>{3.0};
+  });
+  ASSERT_NE(wide, calls.end());
+  int edges = 0;
+  for (auto c = wide; c != calls.end(); ++c) edges += c->op == "Begin Lines" ? 1 : 0;
+  EXPECT_EQ(edges, 12);
+}
+
 // A click where the cursor names no opening changes nothing and says so.
 TEST_F(OpeningEditToolsTest, ClickOnNoOpeningIsRefusedByEachOneClickTool) {
   ASSERT_NE(Wall(), 0u);
-  for (short command : {FoncEffaceOuv::kCmd, FoncReprendOuv::kCmd, FoncEffaceHui::kCmd, FoncRotHui::kCmd}) {
+  for (short command : {FoncEffaceOuv::kCmd, FoncEditOuv::kCmd, FoncReprendOuv::kCmd, FoncEffaceHui::kCmd,
+                        FoncReprendHui::kCmd, FoncEditHui::kCmd, FoncRotHui::kCmd, FoncRot2Hui::kCmd}) {
     SCOPED_TRACE(command);
     Choose(command);
     uint32_t const count = base()->GetNbElem();
@@ -401,6 +474,32 @@ TEST_F(OpeningEditToolsTest, ClickOnNoOpeningIsRefusedByEachOneClickTool) {
     EXPECT_EQ(base()->GetNbElem(), count);
     ASSERT_FALSE(d.line.texts.empty());
     EXPECT_EQ(d.line.texts.back(), GetZunMessage(159));
+  }
+}
+
+// The edit tools open the dialog of the picked opening, and of its frame; a cancel changes nothing.
+TEST_F(OpeningEditToolsTest, TheEditToolsOpenTheOpeningsDialogAndItsFramesDialog) {
+  ASSERT_NE(Wall(), 0u);
+  uint32_t const opening = Framed(300000);
+  ASSERT_NE(opening, 0u);
+  struct Case {
+    short command;
+    short view;
+  };
+  for (Case const c : {Case{FoncEditOuv::kCmd, 1036}, Case{FoncEditHui::kCmd, 1052}}) {
+    SCOPED_TRACE(c.command);
+    zun::platform::ScriptedDialogs dialogs;
+    dialogs.Push(zun::FourCC("cncl"));
+    zun::platform::SetDialogService(&dialogs);
+    int32_t const undos = base()->GetUndoCount();
+    uint32_t const count = base()->GetNbElem();
+    Choose(c.command);
+    Pick(opening, XPoint3(300000, kHalf, kMi));
+    ASSERT_EQ(dialogs.GetAsked().size(), 1u);
+    EXPECT_EQ(dialogs.GetAsked()[0].number, c.view);
+    EXPECT_EQ(base()->GetUndoCount(), undos);
+    EXPECT_EQ(base()->GetNbElem(), count);
+    zun::platform::SetDialogService(nullptr);
   }
 }
 
@@ -463,18 +562,17 @@ class OpeningStretchTest : public OpeningEditToolsTest {
   }
 };
 
-// Both take the picked end to the second click, 1101 leaving the other end where it was; each
-// keeps an action child that the replay applies again, and one undo takes the change back. (What
-// 1102 does with the other end is the replay's to say.)
+// Both take the picked end to the second click: 1101 leaves the other end where it was, 1102
+// takes it along by the same distance, as its replay does (the opening keeps its width). Each
+// keeps an action child that the replay applies again, and one undo takes the change back.
 TEST_F(OpeningStretchTest, StretchingAnOpeningEndWithAndWithoutItsOpposite) {
   struct Case {
     short command;
     double lo, hi;
     std::vector<double> params;
   };
-  double const anyLo = -1;
   Case const cases[] = {
-      {FoncDeformerOuv::kCmdSymetrique, anyLo, 370000, {}},
+      {FoncDeformerOuv::kCmdSymetrique, 250000, 370000, {}},
       {FoncDeformerOuv::kCmdCote, 240000, 370000, {0}},
   };
   ASSERT_NE(Wall(), 0u);
@@ -487,9 +585,7 @@ TEST_F(OpeningStretchTest, StretchingAnOpeningEndWithAndWithoutItsOpposite) {
     ASSERT_NEAR(before.second, 360000, 1e-6);
     Stretch(c.command, XPoint3(359000, 0, kMi), XPoint3(370000, 0, kMi));
     std::pair<double, double> span = Span(opening);
-    if (c.lo != anyLo) {
-      EXPECT_NEAR(span.first, c.lo, 1e-6);
-    }
+    EXPECT_NEAR(span.first, c.lo, 1e-6);
     EXPECT_NEAR(span.second, c.hi, 1e-6);
     std::pair<double, double> const stretched = span;
     std::vector<uint32_t> const actions = ActionsOf(opening);

@@ -344,3 +344,42 @@ TEST_F(PlacedDrawingToolsTest, FrameToolsWithoutADrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+// After the 2D drawing library changed outside the document, its command computes the placed
+// drawings again: those that ask for it, or with Option all of them.
+TEST_F(PlacedDrawingToolsTest, TheLibraryRefreshComputesTheDrawingsThatAskOrAllWithOption) {
+  UseSource();
+  Choose(FoncPoseDrawing::kCmd);
+  Click(XPoint3(20000, 30000, 0));
+  Click(XPoint3(80000, 30000, 0));
+  std::vector<uint32_t> const ids = Drawings();
+  ASSERT_EQ(ids.size(), 2u);
+  auto placed = [&](uint32_t id) { return static_cast<Accessoire2D*>(base()->ElementAt(id)); };
+  // Each drawing's own copy of the plan is emptied: a computed one holds the plan again.
+  placed(ids[0])->FlagON(Accessoire2D::kRecalculAuto);
+  for (uint32_t id : ids) {
+    ASSERT_NE(placed(id)->GetAccBaseCourante(), nullptr);
+    ASSERT_GT(placed(id)->GetAccBaseCourante()->GetNbElem(), 0u);
+    placed(id)->GetAccBaseCourante()->Vider();
+  }
+  base()->Unlock();
+  auto computed = [&](uint32_t id) {
+    bool const holds = placed(id)->GetAccBaseCourante()->GetNbElem() > 0;
+    base()->Unlock();
+    return holds;
+  };
+
+  EXPECT_EQ(d.doc.DoMenuChoice(31035), TZunDoc::kBlockHandled);
+  EXPECT_TRUE(computed(ids[0]));
+  EXPECT_FALSE(computed(ids[1]));
+
+  fw::Modifiers option;
+  option.option = true;
+  fw::SetModifiers(option);
+  EXPECT_EQ(d.doc.DoMenuChoice(31035), TZunDoc::kBlockHandled);
+  EXPECT_TRUE(computed(ids[1]));
+}
+
+}  // namespace

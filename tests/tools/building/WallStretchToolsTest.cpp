@@ -148,6 +148,8 @@ TEST_F(WallStretchToolsTest, EachStretchChangesTheWallKeepsItsActionAndUndoesInO
        {0, kLong, -kHalf, kHalf - 10000}, {0, -10000}},
       {"1008 sets the thickness from face 0", FoncDeformerBloc::kCmdEpaisseur, 30000, {{300000, kHalf - 1000, 0}},
        {0, kLong, kHalf - 30000, kHalf}, {0, 30000}},
+      {"1019 sets the thickness about the axis", FoncDeformerBloc::kCmdEpaisseurSym, 30000,
+       {{300000, kHalf - 1000, 0}}, {0, kLong, -15000, 15000}, {0, 30000}},
       {"1006 takes the end a metre further", FoncDeformerBloc::kCmdFaceAuPoint, 10000,
        {{kLong - 1000, 0, 0}, {kLong + 100000, 0, 0}}, {0, kLong + 100000, -kHalf, kHalf}, {1}},
   };
@@ -226,6 +228,24 @@ TEST_F(WallStretchToolsTest, RefusedChangeStoresNoAction) {
   EXPECT_EQ(d.line.texts.back(), GetZunMessage(Fonction::kMsgActionFailed));
 }
 
+// A first click on no wall changes nothing and says so, in the stretch and the heights tools.
+TEST_F(WallStretchToolsTest, AFirstClickOnNoWallIsRefusedWithItsMessage) {
+  ASSERT_NE(Wall(), 0u);
+  for (short command : {FoncDeformerBloc::kCmdFaceAuPoint, FoncDeformerBloc::kCmdFacePlus, FoncEdit3Z::kCmd}) {
+    SCOPED_TRACE(command);
+    Choose(command);
+    int32_t const undos = base()->GetUndoCount();
+    uint32_t const count = base()->GetNbElem();
+    d.line.texts.clear();
+    Click(XPoint3(300000, 500000, 0));
+    ASSERT_FALSE(d.line.texts.empty());
+    EXPECT_EQ(d.line.texts.back(), GetZunMessage(FoncDeformerBloc::kMsgAucunMur));
+    EXPECT_EQ(tool()->GetNbClicRequis(), 1);
+    EXPECT_EQ(base()->GetUndoCount(), undos);
+    EXPECT_EQ(base()->GetNbElem(), count);
+  }
+}
+
 // The take-back copies thickness, height and transparency into the wall parameters; the next wall
 // is made like it.
 TEST_F(WallStretchToolsTest, TakingBackAWallsValues) {
@@ -244,6 +264,13 @@ TEST_F(WallStretchToolsTest, TakingBackAWallsValues) {
   EXPECT_EQ(prefs()->fBlocParam->Transparent, 1);
   // A one-shot tool: the resident tool is back.
   EXPECT_NE(tool()->GetNumFonction(), static_cast<uint32_t>(FoncReprendBloc::kCmd));
+  // The next wall is made like the one taken back.
+  uint32_t const next = Wall();
+  ASSERT_NE(next, wall);
+  ExpectBox(Extent(next), {0, kLong, -10000, 10000});
+  base()->Unlock();
+  EXPECT_TRUE(base()->ElementAt(next)->Is(kElemTransparent));
+  base()->Unlock();
 }
 
 // The corners come in the order of the clicks; two clicks nearest one edge refuse the dialog and
