@@ -111,6 +111,7 @@ std::mutex gVacatedMutex;
 Vacated gVacated[8];
 std::size_t gVacatedNext = 0;
 
+// `data` is a heap block, or the start of a range of `mapped` bytes no longer mapped.
 void Vacate(unsigned char* data, std::size_t size, std::size_t mapped) {
   if (data == nullptr) return;
   if (mapped != 0) {
@@ -142,8 +143,13 @@ bool Relocate(Block* block, std::size_t newSize) {
   Block fresh;
   if (!AllocateStorage(&fresh, newSize)) return false;
   std::memcpy(fresh.data, block->data, block->size < newSize ? block->size : newSize);
-  if (gMoving) Vacate(block->data, block->size, block->mapped);
-  else ReleaseStorage(block->data, block->size, block->mapped);
+  if (gMoving) {
+    // Vacate keeps a range whose mapping is gone.
+    if (block->mapped != 0) munmap(block->data, block->mapped);
+    Vacate(block->data, block->size, block->mapped);
+  } else {
+    ReleaseStorage(block->data, block->size, block->mapped);
+  }
   block->data = fresh.data;
   block->size = fresh.size;
   block->mapped = fresh.mapped;

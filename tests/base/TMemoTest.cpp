@@ -205,6 +205,19 @@ TEST(TMemo, MovingBlocksOfEverySizeKeepTheirBytesAndLeaveEveryRecentPlace) {
     EXPECT_EQ(at[size - 1], 0);
     EXPECT_EQ(at[2 * size - 1], 0);
     memo.Unlock();
+    // Back to a small size: a mapped block goes off its pages onto the heap.
+    ASSERT_EQ(memo.Resize(8), 0);
+    relock();
+    EXPECT_EQ(at[0], 1);
+    memo.Unlock();
+  }
+  // The pages a block leaves fault, whether it moves by them or off them.
+  for (std::size_t const size : {std::size_t{3} << 20, std::size_t{8}}) {
+    pf::BlockHandle block = pf::NewBlockClear(std::size_t{3} << 20);
+    auto* const left = static_cast<unsigned char volatile*>(pf::BlockAddress(block));
+    ASSERT_TRUE(pf::SetBlockSize(block, size));
+    EXPECT_DEATH((void)*left, "") << size;
+    pf::DisposeBlock(block);
   }
   pf::SetMovingBlocks(was);
 }
