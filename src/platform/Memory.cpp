@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace zun::platform {
@@ -40,6 +41,13 @@ constexpr unsigned char kPoison = 0x55;
 // cost little more than the writes themselves.
 constexpr std::size_t kMapUnit = std::size_t{2} << 20;
 
+// In the moving mode, blocks are mapped from a smaller size on too, so that they move by their
+// pages rather than by copying: a list that grows by one element at a time, unlocked after each,
+// would otherwise copy itself once per element.
+constexpr std::size_t kMovingMapFrom = std::size_t{64} << 10;
+
+std::size_t MapFrom() { return gMoving ? kMovingMapFrom : kMapUnit; }
+
 bool Refused(std::size_t size) { return size > gLimit; }
 
 // Whole units, at least one.
@@ -52,7 +60,8 @@ unsigned char* MapClear(std::size_t size) {
   void* pages = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (pages == MAP_FAILED) return nullptr;
 #ifdef MADV_HUGEPAGE
-  madvise(pages, length, MADV_HUGEPAGE);
+  // A huge page would give the small blocks the moving mode maps a whole unit each.
+  if (size >= kMapUnit) madvise(pages, length, MADV_HUGEPAGE);
 #endif
   return static_cast<unsigned char*>(pages);
 }
@@ -66,7 +75,7 @@ unsigned char* AllocateClear(std::size_t size) {
 // Gives `block` fresh zeroed storage of `size` bytes, mapped when large, and its mapped length.
 bool AllocateStorage(Block* block, std::size_t size) {
   if (Refused(size)) return false;
-  if (size >= kMapUnit && !gMoving) {
+  if (size >= MapFrom()) {
     block->data = MapClear(size);
     block->mapped = block->data == nullptr ? 0 : MapLength(size);
   } else {
@@ -90,12 +99,57 @@ void ReleaseStorage(unsigned char* data, std::size_t size, std::size_t mapped) {
   std::free(data);
 }
 
+// The last places blocks left in the moving mode are held back a while, poisoned (heap) or
+// mapped without access (pages): the system does not hand them to the block's next moves, where an
+// address kept across two unlocks would read the right bytes by luck.
+struct Vacated {
+  unsigned char* data = nullptr;
+  std::size_t size = 0;
+  std::size_t mapped = 0;
+};
+std::mutex gVacatedMutex;
+Vacated gVacated[8];
+std::size_t gVacatedNext = 0;
+
+// `data` is a heap block, or the start of a range of `mapped` bytes no longer mapped.
+void Vacate(unsigned char* data, std::size_t size, std::size_t mapped) {
+  if (data == nullptr) return;
+  if (mapped != 0) {
+    // Never over a mapping another thread made there meanwhile; left unmapped, the range faults
+    // all the same, only the system may hand it out again sooner.
+    void* sealed =
+        mmap(data, mapped, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE | MAP_NORESERVE, -1, 0);
+    if (sealed == MAP_FAILED) return;
+    if (sealed != data) {
+      munmap(sealed, mapped);
+      return;
+    }
+  } else {
+    std::memset(data, kPoison, size);
+  }
+  std::lock_guard<std::mutex> const hold(gVacatedMutex);
+  Vacated& oldest = gVacated[gVacatedNext];
+  if (oldest.mapped != 0) munmap(oldest.data, oldest.mapped);
+  else std::free(oldest.data);
+  oldest = {data, size, mapped};
+  gVacatedNext = (gVacatedNext + 1) % (sizeof gVacated / sizeof gVacated[0]);
+}
+
+bool Remap(Block* block, std::size_t size, bool move);
+
 // Moves the block's bytes to fresh memory of `newSize` bytes and releases the old place.
 bool Relocate(Block* block, std::size_t newSize) {
+  if (block->mapped != 0 && newSize >= MapFrom()) return Remap(block, newSize, true);
   Block fresh;
   if (!AllocateStorage(&fresh, newSize)) return false;
   std::memcpy(fresh.data, block->data, block->size < newSize ? block->size : newSize);
-  ReleaseStorage(block->data, block->size, block->mapped);
+  if (gMoving) {
+    // Vacate keeps a range whose mapping is gone.
+    if (block->mapped != 0) munmap(block->data, block->mapped);
+    Vacate(block->data, block->size, block->mapped);
+  } else {
+    ReleaseStorage(block->data, block->size, block->mapped);
+  }
   block->data = fresh.data;
   block->size = fresh.size;
   block->mapped = fresh.mapped;
@@ -103,11 +157,32 @@ bool Relocate(Block* block, std::size_t newSize) {
   return true;
 }
 
-// A mapped block grows or shrinks in place or moves by remapping; what it gains past its old size
-// is zero, as the system's new pages are, except bytes it held before a shrink, cleared here.
-bool Remap(Block* block, std::size_t size) {
+// Moves a mapped block's pages to a fresh range of `length` bytes: the system moves page tables,
+// so that a large block moves at every unlock in the moving mode at a cost that does not grow with
+// its bytes.
+unsigned char* MovePages(Block* block, std::size_t length) {
+  void* target = mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (target == MAP_FAILED) return nullptr;
+  void* moved = mremap(block->data, block->mapped, length, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+  if (moved == MAP_FAILED) {
+    munmap(target, length);
+    return nullptr;
+  }
+  Vacate(block->data, block->size, block->mapped);
+  return static_cast<unsigned char*>(moved);
+}
+
+// A mapped block grows or shrinks in place or moves by remapping (to a new place always when
+// `move`); what it gains past its old size is zero, as the system's new pages are, except bytes it
+// held before a shrink, cleared here.
+bool Remap(Block* block, std::size_t size, bool move) {
   std::size_t const length = MapLength(size);
-  if (length != block->mapped) {
+  if (move) {
+    unsigned char* moved = MovePages(block, length);
+    if (moved == nullptr) return false;
+    block->data = moved;
+    if (block->written > length) block->written = length;
+  } else if (length != block->mapped) {
     void* moved = mremap(block->data, block->mapped, length, MREMAP_MAYMOVE);
     if (moved == MAP_FAILED) return false;
     block->data = static_cast<unsigned char*>(moved);
@@ -148,7 +223,7 @@ std::size_t BlockSize(BlockHandle block) { return block == nullptr ? 0 : block->
 bool SetBlockSize(BlockHandle block, std::size_t size) {
   if (block == nullptr || Refused(size)) return false;
   if (gMoving) return Relocate(block, size);
-  if (block->mapped != 0) return Remap(block, size);
+  if (block->mapped != 0) return Remap(block, size, false);
   if (size >= kMapUnit) return Relocate(block, size);
   void* grown = std::realloc(block->data, size == 0 ? 1 : size);
   if (grown == nullptr) return false;

@@ -2,8 +2,9 @@
 //
 // A block keeps its bytes across a resize, is zero-filled when created and where it grows, and may
 // move whenever it is not pinned. In the moving mode (tests: ZUN_MOVING_BLOCKS=1) it really does move
-// at every unpin and resize, and the bytes it leaves are filled with 0x55, so that an address kept
-// across an unlock reads poison instead of passing by luck.
+// at every unpin and resize, and the bytes it leaves are filled with 0x55 (a large block's pages move
+// and their old range faults), so that an address kept across an unlock reads poison instead of
+// passing by luck; the last places left are not handed out again at once.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -168,6 +169,56 @@ TEST(TMemo, MovingBlocksPoisonWhatTheyLeave) {
   EXPECT_NE(before, after) << "an unlocked block moves in the moving mode";
   EXPECT_EQ(std::memcmp(after, "keep", 4), 0);
   memo.Unlock();
+  pf::SetMovingBlocks(was);
+}
+
+TEST(TMemo, MovingBlocksOfEverySizeKeepTheirBytesAndLeaveEveryRecentPlace) {
+  bool was = pf::MovingBlocks();
+  pf::SetMovingBlocks(true);
+  // A small block, one the moving mode maps, and one of more than a mapping unit.
+  for (uint32_t const size : {16u, 100u << 10, 3u << 20}) {
+    SCOPED_TRACE(size);
+    TMemo memo;
+    ASSERT_EQ(memo.Init(size), 0);
+    unsigned char* at = nullptr;
+    memo.Lock(reinterpret_cast<void**>(&at));
+    at[0] = 1;
+    at[size - 1] = 2;
+    memo.Unlock();
+    std::vector<unsigned char*> places{at};
+    auto relock = [&] {
+      memo.Lock(reinterpret_cast<void**>(&at));
+      EXPECT_EQ(std::count(places.begin(), places.end(), at), 0) << "back at a recent place";
+      places.push_back(at);
+    };
+    for (int k = 0; k < 4; ++k) {
+      relock();
+      EXPECT_EQ(at[0], 1);
+      EXPECT_EQ(at[size - 1], 2);
+      memo.Unlock();
+    }
+    // Shrunk, then grown again: what it gains is zero, the bytes it held before the shrink too.
+    ASSERT_EQ(memo.Resize(size / 2), 0);
+    ASSERT_EQ(memo.Resize(size * 2), 0);
+    relock();
+    EXPECT_EQ(at[0], 1);
+    EXPECT_EQ(at[size - 1], 0);
+    EXPECT_EQ(at[2 * size - 1], 0);
+    memo.Unlock();
+    // Back to a small size: a mapped block goes off its pages onto the heap.
+    ASSERT_EQ(memo.Resize(8), 0);
+    relock();
+    EXPECT_EQ(at[0], 1);
+    memo.Unlock();
+  }
+  // The pages a block leaves fault, whether it moves by them or off them.
+  for (std::size_t const size : {std::size_t{3} << 20, std::size_t{8}}) {
+    pf::BlockHandle block = pf::NewBlockClear(std::size_t{3} << 20);
+    auto* const left = static_cast<unsigned char volatile*>(pf::BlockAddress(block));
+    ASSERT_TRUE(pf::SetBlockSize(block, size));
+    EXPECT_DEATH((void)*left, "") << size;
+    pf::DisposeBlock(block);
+  }
   pf::SetMovingBlocks(was);
 }
 

@@ -51,10 +51,13 @@ class FaceTextImport : public ex::test::ImportDrawing {
     }
     return s;
   }
+  // Text style `index`, its list left locked, as the elements' is, until the test's end.
   StyleTexte* TextStyle(uint32_t index) {
-    auto* style = static_cast<StyleTexte*>(host->base.GetListeStyleTxt()->GetElement(index));
-    host->base.GetListeStyleTxt()->Unlock();
-    return style;
+    return static_cast<StyleTexte*>(host->base.GetListeStyleTxt()->GetElement(index));
+  }
+  void TearDown() override {
+    if (host != nullptr) host->base.GetListeStyleTxt()->Unlock();
+    ImportDrawing::TearDown();
   }
 };
 

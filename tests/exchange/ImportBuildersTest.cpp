@@ -3,6 +3,7 @@
 #include "ImportTestHost.h"
 #include "database/BaseDD.h"
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,12 +114,27 @@ TEST_F(ImportBuilders, EcsToWcsFollowsTheTransformOnlyWhileActive) {
 
 namespace {
 
-// The element the last builder added, or null when the list ends before `id`.
+// Gives back the list's lock when the test is done with an element of it.
+struct ListLock {
+  BaseDD* base;
+  template <class T>
+  void operator()(T*) const {
+    base->Unlock();
+  }
+};
 template <class T>
-T* Last(BaseDD& base) {
-  auto* e = dynamic_cast<T*>(base.ElementAt(base.GetNbElem()));
-  base.Unlock();
-  return e;
+using Held = std::unique_ptr<T, ListLock>;
+
+// The element the last builder added, or null when it is of another kind. The list stays locked
+// while the answer lives, so that the element does not move under the test; builders need it
+// unlocked again.
+template <class T>
+Held<T> Last(BaseDD& base) {
+  ElemBase* e = base.ElementAt(base.GetNbElem());
+  if (e == nullptr) return Held<T>(nullptr, ListLock{&base});
+  T* t = dynamic_cast<T*>(e);
+  if (t == nullptr) base.Unlock();
+  return Held<T>(t, ListLock{&base});
 }
 
 void AddPoints(std::initializer_list<XPoint3> points) {
@@ -134,7 +150,7 @@ bool TablesEmpty() {
 TEST_F(ImportBuilders, CircleFromNormalCentreAndRadiusKeepsNoConstructionRecord) {
   uint32_t const counted = ex::gNbRead[2];
   EXPECT_EQ(ex::ImportercCercle(XPoint3(100, 200, 0), XVecteur3(0, 0, 1), 50, 2, 5, 3), 0);
-  auto* circle = Last<Cercle>(host.base);
+  auto circle = Last<Cercle>(host.base);
   ASSERT_NE(circle, nullptr);
   XPoint3 centre;
   circle->GetCentre(&centre);
@@ -144,6 +160,7 @@ TEST_F(ImportBuilders, CircleFromNormalCentreAndRadiusKeepsNoConstructionRecord)
   EXPECT_FALSE(circle->GetFlags() & kElemHasHistorique);
   EXPECT_EQ(circle->GetTexture(), 3);
   EXPECT_EQ(ex::gNbRead[2], counted + 1);
+  circle.reset();
   EXPECT_FALSE(host.base.IsLocked());
 }
 
@@ -156,7 +173,7 @@ TEST_F(ImportBuilders, ContoursAreAddedWhateverTheirPointCountUpToTheRunLimit) {
   for (const auto& c : cases) {
     uint32_t const counted = ex::gNbRead[4];
     EXPECT_EQ(ex::ImportercContour(pts, c.count, c.closed, c.fill, XVecteur3(0, 0, 7), 3, 6), 0);
-    auto* contour = Last<Contour>(host.base);
+    auto contour = Last<Contour>(host.base);
     ASSERT_NE(contour, nullptr) << c.count;
     EXPECT_EQ(contour->GetNbPt(), c.count);
     EXPECT_EQ((contour->GetFlags() & Contour::kFerme) != 0, c.closed != 0) << c.count;
@@ -187,9 +204,10 @@ TEST_F(ImportBuilders, MultifacesCopyTheTablesAndAlwaysEmptyThem) {
   uint32_t before = host.base.GetNbElem();
   EXPECT_EQ(ex::ImportercMFace(2, 0, 0, 0, 4, 5), 0);
   ASSERT_EQ(host.base.GetNbElem(), before + 1);
-  auto* segment = Last<Segment3>(host.base);
+  auto segment = Last<Segment3>(host.base);
   ASSERT_NE(segment, nullptr);
   EXPECT_EQ(segment->GetTexture(), 0);
+  segment.reset();
   EXPECT_TRUE(TablesEmpty());
   // One point: a point element.
   AddPoints({c});
@@ -217,7 +235,7 @@ TEST_F(ImportBuilders, MultifacesCopyTheTablesAndAlwaysEmptyThem) {
 
   fill(3);
   EXPECT_EQ(ex::ImportercMFace(4, 4, 0, 1, 4, 5), 0);
-  auto* face = Last<MultiFace>(host.base);
+  auto face = Last<MultiFace>(host.base);
   ASSERT_NE(face, nullptr);
   EXPECT_EQ(face->GetNbPoint(), 4u);
   EXPECT_EQ(face->GetNbSegment(), 4u);
@@ -230,6 +248,7 @@ TEST_F(ImportBuilders, MultifacesCopyTheTablesAndAlwaysEmptyThem) {
   EXPECT_EQ(face->GetPoint(2), c);
   EXPECT_EQ(ex::gNbRead[9], counted + 1);
   EXPECT_TRUE(TablesEmpty());
+  face.reset();
   EXPECT_FALSE(host.base.IsLocked());
 }
 
@@ -237,7 +256,7 @@ TEST_F(ImportBuilders, TextsTakeTheirHeightVectorToTheLeftOfTheBaseLine) {
   uint32_t const counted = ex::gNbRead[1];
   XPoint3 const origin(1000, 0, 0), direction(1000, 500, 0);
   EXPECT_EQ(ex::ImportercText(origin, direction, XVecteur3(0, 0, 1), "Plan", 1, 2, 3, 5, 250, 0), 0);
-  auto* text = Last<Texte>(host.base);
+  auto text = Last<Texte>(host.base);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(std::string(text->GetChars()), "Plan");
   EXPECT_EQ(text->GetAttachPt(), 5);
@@ -250,6 +269,7 @@ TEST_F(ImportBuilders, TextsTakeTheirHeightVectorToTheLeftOfTheBaseLine) {
   EXPECT_NEAR((width - XVecteur3(0, 500, 0)).Norme(), 0, 1e-9);
   EXPECT_NEAR((height - XVecteur3(-250, 0, 0)).Norme(), 0, 1e-9);
   EXPECT_EQ(ex::gNbRead[1], counted + 1);
+  text.reset();
 
   // An empty text and a base line of length 0 add nothing.
   uint32_t const before = host.base.GetNbElem();
@@ -280,7 +300,7 @@ TEST_F(ImportBuilders, DimensionsRunLeftToRightWithTheirExtensionSigned) {
     uint32_t const counted = ex::gNbRead[3];
     EXPECT_EQ(ex::ImportercDimension1(p1, p2, c.p3, c.angle, XVecteur3(0, 0, 1), -1, 2, 3), 0);
     EXPECT_EQ(p1 == c.p2, c.swapped);
-    auto* dimension = Last<CotationL>(host.base);
+    auto dimension = Last<CotationL>(host.base);
     ASSERT_NE(dimension, nullptr);
     XPoint3 origin, extremity;
     dimension->GetOrigine(&origin);

@@ -33,15 +33,12 @@ class ResultElementsTest : public zun::test::WallTest {
  protected:
   ResultElementsTest() { fBase.IBaseDD(nullptr, 0, 1); }
 
-  // The elements of the base, in order; valid until the next addition (the list is not left
-  // locked, so that it can grow).
-  std::vector<ElemBase*> Elements() {
-    std::vector<ElemBase*> out;
-    for (uint32_t id = 1; id <= fBase.GetNbElem(); ++id) {
-      if (auto* e = static_cast<ElemBase*>(fBase.GetElement(id))) out.push_back(e);
-      fBase.Unlock();
-    }
-    return out;
+  std::size_t Count() { return fBase.GetNbElem(); }
+  // Element `id` as T, the list left locked so that the element stays put while the test reads
+  // it; fBase.Unlock() gives the list back, to grow.
+  template <class T>
+  T* At(uint32_t id) {
+    return static_cast<T*>(fBase.ElementAt(id));
   }
   PersGroupe* Group(char* zone, uint32_t room) {
     PersGroupe* g = PersElem::Construit<PersGroupe>(zone);
@@ -59,9 +56,9 @@ TEST_F(ResultElementsTest, SegmentsAndFacesBecomeElementsWithoutDegenerateOnes) 
   // A segment within the point tolerance: nothing, and success.
   XPoint3 a(0, 0, 0), b(1.5, -1.5, 2.0), c(100, 0, 0);
   EXPECT_EQ(fBase.AjouteSeg(&a, &b, fAt, nullptr), 1);
-  EXPECT_TRUE(Elements().empty());
+  EXPECT_TRUE(Count() == 0);
   EXPECT_EQ(fBase.AjouteSeg(&a, &c, fAt, nullptr), 1);
-  ASSERT_EQ(Elements().size(), 1u);
+  ASSERT_EQ(Count(), 1u);
 
   struct Case {
     const char* what;
@@ -74,17 +71,17 @@ TEST_F(ResultElementsTest, SegmentsAndFacesBecomeElementsWithoutDegenerateOnes) 
       {"three repeated", {XPoint3(0, 0, 0), XPoint3(1, 0, 0), XPoint3(0, 1, 0), XPoint3(100, 100, 0)}, 0},
   };
   for (Case const& k : cases) {
-    size_t const before = Elements().size();
+    size_t const before = Count();
     std::vector<XPoint3> p = k.corners;
     short const answer = fBase.AjouterContour34(p.data(), fAt, 6);
     if (k.points == 0) {
       EXPECT_EQ(answer, 0) << k.what;
-      EXPECT_EQ(Elements().size(), before) << k.what;
+      EXPECT_EQ(Count(), before) << k.what;
       continue;
     }
     EXPECT_EQ(answer, 1) << k.what;
-    ASSERT_EQ(Elements().size(), before + 1) << k.what;
-    auto* contour = static_cast<Contour*>(Elements().back());
+    ASSERT_EQ(Count(), before + 1) << k.what;
+    auto* contour = At<Contour>(Count());
     ASSERT_EQ(contour->GetType(), kTypeContour) << k.what;
     EXPECT_EQ(contour->GetNbPt(), static_cast<uint32_t>(k.points)) << k.what;
     SousElContour const* run = nullptr;
@@ -93,6 +90,7 @@ TEST_F(ResultElementsTest, SegmentsAndFacesBecomeElementsWithoutDegenerateOnes) 
     EXPECT_TRUE(contour->Is(Contour::kFerme | Contour::kRempli | Contour::kOption3)) << k.what;
     EXPECT_FALSE(contour->Is(Contour::kTrace)) << k.what;
     EXPECT_EQ(contour->GetBrosse(), 6u) << k.what;
+    fBase.Unlock();
   }
   EXPECT_EQ(AnomalyCodes(), std::vector<int32_t>{675});
 }
@@ -104,14 +102,15 @@ TEST_F(ResultElementsTest, CirclesPointsAndTheParametersOfTheirOrigin) {
   XPoint3 arc[3] = {XPoint3(100, 0, 0), XPoint3(0, 100, 0), XPoint3(-100, 0, 0)};
   for (unsigned char full : {1, 0, 2}) {
     ASSERT_EQ(fBase.AjouteCercle(arc, full, fAt, param), 1);
-    auto* circle = static_cast<Cercle*>(Elements().back());
+    auto* circle = At<Cercle>(Count());
     EXPECT_EQ(circle->Is(Cercle::kCercleEntier), full == 1) << int(full);
     XPoint3 start, end;
     circle->GetPDep(&start);
     EXPECT_EQ(start, arc[0]);
+    fBase.Unlock();
   }
   ASSERT_EQ(fBase.AjoutePntB(XPoint3(1, 2, 3), 25.0, fAt, param), 1);
-  auto* point = static_cast<PntB*>(Elements().back());
+  auto* point = At<PntB>(Count());
   EXPECT_EQ(point->GetPnt(), XPoint3(1, 2, 3));
   EXPECT_EQ(point->GetForce(), 25.0);
   // No element of origin: layer 1, reference 0.
@@ -122,6 +121,7 @@ TEST_F(ResultElementsTest, CirclesPointsAndTheParametersOfTheirOrigin) {
   fAt.SetBase(&fBase);
   fAt.SetId(point->GetID());
   EXPECT_EQ(fAt.GetElemOrigine(), point);
+  fBase.Unlock();
   fAt.SetBase(nullptr);
   EXPECT_EQ(fAt.GetElemOrigine(), nullptr);
   EXPECT_EQ(AnomalyCodes(), std::vector<int32_t>{143});
@@ -186,7 +186,7 @@ TEST_F(ResultElementsTest, ResultPointsAreWholeAndSplitByMasks) {
   EXPECT_EQ(out->GetNb(), 0);
   EXPECT_EQ(q.GetTailleBDD(), 0u);
   q.GetBDD(&fBase);
-  EXPECT_TRUE(Elements().empty());
+  EXPECT_TRUE(Count() == 0);
   EXPECT_TRUE(AnomalyCodes().empty());
 }
 
@@ -202,15 +202,17 @@ TEST_F(ResultElementsTest, ResultPointsDrawAndConvert) {
   ASSERT_EQ(zun::test::CallsOf(d, "DrawPntB").size(), 1u);
   EXPECT_EQ(p.GetTailleBDD(), sizeof(PntB));
   p.GetBDD(&fBase);
-  ASSERT_EQ(Elements().size(), 1u);
-  EXPECT_EQ(static_cast<PntB*>(Elements()[0])->GetForce(), 7.0);
+  ASSERT_EQ(Count(), 1u);
+  EXPECT_EQ(At<PntB>(1)->GetForce(), 7.0);
+  fBase.Unlock();
   // Flat, through a projection: plane coordinates with z = 0.
   ProjZ plan;
   p.GetBDDLum(&fBase, &plan, 0);
-  ASSERT_EQ(Elements().size(), 2u);
-  EXPECT_EQ(static_cast<PntB*>(Elements()[1])->GetPnt(), plan.BDDToProj2Z0(XPoint3(10, 20, 30)));
+  ASSERT_EQ(Count(), 2u);
+  EXPECT_EQ(At<PntB>(2)->GetPnt(), plan.BDDToProj2Z0(XPoint3(10, 20, 30)));
+  fBase.Unlock();
   p.GetBDDSur(&fBase, &plan);
-  EXPECT_EQ(Elements().size(), 2u);
+  EXPECT_EQ(Count(), 2u);
 
   // An attribute that draws nothing: 591 when drawn, still converted.
   d.ClearCalls();
@@ -220,7 +222,7 @@ TEST_F(ResultElementsTest, ResultPointsDrawAndConvert) {
   EXPECT_TRUE(zun::test::CallsOf(d, "DrawPntB").empty());
   EXPECT_EQ(AnomalyCodes(), std::vector<int32_t>{591});
   p.GetBDD(&fBase);
-  EXPECT_EQ(Elements().size(), 3u);
+  EXPECT_EQ(Count(), 3u);
 }
 
 }  // namespace

@@ -654,7 +654,8 @@ TEST_F(WallPersTest, OwnMaskListsHideOutsideTheMaterialOrInsideIt) {
   EXPECT_EQ(faces->GetNb(), 2);
   EXPECT_EQ(edges->GetNb(), 2);
   EqListe* filter = Masks();
-  b.CalculFiltre(*filter, 0);
+  // The list grew since `b` was taken and unlocked: the wall is looked up again.
+  Wall(wall).CalculFiltre(*filter, 0);
   base.Unlock();
   ASSERT_EQ(filter->GetNb(), 2);
   auto const* s = static_cast<EqListe const*>(filter->GetFirst());

@@ -381,9 +381,11 @@ TEST_F(Accessoire2DTest, NestedDrawingsAreReadToABoundedDepthAndTheRestKeptAsSto
   int depth = 1;
   while (level != nullptr && level->GetNbElem() == 1 && level->GetNbKeptUnread() == 0) {
     auto* e = static_cast<ElemBase*>(level->GetElement(1));
+    uint32_t const type = e->GetType();
+    BaseDD* next = type == 0x20000011u ? static_cast<Accessoire2D*>(e)->GetAccBaseCourante() : nullptr;
     level->Unlock();
-    ASSERT_EQ(e->GetType(), 0x20000011u);
-    level = static_cast<Accessoire2D*>(e)->GetAccBaseCourante();
+    ASSERT_EQ(type, 0x20000011u);
+    level = next;
     ++depth;
   }
   EXPECT_EQ(depth, Accessoire2D::kMaxImbrication);
