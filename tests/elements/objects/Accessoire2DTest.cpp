@@ -380,10 +380,12 @@ TEST_F(Accessoire2DTest, NestedDrawingsAreReadToABoundedDepthAndTheRestKeptAsSto
   BaseDD* level = read->GetAccBaseCourante();
   int depth = 1;
   while (level != nullptr && level->GetNbElem() == 1 && level->GetNbKeptUnread() == 0) {
+    // The level stays locked while its element is read: unlocked, the element may move.
     auto* e = static_cast<ElemBase*>(level->GetElement(1));
-    level->Unlock();
     ASSERT_EQ(e->GetType(), 0x20000011u);
-    level = static_cast<Accessoire2D*>(e)->GetAccBaseCourante();
+    BaseDD* const next = static_cast<Accessoire2D*>(e)->GetAccBaseCourante();
+    level->Unlock();
+    level = next;
     ++depth;
   }
   EXPECT_EQ(depth, Accessoire2D::kMaxImbrication);
