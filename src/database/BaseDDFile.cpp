@@ -124,8 +124,9 @@ namespace {
 // A saving walk is bound by memory more than by its work: an element's lines are asked for a few
 // elements ahead, to arrive while those before are written. Elements mostly lie one after the
 // other, so the next one's offset bounds this one's lines; a cap keeps a far jump from asking for
-// lines of no use.
-constexpr uint32_t kAhead = 3;
+// lines of no use. Eight ahead, not three: a line from memory takes longer than three small
+// elements' writing, and the saves of 10^5 groups and of 10^5 walls took a tenth less.
+constexpr uint32_t kAhead = 8;
 
 inline void PrefetchElement(unsigned char const* data, uint32_t offset, uint32_t next) {
   constexpr uint32_t kLine = 64;

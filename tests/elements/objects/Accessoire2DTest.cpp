@@ -380,6 +380,7 @@ TEST_F(Accessoire2DTest, NestedDrawingsAreReadToABoundedDepthAndTheRestKeptAsSto
   BaseDD* level = read->GetAccBaseCourante();
   int depth = 1;
   while (level != nullptr && level->GetNbElem() == 1 && level->GetNbKeptUnread() == 0) {
+    // The level stays locked while its element is read: unlocked, the element may move.
     auto* e = static_cast<ElemBase*>(level->GetElement(1));
     uint32_t const type = e->GetType();
     BaseDD* next = type == 0x20000011u ? static_cast<Accessoire2D*>(e)->GetAccBaseCourante() : nullptr;
