@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "FuzzTargets.h"
+// The seeds and the tests write their PDF pages with one hand-made writer.
+#include "../tests/support/HandMadePdf.h"
 #include "app/document/TZunDoc.h"
 #include "app/system/ClassicNames.h"
 #include "app/system/TextStyleFile.h"
@@ -343,40 +345,21 @@ std::vector<std::string> TextStyleSeeds() {
   return seeds;
 }
 
-// A PDF of the given objects (numbered from 1, the first the catalogue) with its cross-reference
-// table.
-std::string PdfOf(const std::vector<std::string>& objects) {
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t k = 0; k < objects.size(); ++k) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(k + 1) + " 0 obj\n" + objects[k] + "\nendobj\n";
-  }
-  std::size_t const xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (std::size_t at : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", at);
-    pdf += line;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
-}
-
 // The smallest PDF (no cross-reference table: the library rebuilds it), and one of two pages, a
 // page tree of two levels, a drawn line and a crop box inside a turned page's media box.
 std::vector<std::string> PdfSeeds() {
   std::string const line = "0 0 m 100 50 l S";
-  return {"%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
-          "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
-          "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>\nendobj\n"
-          "trailer\n<< /Root 1 0 R >>\n%%EOF\n",
-          PdfOf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
-                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 6 0 R >>",
-                 "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R] /Count 1 >>",
-                 "<< /Type /Page /Parent 4 0 R /MediaBox [0 0 100 200] /CropBox [10 20 60 120] /Rotate 90 >>",
-                 "<< /Length " + std::to_string(line.size()) + " >>\nstream\n" + line + "\nendstream"})};
+  return {
+      "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+      "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
+      "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>\nendobj\n"
+      "trailer\n<< /Root 1 0 R >>\n%%EOF\n",
+      zun::test::HandMadePdf(
+          {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 6 0 R >>",
+           "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R] /Count 1 >>",
+           "<< /Type /Page /Parent 4 0 R /MediaBox [0 0 100 200] /CropBox [10 20 60 120] /Rotate 90 >>",
+           "<< /Length " + std::to_string(line.size()) + " >>\nstream\n" + line + "\nendstream"})};
 }
 
 }  // namespace
