@@ -80,7 +80,10 @@ void BddListe::UpdateAll(TZunDoc* doc, zun::PlacedKind kind) {
   char name[zun::kNameBufferSize];
   for (uint32_t n = 1; n <= GetNbElem(); ++n) {
     auto* entry = static_cast<ElemBddListe*>(GetElement(n));
-    if (entry == nullptr || entry->GetCompteur() == -1 || entry->IElemBddListe() != kNotFound) {
+    short const loaded = entry != nullptr && entry->GetCompteur() != -1 ? entry->IElemBddListe() : 1;
+    if (loaded != kNotFound) {
+      // A library file that changed gives its placed objects new shapes.
+      if (loaded == 0 && base != nullptr && (base->*ops.count)(n) > 0) base->DoToAll(ops.update, &n);
       Unlock();
       continue;
     }

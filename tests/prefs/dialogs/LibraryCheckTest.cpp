@@ -41,6 +41,7 @@ class LibraryCheckTest : public ::testing::Test {
     // Entry 1 is found; entries 2 and 3 name files that are gone.
     for (const char* name : {"present.zun", "gone.zun", "lost.zun"}) AddEntry(folder.File(name));
     placed = Place(2);
+    placedFound = Place(1);
     owner.GetPrefDoc()->fAcc3Param->BibID.Set(2);
     List()->Modified(0);
     Base()->Modified(0);
@@ -75,8 +76,8 @@ class LibraryCheckTest : public ::testing::Test {
     Base()->Unlock();
     return id;
   }
-  bool PlacedIs(uint32_t flags) {
-    bool const is = Base()->ElementAt(placed)->Is(flags);
+  bool PlacedIs(uint32_t flags, uint32_t id = 0) {
+    bool const is = Base()->ElementAt(id != 0 ? id : placed)->Is(flags);
     Base()->Unlock();
     return is;
   }
@@ -108,7 +109,8 @@ class LibraryCheckTest : public ::testing::Test {
   FakeDocument document;
   DialogScript script;
   TempFolder folder;
-  uint32_t placed = 0;
+  uint32_t placed = 0;       // uses the missing entry 2
+  uint32_t placedFound = 0;  // uses entry 1
   int chooserShown = 0;
 };
 
@@ -133,6 +135,11 @@ TEST_F(LibraryCheckTest, OnlyMissingEntriesAreAskedAndSkipOrStopChangeNothing) {
     EXPECT_FALSE(PlacedIs(kStaleLists | kKilled));
     EXPECT_EQ(Counter(2), 0);
     EXPECT_TRUE(document.posted.empty());
+    // The library that was found is loaded again: its objects are rebuilt from it.
+    EXPECT_TRUE(Loaded(1));
+    EXPECT_TRUE(PlacedIs(kStaleLists, placedFound));
+    Base()->ElementAt(placedFound)->FlagOFF(kStaleLists);
+    Base()->Unlock();
   }
 }
 
