@@ -17,6 +17,8 @@
 #include "model/ElemBase.h"
 #include "base/FourCC.h"
 #include "base/Utilitaires.h"
+#include "base/SystemUtils.h"
+#include "platform/framework/FileDialogs.h"
 
 TFile* gSavingFile = nullptr;
 
@@ -114,6 +116,8 @@ namespace {
 
 constexpr const char* kUnused = "Unused";
 constexpr const char* kErasedName = "zzzzzzzzzzzz";
+// The open dialog's prompt when a library file is chosen.
+constexpr short kMsgChooseLibrary = 170;
 
 bool IsFile(const std::string& path) {
   struct stat info {};
@@ -355,6 +359,34 @@ const char* ElemBddListe::GetFSSpec() {
 BaseDD* ElemBddListe::GetBase() {
   if (fBase == nullptr && fLoadTried == 0) IElemBddListe();
   return fBase;
+}
+
+short ElemBddListe::SetBddListe() {
+  zun::framework::OpenDialogParams params;
+  params.message = GetZunMessage(kMsgChooseLibrary);
+  std::string path;
+  if (!zun::framework::PoseOpenDialog(params, path)) return 1;
+  std::string const target = zun::PathToColonName(path);
+  if (target.empty()) return 1;
+  // Named as the entry names its file where the chosen one lies below that folder's tree.
+  std::string name = target;
+  short mode = 2;
+  std::string reference;
+  if (fMode == 1 && fDocFile[0] != 0) reference = zun::PathToColonName(fDocFile);
+  if (fMode == 0 && !gAppFolder.empty()) reference = zun::PathToColonName(gAppFolder + "/x");
+  if (!reference.empty()) {
+    std::string const relative = zun::RelativeColonName(target, reference);
+    if (!relative.empty() && relative[0] == ':') {
+      name = relative;
+      mode = fMode;
+    }
+  }
+  if (name.size() >= kNameSize) return 1;
+  CopyName(fName, sizeof fName, name.c_str());
+  fMode = mode;
+  CopyName(fResolved, sizeof fResolved, path.c_str());
+  fLoadTried = 0;
+  return IElemBddListe();
 }
 
 short ElemBddListe::Effacer() {

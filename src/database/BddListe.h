@@ -16,6 +16,10 @@ class TFile;
 class TZunDoc;
 class TZunFile;
 
+namespace zun {
+enum class PlacedKind;
+}
+
 class ElemBddListe : public ElemListe {
  public:
   static constexpr int32_t kDiskSize = 260;
@@ -58,6 +62,10 @@ class ElemBddListe : public ElemListe {
   const char* GetFSSpec();
   // The database, loaded on first use.
   BaseDD* GetBase();
+  // The user chooses another library file for the entry, which is then loaded: the load's code,
+  // or 1 when the user cancelled or the file cannot be named. The name keeps the entry's mode
+  // where the file can be named that way, else it becomes absolute.
+  short SetBddListe();
   bool IsLoaded() const { return fBase != nullptr; }
 
   bool EstEffacable() override { return fCompteur == -1; }
@@ -106,6 +114,11 @@ class BddListe : public ListeTrier {
   // A library file named relative to the application folder; the existing entry of that name or
   // a new one. 0 without a name.
   uint32_t AddAcc(const char* storedName);
+  // Loads every entry again. For each one in use whose file is not found the user replaces the
+  // file, removes the entry (with the placed objects of `kind` that use it, when asked again),
+  // skips it, or stops the check. Placed objects whose library changed are flagged for
+  // rebuilding and the document gets the plain tool again.
+  void UpdateAll(TZunDoc* doc, zun::PlacedKind kind);
 };
 
 // Visitors of the element list (DoToAll) for one library entry, whose index `entryIndex` points

@@ -12,6 +12,7 @@
 #include "app/document/TZunDoc.h"
 #include "base/FourCC.h"
 #include "database/BaseDD.h"
+#include "database/BddListe.h"
 #include "model/Groupe.h"
 #include "platform/Dialogs.h"
 #include "platform/framework/ModifierState.h"
@@ -331,3 +332,34 @@ TEST_F(StateCommandsTest, AnUnwritableListingIsToldAfterTheStatistics) {
 }
 
 }  // namespace
+
+TEST_F(StateCommandsTest, EachLibraryRefreshChecksItsOwnList) {
+  zun::test::TempFolder folder;
+  BaseDD& base = *Doc().GetBase();
+  struct Case {
+    short command;
+    BddListe* list;
+    const char* file;
+  };
+  Case const cases[] = {{31033, base.GetAcc3Liste(), "objects.zun"},
+                        {31034, base.GetHuiListe(), "frames.zun"},
+                        {31035, base.GetAcc2Liste(), "drawings.zun"}};
+  for (const Case& c : cases) {
+    void* place = c.list->GetNouveau(sizeof(ElemBddListe));
+    auto* entry = new (place) ElemBddListe;
+    entry->IElemBddListe(zun::PathToColonName(folder.File(c.file)).c_str(), 2);
+    c.list->AjouterNouveau();
+    c.list->Unlock();
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    zun::platform::ScriptedDialogs answers;
+    zun::platform::SetDialogService(&answers);
+    answers.Push(FourCC("skip"));
+    EXPECT_EQ(Doc().DoMenuChoice(c.command), TZunDoc::kBlockHandled);
+    ASSERT_EQ(answers.GetAsked().size(), 1u);
+    EXPECT_EQ(answers.GetAsked()[0].number, 1060);
+    EXPECT_NE(answers.GetAsked()[0].texts.at(FourCC("stat")).find(c.file), std::string::npos);
+    zun::platform::SetDialogService(&dialogs);
+  }
+}

@@ -16,6 +16,7 @@
 #include "base/ZunFileFixture.h"
 #include "elements/objects/Accessoire.h"
 #include "model/Groupe.h"
+#include "platform/framework/FileDialogs.h"
 #include "support/TempFolder.h"
 #include "support/NativeFile.h"
 
@@ -390,3 +391,42 @@ TEST_F(LibraryChainTest, AListCountBeyondTheFileTriesOnlyTheEntriesThere) {
 }
 
 }  // namespace
+
+TEST_F(LibraryChainTest, AChosenReplacementKeepsTheEntrysWayOfNamingItsFile) {
+  ASSERT_EQ(mkdir(folder.File("Lib").c_str(), 0700), 0);
+  WriteDocument(folder.File("Lib/Door"), {});
+  std::string chosen = folder.File("Lib/Door");
+  zun::framework::SetOpenDialog([&chosen](const zun::framework::OpenDialogParams&, std::string& path) {
+    path = chosen;
+    return !chosen.empty();
+  });
+  struct Case {
+    short mode;
+    std::string stored;  // after the choice
+    short code;
+  } const cases[] = {
+      {1, ":Lib:Door", 0},
+      {2, FullName(folder.File("Lib/Door")), 0},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ElemBddListe entry;
+    entry.IElemBddListe(":Old:Gone", c.mode);
+    entry.SetFileNameRef(folder.File("plan").c_str());
+    if (c.mode != 1) entry.IElemBddListe(":Old:Gone", c.mode);
+    EXPECT_EQ(entry.SetBddListe(), c.code);
+    char name[zun::kNameBufferSize];
+    EXPECT_EQ(std::string(entry.GetRelatifName(name)), c.stored);
+    EXPECT_EQ(entry.GetMode(), c.mode);
+    EXPECT_TRUE(entry.IsLoaded());
+  }
+  // Cancelled: the entry names what it named.
+  chosen.clear();
+  ElemBddListe entry;
+  entry.IElemBddListe(":Old:Gone", 2);
+  EXPECT_EQ(entry.SetBddListe(), 1);
+  char name[zun::kNameBufferSize];
+  EXPECT_EQ(std::string(entry.GetRelatifName(name)), ":Old:Gone");
+  EXPECT_FALSE(entry.IsLoaded());
+  zun::framework::SetOpenDialog(nullptr);
+}

@@ -10,6 +10,7 @@
 #include "base/FourCC.h"
 #include "base/SystemUtils.h"
 #include "database/BaseDD.h"
+#include "database/BddListe.h"
 #include "drawing/TDessin.h"
 #include "model/ElemBase.h"
 #include "platform/framework/TApplication.h"
@@ -324,6 +325,13 @@ short TZunDoc::DoCmdEtat(short number) {
     case 31035:
       // The extent and the drawing follow what the libraries hold now.
       if (fBase != nullptr) {
+        BddListe* const list = number == 31033   ? fBase->GetAcc3Liste()
+                               : number == 31034 ? fBase->GetHuiListe()
+                                                 : fBase->GetAcc2Liste();
+        zun::PlacedKind const kind = number == 31033   ? zun::PlacedKind::kObject3D
+                                     : number == 31034 ? zun::PlacedKind::kFrame
+                                                       : zun::PlacedKind::kDrawing2D;
+        if (list != nullptr) list->UpdateAll(this, kind);
         fBase->CalculEncombrement(1);
         // Placed 2D drawings are computed again: with Option all of them, else those that ask.
         if (number == 31035) fBase->RecalculAcc2(option ? 1 : 0);
