@@ -166,11 +166,6 @@ TEST_F(DrawMenuRoadTest, AClickedRoomIsClosedPutsItsMeasuresOnTheClipboardAndTak
   EXPECT_EQ(ElementsOfKind(*base, kTypeTexte).size(), 1u);
 }
 
-TEST_F(DrawMenuRoadTest, ARoomFoundInsideFourWallsRunsAlongTheirInnerFaces) {
-  GTEST_SKIP() << "finding a room among the walls needs the room outline of the hidden-line engine, "
-                  "which this build does not have yet";
-}
-
 TEST_F(DrawMenuRoadTest, APolygonFromItsCentreAndAVertexIsAHexagon) {
   doc->GetPrefDoc()->fContourParam->NbCotes.Set(6);
   Choose(1613);
