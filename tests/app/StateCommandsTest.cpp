@@ -25,6 +25,7 @@
 #include "prefs/Trame.h"
 #include "support/TempFolder.h"
 #include "support/TestDocument.h"
+#include "support/LibraryEntry.h"
 #include "tools/base/FoncDefBoite.h"
 
 namespace {
@@ -345,11 +346,7 @@ TEST_F(StateCommandsTest, EachLibraryRefreshChecksItsOwnList) {
                         {31034, base.GetHuiListe(), "frames.zun"},
                         {31035, base.GetAcc2Liste(), "drawings.zun"}};
   for (const Case& c : cases) {
-    void* place = c.list->GetNouveau(sizeof(ElemBddListe));
-    auto* entry = new (place) ElemBddListe;
-    entry->IElemBddListe(zun::PathToColonName(folder.File(c.file)).c_str(), 2);
-    c.list->AjouterNouveau();
-    c.list->Unlock();
+    zun::test::AddLibraryEntry(c.list, folder.File(c.file));
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

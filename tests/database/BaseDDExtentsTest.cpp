@@ -12,6 +12,7 @@
 #include "model/LCalque.h"
 #include "support/TempFolder.h"
 #include "support/NativeFile.h"
+#include "support/LibraryEntry.h"
 
 namespace {
 
@@ -225,14 +226,7 @@ class LibraryEntryTest : public ElementBase {
       ASSERT_TRUE(zun::test::WriteNativeFile(library, path));
     }
     // The stored full name in the colon form.
-    std::string stored = path.substr(1);
-    for (char& c : stored) c = c == '/' ? ':' : c;
-    BddListe* frames = base.GetHuiListe();
-    void* place = frames->GetNouveau(sizeof(ElemBddListe));
-    auto* entry = new (place) ElemBddListe;
-    entry->IElemBddListe(stored.c_str(), 2);
-    ASSERT_EQ(frames->AjouterNouveau(), 1u);
-    frames->Unlock();
+    ASSERT_EQ(zun::test::AddLibraryEntry(base.GetHuiListe(), path), 1u);
   }
 
   zun::test::TempFolder folder;

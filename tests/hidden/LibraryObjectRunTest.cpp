@@ -22,6 +22,7 @@
 #include "hidden/RunSupport.h"
 #include "support/NativeFile.h"
 #include "support/TempFolder.h"
+#include "support/LibraryEntry.h"
 
 namespace zun::test {
 namespace {
@@ -54,13 +55,7 @@ class LibraryObjectRunTest : public RunTest {
     }
     std::string const path = fFolder.File("Chair");
     ASSERT_TRUE(WriteNativeFile(lib, path));
-    std::string name = path.substr(1);
-    for (char& ch : name) ch = ch == '/' ? ':' : ch;
-    BddListe* list = base.GetAcc3Liste();
-    auto* entry = new (list->GetNouveau(sizeof(ElemBddListe))) ElemBddListe;
-    entry->IElemBddListe(name.c_str(), 2);
-    list->AjouterNouveau();
-    list->Unlock();
+    zun::test::AddLibraryEntry(base.GetAcc3Liste(), path);
   }
   // A library object at the origin on layer 3, repeated nx times 10 m along x and ny times 20 m
   // along y; `bib` 0 names no library.

@@ -35,6 +35,7 @@
 #include "support/NativeFile.h"
 #include "support/ToolDriving.h"
 #include "support/TestScratch.h"
+#include "support/LibraryEntry.h"
 
 namespace zun::test::xwindow {
 
@@ -137,12 +138,7 @@ inline uint32_t UseBoxLibrary(BddListe* list, XPoint3 const& far, std::string co
     lib.Unlock();
     (void)zun::test::WriteNativeFile(lib, path);
   }
-  std::string const name = zun::PathToColonName(path);
-  auto* entry = new (list->GetNouveau(sizeof(ElemBddListe))) ElemBddListe;
-  entry->IElemBddListe(name.c_str(), 2);
-  uint32_t const n = list->AjouterNouveau();
-  list->Unlock();
-  return n;
+  return zun::test::AddLibraryEntry(list, path);
 }
 
 // The drawing saved as `saved`, and a copy of that file opened in a second window, shown; the

@@ -37,6 +37,7 @@
 #include "support/RealWindowSteps.h"
 #include "support/TempFolder.h"
 #include "support/TestScratch.h"
+#include "support/LibraryEntry.h"
 
 namespace {
 
@@ -49,12 +50,7 @@ using zun::test::ScratchFolder;
 // The source becomes the layout's current 2D drawing entry, as the 2D drawing palette would make it.
 void UseSource(TZunDoc& doc, std::string const& path) {
   BddListe* list = doc.GetBase()->GetAcc2Liste();
-  std::string name = path.substr(1);
-  for (char& ch : name) ch = ch == '/' ? ':' : ch;
-  auto* entry = new (list->GetNouveau(sizeof(ElemBddListe))) ElemBddListe;
-  entry->IElemBddListe(name.c_str(), 2);
-  uint32_t const n = list->AjouterNouveau();
-  list->Unlock();
+  uint32_t const n = zun::test::AddLibraryEntry(list, path);
   doc.GetPrefDoc()->fAcc2Param->BibID.Set(n);
   doc.GetPrefDoc()->fAcc2Param->NumDessin.Set(1);
 }

@@ -41,19 +41,11 @@
 #include "support/PlanSource.h"
 #include "support/TempFolder.h"
 #include "support/TestScratch.h"
+#include "support/LibraryEntry.h"
 
 namespace {
 
 using zun::test::ScratchFolder;
-
-void AddEntry(BddListe* list, std::string const& path) {
-  std::string name = path.substr(1);
-  for (char& ch : name) ch = ch == '/' ? ':' : ch;
-  auto* entry = new (list->GetNouveau(sizeof(ElemBddListe))) ElemBddListe;
-  entry->IElemBddListe(name.c_str(), 2);
-  list->AjouterNouveau();
-  list->Unlock();
-}
 
 // A page of 100 x 50 points with a black line 3 points wide across its middle, from x 10 to 90.
 void WritePage(std::string const& path) {
@@ -74,8 +66,8 @@ constexpr double kPageScale = 5.0;
 // Fills the program's new document with the layout: the plan placed at kPlanOrigin, clipped to
 // x -5000..5000 (y 6000..10000), its copy computed; the page placed at kPageOrigin at kPageScale.
 bool FillLayout(BaseDD& layout, std::string const& source, std::string const& page) {
-  AddEntry(layout.GetAcc2Liste(), source);
-  AddEntry(layout.GetAcc2Liste(), page);
+  zun::test::AddLibraryEntry(layout.GetAcc2Liste(), source);
+  zun::test::AddLibraryEntry(layout.GetAcc2Liste(), page);
   uint32_t const first = layout.GetAcc2Liste()->GetNbElem() - 1;
   auto* plan = new (layout.GetNouveau(sizeof(Accessoire2D))) Accessoire2D;
   plan->IAccessoire2D(&layout, nullptr, first, 4);

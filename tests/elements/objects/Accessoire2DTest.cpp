@@ -49,6 +49,7 @@
 #include "support/NativeFile.h"
 #include "support/RecordingDevice.h"
 #include "support/TempFolder.h"
+#include "support/LibraryEntry.h"
 
 namespace zun::test {
 namespace {
@@ -112,16 +113,6 @@ void WriteSource(std::string const& path, bool selectFirst = false) {
   ASSERT_TRUE(WriteNativeFile(src, path));
 }
 
-// A library entry naming `path` by its absolute colon name.
-void AddEntry(BddListe* list, std::string const& path) {
-  std::string name = path[0] == '/' ? path.substr(1) : path;
-  for (char& ch : name) ch = ch == '/' ? ':' : ch;
-  auto* entry = new (list->GetNouveau(sizeof(ElemBddListe))) ElemBddListe;
-  entry->IElemBddListe(name.c_str(), 2);
-  list->AjouterNouveau();
-  list->Unlock();
-}
-
 // A PDF of `pages` A4 portrait pages.
 void WritePdf(std::string const& path, int pages) {
   QPdfWriter writer(QString::fromStdString(path));
@@ -141,7 +132,7 @@ class Accessoire2DTest : public ElementBase {
     InitDessinSystem();
     source = folder.File("Source");
     WriteSource(source);
-    AddEntry(base.GetAcc2Liste(), source);
+    zun::test::AddLibraryEntry(base.GetAcc2Liste(), source);
   }
 
   uint32_t AddPlaced(int16_t number, uint32_t flags = 0, bool clipped = false, uint32_t entry = 1) {
@@ -409,7 +400,7 @@ TEST_F(Accessoire2DTest, PdfEntriesAreKnownByTheirLowerCaseExtension) {
   uint32_t entry = 1;
   for (Case const c : {Case{"plan.pdf", 1}, Case{"plan.PDF", 0}, Case{"plan.pdf.zun", 0}, Case{"pdf", 0}}) {
     WritePdf(folder.File(c.name), 1);
-    AddEntry(base.GetAcc2Liste(), folder.File(c.name));
+    zun::test::AddLibraryEntry(base.GetAcc2Liste(), folder.File(c.name));
     ++entry;
     uint32_t const id = AddPlaced(1, 0, false, entry);
     EXPECT_EQ(Placed(id)->IsImageExt(), c.pdf) << c.name;
@@ -424,7 +415,7 @@ TEST_F(Accessoire2DTest, PdfPageIsClampedAndFittedIntoTheClip) {
   }
   std::string const pdf = folder.File("sheet.pdf");
   WritePdf(pdf, 3);
-  AddEntry(base.GetAcc2Liste(), pdf);
+  zun::test::AddLibraryEntry(base.GetAcc2Liste(), pdf);
   uint32_t const id = AddPlaced(9, 0, false, 2);
   Accessoire2D* a = Placed(id);
   EXPECT_EQ(a->FitToClip(), -1);
@@ -465,7 +456,7 @@ TEST_F(Accessoire2DTest, PdfPageTakesItsCropOrMediaBox) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
-  AddEntry(base.GetAcc2Liste(), pdf);
+  zun::test::AddLibraryEntry(base.GetAcc2Liste(), pdf);
   uint32_t const id = AddPlaced(1, 0, true, 2);
   XPoint3 const corners[4] = {XPoint3(0, 0, 0), XPoint3(0, 100000, 0), XPoint3(100000, 100000, 0),
                               XPoint3(100000, 0, 0)};
@@ -596,7 +587,7 @@ TEST_F(Accessoire2DTest, ConstructionRecords) {
 // ---------------------------------------------------------------- computing
 
 TEST_F(Accessoire2DTest, ComputationWithoutSourceChangesNothing) {
-  AddEntry(base.GetAcc2Liste(), folder.File("Missing"));
+  zun::test::AddLibraryEntry(base.GetAcc2Liste(), folder.File("Missing"));
   struct Case {
     const char* what;
     uint32_t entry;
@@ -681,7 +672,7 @@ TEST_F(Accessoire2DTest, AxonometriesAreHiddenOnlyWhenSavedAsPerspectives) {
     }
     ASSERT_TRUE(WriteNativeFile(src, path));
   }
-  AddEntry(base.GetAcc2Liste(), path);
+  zun::test::AddLibraryEntry(base.GetAcc2Liste(), path);
   // The run's zone, as the program makes it at start-up.
   InitPers();
   // The length of line each drawing shows.
@@ -730,8 +721,8 @@ TEST_F(Accessoire2DTest, SectionsTakeTheirSetOrTheFirstOrNone) {
   };
   write(folder.File("Cut"), true);
   write(folder.File("NoSets"), false);
-  AddEntry(base.GetAcc2Liste(), folder.File("Cut"));
-  AddEntry(base.GetAcc2Liste(), folder.File("NoSets"));
+  zun::test::AddLibraryEntry(base.GetAcc2Liste(), folder.File("Cut"));
+  zun::test::AddLibraryEntry(base.GetAcc2Liste(), folder.File("NoSets"));
   auto shown = [&](uint32_t entry, int16_t number) {
     uint32_t const id = AddPlaced(number, 0, false, entry);
     double length = 0;
@@ -771,7 +762,7 @@ TEST_F(Accessoire2DTest, SunAndShadowsAreCastUnlessTheElementRefusesThem) {
     }
     ASSERT_TRUE(WriteNativeFile(src, path));
   }
-  AddEntry(base.GetAcc2Liste(), path);
+  zun::test::AddLibraryEntry(base.GetAcc2Liste(), path);
   auto kinds = [&](int16_t number, uint32_t flags) {
     uint32_t const id = AddPlaced(number, flags, false, 2);
     std::map<std::string, int> counts;

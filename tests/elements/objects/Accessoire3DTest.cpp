@@ -24,6 +24,7 @@
 #include "prefs/Acc3Param.h"
 #include "support/TempFolder.h"
 #include "support/NativeFile.h"
+#include "support/LibraryEntry.h"
 
 namespace zun::test {
 namespace {
@@ -43,15 +44,6 @@ void WriteLibrary(std::string const& path) {
   ASSERT_TRUE(zun::test::WriteNativeFile(lib, path));
 }
 
-void AddEntry(BddListe* list, std::string const& path) {
-  std::string name = path.substr(1);
-  for (char& ch : name) ch = ch == '/' ? ':' : ch;
-  auto* entry = new (list->GetNouveau(sizeof(ElemBddListe))) ElemBddListe;
-  entry->IElemBddListe(name.c_str(), 2);
-  list->AjouterNouveau();
-  list->Unlock();
-}
-
 struct Counter : ProcAction {
   short ActionSeg(XPoint3 const& a, XPoint3 const& b) override {
     segs.push_back({a, b});
@@ -64,8 +56,8 @@ class Accessoire3DTest : public ElementBase {
  protected:
   Accessoire3DTest() {
     WriteLibrary(folder.File("Object"));
-    AddEntry(base.GetAcc3Liste(), folder.File("Object"));
-    AddEntry(base.GetHuiListe(), folder.File("Object"));
+    zun::test::AddLibraryEntry(base.GetAcc3Liste(), folder.File("Object"));
+    zun::test::AddLibraryEntry(base.GetHuiListe(), folder.File("Object"));
   }
   uint32_t AddObject(XPoint3 origin, short type, double orientation = 0.0, uint32_t flags = 0) {
     return Add<Accessoire3D>([&](Accessoire3D& a) {
@@ -562,7 +554,7 @@ TEST_F(Accessoire3DTest, CopyIntoAnotherDocumentReAddsItsLibraryEntry) {
   BaseDD other;
   other.IBaseDD(nullptr, 0, 1);
   WriteLibrary(folder.File("Other"));
-  AddEntry(other.GetAcc3Liste(), folder.File("Other"));
+  zun::test::AddLibraryEntry(other.GetAcc3Liste(), folder.File("Other"));
   auto entryName = [](BddListe* list, uint32_t n) {
     char name[ElemBddListe::kNameSize + 16] = {};
     static_cast<ElemBddListe*>(list->GetElement(n))->GetRelatifName(name);

@@ -18,6 +18,7 @@
 #include "model/Historique.h"
 #include "support/TempFolder.h"
 #include "support/NativeFile.h"
+#include "support/LibraryEntry.h"
 
 namespace zun::test {
 namespace {
@@ -194,12 +195,7 @@ TEST_F(OpeningConstructionTest, FrameOpeningTakesItsSizeFromTheLibraryDocument) 
   WriteFrameDocument(path);
   BddListe* frames = base.GetHuiListe();
   ASSERT_NE(frames, nullptr);
-  std::string name = path.substr(1);
-  for (char& ch : name) ch = ch == '/' ? ':' : ch;
-  auto* entry = new (frames->GetNouveau(sizeof(ElemBddListe))) ElemBddListe;
-  entry->IElemBddListe(name.c_str(), 2);
-  frames->AjouterNouveau();
-  frames->Unlock();
+  zun::test::AddLibraryEntry(frames, path);
 
   uint32_t const wall = AddWall();
   Replay(wall);

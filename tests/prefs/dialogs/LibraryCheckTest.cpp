@@ -19,6 +19,7 @@
 #include "prefs/dialogs/DialogScript.h"
 #include "support/NativeFile.h"
 #include "support/TempFolder.h"
+#include "support/LibraryEntry.h"
 
 namespace zun::test {
 namespace {
@@ -59,11 +60,7 @@ class LibraryCheckTest : public ::testing::Test {
     ASSERT_TRUE(WriteNativeFile(library, path));
   }
   void AddEntry(const std::string& path) {
-    void* place = List()->GetNouveau(sizeof(ElemBddListe));
-    auto* entry = new (place) ElemBddListe;
-    entry->IElemBddListe(zun::PathToColonName(path).c_str(), 2);
-    List()->AjouterNouveau();
-    List()->Unlock();
+    zun::test::AddLibraryEntry(List(), path);
   }
   uint32_t Place(uint32_t entry) {
     void* room = Base()->GetNouveau(sizeof(Accessoire3D));

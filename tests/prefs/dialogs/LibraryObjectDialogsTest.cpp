@@ -23,6 +23,7 @@
 #include "prefs/dialogs/LibraryObjectDialogs.h"
 #include "support/NativeFile.h"
 #include "support/TempFolder.h"
+#include "support/LibraryEntry.h"
 
 namespace zun::test {
 namespace {
@@ -243,15 +244,6 @@ void WriteSource(std::string const& path) {
   ASSERT_TRUE(WriteNativeFile(src, path));
 }
 
-void AddEntry(BddListe* list, std::string const& path) {
-  std::string name = path[0] == '/' ? path.substr(1) : path;
-  for (char& ch : name) ch = ch == '/' ? ':' : ch;
-  auto* entry = new (list->GetNouveau(sizeof(ElemBddListe))) ElemBddListe;
-  entry->IElemBddListe(name.c_str(), 2);
-  list->AjouterNouveau();
-  list->Unlock();
-}
-
 // The item of a pop-up whose text holds `part`; 0 when none.
 short ItemWith(TDialogView& menu, const std::string& part) {
   auto const& items = menu.GetItems();
@@ -266,9 +258,9 @@ class PlacedDrawingDialogTest : public LibraryObjectDialogsTest {
   PlacedDrawingDialogTest() {
     InitDessinSystem();
     WriteSource(folder.File("Source"));
-    AddEntry(base.GetAcc2Liste(), folder.File("Source"));
-    AddEntry(base.GetAcc2Liste(), folder.File("Sheet.pdf"));
-    AddEntry(base.GetAcc2Liste(), folder.File("Missing"));
+    zun::test::AddLibraryEntry(base.GetAcc2Liste(), folder.File("Source"));
+    zun::test::AddLibraryEntry(base.GetAcc2Liste(), folder.File("Sheet.pdf"));
+    zun::test::AddLibraryEntry(base.GetAcc2Liste(), folder.File("Missing"));
   }
   // A drawing of saved drawing 1, computed once and dated long ago.
   uint32_t AddPlaced(uint32_t entry = 1) {
