@@ -79,7 +79,7 @@ void Drive(TApplicationZuN& application, Outcome& outcome, Building const& build
   application.Quit();
 }
 
-TEST(BuildingPerspectiveWindow, ThePerspectiveCommandDrawsTheBuildingFromTheStreet) {
+TEST(StreetViewWindow, ThePerspectiveCommandDrawsTheBuildingFromTheStreet) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   zun::test::TempFolder folder;
@@ -102,7 +102,7 @@ TEST(BuildingPerspectiveWindow, ThePerspectiveCommandDrawsTheBuildingFromTheStre
   }
   zun::platform::SetDialogService(nullptr);
   ASSERT_TRUE(outcome.driven) << outcome.failure;
-  std::string const picture = ScratchFolder() + "/BuildingPerspective-street.png";
+  std::string const picture = ScratchFolder() + "/StreetView-storeys.png";
   outcome.shot.save(QString::fromStdString(picture));
   RecordProperty("picture", picture);
   EXPECT_EQ(outcome.slot, 2u) << "the street camera is not current";
