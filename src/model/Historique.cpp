@@ -147,14 +147,7 @@ void PntC::Modifier(TMatrice4* m) {
 
 short PntC::Write(TZunFile* file) const {
   zun::FileRecord<kDiskSize> record;
-  record.Put(fType);
-  record.Put(fOptions);
-  record.Put(fPoint);
-  record.Put(fVecteur);
-  record.Put(fId1);
-  record.Put(fMod1);
-  record.Put(fId2);
-  record.Put(fMod2);
+  PutFields(record);
   return record.WriteTo(file);
 }
 
@@ -228,6 +221,19 @@ void Historique::DoNeedDiskSpace(int32_t& size) const {
 }
 
 short Historique::Write(TZunFile* file) const {
+  // Most elements of a document carry a record, so most records go straight into the file's
+  // buffer in one span, as the elements' own fields do; one across the buffer's end goes piece by
+  // piece.
+  int64_t const bytes = TailleDisque(fNbPntC, fNbParam);
+  if (unsigned char* room = bytes <= TZunFile::kBufferSize ? file->WriteSpan(static_cast<int32_t>(bytes)) : nullptr) {
+    zun::SpanRecord record(room);
+    record.Put(fNbPntC);
+    record.Put(fNumFonction);
+    record.Put(fNbParam);
+    for (uint32_t k = 0; k < fNbPntC; ++k) Points()[k].PutFields(record);
+    for (uint32_t k = 0; k < fNbParam; ++k) record.Put(Params()[k]);
+    return 0;
+  }
   zun::FileRecord<kDiskHeadSize> head;
   head.Put(fNbPntC);
   head.Put(fNumFonction);

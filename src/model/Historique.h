@@ -71,6 +71,19 @@ class PntC {
 
   short Write(TZunFile* file) const;
   short Read(TZunFile* file);
+  // Stores the point's fields in file order in a record being gathered (zun::FileRecord or
+  // zun::SpanRecord), for a writer that puts several points in one transfer.
+  template <class Record>
+  void PutFields(Record& record) const {
+    record.Put(fType);
+    record.Put(fOptions);
+    record.Put(fPoint);
+    record.Put(fVecteur);
+    record.Put(fId1);
+    record.Put(fMod1);
+    record.Put(fId2);
+    record.Put(fMod2);
+  }
 
  private:
   int16_t fType = ePntCUndefined;
