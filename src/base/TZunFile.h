@@ -143,6 +143,15 @@ class TZunFile : public TFile {
   // through a copy. Null when the buffer must first be flushed or turned round; the writer then
   // hands its bytes to WriteBytes.
   unsigned char* WriteSpan(int32_t n) { return n >= 0 ? Room(n) : nullptr; }
+  // The `n` bytes written from the logical position `position` on, while they still wait in the
+  // write buffer; null once they have gone to the system, or when they were never written.
+  const unsigned char* WrittenFrom(int64_t position, int32_t n) const {
+    if (fLastOperation != kLastWrite || n < 0) return nullptr;
+    int64_t const end = Position();
+    int64_t const start = end - fPosition;
+    if (position < start || position + n > end) return nullptr;
+    return fBuffer + (position - start);
+  }
 
   short Read(int32_t* value) { return ReadLE(value); }
   short Write(const int32_t* value);

@@ -173,9 +173,9 @@ short PatchWord(TZunFile* file, int32_t at, uint32_t value) {
 }  // namespace
 
 // The chunk's length is the elements' size estimate; it precedes the records but is only known
-// after a walk of every element. The estimate is added up while the records are written, each
-// element taken once while its bytes are at hand, and the length is written in its place after
-// them. A file that cannot tell its position gets the estimate first, by a walk of its own.
+// after a walk of every element. The estimate is added up while the records are written, and the
+// length is written in its place after them. A file that cannot tell its position gets the estimate
+// first, by a walk of its own.
 short BaseDD::WriteListe(TZunFile* file, uint32_t tag) {
   bool const wasLocked = IsLocked();
   uint32_t const count = GetNbElem();
@@ -188,9 +188,21 @@ short BaseDD::WriteListe(TZunFile* file, uint32_t tag) {
   code |= file->Write(&length);
   code |= file->Write(&count);
   int32_t walked = 12;
+  // Where the next record starts: the records follow one another.
+  int64_t start = patchLater ? file->Position() : 0;
   ForEachElementLocked(*this, fIndex, [&](ElemBase* element) {
     code |= element->WriteElemBase(file);
-    if (patchLater) AddEstimate(element, walked);
+    if (!patchLater) return;
+    int64_t const recordStart = start;
+    start = file->Position();
+    // Every record's length word is its element's estimate less the type and length words: while
+    // the word still waits in the file's buffer, it is taken from there instead of asking the
+    // element's classes a second time, which cost an eighth of a save of walls.
+    if (unsigned char const* word = file->WrittenFrom(recordStart + 4, 4)) {
+      walked += static_cast<int32_t>(zun::file_order::LoadValue<uint32_t>(word)) + 8;
+    } else {
+      AddEstimate(element, walked);
+    }
   });
   if (patchLater) code |= PatchWord(file, lengthAt, static_cast<uint32_t>(walked - 8));
   if (!wasLocked) Unlock();
