@@ -560,9 +560,9 @@ ElemBase* zun::ElementBuilder::BuildFirst(void* place, uint32_t type) {
   auto const* bytes = static_cast<unsigned char const*>(place);
   kind.fresh.assign(bytes, bytes + size);
   kind.offset = reinterpret_cast<unsigned char const*>(element) - bytes;
+  fDated = kind.dated;
   fKinds.push_back(std::move(kind));
-  fLast = fKinds.size() - 1;
-  fDated = fKinds[fLast].dated;
+  fLastKind = &fKinds.back();
   return element;
 }
 

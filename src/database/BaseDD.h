@@ -659,11 +659,11 @@ class ElementBuilder {
   // The kinds met so far, the last one met first: a document mostly repeats one kind or takes a
   // few in turn. There are no more entries than kinds.
   Kind const* Find(uint32_t type) {
-    if (!fKinds.empty() && fKinds[fLast].type == type) return &fKinds[fLast];
-    for (std::size_t k = 0; k < fKinds.size(); ++k) {
-      if (fKinds[k].type == type) {
-        fLast = k;
-        return &fKinds[k];
+    if (fLastKind != nullptr && fLastKind->type == type) return fLastKind;
+    for (Kind const& kind : fKinds) {
+      if (kind.type == type) {
+        fLastKind = &kind;
+        return fLastKind;
       }
     }
     return nullptr;
@@ -672,7 +672,8 @@ class ElementBuilder {
   ElemBase* BuildFirst(void* place, uint32_t type);
 
   std::vector<Kind> fKinds;
-  std::size_t fLast = 0;
+  // Into fKinds, set again whenever it grows.
+  Kind const* fLastKind = nullptr;
   bool fDated = false;
 };
 
