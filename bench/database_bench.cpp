@@ -10,8 +10,9 @@
 // that a load on the machine falls on all of them alike: opening against reading the file in
 // 64 KiB pieces and first touching a new block as large as the list it gives; saving against
 // writing the same bytes in 64 KiB pieces to a new file, fsync and rename over the old one.
-// `open_over_floor` and `save_over_floor` are the product's times over the floors' (1 = the
-// system's own speed).
+// `open_over_floor` and `save_over_floor` are the product's best times over the floors' best (1 =
+// the system's own speed); the `_median` figures are the medians of the same ratios taken round by
+// round, which a machine whose load comes and goes moves less.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -285,8 +286,8 @@ long ThreadFaults() {
   return usage.ru_minflt + usage.ru_majflt;
 }
 
-// The best thread CPU time and the best wall time of the runs of one step, and the page faults
-// of its last run.
+// The best thread CPU time and the best wall time of the runs of one step, every run's CPU time,
+// and the page faults of its last run.
 struct Best {
   template <class Step>
   void Time(Step&& step) {
@@ -294,14 +295,30 @@ struct Best {
     auto const wall = Clock::now();
     double const start = ThreadSeconds();
     step();
-    cpu = std::min(cpu, ThreadSeconds() - start);
+    double const took = ThreadSeconds() - start;
+    runs.push_back(took);
+    cpu = std::min(cpu, took);
     this->wall = std::min(this->wall, std::chrono::duration<double>(Clock::now() - wall).count());
     faults = ThreadFaults() - faulted;
   }
   double cpu = 1e9;
   double wall = 1e9;
   long faults = 0;
+  std::vector<double> runs;
 };
+
+// The median over the rounds of a step's time over its floor's in the same round. A machine
+// whose load comes and goes (a shared host taking its cores back) moves a best of thirty by a
+// tenth from one run to the next; a step and its floor timed side by side share the moment.
+double MedianOfRatios(Best const& step, Best const& floor) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < step.runs.size() && i < floor.runs.size(); ++i) {
+    if (floor.runs[i] > 0) ratios.push_back(step.runs[i] / floor.runs[i]);
+  }
+  if (ratios.empty()) return 0;
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  return ratios[ratios.size() / 2];
+}
 
 void BM_OpenSaveAgainstSystem(benchmark::State& state) {
   std::string const path = TempPath();
@@ -341,11 +358,13 @@ void BM_OpenSaveAgainstSystem(benchmark::State& state) {
   state.counters["open_ms"] = open.cpu * 1e3;
   state.counters["open_floor_ms"] = openFloor.cpu * 1e3;
   state.counters["open_over_floor"] = open.cpu / openFloor.cpu;
+  state.counters["open_over_floor_median"] = MedianOfRatios(open, openFloor);
   state.counters["open_faults"] = double(open.faults);
   state.counters["open_floor_faults"] = double(openFloor.faults);
   state.counters["save_ms"] = save.cpu * 1e3;
   state.counters["save_floor_ms"] = saveFloor.cpu * 1e3;
   state.counters["save_over_floor"] = save.cpu / saveFloor.cpu;
+  state.counters["save_over_floor_median"] = MedianOfRatios(save, saveFloor);
   state.counters["save_faults"] = double(save.faults);
   state.counters["save_floor_faults"] = double(saveFloor.faults);
   state.counters["save_wall_ms"] = save.wall * 1e3;
