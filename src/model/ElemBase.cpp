@@ -107,10 +107,7 @@ ElemBase& ElemBase::operator=(ElemBase const& other) {
 
 // Elements go when their list is emptied, usually with no OpenGL context current: the OpenGL layer
 // then keeps the names until a context is.
-void ElemBase::Modified() {
-  FlagON(kElemExtentStale | kElemDisplayListStale | kElemGreenListStale);
-  if (ExtentIndex::AnyAlive()) ExtentIndex::NoteChanged(fBase, GetID());
-}
+void ElemBase::TellExtentIndex() { ExtentIndex::NoteChanged(fBase, GetID()); }
 
 ElemBase::~ElemBase() {
   // Most elements, and every undo copy, have none.

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "database/ExtentIndex.h"
 #include "geometry/CodeVoir.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
@@ -187,9 +188,12 @@ class ElemBase : public ElemListe {
   void FlagONOFF(uint32_t mask) { fFlags ^= mask; }
   void SetFlag(uint32_t mask, bool on) { on ? FlagON(mask) : FlagOFF(mask); }
   void SetFlags(uint32_t flags) { fFlags = flags; }
-  // The extent and both display lists must be rebuilt.
-  // The database's extent index hears of it too.
-  void Modified();
+  // The extent and both display lists must be rebuilt. The database's extent index hears of it
+  // too, when there is one alive. Inline: every element read from a file passes here twice.
+  void Modified() {
+    FlagON(kElemExtentStale | kElemDisplayListStale | kElemGreenListStale);
+    if (ExtentIndex::AnyAlive()) TellExtentIndex();
+  }
   bool HasHistorique() const { return Is(kElemHasHistorique); }
 
   // ---- family (the database's list is locked by these and left locked)
@@ -543,6 +547,7 @@ class ElemBase : public ElemListe {
   short NearestPointNumber(XPoint3 const& p, short first, short last, double limit) const;
 
  private:
+  void TellExtentIndex();
   template <class Visitor, class Own, class Child>
   short FamilyWalk(Visitor& visitor, Own own, Child child) const;
   // The value the father answers, for a child; the element's own otherwise.
