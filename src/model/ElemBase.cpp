@@ -105,10 +105,10 @@ ElemBase& ElemBase::operator=(ElemBase const& other) {
   return *this;
 }
 
-// Elements go when their list is emptied, usually with no OpenGL context current: the OpenGL layer
-// then keeps the names until a context is.
 void ElemBase::TellExtentIndex() { ExtentIndex::NoteChanged(fBase, GetID()); }
 
+// Elements go when their list is emptied, usually with no OpenGL context current: the OpenGL layer
+// then keeps the names until a context is.
 ElemBase::~ElemBase() {
   // Most elements, and every undo copy, have none.
   if (fIndexGL != 0) zun::platform::ReleaseDisplayList(fIndexGL);
