@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/ZunFileFixture.h"
 #include "database/BaseDD.h"
 #include "elements/blocks/Bloc.h"
 #include "elements/curves/Segment3.h"
@@ -209,6 +210,52 @@ TEST_F(HistoriqueTest, ReplayRebuildsFromTheRecordAndDropsARecordThatFails) {
   EXPECT_FALSE(segment->HasHistorique());
   EXPECT_EQ(segment->ExecuteHistos(), 0);
   base.Unlock();
+}
+
+// A record goes to the file in one piece when the buffer has room for it and field by field when it
+// runs across the buffer's end: both ways must give the same bytes, which read back as the record.
+TEST_F(HistoriqueTest, ARecordAcrossTheBufferEndGivesTheBytesOfOneWrittenWhole) {
+  alignas(8) unsigned char room[Historique::Taille(3, 2)] = {};
+  auto* record = reinterpret_cast<Historique*>(room);
+  record->Init(1207, 3, 2);
+  for (uint32_t k = 1; k <= 3; ++k) {
+    XPoint3 p(1.5 * k, -2.25 * k, 1e6 + k);
+    XVecteur3 v(0.0, k, -1.0);
+    PntC point;
+    point.Init(ePntCNearest, &p, 40 + k, -int32_t(k), 70 + k, int32_t(k), &v, 1, 0);
+    ASSERT_EQ(record->SetPntC(point, k), 0);
+  }
+  ASSERT_EQ(record->SetParam(0.1, 1), 0);
+  ASSERT_EQ(record->SetParam(-3e-7, 2), 0);
+  int32_t size = 0;
+  record->DoNeedDiskSpace(size);
+
+  zun::test::ZunFileFixture whole;
+  std::string const alone = whole.Written([&](TZunFile& file) { EXPECT_EQ(record->Write(&file), 0); });
+  ASSERT_EQ(alone.size(), static_cast<std::size_t>(size));
+  // Before the record: none, most of the buffer, and the buffer but for the record's end, its
+  // points, its head or one byte; and the buffer full.
+  int32_t const buffer = TZunFile::kBufferSize;
+  for (int32_t const before : {0, 1000, buffer - size, buffer - size + 1, buffer - 20, buffer - 12, buffer - 11,
+                               buffer - 1, buffer}) {
+    SCOPED_TRACE(before);
+    std::string const filler(static_cast<std::size_t>(before), '\x5a');
+    zun::test::ZunFileFixture fixture;
+    std::string const bytes = fixture.Written([&](TZunFile& file) {
+      EXPECT_EQ(file.WriteBytes(filler.data(), before), 0);
+      EXPECT_EQ(record->Write(&file), 0);
+    });
+    ASSERT_EQ(bytes.size(), filler.size() + alone.size());
+    EXPECT_TRUE(bytes.substr(filler.size()) == alone);
+
+    ASSERT_EQ(fixture.OpenOver(bytes), 0);
+    ASSERT_EQ(fixture.File().SetDataMark(before, kFromStart), 0);
+    alignas(8) unsigned char again[Historique::Taille(3, 2)] = {};
+    auto* read = reinterpret_cast<Historique*>(again);
+    ASSERT_EQ(read->Read(&fixture.File(), sizeof again), 0);
+    zun::test::ZunFileFixture output;
+    EXPECT_TRUE(output.Written([&](TZunFile& file) { EXPECT_EQ(read->Write(&file), 0); }) == alone);
+  }
 }
 
 }  // namespace
