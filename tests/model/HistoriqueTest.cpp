@@ -233,11 +233,12 @@ TEST_F(HistoriqueTest, ARecordAcrossTheBufferEndGivesTheBytesOfOneWrittenWhole) 
   zun::test::ZunFileFixture whole;
   std::string const alone = whole.Written([&](TZunFile& file) { EXPECT_EQ(record->Write(&file), 0); });
   ASSERT_EQ(alone.size(), static_cast<std::size_t>(size));
-  // Before the record: none, most of the buffer, and the buffer but for the record's end, its
-  // points, its head or one byte; and the buffer full.
+  // Before the record: none, some, and the buffer but room for the whole record, for all of it but
+  // its last byte, for its head and points and part of its parameters, for its head and part of its
+  // points, for its head alone, for part of its head, or one byte; and the buffer full.
   int32_t const buffer = TZunFile::kBufferSize;
-  for (int32_t const before : {0, 1000, buffer - size, buffer - size + 1, buffer - 20, buffer - 12, buffer - 11,
-                               buffer - 1, buffer}) {
+  for (int32_t const before : {0, 1000, buffer - size, buffer - size + 1, buffer - 220, buffer - 20,
+                               buffer - 12, buffer - 11, buffer - 1, buffer}) {
     SCOPED_TRACE(before);
     std::string const filler(static_cast<std::size_t>(before), '\x5a');
     zun::test::ZunFileFixture fixture;
