@@ -37,6 +37,7 @@
 #include "support/RealWindowSteps.h"
 #include "support/TempFolder.h"
 #include "support/TestScratch.h"
+#include "support/WindowDriving.h"
 #include "support/LibraryEntry.h"
 
 namespace {
@@ -79,10 +80,7 @@ struct Outcome {
 
 void Fail(TApplicationZuN& application, Outcome& outcome, std::string const& why) {
   if (outcome.failure.empty()) outcome.failure = why;
-  static zun::platform::ScriptedDialogs dontSave;
-  for (int k = 0; k < 4; ++k) dontSave.Push(zun::FourCC("dont"));
-  zun::platform::SetDialogService(&dontSave);
-  application.Quit();
+  zun::test::xwindow::QuitWithoutSaving(application, 4);
 }
 
 QImage Grab(TZunDoc* doc) {
@@ -174,18 +172,8 @@ TEST(LayoutToolsWindow, APlacedFramedDrawingMovedInsideOpensAgainAsItWas) {
   std::string const saved = folder.File("Sheet.zun");
   ASSERT_TRUE(zun::test::WriteWallPlanSource(source));
 
-  int argc = 1;
-  char name[] = "zun";
-  char* argv[] = {name, nullptr};
   Outcome outcome;
-  {
-    zun::framework::DesktopSession session(argc, argv, "ZuN");
-    TApplicationZuN application;
-    application.SetLaunchFiles(session.Arguments(), true);
-    QTimer::singleShot(300, [&] { Drive(application, outcome, source, saved); });
-    QTimer::singleShot(40000, [&] { application.Quit(); });
-    application.Run();
-  }
+  zun::test::window::RunProgram([&](TApplicationZuN& application) { Drive(application, outcome, source, saved); }, 40000);
   zun::platform::SetDialogService(nullptr);
   ASSERT_TRUE(outcome.driven) << outcome.failure;
   outcome.before.save(QString::fromStdString(ScratchFolder() + "/LayoutTools-before.png"));

@@ -39,8 +39,10 @@
 #include "platform/framework/TWindow.h"
 #include "support/NativeFile.h"
 #include "support/PlanSource.h"
+#include "support/RealWindowSteps.h"
 #include "support/TempFolder.h"
 #include "support/TestScratch.h"
+#include "support/WindowDriving.h"
 #include "support/LibraryEntry.h"
 
 namespace {
@@ -160,10 +162,7 @@ void Drive(TApplicationZuN& application, Outcome& outcome, Files const& files) {
   outcome.besideLine = pixel(XPoint3(kPageOrigin.x, kPageOrigin.y + 15 * unitsPerPoint, 0));
   outcome.shot = widget->grab().toImage();
   outcome.driven = true;
-  static zun::platform::ScriptedDialogs dontSave;
-  for (int k = 0; k < 4; ++k) dontSave.Push(zun::FourCC("dont"));
-  zun::platform::SetDialogService(&dontSave);
-  application.Quit();
+  zun::test::xwindow::QuitWithoutSaving(application, 4);
 }
 
 TEST(PlacedDrawingWindow, TheLayoutShowsTheClippedPlanAndThePage) {
@@ -174,18 +173,8 @@ TEST(PlacedDrawingWindow, TheLayoutShowsTheClippedPlanAndThePage) {
   ASSERT_TRUE(zun::test::WriteWallPlanSource(files.source));
   WritePage(files.page);
 
-  int argc = 1;
-  char name[] = "zun";
-  char* argv[] = {name, nullptr};
   Outcome outcome;
-  {
-    zun::framework::DesktopSession session(argc, argv, "ZuN");
-    TApplicationZuN application;
-    application.SetLaunchFiles(session.Arguments(), true);
-    QTimer::singleShot(300, [&] { Drive(application, outcome, files); });
-    QTimer::singleShot(20000, [&] { application.Quit(); });
-    application.Run();
-  }
+  zun::test::window::RunProgram([&](TApplicationZuN& application) { Drive(application, outcome, files); }, 20000);
   zun::platform::SetDialogService(nullptr);
   ASSERT_TRUE(outcome.driven) << outcome.failure;
   QImage const& shot = outcome.shot;

@@ -26,6 +26,7 @@
 #include "support/RealWindowSteps.h"
 #include "support/TempFolder.h"
 #include "support/TestScratch.h"
+#include "support/WindowDriving.h"
 
 namespace {
 
@@ -73,10 +74,7 @@ void Drive(TApplicationZuN& application, Outcome& outcome, Building const& build
   QTest::qWait(300);
   outcome.shot = view->GetWidget()->grab().toImage();
   outcome.driven = true;
-  static zun::platform::ScriptedDialogs dontSave;
-  for (int k = 0; k < 4; ++k) dontSave.Push(zun::FourCC("dont"));
-  zun::platform::SetDialogService(&dontSave);
-  application.Quit();
+  zun::test::xwindow::QuitWithoutSaving(application, 4);
 }
 
 TEST(StreetViewWindow, ThePerspectiveCommandDrawsTheBuildingFromTheStreet) {
@@ -88,18 +86,8 @@ TEST(StreetViewWindow, ThePerspectiveCommandDrawsTheBuildingFromTheStreet) {
   // The document the tool target writes.
   ASSERT_TRUE(building.WriteDocument(path));
 
-  int argc = 1;
-  char name[] = "zun";
-  char* argv[] = {name, nullptr};
   Outcome outcome;
-  {
-    zun::framework::DesktopSession session(argc, argv, "ZuN");
-    TApplicationZuN application;
-    application.SetLaunchFiles(session.Arguments(), true);
-    QTimer::singleShot(300, [&] { Drive(application, outcome, building, path); });
-    QTimer::singleShot(60000, [&] { application.Quit(); });
-    application.Run();
-  }
+  zun::test::window::RunProgram([&](TApplicationZuN& application) { Drive(application, outcome, building, path); }, 60000);
   zun::platform::SetDialogService(nullptr);
   ASSERT_TRUE(outcome.driven) << outcome.failure;
   std::string const picture = ScratchFolder() + "/StreetView-storeys.png";
