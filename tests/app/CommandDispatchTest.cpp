@@ -21,6 +21,7 @@
 #include "platform/framework/TCommand.h"
 #include "prefs/Messages.h"
 #include "prefs/PreferenceApp.h"
+#include "support/AddGroup.h"
 #include "support/CoreApplication.h"
 #include "support/TempFolder.h"
 #include "support/TestDocument.h"
@@ -416,11 +417,7 @@ TEST_F(CommandDispatchTest, SetupMenusEnablesUndoAndRedoFromTheDatabase) {
   EXPECT_TRUE(zun::framework::IsEnabled(kCmdSaveAs));
   EXPECT_FALSE(zun::framework::IsEnabled(32123));  // no OpenGL
 
-  void* room = base.GetNouveau(sizeof(Groupe));
-  auto* group = new (room) Groupe;
-  group->IElemBase(&base, nullptr);
-  base.AjouterElement(group, 1, 0);
-  base.Unlock();
+  zun::test::AddGroup(base, 1);
   ASSERT_TRUE(base.IsUndoable());
   EXPECT_EQ(menus(), std::make_pair(true, false));
   base.Undo(&Doc());

@@ -14,6 +14,7 @@
 #include "model/Groupe.h"
 #include "model/Historique.h"
 #include "model/LCalque.h"
+#include "support/AddGroup.h"
 
 namespace {
 
@@ -25,15 +26,7 @@ using zun::test::ReadBodyAsDocument;
 using zun::test::WordAt;
 using zun::test::ZunFileFixture;
 
-uint32_t AddGroup(BaseDD& base, unsigned char snapshot) {
-  void* room = base.GetNouveau(sizeof(Groupe));
-  auto* group = new (room) Groupe;
-  group->IElemBase(&base, nullptr);
-  base.AjouterElement(group, snapshot, 0);
-  uint32_t const id = group->GetID();
-  base.Unlock();
-  return id;
-}
+using zun::test::AddGroup;
 
 template <class Kind, class Init>
 uint32_t AddElement(BaseDD& base, Init&& init) {

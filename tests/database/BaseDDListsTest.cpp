@@ -15,19 +15,11 @@
 #include "model/StyleCotation.h"
 #include "model/StyleHachure.h"
 #include "model/StyleTexte.h"
+#include "support/AddGroup.h"
 
 namespace {
 
-// A committed group; `snapshot` asks for an undo copy first.
-uint32_t AddGroup(BaseDD& base, unsigned char snapshot) {
-  void* room = base.GetNouveau(sizeof(Groupe));
-  auto* group = new (room) Groupe;
-  group->IElemBase(&base, nullptr);
-  base.AjouterElement(group, snapshot, 0);
-  uint32_t const id = group->GetID();
-  base.Unlock();
-  return id;
-}
+using zun::test::AddGroup;
 
 std::string NameOf(Liste* list, uint32_t id) {
   char name[zun::kNameBufferSize] = {};

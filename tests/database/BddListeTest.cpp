@@ -17,6 +17,7 @@
 #include "elements/objects/Accessoire.h"
 #include "model/Groupe.h"
 #include "platform/framework/FileDialogs.h"
+#include "support/AddGroup.h"
 #include "support/TempFolder.h"
 #include "support/NativeFile.h"
 
@@ -142,11 +143,7 @@ class LibraryChainTest : public ::testing::Test {
   static void WriteDocument(const std::string& path, const std::vector<std::string>& libraries) {
     BaseDD base;
     base.IBaseDD(nullptr, 0, 1);
-    void* room = base.GetNouveau(sizeof(Groupe));
-    auto* group = new (room) Groupe;
-    group->IElemBase(&base, nullptr);
-    base.AjouterElement(group, 0, 0);
-    base.Unlock();
+    zun::test::AddGroup(base);
     for (const std::string& library : libraries) {
       void* place = base.GetAcc3Liste()->GetNouveau(sizeof(ElemBddListe));
       auto* entry = new (place) ElemBddListe;

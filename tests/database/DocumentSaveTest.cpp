@@ -28,6 +28,7 @@
 #include "prefs/Messages.h"
 #include "prefs/PreferenceApp.h"
 #include "prefs/PreferenceDoc.h"
+#include "support/AddGroup.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -48,13 +49,7 @@ void WriteFile(const std::string& path, const std::string& bytes) { ASSERT_TRUE(
 
 void AddGroups(TZunDoc& doc, int count) {
   BaseDD& base = *doc.GetBase();
-  for (int k = 0; k < count; ++k) {
-    void* room = base.GetNouveau(sizeof(Groupe));
-    auto* group = new (room) Groupe;
-    group->IElemBase(&base, nullptr);
-    base.AjouterElement(group, 1, 0);
-    base.Unlock();
-  }
+  for (int k = 0; k < count; ++k) zun::test::AddGroup(base, 1);
 }
 
 // A document whose writer for a chosen format succeeds with a few bytes (standing in for the

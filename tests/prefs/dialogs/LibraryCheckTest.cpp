@@ -17,6 +17,7 @@
 #include "prefs/Acc3Param.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/dialogs/DialogScript.h"
+#include "support/AddGroup.h"
 #include "support/NativeFile.h"
 #include "support/TempFolder.h"
 #include "support/LibraryEntry.h"
@@ -52,11 +53,7 @@ class LibraryCheckTest : public ::testing::Test {
   static void WriteLibrary(const std::string& path) {
     BaseDD library;
     library.IBaseDD(nullptr, 0, 1);
-    void* room = library.GetNouveau(sizeof(Groupe));
-    auto* group = new (room) Groupe;
-    group->IElemBase(&library, nullptr);
-    library.AjouterElement(group, 0, 0);
-    library.Unlock();
+    zun::test::AddGroup(library);
     ASSERT_TRUE(WriteNativeFile(library, path));
   }
   void AddEntry(const std::string& path) {
