@@ -221,23 +221,24 @@ void Historique::DoNeedDiskSpace(int32_t& size) const {
 }
 
 short Historique::Write(TZunFile* file) const {
+  auto const putHead = [this](auto& record) {
+    record.Put(fNbPntC);
+    record.Put(fNumFonction);
+    record.Put(fNbParam);
+  };
   // Most elements of a document carry a record, so most records go straight into the file's
   // buffer in one span, as the elements' own fields do; one across the buffer's end goes piece by
   // piece.
   int64_t const bytes = TailleDisque(fNbPntC, fNbParam);
   if (unsigned char* room = bytes <= TZunFile::kBufferSize ? file->WriteSpan(static_cast<int32_t>(bytes)) : nullptr) {
     zun::SpanRecord record(room);
-    record.Put(fNbPntC);
-    record.Put(fNumFonction);
-    record.Put(fNbParam);
+    putHead(record);
     for (uint32_t k = 0; k < fNbPntC; ++k) Points()[k].PutFields(record);
     for (uint32_t k = 0; k < fNbParam; ++k) record.Put(Params()[k]);
     return 0;
   }
   zun::FileRecord<kDiskHeadSize> head;
-  head.Put(fNbPntC);
-  head.Put(fNumFonction);
-  head.Put(fNbParam);
+  putHead(head);
   short code = head.WriteTo(file);
   for (uint32_t k = 0; k < fNbPntC; ++k) code |= Points()[k].Write(file);
   for (uint32_t k = 0; k < fNbParam; ++k) code |= file->Write(Params() + k);
