@@ -20,13 +20,8 @@ class DFlag {
   // Four little-endian words, drawings 1-32 first: 16 bytes.
   short Write(TZunFile* file) const;
   short Read(TZunFile* file);
-  // The four words from their 16 bytes on file. Inline: every element read passes here.
-  void Load(const unsigned char* bytes) {
-    for (int i = 0; i < 4; ++i) {
-      unsigned char const* word = bytes + 4 * i;
-      fMots[i] = uint32_t{word[0]} | uint32_t{word[1]} << 8 | uint32_t{word[2]} << 16 | uint32_t{word[3]} << 24;
-    }
-  }
+  // The four words from their 16 bytes on file.
+  void Load(const unsigned char* bytes);
   void DoNeedDiskSpace(int32_t& size) const { size += 16; }
 
   uint32_t GetWord(int i) const { return fMots[i]; }
