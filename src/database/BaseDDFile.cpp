@@ -121,19 +121,30 @@ short BaseDD::WriteListePref(TZunFile* file) {
 
 namespace {
 
-// A saving walk is bound by memory more than by its work: an element's lines are asked for a few
-// elements ahead, to arrive while those before are written. Elements mostly lie one after the
-// other, so the next one's offset bounds this one's lines; a cap keeps a far jump from asking for
-// lines of no use. Eight ahead, not three: a line from memory takes longer than three small
-// elements' writing, and the saves of 10^5 groups and of 10^5 walls took a tenth less.
-constexpr uint32_t kAhead = 8;
+// A saving walk is bound by memory more than by its work: the list's lines are asked for a
+// kilobyte ahead of the element being written, to arrive while those before it are written (a
+// line from memory takes longer than three small elements' writing: the saves of 10^5 groups and
+// of 10^5 walls took a tenth less). Elements mostly lie one after the other, so each line is asked
+// for once, as the walk nears it; where the walk jumps, the asking starts again from the element,
+// at most a kilobyte at a step. Lines past the list's end may be asked for: a prefetch never
+// faults.
+class LinesAhead {
+ public:
+  explicit LinesAhead(unsigned char const* data) : fData(data) {}
+  void Ask(uint32_t offset) {
+    uint64_t const target = uint64_t{offset} + kDistance;
+    if (fAsked < offset || fAsked > target) fAsked = offset;
+    for (uint32_t n = 0; fAsked < target && n < kMostLines; ++n, fAsked += kLine) __builtin_prefetch(fData + fAsked);
+  }
 
-inline void PrefetchElement(unsigned char const* data, uint32_t offset, uint32_t next) {
-  constexpr uint32_t kLine = 64;
-  constexpr uint32_t kMostLines = 16;
-  uint32_t const span = next > offset ? std::min(next - offset, kLine * kMostLines) : kLine;
-  for (uint32_t at = 0; at < span; at += kLine) __builtin_prefetch(data + offset + at);
-}
+ private:
+  static constexpr uint32_t kLine = 64;
+  static constexpr uint32_t kDistance = 1024;
+  static constexpr uint32_t kMostLines = 16;
+  unsigned char const* fData;
+  // The offset up to which lines have been asked for.
+  uint64_t fAsked = 0;
+};
 
 // The saving walks take one lock of the index and one of the data block instead of two locks per
 // element. The elements' writers and size estimates add and remove nothing, so no element moves
@@ -145,8 +156,9 @@ void ForEachElementLocked(BaseDD& base, Table& index, Visit&& visit) {
   auto const* offsets = static_cast<uint32_t const*>(index.GetElement(1));
   if (offsets == nullptr) return;
   if (auto* data = static_cast<unsigned char*>(base.OffsetToElemListePtr(0))) {
+    LinesAhead ahead(data);
     for (uint32_t k = 0; k < count; ++k) {
-      if (k + kAhead + 1 < count) PrefetchElement(data, offsets[k + kAhead], offsets[k + kAhead + 1]);
+      ahead.Ask(offsets[k]);
       visit(static_cast<ElemBase*>(reinterpret_cast<ElemListe*>(data + offsets[k])));
     }
   }
