@@ -858,14 +858,14 @@ void ElemBase::DoNeedDiskSpaceHistoriques(int32_t& size) const {
   if (HasHistorique() && GetHistorique(&record) == 0) record->DoNeedDiskSpace(size);
 }
 
-ElemBase::RecordHead ElemBase::HeadOfRecord() {
+ElemBase::RecordHead ElemBase::HeadWithHistorique() {
   int32_t length = 0;
   DoNeedDiskSpace(length);
   // The flags on file promise a construction record only when one is written after the fields;
   // the record found once serves the length and the flags.
   Historique* record = nullptr;
   uint32_t flags = fFlags;
-  if (HasHistorique() && GetHistorique(&record) == 0) {
+  if (GetHistorique(&record) == 0) {
     record->DoNeedDiskSpace(length);
   } else {
     flags &= ~uint32_t{kElemHasHistorique};
@@ -887,13 +887,6 @@ short ElemBase::Read(TZunFile* file) {
   zun::FileFields<kFieldsSize> fields(file);
   TakeCommonFields(fields);
   return fields.Code();
-}
-
-short ElemBase::WriteElemBase(TZunFile* file) {
-  short code = Write(file);
-  // Most elements have no construction record: the flag answers without a call.
-  if (HasHistorique()) code |= WriteHistoriques(file);
-  return code;
 }
 
 short ElemBase::WriteHistoriques(TZunFile* file) {

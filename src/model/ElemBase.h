@@ -274,7 +274,14 @@ class ElemBase : public ElemListe {
   void EffaceUtilisation();
 
   // ---- file record
-  short WriteElemBase(TZunFile* file);
+  // The element's record and its construction record. Inline: the saving walk calls it for every
+  // element.
+  short WriteElemBase(TZunFile* file) {
+    short code = Write(file);
+    // Most elements have no construction record: the flag answers without a call.
+    if (HasHistorique()) code |= WriteHistoriques(file);
+    return code;
+  }
   void DoNeedDiskSpaceHistoriques(int32_t& size) const;
   short WriteHistoriques(TZunFile* file);
   short ReadHistoriques(TZunFile* file);
@@ -501,7 +508,8 @@ class ElemBase : public ElemListe {
   };
   // The head of this element's record: its kind, its length after the length word, its size in
   // memory, and its flags, promising a construction record only when one is written after it.
-  RecordHead HeadOfRecord();
+  // Inline (model/ElemRecord.h): every element a save writes asks for it.
+  inline RecordHead HeadOfRecord();
   // A kind's record goes out, and comes in, in one transfer for the head, the common fields and
   // the fields of the kind's own classes, instead of one per class (model/ElemRecord.h defines
   // these). WriteRecord stores the head, the common fields with head.flags as the flag word, then
@@ -548,6 +556,8 @@ class ElemBase : public ElemListe {
 
  private:
   void TellExtentIndex();
+  // HeadOfRecord for an element flagged with a construction record.
+  RecordHead HeadWithHistorique();
   template <class Visitor, class Own, class Child>
   short FamilyWalk(Visitor& visitor, Own own, Child child) const;
   // The value the father answers, for a child; the element's own otherwise.

@@ -11,6 +11,13 @@
 #include "base/TZunFile.h"
 #include "model/ElemBase.h"
 
+inline ElemBase::RecordHead ElemBase::HeadOfRecord() {
+  if (HasHistorique()) return HeadWithHistorique();
+  int32_t length = 0;
+  DoNeedDiskSpace(length);
+  return {GetType(), static_cast<uint32_t>(length - 8), GetTaille(), fFlags};
+}
+
 template <int32_t Own, class Put>
 short ElemBase::WriteRecord(TZunFile* file, RecordHead const& head, Put&& put) {
   auto store = [&](auto& record) {
