@@ -387,6 +387,12 @@ class FileRecord {
     Put(triple.y);
     Put(triple.z);
   }
+  // Bytes already in the file's order, as they stand.
+  void PutBytes(unsigned char const* bytes, std::size_t n) {
+    if (!Fits(n)) return;
+    std::memcpy(fBytes + fUsed, bytes, n);
+    fUsed += n;
+  }
   short WriteTo(TZunFile* file) const {
     if (fDropped) return -1;
     return file->WriteBytes(fBytes, static_cast<int32_t>(fUsed));
@@ -430,6 +436,11 @@ class SpanRecord {
     Put(triple.x);
     Put(triple.y);
     Put(triple.z);
+  }
+  // Bytes already in the file's order, as they stand.
+  void PutBytes(unsigned char const* bytes, std::size_t n) {
+    std::memcpy(fAt, bytes, n);
+    fAt += n;
   }
   // Where the next field would go.
   const unsigned char* End() const { return fAt; }

@@ -3,13 +3,41 @@
 // the readers and writers of the kinds, not by every user of ElemBase.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "base/TMemo.h"
 #include "base/TZunFile.h"
 #include "model/ElemBase.h"
+
+namespace zun {
+
+// Where, from `object`, the fields given lie in memory side by side in the order given, as they
+// lie on file, on a machine of the file's byte order: such a run goes out or comes in as one copy
+// of its bytes. -1 when they do not (a field moved, padding between, the other byte order). The
+// addresses are the object's plus constants: the compiler answers at compile time.
+// Whether each field ends where the next begins.
+template <class A, class B, class... Rest>
+inline bool SideBySide(A const* a, B const* b, Rest const*... rest) {
+  if (reinterpret_cast<unsigned char const*>(a) + sizeof *a != reinterpret_cast<unsigned char const*>(b)) return false;
+  if constexpr (sizeof...(rest) == 0) {
+    return true;
+  } else {
+    return SideBySide(b, rest...);
+  }
+}
+
+template <class First, class... Rest>
+inline std::ptrdiff_t FileRunAt(void const* object, First const* first, Rest const*... rest) {
+  if constexpr (std::endian::native != std::endian::little) return -1;
+  if (!SideBySide(first, rest...)) return -1;
+  return reinterpret_cast<unsigned char const*>(first) - static_cast<unsigned char const*>(object);
+}
+
+}  // namespace zun
 
 inline ElemBase::RecordHead ElemBase::HeadOfRecord() {
   if (HasHistorique()) return HeadWithHistorique();
@@ -26,18 +54,19 @@ short ElemBase::WriteRecord(TZunFile* file, RecordHead const& head, Put&& put) {
     record.Put(head.memorySize);
     record.Put(fCalque);
     record.Put(fNumPlan);
-    record.Put(fIDPere);
-    record.Put(fIDFrereP);
-    record.Put(fIDMere);
-    record.Put(fIDFrereM);
-    record.Put(fIDFils);
-    record.Put(fNbUtilisation);
-    record.Put(fReserve);
+    // The links and the reserve, and the stamps and the options, lie in memory as on file: each
+    // run goes as one copy, where a store per field was a third of the record's.
+    auto run = [&](auto const*... fields) {
+      std::ptrdiff_t const at = zun::FileRunAt(this, fields...);
+      if (at >= 0) {
+        record.PutBytes(reinterpret_cast<unsigned char const*>(this) + at, (sizeof *fields + ...));
+      } else {
+        (record.Put(*fields), ...);
+      }
+    };
+    run(&fIDPere, &fIDFrereP, &fIDMere, &fIDFrereM, &fIDFils, &fNbUtilisation, &fReserve);
     record.Put(head.flags);
-    record.Put(fNaissance);
-    record.Put(fDeces);
-    record.Put(fOption1);
-    record.Put(fOption2);
+    run(&fNaissance, &fDeces, &fOption1, &fOption2);
     record.Put(fReference);
     for (int i = 0; i < 4; ++i) record.Put(fDessins.GetWord(i));
     put(record);
@@ -69,18 +98,20 @@ void ElemBase::TakeCommonFields(Fields& fields) {
   };
   load(&fCalque);
   load(&fNumPlan);
-  load(&fIDPere);
-  load(&fIDFrereP);
-  load(&fIDMere);
-  load(&fIDFrereM);
-  load(&fIDFils);
-  load(&fNbUtilisation);
-  load(&fReserve);
+  // The runs that lie in memory as on file come in one copy each (see WriteRecord).
+  auto run = [&](auto*... fields) {
+    std::ptrdiff_t const place = zun::FileRunAt(this, fields...);
+    if (place >= 0) {
+      std::size_t const size = (sizeof *fields + ...);
+      std::memcpy(reinterpret_cast<unsigned char*>(this) + place, bytes + at, size);
+      at += size;
+    } else {
+      (load(fields), ...);
+    }
+  };
+  run(&fIDPere, &fIDFrereP, &fIDMere, &fIDFrereM, &fIDFils, &fNbUtilisation, &fReserve);
   load(&fFlags);
-  load(&fNaissance);
-  load(&fDeces);
-  load(&fOption1);
-  load(&fOption2);
+  run(&fNaissance, &fDeces, &fOption1, &fOption2);
   load(&fReference);
   fDessins.Load(bytes + at);
 }

@@ -1,6 +1,7 @@
 // Element records on file, checked against bytes built from the record tables.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "database/BaseDD.h"
 #include "base/TZunFile.h"
 #include "elements/curves/Segment3.h"
+#include "model/ElemRecord.h"
 #include "model/ElemRelation.h"
 #include "model/ElementTestSupport.h"
 #include "model/Groupe.h"
@@ -82,6 +84,26 @@ class ElementRecordTest : public ElementBase {
 
   RecordFile file;
 };
+
+// Fields copied as one run must lie side by side in the file's order: a gap or a field out of
+// place gives the field-by-field way instead of a copy that would shift or swap them on file.
+TEST(FileRunTest, OnlyFieldsSideBySideInTheOrderGivenMakeARun) {
+  struct Layout {
+    uint32_t a = 0;
+    uint32_t b = 0;
+    uint16_t c = 0;
+    uint32_t d = 0;  // after two bytes of padding
+    unsigned char e = 0;
+    unsigned char f = 0;
+  } layout;
+  bool const little = std::endian::native == std::endian::little;
+  EXPECT_EQ(zun::FileRunAt(&layout, &layout.a, &layout.b, &layout.c), little ? 0 : -1);
+  EXPECT_EQ(zun::FileRunAt(&layout, &layout.b, &layout.c), little ? 4 : -1);
+  EXPECT_EQ(zun::FileRunAt(&layout, &layout.d, &layout.e, &layout.f), little ? 12 : -1);
+  EXPECT_EQ(zun::FileRunAt(&layout, &layout.c, &layout.d), -1);  // the padding
+  EXPECT_EQ(zun::FileRunAt(&layout, &layout.b, &layout.a), -1);  // out of order
+  EXPECT_EQ(zun::FileRunAt(&layout, &layout.a, &layout.c), -1);  // a field left out
+}
 
 TEST_F(ElementRecordTest, GroupRecordIsTheElementPartThenReservedFieldAndColour) {
   BaseFields fields;
