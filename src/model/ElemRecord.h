@@ -15,10 +15,6 @@
 
 namespace zun {
 
-// Where, from `object`, the fields given lie in memory side by side in the order given, as they
-// lie on file, on a machine of the file's byte order: such a run goes out or comes in as one copy
-// of its bytes. -1 when they do not (a field moved, padding between, the other byte order). The
-// addresses are the object's plus constants: the compiler answers at compile time.
 // Whether each field ends where the next begins.
 template <class A, class B, class... Rest>
 inline bool SideBySide(A const* a, B const* b, Rest const*... rest) {
@@ -30,6 +26,10 @@ inline bool SideBySide(A const* a, B const* b, Rest const*... rest) {
   }
 }
 
+// Where, from `object`, the fields given lie in memory side by side in the order given, as they
+// lie on file, on a machine of the file's byte order: such a run goes out or comes in as one copy
+// of its bytes. -1 when they do not (a field moved, padding between, the other byte order). The
+// addresses are the object's plus constants: the compiler answers at compile time.
 template <class First, class... Rest>
 inline std::ptrdiff_t FileRunAt(void const* object, First const* first, Rest const*... rest) {
   if constexpr (std::endian::native != std::endian::little) return -1;
@@ -55,7 +55,7 @@ short ElemBase::WriteRecord(TZunFile* file, RecordHead const& head, Put&& put) {
     record.Put(fCalque);
     record.Put(fNumPlan);
     // The links and the reserve, and the stamps and the options, lie in memory as on file: each
-    // run goes as one copy, where a store per field was a third of the record's.
+    // run goes as one copy, where the stores field by field were a tenth of a save of groups.
     auto run = [&](auto const*... fields) {
       std::ptrdiff_t const at = zun::FileRunAt(this, fields...);
       if (at >= 0) {
