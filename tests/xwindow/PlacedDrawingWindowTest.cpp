@@ -1,7 +1,8 @@
 // The program in a real X window: a layout made in its new document, a placed plan of a library
 // document (a wall, clipped to a frame) and a placed PDF page (one black line), is saved, its
-// library removed, and the file opened again. A picture of the reopened window shows the wall
-// inside the frame and not beyond it, and the page's line where the placement puts it.
+// library removed, and the file opened again: it warns of the missing library, and a picture of
+// the reopened window shows the wall inside the frame and not beyond it, and the page's line where
+// the placement puts it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -100,6 +101,8 @@ struct Outcome {
   std::string failure;
   QImage shot;
   QPoint wallIn[2], wallOut[2], lineAt[3], besideLine;
+  // What the reopening asked.
+  std::vector<std::string> warnings;
 };
 
 struct Files {
@@ -128,7 +131,13 @@ void Drive(TApplicationZuN& application, Outcome& outcome, Files const& files) {
   std::remove(files.source.c_str());
   std::string const copy = files.saved + ".copy.zun";
   std::filesystem::copy_file(files.saved, copy, std::filesystem::copy_options::overwrite_existing);
+  // The library is gone: the open says so before it shows the stored copy. Unanswered, the
+  // question would hold the program until the test's time limit.
+  zun::platform::ScriptedDialogs warnings;
+  zun::platform::SetDialogService(&warnings);
   auto* doc = application.OpenDocument(copy);
+  zun::platform::SetDialogService(nullptr);
+  for (auto const& asked : warnings.GetAsked()) outcome.warnings.push_back(asked.text);
   TWindow* const window = application.FrontWindow();
   if (doc == nullptr || window == nullptr || doc->GetZuNView() == nullptr) {
     outcome.failure = "the saved layout did not open";
@@ -177,6 +186,7 @@ TEST(PlacedDrawingWindow, TheLayoutShowsTheClippedPlanAndThePage) {
   zun::test::window::RunProgram([&](TApplicationZuN& application) { Drive(application, outcome, files); }, 20000);
   zun::platform::SetDialogService(nullptr);
   ASSERT_TRUE(outcome.driven) << outcome.failure;
+  EXPECT_EQ(outcome.warnings, std::vector<std::string>{"Some 2D drawing libraries of this document are missing."});
   QImage const& shot = outcome.shot;
   std::string const picture = ScratchFolder() + "/PlacedDrawing-layout.png";
   shot.save(QString::fromStdString(picture));
