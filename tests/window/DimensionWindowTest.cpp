@@ -22,6 +22,7 @@
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/Trame.h"
+#include "support/TestScratch.h"
 #include "support/ToolDriving.h"
 #include "support/WindowDriving.h"
 #include "tools/building/FoncCrBloc.h"
@@ -108,7 +109,7 @@ bool InkInBand(QImage const& image, int x, int top, int bottom, int reach) {
 
 TEST(DimensionWindow, AChainAlongTwoWallsFollowsTheWallTheSelectionToolMoves) {
   if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
-  std::filesystem::path const scratch = std::filesystem::path(ZUN_TEST_SCRATCH_DIR) / "DimensionWindow";
+  std::filesystem::path const scratch = std::filesystem::path(zun::test::ScratchFolder()) / "DimensionWindow";
   std::filesystem::remove_all(scratch);
   std::filesystem::create_directories(scratch);
 

@@ -21,6 +21,7 @@
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "support/CoreApplication.h"
+#include "support/TestScratch.h"
 #include "support/ToolDriving.h"
 #include "support/WindowDriving.h"
 #include "tools/base/Fonction.h"
@@ -50,7 +51,7 @@ bool Inked(QImage const& image, QPoint at) { return zun::test::window::InkedNear
 
 TEST(EditToolsWindow, ACornerJoinAndAMovedVertexShowInThePlanAndUndoPutsTheVertexBack) {
   if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
-  std::filesystem::path const scratch = std::filesystem::path(ZUN_TEST_SCRATCH_DIR) / "EditToolsWindow";
+  std::filesystem::path const scratch = std::filesystem::path(zun::test::ScratchFolder()) / "EditToolsWindow";
   std::filesystem::remove_all(scratch);
   std::filesystem::create_directories(scratch);
 

@@ -37,6 +37,7 @@
 #include "prefs/Trame.h"
 #include "support/CoreApplication.h"
 #include "support/TestDocument.h"
+#include "support/TestScratch.h"
 #include "support/ToolDriving.h"
 #include "support/WindowDriving.h"
 #include "tools/base/Fonction.h"
@@ -74,7 +75,7 @@ XPoint3 ModelAt(TZuNView* view, QPoint pixel) {
 
 TEST(FirstUseWindow, MessagesPromptsFeedbackGridAndResizeAsAPersonSeesThem) {
   if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
-  std::filesystem::path const scratch = std::filesystem::path(ZUN_TEST_SCRATCH_DIR) / "FirstUseWindow";
+  std::filesystem::path const scratch = std::filesystem::path(zun::test::ScratchFolder()) / "FirstUseWindow";
   std::filesystem::remove_all(scratch);
   std::filesystem::create_directories(scratch);
   auto keep = [&](QImage const& image, const char* name) {
@@ -261,7 +262,7 @@ namespace {
 // two walls share the corners of their common end) and drawn to its outer corner.
 TEST(FirstUseWindow, AChainClosedOnItsFirstPointHasFourMitredCorners) {
   if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
-  std::filesystem::path const scratch = std::filesystem::path(ZUN_TEST_SCRATCH_DIR) / "FirstUseWindow";
+  std::filesystem::path const scratch = std::filesystem::path(zun::test::ScratchFolder()) / "FirstUseWindow";
   std::filesystem::create_directories(scratch);
 
   for (bool const history : {false, true}) {
@@ -336,7 +337,7 @@ TEST(FirstUseWindow, AChainClosedOnItsFirstPointHasFourMitredCorners) {
 // ending on the through wall's face, whose line is cut where the chain's wall meets it.
 TEST(FirstUseWindow, AChainEndingOnAWallJoinsItInAT) {
   if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
-  std::filesystem::path const scratch = std::filesystem::path(ZUN_TEST_SCRATCH_DIR) / "FirstUseWindow";
+  std::filesystem::path const scratch = std::filesystem::path(zun::test::ScratchFolder()) / "FirstUseWindow";
   std::filesystem::create_directories(scratch);
 
   for (bool const onFace : {false, true}) {

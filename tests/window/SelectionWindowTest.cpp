@@ -28,6 +28,7 @@
 #include "prefs/PreferenceDoc.h"
 #include "prefs/Trame.h"
 #include "support/CoreApplication.h"
+#include "support/TestScratch.h"
 #include "support/ToolDriving.h"
 #include "support/WindowDriving.h"
 #include "tools/building/FoncCrBloc.h"
@@ -169,7 +170,7 @@ TEST(SelectionWindow, ABoxSelectsThreeWallsThatADragMovesAndAnAltDragCopies) {
     for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(undone[k].middle.x, drawn[k].middle.x, 1e-6) << k;
     QImage const afterUndo = PlanImage(doc);
     // The pictures stay for a person to look at.
-    std::filesystem::path const scratch = std::filesystem::path(ZUN_TEST_SCRATCH_DIR) / "SelectionWindow";
+    std::filesystem::path const scratch = std::filesystem::path(zun::test::ScratchFolder()) / "SelectionWindow";
     std::filesystem::create_directories(scratch);
     afterMove.save(QString::fromStdString((scratch / "moved.png").string()));
     afterCopy.save(QString::fromStdString((scratch / "copied.png").string()));

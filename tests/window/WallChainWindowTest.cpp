@@ -30,6 +30,7 @@
 #include "prefs/PrefSnap.h"
 #include "prefs/PreferenceDoc.h"
 #include "support/CoreApplication.h"
+#include "support/TestScratch.h"
 #include "support/WindowDriving.h"
 #include "support/ToolDriving.h"
 #include "tools/building/FoncCrBloc.h"
@@ -126,7 +127,7 @@ std::string Difference(QImage const& a, QImage const& b) {
 
 TEST(WallChainWindow, FourClicksDrawThreeJoinedWallsThatSurviveUndoRedoSaveAndReopen) {
   if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
-  std::filesystem::path const scratch = std::filesystem::path(ZUN_TEST_SCRATCH_DIR) / "WallChainWindow";
+  std::filesystem::path const scratch = std::filesystem::path(zun::test::ScratchFolder()) / "WallChainWindow";
   std::filesystem::remove_all(scratch);
   std::filesystem::create_directories(scratch);
   std::string const path = (scratch / "walls.zun").string();
