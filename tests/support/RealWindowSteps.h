@@ -141,6 +141,16 @@ inline uint32_t UseBoxLibrary(BddListe* list, XPoint3 const& far, std::string co
   return zun::test::AddLibraryEntry(list, path);
 }
 
+// The document at `path` opened, and its window shown on the screen; null when it did not open or
+// has no drawing view.
+inline TZunDoc* OpenShown(TApplicationZuN& application, std::string const& path) {
+  auto* doc = application.OpenDocument(path);
+  TWindow* const window = application.FrontWindow();
+  if (doc == nullptr || window == nullptr || doc->GetZuNView() == nullptr) return nullptr;
+  if (!QTest::qWaitForWindowExposed(window)) QTest::qWait(200);
+  return doc;
+}
+
 // The drawing saved as `saved`, and a copy of that file opened in a second window, shown; the
 // copy's document, or null with `failure` said.
 inline TZunDoc* SaveAndOpenACopy(TApplicationZuN& application, TZunDoc* doc, std::string const& saved,
@@ -156,13 +166,11 @@ inline TZunDoc* SaveAndOpenACopy(TApplicationZuN& application, TZunDoc* doc, std
   zun::platform::SetSaveDialog(nullptr);
   std::string const copy = saved + ".copy.zun";
   std::filesystem::copy_file(saved, copy, std::filesystem::copy_options::overwrite_existing);
-  auto* again = application.OpenDocument(copy);
-  if (again == nullptr || again->GetZuNView() == nullptr) {
+  auto* again = OpenShown(application, copy);
+  if (again == nullptr) {
     failure = "the saved drawing did not open";
     return nullptr;
   }
-  TWindow* const second = application.FrontWindow();
-  if (!QTest::qWaitForWindowExposed(second)) QTest::qWait(200);
   QTest::qWait(100);
   return again;
 }

@@ -135,16 +135,15 @@ void Drive(TApplicationZuN& application, Outcome& outcome, Files const& files) {
   // question would hold the program until the test's time limit.
   zun::platform::ScriptedDialogs warnings;
   zun::platform::SetDialogService(&warnings);
-  auto* doc = application.OpenDocument(copy);
+  auto* doc = zun::test::xwindow::OpenShown(application, copy);
   zun::platform::SetDialogService(nullptr);
   for (auto const& asked : warnings.GetAsked()) outcome.warnings.push_back(asked.text);
-  TWindow* const window = application.FrontWindow();
-  if (doc == nullptr || window == nullptr || doc->GetZuNView() == nullptr) {
+  if (doc == nullptr) {
     outcome.failure = "the saved layout did not open";
     application.Quit();
     return;
   }
-  if (!QTest::qWaitForWindowExposed(window)) QTest::qWait(200);
+  TWindow* const window = application.FrontWindow();
   TZuNView* const view = doc->GetZuNView();
   QWidget* const widget = view->GetWidget();
   TDessin* const d = view->GetDessin();

@@ -43,14 +43,13 @@ struct Outcome {
 };
 
 void Drive(TApplicationZuN& application, Outcome& outcome, Building const& building, std::string const& path) {
-  auto* doc = application.OpenDocument(path);
-  TWindow* const window = application.FrontWindow();
-  if (doc == nullptr || window == nullptr || doc->GetZuNView() == nullptr) {
+  auto* doc = zun::test::xwindow::OpenShown(application, path);
+  if (doc == nullptr) {
     outcome.failure = "the building did not open";
     application.Quit();
     return;
   }
-  if (!QTest::qWaitForWindowExposed(window)) QTest::qWait(200);
+  TWindow* const window = application.FrontWindow();
   TZuNView* const view = doc->GetZuNView();
   TDessin* const d = view->GetDessin();
   outcome.slot = d->GetIndexPhoto();
