@@ -15,6 +15,7 @@
 #include "model/EnvironnementTrv.h"
 #include "model/StyleCotation.h"
 #include "model/StyleUsers.h"
+#include "palettes/LibraryPreviews.h"
 #include "palettes/PalZuN.h"
 #include "palettes/TPictButton.h"
 #include "platform/framework/ModifierState.h"
@@ -316,6 +317,7 @@ void ActionAddDocAcc(void* control) {
   } else if (IsZunOptionKeyDown()) {
     LibraryEntryActions(*popup, doc, false);
   }
+  zun::palettes::ShowLibraryPreview(*popup);
 }
 
 void ActionAddDocAcc2D(void* control) {
@@ -327,6 +329,8 @@ void ActionAddDocAcc2D(void* control) {
     popup->RestoreValue();
   } else if (IsZunOptionKeyDown()) {
     LibraryEntryActions(*popup, doc, true);
+  } else if (TDialogView* const window = popup->GetSuperView()) {
+    zun::palettes::ShowLibraryDrawing(*window, *popup);
   }
   if (PalZuN* const palette = PalZuN::OfContent(popup)) palette->UpdatePalAcc2D();
 }
@@ -402,6 +406,11 @@ void CompterStyleTexte(ElemBase* e, void* pair) {
 void CompterStyleCotation(ElemBase* e, void* pair) {
   auto* const p = static_cast<IdCount*>(pair);
   if (e != nullptr && p != nullptr && zun::DimensionStyleOf(*e) == p->id) ++*p->count;
+}
+
+void CompterStyleTexteCotation(StyleCotation* style, void* pair) {
+  auto* const p = static_cast<IdCount*>(pair);
+  if (style != nullptr && p != nullptr && style->GetStyleTexteIndex() == p->id) ++*p->count;
 }
 
 void CompterStyleHachure(ElemBase* e, void* pair) {

@@ -8,6 +8,7 @@
 class BaseDD;
 class ElemBase;
 class SelectParam;
+class StyleCotation;
 class TDessin;
 
 // The layer pop-ups: the fixed first item opens the element-parameter dialog of the pop-up's
@@ -46,3 +47,5 @@ struct IdCount {
 void CompterStyleTexte(ElemBase* element, void* pair);
 void CompterStyleCotation(ElemBase* element, void* pair);
 void CompterStyleHachure(ElemBase* element, void* pair);
+// The dimension styles, records of the dimension style list, that write in text style `id`.
+void CompterStyleTexteCotation(StyleCotation* style, void* pair);

@@ -17,10 +17,12 @@
 #include "model/StyleCotation.h"
 #include "model/StyleHachure.h"
 #include "model/StyleTexte.h"
+#include "palettes/LibraryPreviews.h"
 #include "palettes/PalCallbacks.h"
 #include "palettes/PalZuN.h"
 #include "palettes/TPictButton.h"
 #include "platform/framework/TDialogView.h"
+#include "prefs/dialogs/BControls.h"
 #include "prefs/Acc2Param.h"
 #include "prefs/Acc3Param.h"
 #include "prefs/BlocParam.h"
@@ -298,6 +300,7 @@ int PalZuN::InitPalAcc() {
   missing += IBCheckBox(w, FourCC("vert"), &r->Vertical, nullptr);
   missing += IPopMenu(w, FourCC("popa"), &r->BibID, base->GetAcc3Liste(), kSorted, gNewAsFirtsItem, ActionAddDocAcc,
                       nullptr);
+  if (auto* const popa = dynamic_cast<BPopMenu*>(w->FindSubView(FourCC("popa")))) zun::palettes::ShowLibraryPreview(*popa);
   missing += BindLayer(*r, false);
   return missing;
 }
@@ -373,6 +376,9 @@ int PalZuN::InitPalAcc2D() {
                       nullptr);
   missing += IPopMenu(w, FourCC("popr"), &r->NumDessin, nullptr, kUnsorted, kNoFirtsItem, nullptr, nullptr);
   missing += IPopMenu(w, FourCC("lset"), &r->ReglageCalque, nullptr, kUnsorted, kNoFirtsItem, nullptr, nullptr);
+  if (auto* const popd = dynamic_cast<BPopMenu*>(w->FindSubView(FourCC("popd")))) {
+    zun::palettes::ShowLibraryDrawing(*w, *popd);
+  }
   if (BaseDD* const library = LoadedLibrary(base, r->BibID.Get())) {
     IPopMenu(w, FourCC("popr"), &r->NumDessin, library->GetDrawingListe(), kUnsorted, kNoFirtsItem, nullptr, nullptr);
     IPopMenu(w, FourCC("lset"), &r->ReglageCalque, library->GetReglageCalque(), kUnsorted, kNoFirtsItem, nullptr,

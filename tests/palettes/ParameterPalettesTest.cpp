@@ -39,6 +39,12 @@
 #include "PaletteTestApp.h"
 #include "support/CoreApplication.h"
 #include "support/LibraryEntry.h"
+#include "support/PlanSource.h"
+#include "support/TempFolder.h"
+#include "platform/AppleDouble.h"
+#include "platform/framework/TPictView.h"
+#include "platform/graphics/Image.h"
+#include "prefs/Acc2Param.h"
 #include "support/ToolDriving.h"
 #include "tools/base/Fonction.h"
 
@@ -380,6 +386,70 @@ TEST_F(ParameterPalettes, PopupsWithoutAChoiceShowNothingCurrent) {
   ASSERT_NE(environments, nullptr);
   EXPECT_EQ(environments->GetValCur(), nullptr);
   EXPECT_LE(environments->GetCurrentItem(), 2);
+}
+
+// The chosen library entry shows what it looks like: a 3D object or frame the preview its document
+// was saved with, a 2D drawing the library drawing itself.
+TEST_F(ParameterPalettes, LibraryPalettesShowTheChosenEntrysPicture) {
+  zun::test::TempFolder folder;
+  std::string const withPreview = folder.File("Box.zun");
+  std::string const without = folder.File("Bare.zun");
+  ASSERT_TRUE(zun::test::WriteWallPlanSource(withPreview));
+  ASSERT_TRUE(zun::test::WriteWallPlanSource(without));
+  zun::platform::Image shot(40, 30);
+  shot.Fill(0xFFCC2020u);
+  zun::platform::AppleDouble sidecar;
+  sidecar.hasResourceFork = true;
+  sidecar.resources.Put(FourCC("PICT"), TZunDoc::kPreviewPictId, shot.EncodeJpeg(90), "Preview");
+  ASSERT_EQ(zun::platform::WriteAppleDouble(withPreview, sidecar), 0);
+
+  BddListe* const objects = doc->GetBase()->GetAcc3Liste();
+  uint32_t const box = zun::test::AddLibraryEntry(objects, withPreview);
+  uint32_t const bare = zun::test::AddLibraryEntry(objects, without);
+  params->fAcc3Param->BibID.Set(box);
+  std::unique_ptr<PalZuN> palette = Open(1021);
+  ASSERT_NE(palette, nullptr);
+  palette->MaxSize();
+  auto* const preview = dynamic_cast<TPictView*>(Find(*palette, "PICT"));
+  auto* const popup = dynamic_cast<BPopMenu*>(Find(*palette, "popa"));
+  ASSERT_NE(preview, nullptr);
+  ASSERT_NE(popup, nullptr);
+  // Shown as the palette opens, then following the pop-up: entries sort by name (Bare, Box).
+  EXPECT_EQ(preview->GetPicture().Width(), 40);
+  EXPECT_EQ(preview->GetPicture().Height(), 30);
+  popup->UserChoose(3);
+  EXPECT_EQ(params->fAcc3Param->BibID.Get(), bare);
+  EXPECT_TRUE(preview->GetPicture().IsNull());
+  popup->UserChoose(4);
+  EXPECT_EQ(params->fAcc3Param->BibID.Get(), box);
+  EXPECT_EQ(preview->GetPicture().Width(), 40);
+
+  // The 2D drawing: nothing until a loaded library is chosen, then the wall's band in the view.
+  uint32_t const plan = zun::test::AddLibraryEntry(doc->GetBase()->GetAcc2Liste(), without);
+  std::unique_ptr<PalZuN> drawings = Open(1039);
+  ASSERT_NE(drawings, nullptr);
+  drawings->MaxSize();
+  auto* const drawn = dynamic_cast<TPictView*>(Find(*drawings, "DIS2"));
+  auto* const popd = dynamic_cast<BPopMenu*>(Find(*drawings, "popd"));
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_NE(popd, nullptr);
+  EXPECT_TRUE(drawn->GetPicture().IsNull());
+  auto* const entry = static_cast<ElemBddListe*>(doc->GetBase()->GetAcc2Liste()->GetElement(plan));
+  ASSERT_NE(entry->GetBase(), nullptr);
+  doc->GetBase()->GetAcc2Liste()->Unlock();
+  popd->UserChoose(3);
+  ASSERT_EQ(params->fAcc2Param->BibID.Get(), plan);
+  zun::platform::Image const& picture = drawn->GetPicture();
+  ASSERT_FALSE(picture.IsNull());
+  CLongRect_AC const frame = drawn->GetFrame();
+  EXPECT_EQ(picture.Width(), frame.right - frame.left);
+  // The wall fills the width: ink along the middle row, white at the top and bottom edges.
+  int inked = 0;
+  for (int x = 0; x < picture.Width(); ++x) inked += (picture.Pixel(x, picture.Height() / 2) & 0xFFFFFF) != 0xFFFFFF;
+  EXPECT_GT(inked, 0);
+  int edge = 0;
+  for (int x = 0; x < picture.Width(); ++x) edge += (picture.Pixel(x, 0) & 0xFFFFFF) != 0xFFFFFF;
+  EXPECT_EQ(edge, 0);
 }
 
 }  // namespace

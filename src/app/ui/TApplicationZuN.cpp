@@ -27,6 +27,7 @@
 #include "platform/framework/MessageLine.h"
 #include "platform/framework/ModifierState.h"
 #include "platform/framework/TDialogView.h"
+#include "platform/framework/TPictView.h"
 #include "platform/framework/TWindow.h"
 #include "platform/Resources.h"
 #include "platform/graphics/Image.h"
@@ -101,41 +102,6 @@ std::vector<fw::MenuDef> ZunMenus() {
   return menus;
 }
 
-// A picture of the program's resources shown in a dialog: drawn to fit its frame, keeping its
-// proportions, on white.
-class TPictView : public TDialogView {
- public:
-  TPictView() : TDialogView(DialogViewKind::kPicker) { SetEnable(false); }
-  void SetPicture(zun::platform::Image picture) {
-    fPicture = std::move(picture);
-    Changed();
-  }
-  const zun::platform::Image& GetPicture() const { return fPicture; }
-  bool DrawFace(zun::platform::Image& face) override {
-    face.Fill(0xFFFFFFFFu);
-    if (fPicture.IsNull() || fPicture.Width() < 1 || fPicture.Height() < 1) return true;
-    double const k = std::min(static_cast<double>(face.Width()) / fPicture.Width(),
-                              static_cast<double>(face.Height()) / fPicture.Height());
-    int const w = std::max(1, static_cast<int>(fPicture.Width() * k));
-    int const h = std::max(1, static_cast<int>(fPicture.Height() * k));
-    zun::platform::Image const scaled = fPicture.Scaled(0, 0, fPicture.Width(), fPicture.Height(), w, h);
-    int const left = (face.Width() - w) / 2;
-    int const top = (face.Height() - h) / 2;
-    for (int y = 0; y < h; ++y) {
-      uint32_t* const row = face.Row(top + y);
-      const uint32_t* const from = scaled.Row(y);
-      if (row == nullptr || from == nullptr) continue;
-      for (int x = 0; x < w; ++x) {
-        if (left + x >= 0 && left + x < face.Width()) row[left + x] = from[x] | 0xFF000000u;
-      }
-    }
-    return true;
-  }
-
- private:
-  zun::platform::Image fPicture;
-};
-
 // The message layer's lines go to the message line of the front document when its drawing view
 // is the target.
 void ShowOnTargetDocument(const char* line) {
@@ -165,7 +131,7 @@ TApplicationZuN::TApplicationZuN() : TApplication(FourCC("ZF01"), FourCC("ZUN1")
   TCommandZuN::SetApplicationHandler(&ApplicationCommand);
   zun::SetMessageLineTarget(&ShowOnTargetDocument);
   zun::InstallDocumentForDialogs();
-  zun::framework::RegisterDialogClass(FourCC("pict"), [] { return std::make_unique<TPictView>(); });
+  zun::framework::RegisterPictView();
   TZunDoc::SetPersToolMaker([](TZunDoc*, short command) { return MakeViewpointTool(command); });
   zun::palettes::InstallPalettes();
 }
