@@ -23,6 +23,7 @@
 #include "palettes/TPictButton.h"
 #include "platform/framework/TDialogView.h"
 #include "prefs/dialogs/BControls.h"
+#include "prefs/dialogs/DrawingFlagLists.h"
 #include "prefs/Acc2Param.h"
 #include "prefs/Acc3Param.h"
 #include "prefs/BlocParam.h"
@@ -479,7 +480,9 @@ int PalZuN::InitPalSelCrit() {
   missing += IPopMenu(w, FourCC("lmnu"), &r->critereCalque, base->GetListeCalque(), kUnsorted, kNoFirtsItem,
                       ActionAutoCheck, nullptr);
   missing += IEdit(w, FourCC("refe"), &r->critereReference, ActionAutoCheck);
-  missing += IDrawingFlagList(w, FourCC("DRAF"), &r->critereDessins, base->GetDrawingListe(), nullptr);
+  // A drawing's row holds the state an element must have in it, or (mixed) that it is not looked at.
+  missing += IDrawingFlagList3(w, FourCC("DRAF"), &r->critereDessins, &r->critereMasqueDessins,
+                               base->GetDrawingListe(), nullptr);
   missing += IPopMenu(w, FourCC("tsty"), &r->critereStyleTexte, base->GetListeStyleTxt(), kSorted, kNoFirtsItem,
                       ActionAutoCheck, nullptr);
   missing += IPopMenu(w, FourCC("csty"), &r->critereStyleCote, base->GetListeStyleCot(), kUnsorted, kNoFirtsItem,

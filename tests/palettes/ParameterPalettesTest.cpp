@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,9 @@
 #include "platform/framework/TPictView.h"
 #include "platform/graphics/Image.h"
 #include "prefs/Acc2Param.h"
+#include "prefs/SelectParam.h"
+#include "prefs/dialogs/DrawingFlagLists.h"
+#include "model/ElemD.h"
 #include "support/ToolDriving.h"
 #include "tools/base/Fonction.h"
 
@@ -450,6 +454,40 @@ TEST_F(ParameterPalettes, LibraryPalettesShowTheChosenEntrysPicture) {
   int edge = 0;
   for (int x = 0; x < picture.Width(); ++x) edge += (picture.Pixel(x, 0) & 0xFFFFFF) != 0xFFFFFF;
   EXPECT_EQ(edge, 0);
+}
+
+// The criteria palette's drawings list holds, per drawing, the state an element must have in it or
+// that it is not looked at: the two sets the selection test reads.
+TEST_F(ParameterPalettes, TheCriteriaDrawingsListShowsTheRequiredAndTheIgnoredDrawings) {
+  DListe* const drawings = doc->GetBase()->GetDrawingListe();
+  for (const char* name : {"Ground", "First", "Roof"}) {
+    ElemD drawing;
+    char text[16] = {};
+    std::snprintf(text, sizeof text, "%s", name);
+    drawing.IElemD(text);
+    drawings->Ajouter(&drawing);
+  }
+  drawings->Unlock();
+  SelectParam* const r = params->fSelectParam;
+  // Drawing 1 required, 2 not looked at, 3 required absent (a new record looks at none).
+  r->critereDessins.SetON(1);
+  r->critereDessins.SetOFF(3);
+  r->critereMasqueDessins.SetOFF(1);
+  r->critereMasqueDessins.SetON(2);
+  r->critereMasqueDessins.SetOFF(3);
+  std::unique_ptr<PalZuN> palette = Open(1065);
+  ASSERT_NE(palette, nullptr);
+  palette->MaxSize();
+  auto* const list = dynamic_cast<TZuNDrawingFlagList3*>(Find(*palette, "DRAF"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetSecondSet(), &r->critereMasqueDessins);
+  ASSERT_EQ(list->GetNumberOfRows(), 3);
+  // Rows in the list's order; each row's drawing decides its state.
+  for (short row = 1; row <= 3; ++row) {
+    uint32_t const d = list->DrawingOfRow(row);
+    uint16_t const expected = d == 1 ? kDrawingAll : d == 2 ? kDrawingMixed : kDrawingNone;
+    EXPECT_EQ(list->GetRowState(row), expected) << "drawing " << d;
+  }
 }
 
 }  // namespace

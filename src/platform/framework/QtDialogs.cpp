@@ -410,7 +410,9 @@ class Mirror : public ViewMirror {
       case DialogViewKind::kPicture: widget = new PictureFace(v, parent); break;
       case DialogViewKind::kList: {
         auto* const list = new QListWidget(parent);
-        QObject::connect(list, &QListWidget::itemChanged, [v, list](QListWidgetItem* item) {
+        // Filling the rows changes their boxes too: only the user's ticks are the view's events.
+        QObject::connect(list, &QListWidget::itemChanged, [this, v, list](QListWidgetItem* item) {
+          if (fRefreshing) return;
           int const row = list->row(item);
           bool const checked = item->checkState() == Qt::Checked;
           if (row >= 0 && row < v->GetNumberOfItems() && v->GetItems()[static_cast<std::size_t>(row)].checked != checked)
