@@ -1,5 +1,6 @@
 // The parameter palettes: binding each palette's template to the document's defaults, and the
-// selection by criteria tested over a database of 10^5 segments. Run with
+// selection by criteria tested over a database of 10^5 segments, and the 2D objects palette's
+// drawing of a library document of 10^4 segments. Run with
 // QT_QPA_PLATFORM=offscreen or on a display.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include "app/ui/TApplicationZuN.h"
 #include "database/BaseDD.h"
 #include "elements/curves/Segment3.h"
+#include "palettes/LibraryPreviews.h"
 #include "palettes/PalCallbacks.h"
 #include "PaletteBenchProgram.h"
 #include "palettes/PalZuN.h"
@@ -88,5 +90,16 @@ void BM_TestSelectCriteria(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TestSelectCriteria)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The library drawing the 2D objects palette shows, at the size of its view.
+void BM_LibraryDrawingPreview(benchmark::State& state) {
+  TheProgram();  // the drawing needs the program's fonts and colours
+  Segments segments(static_cast<uint32_t>(state.range(0)));
+  for (auto _ : state) {
+    zun::platform::Image picture = zun::palettes::DrawDatabasePicture(segments.base, 120, 80);
+    benchmark::DoNotOptimize(picture.Row(0));
+  }
+}
+BENCHMARK(BM_LibraryDrawingPreview)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
