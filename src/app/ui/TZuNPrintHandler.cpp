@@ -277,6 +277,7 @@ short TZuNPrintHandler::Print(short command) {
     Question1(kMsgNoPrinter);
     return kErrNoJob;
   }
+  if (fOutputFile.empty()) job->SetCopies(fCopies);
   bool ok = true;
   for (int32_t row = 0; row < down && ok; ++row) {
     for (int32_t column = 0; column < across && ok; ++column) {
