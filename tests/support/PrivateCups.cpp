@@ -1,6 +1,7 @@
 #include "support/PrivateCups.h"
 
 #include <arpa/inet.h>
+#include <cups/cups.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -182,6 +183,8 @@ PrivateCups::PrivateCups() {
     fKeptServer = kept;
   }
   setenv("CUPS_SERVER", listen.c_str(), 1);
+  // The print system's library keeps the server it found first (Qt's print dialog asks it too).
+  cupsSetServer(nullptr);
 }
 
 PrivateCups::~PrivateCups() {
@@ -191,6 +194,7 @@ PrivateCups::~PrivateCups() {
   } else {
     unsetenv("CUPS_SERVER");
   }
+  cupsSetServer(nullptr);
   kill(fPid, SIGTERM);
   int status = 0;
   waitpid(fPid, &status, 0);

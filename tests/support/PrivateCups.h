@@ -1,7 +1,7 @@
 // A print server of the test's own: the system's CUPS scheduler started on a free port of the
 // loopback with a configuration in a temporary folder, holding a PostScript printer whose device
-// is a file, and a second one that accepts no jobs. The environment's CUPS_SERVER points to it
-// while it lives. Nothing of the machine's own print system is used or changed.
+// is a file, and a second one that accepts no jobs. The environment's CUPS_SERVER (and the print
+// system's library in this thread) points to it while it lives. Nothing of the machine's own print system is used or changed.
 #pragma once
 
 #include <sys/types.h>
