@@ -231,7 +231,9 @@ void TDessinPrinter::FillAreaRc(unsigned short n, double* coords) {
 void TDessinPrinter::DrawTextRc(DevPointReel* p0, DevPointReel* p1, DevPointReel* p2, double size, double ratio,
                                 double angle, double slant, unsigned char mirror, const char* text, uint32_t start,
                                 uint32_t length) {
-  if (UsePostScript()) return;
+  // A PostScript printer's driver would drop the text; where the PostScript stands for the lines
+  // alone, the text goes on the page picture with the fills, so that the page keeps its texts.
+  if (UsePostScript() && !fPostScriptReplaces) return;
   TDessin::DrawTextRc(p0, p1, p2, size, ratio, angle, slant, mirror, text, start, length);
 }
 

@@ -45,7 +45,8 @@ class TDessinPrinter : public TDessin {
   bool UsePostScript() const { return PS_USE_POSTSCRIPT != 0 && fPostScript != nullptr; }
   // The sink's PostScript stands for the lines, polylines and arcs it carries, as a PostScript
   // printer's driver runs it instead of the drawing beside it: those are then not drawn on the
-  // page picture too, which keeps only what went without PostScript (the fills). Off at first.
+  // page picture too, which keeps only what went without PostScript (the fills), and the texts,
+  // which the PostScript leaves out. Off at first.
   void SetPostScriptReplacesDrawing(bool replaces) { fPostScriptReplaces = replaces; }
 
   void SetQDOrigin(int16_t h, int16_t v) {

@@ -285,13 +285,17 @@ TEST_F(PrinterTest, WithPostScriptTextsAreLeftOutAndFillsLoseTheirEdgeCorrection
 }
 
 // For a PostScript printer, the PostScript stands for the lines, polylines and arcs: they stay off
-// the page picture, which keeps what went without PostScript (the fills); the PostScript is the
-// same either way.
+// the page picture, which keeps what went without PostScript (the fills) and the texts the
+// PostScript leaves out; the PostScript is the same either way.
 TEST_F(PrinterTest, ThePostScriptReplacesTheLinesOnThePagePictureWhenAskedOnly) {
   Image page(60, 40);
   gUseQuartz = 0;
   printer.GetDrawPort(&page, 0);
   printer.SetDrawArea(page.Width(), page.Height());
+  // A framed text style, so that the device's text shows whatever the fonts.
+  StyleTexte framed;
+  framed.SetTypeEncadrement(0);
+  printer.SetStyleTexte(framed);
   std::string texts[2];
   for (bool replaces : {false, true}) {
     SCOPED_TRACE(replaces ? "replaced" : "drawn too");
@@ -317,6 +321,12 @@ TEST_F(PrinterTest, ThePostScriptReplacesTheLinesOnThePagePictureWhenAskedOnly) 
       EXPECT_EQ(fill.top, 20);
       EXPECT_LE(fill.right, 20);
     }
+    // The PostScript leaves texts out: for a PostScript printer they go on the page picture.
+    DevPointReel t0{30, 36};
+    DevPointReel t1{50, 36};
+    DevPointReel t2{30, 26};
+    printer.DrawTextRc(&t0, &t1, &t2, 12, 1, 0, 0, 0, "Zun", 0, 3);
+    EXPECT_EQ(FindBox(page, 25, 22, 40, 40).Empty(), !replaces);
     printer.EndDrawing(nullptr);
     texts[replaces] = sink.Texts();
   }
