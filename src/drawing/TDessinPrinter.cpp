@@ -165,7 +165,7 @@ void TDessinPrinter::DrawStyledLine(DevPointReel* p0, DevPointReel* p1) {
   }
   ResetPen();
   StartPostScript();
-  TDessin::DrawStyledLine(p0, p1);
+  if (!fPostScriptReplaces) TDessin::DrawStyledLine(p0, p1);
   std::string const text =
       PenText() + Format("%.1f %.1f moveto %.1f %.1f lineto stroke ", p0->x, p0->y, p1->x, p1->y);
   SendPostScript(text.c_str(), true);
@@ -182,7 +182,7 @@ void TDessinPrinter::DrawPLineRc(DevPointReel* points, unsigned short n) {
     SendPostScript(Format("%.1f %.1f moveto ", points[0].x, points[0].y).c_str(), true);
   }
   for (unsigned short i = 1; i < n; ++i) {
-    TDessin::DrawStyledLine(&points[i - 1], &points[i]);
+    if (!postScript || !fPostScriptReplaces) TDessin::DrawStyledLine(&points[i - 1], &points[i]);
     if (postScript) SendPostScript(Format("%.1f %.1f lineto ", points[i].x, points[i].y).c_str(), true);
   }
   if (postScript) StopPostScript();
@@ -196,7 +196,7 @@ short TDessinPrinter::DrawArcRc(DevRectReel* rect, DevPointReel* p0, DevPointRee
   double const cy = (rect->top + rect->bottom) / 2;
   double const radius = (std::fabs(rect->right - rect->left) + std::fabs(rect->bottom - rect->top)) / 4;
   StartPostScript();
-  TDessin::DrawArcRc(rect, p0, p1, angles);
+  if (!fPostScriptReplaces) TDessin::DrawArcRc(rect, p0, p1, angles);
   // The device's y runs down, so the counter-clockwise arc is PostScript's clockwise one from the
   // negated angles.
   TAngle start;
@@ -231,7 +231,9 @@ void TDessinPrinter::FillAreaRc(unsigned short n, double* coords) {
 void TDessinPrinter::DrawTextRc(DevPointReel* p0, DevPointReel* p1, DevPointReel* p2, double size, double ratio,
                                 double angle, double slant, unsigned char mirror, const char* text, uint32_t start,
                                 uint32_t length) {
-  if (UsePostScript()) return;
+  // A PostScript printer's driver would drop the text; where the PostScript stands for the lines
+  // alone, the text goes on the page picture with the fills, so that the page keeps its texts.
+  if (UsePostScript() && !fPostScriptReplaces) return;
   TDessin::DrawTextRc(p0, p1, p2, size, ratio, angle, slant, mirror, text, start, length);
 }
 

@@ -43,6 +43,11 @@ class TDessinPrinter : public TDessin {
   void SetPostScriptSink(zun::platform::PostScriptSink* sink) { fPostScript = sink; }
   // PostScript is in use: switched on and a sink bound.
   bool UsePostScript() const { return PS_USE_POSTSCRIPT != 0 && fPostScript != nullptr; }
+  // The sink's PostScript stands for the lines, polylines and arcs it carries, as a PostScript
+  // printer's driver runs it instead of the drawing beside it: those are then not drawn on the
+  // page picture too, which keeps only what went without PostScript (the fills), and the texts,
+  // which the PostScript leaves out. Off at first.
+  void SetPostScriptReplacesDrawing(bool replaces) { fPostScriptReplaces = replaces; }
 
   void SetQDOrigin(int16_t h, int16_t v) {
     fQDOrigin[0] = h;
@@ -78,4 +83,5 @@ class TDessinPrinter : public TDessin {
   unsigned char fPSState = kBlockClosed;
   int16_t fQDOrigin[2] = {0, 0};
   zun::platform::PostScriptSink* fPostScript = nullptr;
+  bool fPostScriptReplaces = false;
 };

@@ -1032,6 +1032,28 @@ void CoupFac::InitSurplu(char* zone, uint32_t bytes) {
   fSurplu = first;
 }
 
+bool CoupFac::ReprendSurplu(char* zone, uint32_t bytes) {
+  if (zone == nullptr || bytes < CoupFacM1::Taille(1) + CoupFacM2::Taille(1) + CoupFacM3::Taille(1) + 32) return false;
+  // The chain InitSurplu lays out: the 200-, 500- and 4000-value tables one after the other, their
+  // sizes as it computes them. Only the plain fields are read until the chain is found there.
+  int32_t const n1 = CoupFacM1::NbTab(bytes / 3);
+  uint32_t const used1 = CoupFacM1::Taille(n1);
+  int32_t const n2 = CoupFacM2::NbTab((bytes - used1) / 2);
+  uint32_t const used2 = CoupFacM2::Taille(n2);
+  int32_t const n3 = CoupFacM3::NbTab(bytes - used1 - used2 - 32);
+  auto* first = reinterpret_cast<CoupFacM1*>(zone);
+  auto* second = reinterpret_cast<CoupFacM2*>(zone + used1);
+  auto* third = reinterpret_cast<CoupFacM3*>(zone + used1 + used2);
+  if (first->GetSuiteChainage() != second || second->GetSuiteChainage() != third ||
+      third->GetSuiteChainage() != nullptr || first->GetMaxTab() != n1 || second->GetMaxTab() != n2 ||
+      third->GetMaxTab() != n3 || second->GetDecalage() != n1 || third->GetDecalage() != n1 + n2) {
+    return false;
+  }
+  first->Reprend();
+  fSurplu = first;
+  return true;
+}
+
 void CoupFac::RAZSurplu() {
   if (fSurplu != nullptr) fSurplu->UnSetAll();
 }

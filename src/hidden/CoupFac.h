@@ -209,6 +209,10 @@ class CoupFac : public Coupure {
   // The face surplus tables (three chained tables of 200, 500 and 4000 values) built in a zone that
   // outlives runs; a null zone detaches them.
   static void InitSurplu(char* zone, uint32_t bytes);
+  // Attaches again the tables that InitSurplu built in `zone` of `bytes` bytes, as they were just
+  // built; the zone must have been written by nothing but those tables since. False (nothing
+  // attached) when the zone does not hold such a chain.
+  static bool ReprendSurplu(char* zone, uint32_t bytes);
   static void RAZSurplu();
   static TabFacM* GetSurplu() { return fSurplu; }
 
@@ -277,7 +281,8 @@ class CoupFacMT : public TabFacM {
 
   void InitElement(int32_t i) override;
   uint32_t EvalueTaille(int32_t n) const override { return Taille(n); }
-  int32_t GetNbTab(uint32_t bytes) const override {
+  int32_t GetNbTab(uint32_t bytes) const override { return NbTab(bytes); }
+  static constexpr int32_t NbTab(uint32_t bytes) {
     return bytes <= kEnteteTable ? 0 : static_cast<int32_t>((bytes - kEnteteTable) / kTailleSlot);
   }
   int32_t GetTailleElt() const override { return Slot::kCapacite; }

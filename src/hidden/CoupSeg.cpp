@@ -451,6 +451,18 @@ void CoupSeg::InitSurplu(char* zone, uint32_t bytes) {
   fSurplu = table;
 }
 
+bool CoupSeg::ReprendSurplu(char* zone, uint32_t bytes) {
+  if (zone == nullptr || bytes < CoupSegM::Taille(1)) return false;
+  auto* table = reinterpret_cast<CoupSegM*>(zone);
+  // Only its plain fields are read until the table is found there.
+  if (table->GetSuiteChainage() != nullptr || table->GetMaxTab() != CoupSegM::NbTab(bytes) || table->GetMaxTab() < 1) {
+    return false;
+  }
+  table->Reprend();
+  fSurplu = table;
+  return true;
+}
+
 void CoupSeg::RAZSurplu() {
   if (fSurplu != nullptr) fSurplu->UnSetAll();
 }
@@ -462,6 +474,16 @@ void TableM::Init() {
   UnSetAll();
   for (int32_t i = 0; i < fNbTab; ++i) InitElement(i);
   RAZStatistique();
+}
+
+void TableM::Reprend() {
+  for (TableM* t = this; t != nullptr; t = t->fSuivante) {
+    // A slot is written only once handed out, and handed out only below the high mark.
+    for (int32_t i = 0; i < t->fHautMax; ++i) t->InitElement(i);
+    t->fHaut = 0;
+    t->fIndice = 0;
+    t->RAZStatistique();
+  }
 }
 
 bool TableM::SuprimeChainageSuivant(void const* t) {
@@ -528,10 +550,6 @@ void TableM::Libere(int32_t i) {
     while (h > 0 && IsDisponible(h - 1)) --h;
     fHaut = h;
   }
-}
-
-int32_t CoupSegM::GetNbTab(uint32_t bytes) const {
-  return bytes <= kEnteteTable ? 0 : static_cast<int32_t>((bytes - kEnteteTable) / kTailleSlot);
 }
 
 void CoupSegM::InitElement(int32_t i) {

@@ -116,6 +116,10 @@ class CoupSeg : public Coupure {
 
   // The segment surplus table, built in a zone that outlives runs; a null zone detaches it.
   static void InitSurplu(char* zone, uint32_t bytes);
+  // Attaches again the table that InitSurplu built in `zone` of `bytes` bytes, as it was just
+  // built; the zone must have been written by nothing but that table since. False (nothing
+  // attached) when the zone does not hold such a table.
+  static bool ReprendSurplu(char* zone, uint32_t bytes);
   static void RAZSurplu();
   static CoupSegM* GetSurplu() { return fSurplu; }
 
@@ -175,6 +179,10 @@ class TableM : public Decoupage {
 
   // No chain, every slot built and free, counters cleared.
   void Init();
+  // This table and the rest of its chain as Init left them, for a zone that nobody else wrote
+  // since: only the slots handed out since then are built again (the others are as Init built
+  // them), the chain is kept. Far cheaper than Init when few slots were used.
+  void Reprend();
   void SetTaille(uint32_t bytes) { fNbTab = GetNbTab(bytes); }
   void SetMaxTab(int32_t n) { fNbTab = n; }
   int32_t GetMaxTab() const { return fNbTab; }
@@ -233,7 +241,10 @@ class CoupSegM : public TableM {
 
   void InitElement(int32_t i) override;
   uint32_t EvalueTaille(int32_t n) const override { return Taille(n); }
-  int32_t GetNbTab(uint32_t bytes) const override;
+  int32_t GetNbTab(uint32_t bytes) const override { return NbTab(bytes); }
+  static constexpr int32_t NbTab(uint32_t bytes) {
+    return bytes <= kEnteteTable ? 0 : static_cast<int32_t>((bytes - kEnteteTable) / kTailleSlot);
+  }
   int32_t GetTailleElt() const override { return CoupSegE::kCapacite; }
   bool IsDisponible(int32_t i) const override;
 

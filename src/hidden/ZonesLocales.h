@@ -26,11 +26,19 @@ class ZonesLocales {
     }
     if (CoupSeg::GetSurplu() == nullptr) {
       uint32_t const bytes = CoupSegM::Taille(kSurplusSegmentsLocal);
-      CoupSeg::InitSurplu(Zone(fSegments, bytes), bytes);
+      char* const zone = Zone(fSegments, bytes);
+      // Built once: every later call takes the table back as it was built, rebuilding only the
+      // slots the last call used, instead of building all of them for every block.
+      if (!fSegmentsBatis || !CoupSeg::ReprendSurplu(zone, bytes)) CoupSeg::InitSurplu(zone, bytes);
+      fSegmentsBatis = CoupSeg::GetSurplu() != nullptr;
       fSegmentsPoses = true;
     }
     if (CoupFac::GetSurplu() == nullptr) {
-      CoupFac::InitSurplu(Zone(fFaces, kSurplusFacesLocal), kSurplusFacesLocal);
+      char* const zone = Zone(fFaces, kSurplusFacesLocal);
+      if (!fFacesBatis || !CoupFac::ReprendSurplu(zone, kSurplusFacesLocal)) {
+        CoupFac::InitSurplu(zone, kSurplusFacesLocal);
+      }
+      fFacesBatis = CoupFac::GetSurplu() != nullptr;
       fFacesPoses = true;
     }
   }
@@ -53,6 +61,9 @@ class ZonesLocales {
   static inline std::vector<int64_t> fMasques;
   static inline std::vector<int64_t> fSegments;
   static inline std::vector<int64_t> fFaces;
+  // The zones hold the tables built in them: nothing else writes there.
+  static inline bool fSegmentsBatis = false;
+  static inline bool fFacesBatis = false;
   bool fMasquesPoses = false;
   bool fSegmentsPoses = false;
   bool fFacesPoses = false;

@@ -113,7 +113,8 @@ uint32_t ScriptedDialogs::Print(PrintRequest& request) {
                           {Code('f', 'i', 'l', 'e'), request.pdfFile},
                           {Code('f', 'r', 's', 't'), std::to_string(request.firstPage)},
                           {Code('l', 'a', 's', 't'), std::to_string(request.lastPage)},
-                          {Code('m', 'a', 'x', 'p'), std::to_string(request.maxPage)}},
+                          {Code('m', 'a', 'x', 'p'), std::to_string(request.maxPage)},
+                          {Code('c', 'o', 'p', 'y'), std::to_string(request.copies)}},
                          {}});
   const Answer answer = Next().first;
   if (answer.code != kOk) return answer.code != 0 ? answer.code : kCancel;
@@ -124,6 +125,7 @@ uint32_t ScriptedDialogs::Print(PrintRequest& request) {
   text(Code('f', 'i', 'l', 'e'), request.pdfFile);
   request.firstPage = TypedNumber(answer.typed, Code('f', 'r', 's', 't'), request.firstPage);
   request.lastPage = TypedNumber(answer.typed, Code('l', 'a', 's', 't'), request.lastPage);
+  request.copies = TypedNumber(answer.typed, Code('c', 'o', 'p', 'y'), request.copies);
   return kOk;
 }
 

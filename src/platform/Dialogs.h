@@ -35,6 +35,7 @@ struct PrintRequest {
   int32_t lastPage = 1;
   std::string printer;  // the print system's printer; empty: its default one
   std::string pdfFile;  // a PDF file instead of a printer; empty: the printer
+  int32_t copies = 1;
 };
 
 // The system's page-setup dialog: the paper in points and the printer's resolution.
@@ -100,7 +101,7 @@ class ScriptedDialogs : public DialogService {
 
   void Push(uint32_t code) { Push(Answer{code, {}, 0, 0}); }
   // With the system's print dialogs offered, print and page setup take the next answers: typed
-  // 'prnt' the printer, 'file' the PDF file, 'frst' and 'last' the pages; 'papw', 'paph' and
+  // 'prnt' the printer, 'file' the PDF file, 'frst' and 'last' the pages, 'copy' the copies; 'papw', 'paph' and
   // 'dpin' the paper and resolution (asked as 'p' and 's' with the request in the fields).
   // Without, they answer kNoSystemDialog and the program's own dialogs are asked.
   void OfferSystemPrintDialogs(bool on) { fSystemPrint = on; }

@@ -38,6 +38,7 @@ inline constexpr MessageArguments kMessageArguments[] = {
     {491, "sus"},           // drawing imported in part: file name, entities that came in, log's place
     {492, "uuuss"},         // import summary: entities imported, not imported, their kinds, cuts, log's place
     {494, "s"},             // native save refused under a drawing's name: the name
+    {499, "ss"},            // PostScript not sent to the printer: its queue, the print system's words
 };
 
 // The conversions of message n, "" for a message without arguments.

@@ -284,6 +284,57 @@ TEST_F(PrinterTest, WithPostScriptTextsAreLeftOutAndFillsLoseTheirEdgeCorrection
   }
 }
 
+// For a PostScript printer, the PostScript stands for the lines, polylines and arcs: they stay off
+// the page picture, which keeps what went without PostScript (the fills) and the texts the
+// PostScript leaves out; the PostScript is the same either way.
+TEST_F(PrinterTest, ThePostScriptReplacesTheLinesOnThePagePictureWhenAskedOnly) {
+  Image page(60, 40);
+  gUseQuartz = 0;
+  printer.GetDrawPort(&page, 0);
+  printer.SetDrawArea(page.Width(), page.Height());
+  // A framed text style, so that the device's text shows whatever the fonts.
+  StyleTexte framed;
+  framed.SetTypeEncadrement(0);
+  printer.SetStyleTexte(framed);
+  std::string texts[2];
+  for (bool replaces : {false, true}) {
+    SCOPED_TRACE(replaces ? "replaced" : "drawn too");
+    page.Fill(0xFFFFFFFFu);
+    printer.SetPostScriptReplacesDrawing(replaces);
+    printer.BeginDrawing(0);
+    sink.comments.clear();
+    printer.SelectPen(0, 1, gToClut[0]);
+    DevPointReel a{5, 5};
+    DevPointReel b{55, 5};
+    printer.DrawStyledLine(&a, &b);
+    DevPointReel line[3] = {{5, 12}, {30, 12}, {55, 12}};
+    printer.DrawPLineRc(line, 3);
+    DevRectReel rect{40, 20, 56, 36};
+    double angles[2] = {0, 2 * std::numbers::pi};
+    printer.DrawArcRc(&rect, nullptr, nullptr, angles);
+    EXPECT_EQ(FindBox(page, 0, 0, 60, 40).Empty(), replaces);
+    double square[8] = {10, 20, 20, 20, 20, 30, 10, 30};
+    printer.FillAreaRc(4, square);
+    zun::test::Box const fill = FindBox(page, 0, 0, 60, 40);
+    if (replaces) {
+      EXPECT_EQ(fill.left, 10);
+      EXPECT_EQ(fill.top, 20);
+      EXPECT_LE(fill.right, 20);
+    }
+    // The PostScript leaves texts out: for a PostScript printer they go on the page picture.
+    DevPointReel t0{30, 36};
+    DevPointReel t1{50, 36};
+    DevPointReel t2{30, 26};
+    printer.DrawTextRc(&t0, &t1, &t2, 12, 1, 0, 0, 0, "Zun", 0, 3);
+    EXPECT_EQ(FindBox(page, 25, 22, 40, 40).Empty(), !replaces);
+    printer.EndDrawing(nullptr);
+    texts[replaces] = sink.Texts();
+  }
+  printer.SetPostScriptReplacesDrawing(false);
+  EXPECT_EQ(texts[0], texts[1]);
+  EXPECT_NE(texts[1].find("lineto"), std::string::npos);
+}
+
 TEST_F(PrinterTest, WithPostScriptOffThePrinterDrawsAsTheDevice) {
   PS_USE_POSTSCRIPT = 0;
   printer.BeginDrawing(0);
@@ -360,6 +411,56 @@ TEST(PrintedPostScript, GhostscriptDrawsTheLinesWhereTheDevicePutThem) {
   EXPECT_NEAR(ring.top, 130, 1);
   EXPECT_NEAR(ring.bottom, 190, 1);
   EXPECT_TRUE(FindBox(page, 220, 150, 240, 170, IsDark).Empty());
+}
+
+// A page in the printer's dots (two to the point): what the page picture holds besides white lies
+// under the page's PostScript where the picture has it; an all-white picture adds nothing.
+TEST(PrintedPostScript, ThePagePicturesFillsLieUnderTheLinesInThePrintersDots) {
+  if (!zun::test::GhostscriptAvailable()) GTEST_SKIP() << "Ghostscript (gs) is not installed: page not rendered";
+  zun::test::EnsureGuiApplication();
+  PostScriptWriter writer(300, 200, 2.0);
+  Image fills(600, 400);
+  for (int y = 50; y < 150; ++y) {
+    for (int x = 100; x < 200; ++x) fills.Row(y)[x] = 0xFF202020u;
+  }
+  std::string const line = "4 setlinewidth 400 300 moveto 560 300 lineto stroke\r";
+  writer.BeginPage();
+  writer.PicComment(PostScriptSink::kPostScriptText, line.data(), line.size());
+  writer.EndPage(&fills);
+  Image white(600, 400);
+  writer.BeginPage();
+  writer.PicComment(PostScriptSink::kPostScriptText, line.data(), line.size());
+  writer.EndPage(&white);
+  std::string const text = writer.Finish();
+  std::size_t const image = text.find("colorimage");
+  ASSERT_NE(image, std::string::npos);
+  EXPECT_EQ(text.find("colorimage", image + 1), std::string::npos) << "the white page has a picture";
+  EXPECT_LT(image, text.find("moveto")) << "the fills go under the lines";
+
+  zun::test::TempFolder folder;
+  std::string const path = folder.File("fills.ps");
+  ASSERT_TRUE(zun::platform::WritePostScriptFile(path, text));
+  for (int number : {1, 2}) {
+    SCOPED_TRACE(number);
+    Image page;
+    std::string log;
+    ASSERT_TRUE(zun::test::RenderWithGhostscript(path, 72, &page, &log, number)) << log;
+    ASSERT_EQ(page.Width(), 300);
+    zun::test::Box const square = FindBox(page, 0, 0, 300, 120, IsDark);
+    if (number == 2) {
+      EXPECT_TRUE(square.Empty());
+    } else {
+      EXPECT_NEAR(square.left, 50, 1);
+      EXPECT_NEAR(square.right, 99, 1);
+      EXPECT_NEAR(square.top, 25, 1);
+      EXPECT_NEAR(square.bottom, 74, 1);
+    }
+    // The line, in dots, lies at 150 points down from x 200 to 280.
+    zun::test::Box const stroke = FindBox(page, 0, 120, 300, 200, IsDark);
+    EXPECT_NEAR(stroke.left, 200, 1);
+    EXPECT_NEAR(stroke.right, 280, 1);
+    EXPECT_NEAR((stroke.top + stroke.bottom) / 2.0, 150, 1);
+  }
 }
 
 TEST(PrintJob, APagePrintedToPdfThroughThePrintSystemHoldsTheLine) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <utility>
 #include <vector>
@@ -312,6 +313,73 @@ TEST_F(CoupFacTest, SurplusChainSlotsAndGlobalIndices) {
   EXPECT_EQ(first->GetHaut(), 0);
   for (CoupFac& h : holders) h.Init();
   last.Init();
+}
+
+// Tables taken back after use are byte for byte the tables just built, whatever the records of
+// the last use left in their slots; a zone that does not hold their chain is refused.
+TEST_F(CoupFacTest, SurplusTablesTakenBackAreAsBuilt) {
+  alignas(8) static char used[70000];
+  static char fresh[sizeof used];
+  CoupFac::InitSurplu(used, sizeof used);
+  // The tables hold their chain's addresses: the same zone is compared with itself.
+  std::memcpy(fresh, used, sizeof used);
+  // Partitions too long for a record of their own fill slots of the 200- and 500-value tables.
+  auto partition = [](CoupFacE2& f, int ribbons) {
+    f.Init(kPartial);
+    DecoupFac& d = const_cast<DecoupFac&>(f.GetDecoup());
+    int32_t n = 0;
+    for (int k = 1; k <= ribbons; ++k) {
+      int32_t const values[4] = {k % 2 == 0 ? VI : CA, E, E, k == ribbons ? E : k * (E / ribbons)};
+      std::copy(values, values + 4, d.Tab() + n);
+      n += 4;
+    }
+    d.SetNb(n);
+  };
+  CoupFacE2 big;
+  partition(big, 75);
+  CoupFacE2 middle;
+  partition(middle, 30);
+  {
+    std::vector<CoupFac> holders(6);
+    for (std::size_t i = 0; i < holders.size(); ++i) holders[i].Init(i % 2 == 0 ? big : middle);
+    holders[1].SetND();
+    holders[4].SetND();
+    // Records still holding their slots when the tables are taken back lose them, as with a
+    // rebuild.
+    ASSERT_TRUE(CoupFac::ReprendSurplu(used, sizeof used));
+    EXPECT_EQ(CoupFac::GetSurplu(), reinterpret_cast<TabFacM*>(used));
+    for (CoupFac& h : holders) h.Init();
+  }
+  EXPECT_EQ(std::memcmp(fresh, used, sizeof fresh), 0);
+  CoupFac small;
+  small.Init(big);
+  EXPECT_EQ(small.GetEtat(), zun::kInSurplus);
+  EXPECT_EQ(Valeurs(small).size(), 300u);
+  small.SetND();
+
+  struct Refused {
+    const char* what;
+    void (*spoil)(char* zone, uint32_t bytes);
+  } const refused[] = {
+      {"a zone never built", [](char* zone, uint32_t bytes) { std::memset(zone, 0, bytes); }},
+      {"a table unlinked from the chain",
+       [](char* zone, uint32_t) {
+         auto* first = reinterpret_cast<TabFacM*>(zone);
+         first->SuprimeChainageSuivant(first->GetSuiteChainage());
+       }},
+  };
+  for (Refused const& r : refused) {
+    SCOPED_TRACE(r.what);
+    CoupFac::InitSurplu(used, sizeof used);
+    r.spoil(used, sizeof used);
+    CoupFac::InitSurplu(nullptr, 0);
+    EXPECT_FALSE(CoupFac::ReprendSurplu(used, sizeof used));
+    EXPECT_EQ(CoupFac::GetSurplu(), nullptr);
+  }
+  // Nor does a zone of another size hold that chain.
+  CoupFac::InitSurplu(used, sizeof used);
+  EXPECT_FALSE(CoupFac::ReprendSurplu(used, sizeof used / 2));
+  EXPECT_TRUE(AnomalyCodes().empty());
 }
 
 TEST_F(CoupFacTest, BuiltPartitionsAndTheirSubFacets) {

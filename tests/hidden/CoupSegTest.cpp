@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -228,6 +229,47 @@ TEST_F(CoupSegTest, FullRecordsSwapThroughTheSurplus) {
     r.Inverser();
     EXPECT_EQ(Points(r), (std::vector<int32_t>{100, 200, 300, E}));
   }
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
+// The segment surplus table taken back after use is byte for byte the table just built; a zone
+// that does not hold it, or holds it at another size, is refused.
+TEST_F(CoupSegTest, SurplusTableTakenBackIsAsBuilt) {
+  uint32_t const bytes = CoupSegM::Taille(6);
+  std::vector<int64_t> fresh(bytes / sizeof(int64_t) + 1);
+  std::vector<int64_t> used(bytes / sizeof(int64_t) + 1);
+  char* const a = reinterpret_cast<char*>(fresh.data());
+  char* const b = reinterpret_cast<char*>(used.data());
+  CoupSeg::InitSurplu(b, bytes);
+  std::memcpy(a, b, bytes);
+  CoupSeg full;
+  full.Init(100, 200, 300, E);
+  {
+    // Inverted, a full record takes a surplus slot.
+    std::vector<CoupSeg> swapped(4);
+    for (CoupSeg& r : swapped) {
+      r.Init(full);
+      r.Inverser();
+      ASSERT_EQ(r.GetEtat(), zun::kInSurplus);
+    }
+    swapped[2].Inverser();
+    ASSERT_TRUE(CoupSeg::ReprendSurplu(b, bytes));
+    EXPECT_EQ(CoupSeg::GetSurplu(), reinterpret_cast<CoupSegM*>(b));
+    // Their records are dropped without giving back the slots, which the tables no longer hold.
+    for (CoupSeg& r : swapped) new (&r) CoupSeg();
+  }
+  EXPECT_EQ(std::memcmp(a, b, bytes), 0);
+  CoupSeg r;
+  r.Init(full);
+  r.Inverser();
+  EXPECT_EQ(Points(r), (std::vector<int32_t>{0, 100, 200, 300, E}));
+  r.Inverser();
+
+  CoupSeg::InitSurplu(nullptr, 0);
+  EXPECT_FALSE(CoupSeg::ReprendSurplu(b, CoupSegM::Taille(5)));
+  std::fill(used.begin(), used.end(), 0);
+  EXPECT_FALSE(CoupSeg::ReprendSurplu(b, bytes));
+  EXPECT_EQ(CoupSeg::GetSurplu(), nullptr);
   EXPECT_TRUE(AnomalyCodes().empty());
 }
 

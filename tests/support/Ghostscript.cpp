@@ -21,11 +21,13 @@ std::string Quoted(const std::string& text) {
 
 bool GhostscriptAvailable() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
 
-bool RenderWithGhostscript(const std::string& input, int dotsPerInch, zun::platform::Image* page, std::string* log) {
+bool RenderWithGhostscript(const std::string& input, int dotsPerInch, zun::platform::Image* page, std::string* log,
+                           int pageNumber) {
   TempFolder folder;
   std::string const png = folder.File("page.png");
   std::string const messages = folder.File("gs.log");
-  std::string const command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -dFirstPage=1 -dLastPage=1 -r" +
+  std::string const command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -dFirstPage=" +
+                              std::to_string(pageNumber) + " -dLastPage=" + std::to_string(pageNumber) + " -r" +
                               std::to_string(dotsPerInch) + " -sOutputFile=" + Quoted(png) + " " + Quoted(input) +
                               " >" + Quoted(messages) + " 2>&1";
   int const status = std::system(command.c_str());

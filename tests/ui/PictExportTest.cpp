@@ -1,8 +1,7 @@
 // The PICT exports of a drawing window: the file's layout (the picture's first 512 bytes, then the
 // picture), every picture walked to its end by the tests' own reader, the bitmap's pixels and the
-// vector picture's lines where the view shows the walls, ImageMagick (for pixels) and netpbm as
-// second readers,
-// and the failure that once left an empty file reported as written.
+// vector picture's lines where the view shows the walls, ImageMagick (for pixels), LibreOffice Draw
+// and netpbm as second readers, and the failure that once left an empty file reported as written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +48,38 @@ Box DarkBox(const zun::platform::Image& image) {
 zun::platform::Image Converted(const std::string& pict, const std::string& png) {
   std::system(("convert '" + pict + "' '" + png + "' >/dev/null 2>&1").c_str());
   return zun::platform::Image::Decode(ReadWholeFile(png));
+}
+
+// What LibreOffice Draw makes of a PICT file: the page it lays the picture on, as PNG pixels; a
+// null picture when it cannot read the file. A profile of its own in `folder`, so that runs at the
+// same time do not share one.
+zun::platform::Image OpenedInLibreOffice(const TempFolder& folder, const std::string& name, const std::string& bytes) {
+  std::string const pict = folder.File(name + ".pict");
+  WriteWholeFile(pict, bytes);
+  std::string const out = folder.File("lo-" + name);
+  fs::create_directories(out);
+  std::system(("soffice --headless --norestore -env:UserInstallation=file://" + folder.File("lo-profile") +
+               " --convert-to png --outdir '" + out + "' '" + pict + "' >/dev/null 2>&1")
+                  .c_str());
+  return zun::platform::Image::Decode(ReadWholeFile(out + "/" + name + ".png"));
+}
+
+// The same picture behind a header of zeros. The file's own header holds the picture's first 512
+// bytes, which LibreOffice reads as the start of the picture.
+std::string WithZeroHeader(const std::string& file) { return std::string(512, '\0') + file.substr(512); }
+
+// LibreOffice lays the picture, scaled, in the middle of its page: the walls' ink keeps the
+// proportions it has in the picture and lies about the page's middle as the walls lie about the
+// picture's.
+void ExpectWallsAsInThePicture(const zun::platform::Image& page, const Box& walls, int pictureWidth, int pictureHeight) {
+  Box const seen = DarkBox(page);
+  ASSERT_GT(seen.count, 100);
+  double const scale = static_cast<double>(seen.Width()) / walls.Width();
+  EXPECT_NEAR(seen.Height(), walls.Height() * scale, 3 + 0.01 * seen.Height());
+  double const cx = page.Width() / 2.0 + ((walls.left + walls.right) / 2.0 - pictureWidth / 2.0) * scale;
+  double const cy = page.Height() / 2.0 + ((walls.top + walls.bottom) / 2.0 - pictureHeight / 2.0) * scale;
+  EXPECT_NEAR((seen.left + seen.right) / 2.0, cx, 4);
+  EXPECT_NEAR((seen.top + seen.bottom) / 2.0, cy, 4);
 }
 
 class PictExport : public ::testing::Test {
@@ -179,6 +210,24 @@ TEST_F(PictExport, TheBitmapHoldsTheViewsPixelsAndImageMagickShowsTheWallsWhereT
   EXPECT_NEAR(seen.bottom, walls.bottom, 1);
 }
 
+TEST_F(PictExport, LibreOfficeDrawShowsTheBitmapsWallsWhereTheViewHasThem) {
+  if (!Have("soffice")) GTEST_SKIP() << "LibreOffice is not installed (scripts/setup-deps installs libreoffice-draw)";
+  zun::platform::Image const shown = ViewPixels();
+  Box const walls = DarkBox(shown);
+  ASSERT_GT(walls.count, 100);
+  std::string const file = Export(10013, "plan.PICT");
+  ASSERT_GT(file.size(), 512u);
+  zun::platform::Image const read = OpenedInLibreOffice(folder, "bitmap", WithZeroHeader(file));
+  ASSERT_FALSE(read.IsNull()) << "LibreOffice could not read the bitmap picture";
+  ExpectWallsAsInThePicture(read, walls, shown.Width(), shown.Height());
+  zun::platform::Image const asWritten = OpenedInLibreOffice(folder, "bitmap-file", file);
+  if (asWritten.IsNull()) {
+    GTEST_SKIP() << "LibreOffice reads the file's header, the picture's first 512 bytes, as the picture, and "
+                    "cannot read the bitmap file as written";
+  }
+  ExpectWallsAsInThePicture(asWritten, walls, shown.Width(), shown.Height());
+}
+
 TEST_F(PictExport, TheVectorPictureDrawsTheWallsInTheViewsFrameWhereTheViewHasThem) {
   zun::platform::Image const shown = ViewPixels();
   Box walls = DarkBox(shown);
@@ -219,6 +268,33 @@ TEST_F(PictExport, TheVectorPictureDrawsTheWallsInTheViewsFrameWhereTheViewHasTh
   EXPECT_NEAR(seen.right, walls.right, 2);
   EXPECT_NEAR(seen.top, walls.top, 2);
   EXPECT_NEAR(seen.bottom, walls.bottom, 2);
+}
+
+TEST_F(PictExport, LibreOfficeDrawShowsTheVectorPicturesWallsWhereTheViewHasThem) {
+  if (!Have("soffice")) GTEST_SKIP() << "LibreOffice is not installed (scripts/setup-deps installs libreoffice-draw)";
+  zun::platform::Image const shown = ViewPixels();
+  Box walls = DarkBox(shown);
+  ASSERT_GT(walls.count, 100);
+  std::string const file = Export(10014, "plan-vector.PICT");
+  ASSERT_GT(file.size(), 512u);
+  zun::platform::Image const* buffer = view->GetDevice()->GetOffscreen();
+  int const width = buffer != nullptr ? buffer->Width() : 1024;
+  int const height = buffer != nullptr ? buffer->Height() : 1024;
+  int const dx = (width - shown.Width()) / 2, dy = (height - shown.Height()) / 2;
+  walls.left += dx;
+  walls.right += dx;
+  walls.top += dy;
+  walls.bottom += dy;
+  zun::platform::Image const read = OpenedInLibreOffice(folder, "vector", WithZeroHeader(file));
+  ASSERT_FALSE(read.IsNull()) << "LibreOffice could not read the vector picture";
+  ExpectWallsAsInThePicture(read, walls, width, height);
+  // As written, the header's copy of the picture's start is read as drawing too: the walls are
+  // there, but not alone.
+  zun::platform::Image const asWritten = OpenedInLibreOffice(folder, "vector-file", file);
+  ASSERT_FALSE(asWritten.IsNull()) << "LibreOffice could not read the vector file";
+  Box const ink = FindBox(asWritten, 0, 0, asWritten.Width(), asWritten.Height(),
+                              [](uint32_t argb) { return Dark(argb & 0xFFFFFF); });
+  EXPECT_GT(ink.count, 100);
 }
 
 TEST(PictFile, NetpbmsBitmapPicturesAreWalkedByTheSameReader) {

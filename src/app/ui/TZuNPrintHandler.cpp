@@ -17,6 +17,8 @@
 #include "platform/framework/FileDocument.h"
 #include "platform/framework/TDialogView.h"
 #include "platform/graphics/Image.h"
+#include "platform/print/PostScriptPrinter.h"
+#include "platform/print/PostScriptWriter.h"
 #include "platform/print/PrintJob.h"
 #include "prefs/Messages.h"
 #include "prefs/dialogs/BControls.h"
@@ -159,11 +161,13 @@ uint32_t TZuNPrintHandler::PoseJobDialog() {
   request.lastPage = fLastPage;
   request.printer = fPrinterName;
   request.pdfFile = fOutputFile;
+  request.copies = fCopies;
   if (uint32_t const system = zun::platform::RunPrintDialog(request);
       system != zun::platform::DialogService::kNoSystemDialog) {
     if (system == kAnswerOK) {
       fOutputFile = request.pdfFile;
       fPrinterName = request.printer;
+      SetCopies(request.copies);
       fFirstPage = std::clamp(request.firstPage, 1, across * down);
       fLastPage = std::clamp(request.lastPage, fFirstPage, across * down);
     }
@@ -259,6 +263,11 @@ short TZuNPrintHandler::Print(short command) {
   }
   unsigned char const keptPostScript = PS_USE_POSTSCRIPT;
   if (IsZunOptionKeyDown()) PS_USE_POSTSCRIPT = 0;
+  if (fOutputFile.empty() && PS_USE_POSTSCRIPT != 0 && zun::platform::PrinterTakesPostScript(fPrinterName)) {
+    short const result = PrintPostScript(across, down);
+    PS_USE_POSTSCRIPT = keptPostScript;
+    return result;
+  }
   std::unique_ptr<zun::platform::PrintJob> job =
       fOutputFile.empty()
           ? zun::platform::PrintJob::ToPrinter(fPrinterName, fSetup.paperWidth, fSetup.paperHeight, fSetup.dotsPerInch)
@@ -268,6 +277,7 @@ short TZuNPrintHandler::Print(short command) {
     Question1(kMsgNoPrinter);
     return kErrNoJob;
   }
+  if (fOutputFile.empty()) job->SetCopies(fCopies);
   bool ok = true;
   for (int32_t row = 0; row < down && ok; ++row) {
     for (int32_t column = 0; column < across && ok; ++column) {
@@ -287,6 +297,51 @@ short TZuNPrintHandler::Print(short command) {
   if (!ok) {
     // A job that failed after it started counts as one the printer could not take.
     Question1(kMsgNoPrinter);
+    return 1;
+  }
+  return 0;
+}
+
+short TZuNPrintHandler::PrintPostScript(int32_t across, int32_t down) {
+  double const dots = fSetup.dotsPerInch / 72.0;
+  zun::platform::PostScriptWriter writer(fSetup.paperWidth, fSetup.paperHeight, dots);
+  int32_t const w = std::max(1, static_cast<int32_t>(std::lround(fSetup.paperWidth * dots)));
+  int32_t const h = std::max(1, static_cast<int32_t>(std::lround(fSetup.paperHeight * dots)));
+  TDessinPrinter* const printer = fView != nullptr ? fView->GetPrinter() : nullptr;
+  if (printer != nullptr) {
+    printer->SetPostScriptSink(&writer);
+    // The printer runs the PostScript of the lines; the page picture keeps only the fills.
+    printer->SetPostScriptReplacesDrawing(true);
+  }
+  bool ok = true;
+  for (int32_t row = 0; row < down && ok; ++row) {
+    for (int32_t column = 0; column < across && ok; ++column) {
+      int32_t const number = row * across + column + 1;
+      if (number < fFirstPage || number > fLastPage) continue;
+      zun::platform::Image page(w, h);
+      ok = !page.IsNull();
+      if (!ok) break;
+      writer.BeginPage();
+      DrawPageInterior(column, row, &page);
+      writer.EndPage(&page);
+    }
+  }
+  if (printer != nullptr) {
+    printer->SetPostScriptReplacesDrawing(false);
+    printer->SetPostScriptSink(nullptr);
+  }
+  if (!ok) {
+    Question1(kMsgNoPrinter);
+    return 1;
+  }
+  zun::platform::PostScriptJob job;
+  job.queue = fPrinterName;
+  job.title = fDoc != nullptr ? fDoc->GetTitle() : std::string();
+  job.copies = fCopies;
+  std::string error;
+  if (zun::platform::SendPostScript(job, writer.Finish(), &error) == 0) {
+    std::string const queue = fPrinterName.empty() ? zun::platform::DefaultPrinter() : fPrinterName;
+    Question1(kMsgNotSent, queue.c_str(), error.c_str());
     return 1;
   }
   return 0;

@@ -31,6 +31,8 @@ class TZuNPrintHandler {
   // Messages: the printer could not be started; the document has no printer settings.
   static constexpr short kMsgNoPrinter = 6;
   static constexpr short kMsgNoHandler = 8;
+  // The PostScript could not be sent: the printer, the print system's words.
+  static constexpr short kMsgNotSent = 499;
 
   // The paper in points (1/72 inch) and the printer's best resolution.
   struct PageSetup {
@@ -52,6 +54,9 @@ class TZuNPrintHandler {
   // system's print dialog may change it.
   void SetPrinterName(std::string name) { fPrinterName = std::move(name); }
   const std::string& GetPrinterName() const { return fPrinterName; }
+  // Copies of each job; the system's print dialog may change it.
+  void SetCopies(int32_t copies) { fCopies = copies > 0 ? copies : 1; }
+  int32_t GetCopies() const { return fCopies; }
   // The area of one page in printer dots (no margins).
   CLongPoint_AC GetViewPerPage() const;
   // The pages as the print frame needs them: resolution, page area, and the document's print
@@ -78,18 +83,24 @@ class TZuNPrintHandler {
   int32_t GetFirstPage() const { return fFirstPage; }
   int32_t GetLastPage() const { return fLastPage; }
   // Prints every page; 0, kErrNoJob when the job could not start (message 6), or 1 when a page
-  // failed. With Option held the job sends no PostScript.
+  // failed or the job could not be sent. With Option held the job sends no PostScript. To a
+  // printer that takes PostScript, the pages go as our own PostScript in one job of the print
+  // system (the document's name, the copies); otherwise through the print system's drawing.
   short Print(short command);
   // Draws page (column, row), counted from 0, on the page picture; nothing without a document,
   // database, drawing view or context.
   void DrawPageInterior(int32_t column, int32_t row, zun::platform::Image* picture);
 
  private:
+  // The pages kept of the across x down grid as one PostScript job to the printer.
+  short PrintPostScript(int32_t across, int32_t down);
+
   TZunDoc* fDoc;
   TZuNViewPrint* fView;
   PageSetup fSetup;
   std::string fOutputFile;
   std::string fPrinterName;
+  int32_t fCopies = 1;
   short fLastCommand = 0;
   int32_t fFirstPage = 1;
   int32_t fLastPage = 1;

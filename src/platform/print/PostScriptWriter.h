@@ -1,6 +1,8 @@
 // The PostScript road of printing: the printer device hands its PostScript in picture comments
 // (begin, text, end) to a sink; the writer gathers the texts into a PostScript document whose pages
-// keep the device's coordinates (points, origin at the top-left corner, y downward).
+// keep the device's coordinates (origin at the top-left corner, y downward, in points or in the
+// printer's dots). What the device drew outside its PostScript (fills) may go under a page as a
+// picture, as a PostScript printer's driver renders the drawing it is given beside the text.
 #pragma once
 
 #include <cstddef>
@@ -18,13 +20,18 @@ class PostScriptSink {
   virtual void PicComment(short kind, const char* data, std::size_t length) = 0;
 };
 
+class Image;
+
 class PostScriptWriter : public PostScriptSink {
  public:
-  // Pages of width x height points.
-  PostScriptWriter(double width, double height);
+  // Pages of width x height points; the device's coordinates count `unitsPerPoint` units to the
+  // point (the printer's dots per inch / 72; 1 for points).
+  PostScriptWriter(double width, double height, double unitsPerPoint = 1.0);
 
   void BeginPage();
-  void EndPage();
+  // Ends the page. The parts of `fills` (a picture in the device's units from the page's top-left
+  // corner) that are not white lie under the page's PostScript; null or all white: none.
+  void EndPage(Image const* fills = nullptr);
   void PicComment(short kind, const char* data, std::size_t length) override;
   // The whole document, closed (a page still open ends first).
   std::string Finish();
@@ -32,8 +39,10 @@ class PostScriptWriter : public PostScriptSink {
 
  private:
   std::string fText;
+  std::string fPage;
   double fWidth;
   double fHeight;
+  double fUnits;
   int fPages = 0;
   bool fInPage = false;
 };

@@ -41,7 +41,9 @@ uint32_t ShowSystemPrintDialog(PrintRequest& request) {
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange);
   dialog.setMinMax(std::max(1, request.minPage), last);
   printer.setFromTo(std::clamp(request.firstPage, 1, last), std::clamp(request.lastPage, 1, last));
+  printer.setCopyCount(std::max(1, request.copies));
   if (dialog.exec() != QDialog::Accepted) return kCancel;
+  request.copies = std::max(1, printer.copyCount());
   if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
     request.pdfFile = printer.outputFileName().toStdString();
     request.printer.clear();

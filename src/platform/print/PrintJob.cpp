@@ -69,6 +69,10 @@ std::unique_ptr<PrintJob> PrintJob::ToPrinter(const std::string& printerName, do
   return std::unique_ptr<PrintJob>(new PrintJob(std::move(impl)));
 }
 
+void PrintJob::SetCopies(int copies) {
+  if (fImpl->pages == 0) fImpl->printer.setCopyCount(std::max(1, copies));
+}
+
 double PrintJob::DotsPerPoint() const { return fImpl->dotsPerInch / 72.0; }
 
 Image* PrintJob::BeginPage() {

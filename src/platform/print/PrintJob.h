@@ -24,6 +24,8 @@ class PrintJob {
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
 
+  // Copies of the job the printer makes (before the first page).
+  void SetCopies(int copies);
   // Device units per point of the page pictures.
   double DotsPerPoint() const;
   // The next page's picture, white; null when the job has failed.
