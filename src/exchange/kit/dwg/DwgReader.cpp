@@ -374,7 +374,9 @@ void Reader::parseHeader(BitReader& r) {
     for (int i = 0; i < 5; ++i) r.H();
     shorts(2);
   }
-  for (Handle& c : hdr_.controls) c = r.H().value;
+  // The viewport entity header control is named here up to 2000 only.
+  int const controls = rel_ >= Release::kR2004 ? 9 : 10;
+  for (int i = 0; i < controls; ++i) hdr_.controls[i] = r.H().value;
   hdr_.groups = r.H().value;
   r.H();  // ACAD_MLINESTYLE
   hdr_.namedObjects = r.H().value;
@@ -382,7 +384,11 @@ void Reader::parseHeader(BitReader& r) {
     shorts(2);
     r.TV();
     r.TV();
-    for (int i = 0; i < 3; ++i) r.H();
+    for (int i = 0; i < 3; ++i) r.H();   // LAYOUT PLOTSETTINGS PLOTSTYLENAME dictionaries
+    if (rel_ >= Release::kR2004) {
+      r.H();                             // MATERIAL dictionary
+      r.H();                             // COLOR dictionary
+    }
     r.BL();
     integer("$INSUNITS", 70, r.BS());
     uint16_t const cepsntype = r.BS();

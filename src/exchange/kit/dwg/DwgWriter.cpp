@@ -139,9 +139,9 @@ void Writer::prepare() {
   controls_[6] = db_.otherTable("VPORT").handle;
   controls_[7] = db_.otherTable("APPID").handle;
   controls_[8] = db_.dimStyles().handle;
-  controls_[9] = fresh();
-  for (Handle& c : controls_)
-    if (c == 0) c = fresh();
+  if (!r2004_) controls_[9] = fresh();
+  for (int i = 0; i < 9; ++i)
+    if (controls_[i] == 0) controls_[i] = fresh();
   for (auto& b : db_.blocks().records()) {
     if (b->blockBeginHandle == 0) b->blockBeginHandle = fresh();
     if (b->blockEndHandle == 0) b->blockEndHandle = fresh();
@@ -807,7 +807,7 @@ void Writer::objects() {
       {"VIEW", kViewControl}, {"UCS", kUcsControl}, {"VPORT", kVportControl}, {"APPID", kAppidControl}};
   for (auto [name, type] : others)
     control(type, db_.otherTable(name).handle, tableControl(0, 0, db_.otherTable(name), none).second, {});
-  control(kVpEntControl, controls_[9], {}, {});
+  if (!r2004_) control(kVpEntControl, controls_[9], {}, {});
 
   for (const auto& l : db_.linetypes().records()) {
     if (l->erased) continue;
@@ -1127,7 +1127,8 @@ std::string Writer::headerVariables() {
     for (int i = 0; i < 4; ++i) handle(0);
     shorts(2);
   }
-  for (Handle c : controls_) w.H(kHardOwner, c);
+  // The viewport entity header control is named here up to 2000 only.
+  for (int i = 0; i < (r2004_ ? 9 : 10); ++i) w.H(kHardOwner, controls_[i]);
   Dictionary& root = db_.namedObjects();
   w.H(kHardPointer, root.find("ACAD_GROUP"));
   w.H(kHardPointer, root.find("ACAD_MLINESTYLE"));
@@ -1139,6 +1140,10 @@ std::string Writer::headerVariables() {
     handle(root.find("ACAD_LAYOUT"));
     handle(root.find("ACAD_PLOTSETTINGS"));
     handle(root.find("ACAD_PLOTSTYLENAME"));
+    if (r2004_) {
+      handle(root.find("ACAD_MATERIAL"));
+      handle(root.find("ACAD_COLOR"));
+    }
     w.BL(0);
     w.BS(static_cast<uint16_t>(hv.getInt("$INSUNITS", 0)));
     w.BS(0);
