@@ -81,19 +81,48 @@ struct Refs {
   uint32_t owned = 0;     // from 2004 on, the count of the entities a block, insert or polyline owns
 };
 
+// What the database is built from, kept for each object read: the references of Refs the build
+// follows. The further handles of block records and dimension styles are kept only by them.
+struct Kept {
+  uint16_t type = 0;
+  bool entity = false, chained = false, placed = false, nolinks = false;
+  uint8_t entmode = 0, ltflags = 0;
+  Handle owner = 0;
+  Handle layer = 0, ltype = 0, next = 0;
+  Handle style = 0, block = 0, first = 0, seqend = 0;
+  struct Lists : Refs::Lists {
+    Handle extra[3] = {0, 0, 0};
+  };
+  std::unique_ptr<Lists> lists;
+  Handle extra(int i) const { return lists ? lists->extra[i] : 0; }
+
+  Kept() = default;
+  explicit Kept(Refs&& r)
+      : type(r.type), entity(r.entity), chained(r.chained), placed(r.placed), nolinks(r.nolinks),
+        entmode(r.entmode), ltflags(r.ltflags), owner(r.owner), layer(r.layer), ltype(r.ltype), next(r.next),
+        style(r.style), block(r.block), first(r.first), seqend(r.seqend) {
+    bool const extras = r.type == kBlockHeader || r.type == kDimstyle;
+    if (!r.lists && !extras) return;
+    lists = std::make_unique<Lists>();
+    if (r.lists) {
+      lists->items = std::move(r.lists->items);
+      lists->names = std::move(r.lists->names);
+    }
+    if (extras)
+      for (int i = 0; i < 3; ++i) lists->extra[i] = r.extra[i];
+  }
+};
+
 struct Pending {
   std::unique_ptr<DbObject> object;
-  Refs refs;
+  Kept refs;
   Handle handle = 0;
 };
 
 // The objects read, in handle order, found by handle through a sorted list of their handles.
 class ObjectTable {
  public:
-  void reserve(std::size_t n) {
-    items_.reserve(n);
-    handles_.reserve(n);
-  }
+  void reserve(std::size_t n) { items_.reserve(n); }
   std::size_t count(Handle h) const { return find(h) != kNone; }
   Pending* get(Handle h) {
     std::size_t const i = find(h);
@@ -111,7 +140,6 @@ class ObjectTable {
   }
   // Handles come in increasing order (the map is sorted first).
   Pending& add(Handle h, Pending p) {
-    handles_.push_back(h);
     p.handle = h;
     items_.push_back(std::move(p));
     return items_.back();
@@ -124,11 +152,10 @@ class ObjectTable {
  private:
   static constexpr std::size_t kNone = ~std::size_t{0};
   std::size_t find(Handle h) const {
-    auto const it = std::lower_bound(handles_.begin(), handles_.end(), h);
-    return it != handles_.end() && *it == h ? static_cast<std::size_t>(it - handles_.begin()) : kNone;
+    auto const it = std::lower_bound(items_.begin(), items_.end(), h, [](const Pending& p, Handle x) { return p.handle < x; });
+    return it != items_.end() && it->handle == h ? static_cast<std::size_t>(it - items_.begin()) : kNone;
   }
   std::vector<Pending> items_;
-  std::vector<Handle> handles_;
   Pending empty_;
 };
 
@@ -142,6 +169,7 @@ struct HeaderRefs {
 class Reader {
  public:
   Reader(std::string_view bytes, bool checkCrcs) : b_(bytes), ob_(bytes), crcs_(checkCrcs) {}
+  Reader(std::string&& bytes, bool checkCrcs) : own_(std::move(bytes)), b_(own_), ob_(own_), crcs_(checkCrcs) {}
   std::unique_ptr<Database> run();
 
  private:
@@ -174,6 +202,7 @@ class Reader {
   // Symbol records' names by handle, found once: most entities share a few layers and linetypes.
   mutable std::unordered_map<Handle, const std::string*> names_;
 
+  std::string own_;      // the file's bytes when they were handed over
   std::string_view b_;   // the file, or in a paged file the section being read
   std::string_view ob_;  // where the object map's offsets point: the file, or the objects section
   Container2004 paged_;
@@ -1431,8 +1460,9 @@ void Reader::readObject(Handle handle, uint64_t offset) {
     std::unique_ptr<DbObject> o = decode(r, h, refs, handle, type, className);
     o->handle = handle;
     o->extensionDictionary = refs.xdic;
-    Pending& p = objects_.add(handle, Pending{std::move(o), std::move(refs)});
-    byType_[p.refs.type].push_back(handle);
+    Pending& p = objects_.add(handle, Pending{std::move(o), Kept(std::move(refs))});
+    // Only table records are looked for by their type.
+    if (!p.refs.entity) byType_[p.refs.type].push_back(handle);
   } catch (const OdError& e) {
     ++skippedObjects_;
     warn("object " + std::to_string(handle) + " not read (" + e.what() + "): skipped");
@@ -1469,8 +1499,8 @@ std::vector<uint32_t> Reader::chain(Handle owner, Handle first) {
     if (straight) {
       out.reserve(v.size());
       for (uint32_t i : v) objects_.at(i).refs.chained = true;
-      out = v;
-      return out;
+      // An owner's list is asked for once: it is handed over.
+      return std::move(it->second);
     }
   }
   // An entity belongs to one owner: once in a list it is marked, which ends cycles too.
@@ -1510,7 +1540,7 @@ void Reader::build() {
       if (!ps && EqualNoCase(n, "*Paper_Space")) ps = h;
     }
   // Names the entities carry.
-  auto linetypeName = [&](const Refs& r) -> std::string {
+  auto linetypeName = [&](const Kept& r) -> std::string {
     switch (r.ltflags) {
       case 0: return "BYLAYER";
       case 1: return "BYBLOCK";
@@ -1640,7 +1670,7 @@ void Reader::build() {
   for (const char* n : {"ByLayer", "ByBlock"})
     if (LinetypeRecord* l = db_->linetypes().find(n)) db_->linetypes().moveToFront(l);
   for (Handle h : records(kLayer)) {
-    const Refs& r = objects_[h].refs;
+    const Kept& r = objects_[h].refs;
     auto o = place(h);
     auto* l = static_cast<LayerRecord*>(o.release());
     std::string const lt = nameOf(r.ltype);
@@ -1683,7 +1713,7 @@ void Reader::build() {
   std::stable_partition(blocks.begin() + (ms && !blocks.empty() && blocks[0] == ms ? 1 : 0), blocks.end(),
                         [&](Handle h) { return h == ps; });
   for (Handle h : blocks) {
-    const Refs& r = objects_[h].refs;
+    const Kept& r = objects_[h].refs;
     auto o = place(h);
     auto* b = static_cast<BlockRecord*>(o.release());
     if (h == ms) b->name = "*Model_Space";
@@ -1704,8 +1734,8 @@ void Reader::build() {
       delete b;
       continue;
     }
-    b->blockBeginHandle = r.extra[0];
-    b->blockEndHandle = r.extra[1];
+    b->blockBeginHandle = r.extra(0);
+    b->blockEndHandle = r.extra(1);
     db_->blocks().append(std::unique_ptr<BlockRecord>(b));
     db_->index(*b);
     std::vector<uint32_t> const list = chain(h, r.first);
@@ -1733,9 +1763,9 @@ void Reader::build() {
   for (const auto& d : db_->dimStyles().records()) {
     Pending* const p = objects_.get(d->handle);
     if (!p || p->refs.block != 1) continue;
-    d->dimldrblk = nameOf(p->refs.extra[0]);
-    d->dimblk = nameOf(p->refs.extra[1]);
-    d->dimblk1 = nameOf(p->refs.extra[2]);
+    d->dimldrblk = nameOf(p->refs.extra(0));
+    d->dimblk = nameOf(p->refs.extra(1));
+    d->dimblk1 = nameOf(p->refs.extra(2));
     d->dimblk2 = nameOf(p->refs.first);
   }
   // Index the entities kept inside polylines and block references.
@@ -1848,10 +1878,17 @@ void Reader::pagedSections() {
 void Reader::objectsAndBuild() {
   // Objects in handle order, whatever order the map's sections gave them in.
   std::stable_sort(map_.begin(), map_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The map stays while the objects are read: no more room than its entries.
+  map_.shrink_to_fit();
   // The map holds at least two bytes an entry: what is reserved is bounded by the file.
   objects_.reserve(map_.size());
   for (auto [handle, offset] : map_) readObject(handle, offset);
   std::vector<std::pair<Handle, uint64_t>>().swap(map_);
+  // What the objects were read from is let go before the database is built: the sections of a
+  // paged file, and the file's bytes when they were handed over.
+  b_ = ob_ = std::string_view();
+  paged_.sections.clear();
+  std::string().swap(own_);
   build();
   // The objects stand where a DXF file's entities section would; a skipped one leaves the drawing
   // incomplete, which the import tells.
@@ -1862,5 +1899,8 @@ void Reader::objectsAndBuild() {
 }  // namespace
 
 std::unique_ptr<Database> ReadDwg(std::string_view bytes, bool checkCrcs) { return Reader(bytes, checkCrcs).run(); }
+std::unique_ptr<Database> ReadDwg(std::string&& bytes, bool checkCrcs) {
+  return Reader(std::move(bytes), checkCrcs).run();
+}
 
 }  // namespace kit::dwg
