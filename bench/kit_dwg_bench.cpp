@@ -1,14 +1,47 @@
 // The kit benchmark's drawing of 10^5 entities as an R2000 DWG and as DXF, in the same run:
 // reading each into the kit's database (with the heap the database holds after the read and the
-// peak while reading), writing each from one database, importing each into a new document, and
-// the progress display's share of an import (one call per entity, as the model-space walk makes).
+// peak while reading, the file's bytes included), writing each from one database, importing each
+// into a new document, and the progress display's share of an import (one call per entity, as the
+// model-space walk makes).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <new>
 #include <string>
+
+// The heap's live bytes and their peak, counted only while a read is measured.
+namespace heap {
+bool counting = false;
+int64_t live = 0, peak = 0;
+inline void Add(void* p) {
+  if (!counting || p == nullptr) return;
+  live += static_cast<int64_t>(malloc_usable_size(p));
+  if (live > peak) peak = live;
+}
+inline void Remove(void* p) {
+  if (counting && p != nullptr) live -= static_cast<int64_t>(malloc_usable_size(p));
+}
+}  // namespace heap
+
+void* operator new(std::size_t n) {
+  void* p = std::malloc(n != 0 ? n : 1);
+  if (p == nullptr) throw std::bad_alloc();
+  heap::Add(p);
+  return p;
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept {
+  heap::Remove(p);
+  std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 #include "KitBenchDrawing.h"
 #include "database/BaseDD.h"
@@ -59,6 +92,13 @@ void Read(benchmark::State& state, const std::string& path) {
   auto db = kit::ReadDrawing(bytes);
   state.counters["db_held_MB"] = static_cast<double>(mallinfo2().uordblks - before) / (1 << 20);
   state.counters["file_MB"] = static_cast<double>(bytes.size()) / (1 << 20);
+  db.reset();
+  // The peak of one read from the file's name, as the import reads it.
+  heap::live = heap::peak = 0;
+  heap::counting = true;
+  auto again = kit::ReadDrawingFile(path);
+  heap::counting = false;
+  state.counters["peak_MB"] = static_cast<double>(heap::peak) / (1 << 20);
 }
 void BM_KitReadDwg(benchmark::State& state) { Read(state, Dwg()); }
 void BM_KitReadDxf(benchmark::State& state) { Read(state, Dxf()); }

@@ -1,7 +1,9 @@
 #include "exchange/ProcSaveOd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "database/BaseDD.h"
 #include "elements/blocks/Bloc.h"
@@ -190,25 +192,99 @@ short ProcSaveOd::ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 co
 }
 
 short ProcSaveOd::ActionFac3(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3) {
-  auto* face = NewEntity<kit::Face>(fDb, kit::Kind::kFace, "3DFACE");
-  face->corners[0] = ToKit(p1);
-  face->corners[1] = ToKit(p2);
-  face->corners[2] = face->corners[3] = ToKit(p3);
-  face->invisibleEdges = 8;  // the edge from the repeated corner back to the first
-  Attributes(*face);
-  JoinGroup(*face);
-  return 0;
+  return WriteFace(p1, p2, p3, p3, 8);  // the edge from the repeated corner back to the first
 }
 
 short ProcSaveOd::ActionFac4(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, XPoint3 const& p4) {
+  return WriteFace(p1, p2, p3, p4, 0);
+}
+
+short ProcSaveOd::WriteFace(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, XPoint3 const& p4,
+                            int invisibleEdges) {
   auto* face = NewEntity<kit::Face>(fDb, kit::Kind::kFace, "3DFACE");
   face->corners[0] = ToKit(p1);
   face->corners[1] = ToKit(p2);
   face->corners[2] = ToKit(p3);
   face->corners[3] = ToKit(p4);
+  face->invisibleEdges = invisibleEdges;
   Attributes(*face);
   JoinGroup(*face);
   return 0;
+}
+
+namespace {
+
+// What a multiface emits, in order, kept until its edges are matched with its faces' sides.
+class MultiFacePrimitives : public ProcAction {
+ public:
+  struct Primitive {
+    enum Kind { kPen, kEdge, kFace } kind;
+    XPoint3 p[4];
+    uint32_t pen[4] = {};
+    int invisible = 0;  // faces: the sides no edge of the multiface runs along
+    bool written = true;  // edges: false once a face's side carries it
+  };
+  std::vector<Primitive> all;
+
+  void ActionPlume(uint32_t style, uint32_t width, uint32_t colour, uint32_t pattern) override {
+    Primitive p{Primitive::kPen, {}};
+    p.pen[0] = style, p.pen[1] = width, p.pen[2] = colour, p.pen[3] = pattern;
+    all.push_back(p);
+  }
+  short ActionSeg(XPoint3 const& a, XPoint3 const& b) override {
+    all.push_back({Primitive::kEdge, {a, b}});
+    return 0;
+  }
+  short ActionFac3(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c) override {
+    all.push_back({Primitive::kFace, {a, b, c, c}});
+    return 0;
+  }
+  short ActionFac4(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d) override {
+    all.push_back({Primitive::kFace, {a, b, c, d}});
+    return 0;
+  }
+
+  // Each side of each face is visible when an edge not yet taken by another side runs along it;
+  // that edge is then written by the face alone. A side of no length is never visible.
+  void MatchEdgesWithSides() {
+    std::vector<Primitive*> edges;
+    for (Primitive& p : all)
+      if (p.kind == Primitive::kEdge) edges.push_back(&p);
+    for (Primitive& f : all) {
+      if (f.kind != Primitive::kFace) continue;
+      f.invisible = 0;
+      for (int k = 0; k < 4; ++k) {
+        XPoint3 const& a = f.p[k];
+        XPoint3 const& b = f.p[(k + 1) % 4];
+        auto const along = std::find_if(edges.begin(), edges.end(), [&](Primitive* e) {
+          return e->written && a != b && ((e->p[0] == a && e->p[1] == b) || (e->p[0] == b && e->p[1] == a));
+        });
+        if (along == edges.end()) {
+          f.invisible |= 1 << k;
+        } else {
+          (*along)->written = false;
+        }
+      }
+    }
+  }
+};
+
+}  // namespace
+
+short ExportMultiFace(ElemBase const& multiface, ProcSaveOd& visitor) {
+  MultiFacePrimitives primitives;
+  short const answer = multiface.DoExplosion(primitives);
+  primitives.MatchEdgesWithSides();
+  for (const auto& p : primitives.all) {
+    switch (p.kind) {
+      case MultiFacePrimitives::Primitive::kPen: visitor.ActionPlume(p.pen[0], p.pen[1], p.pen[2], p.pen[3]); break;
+      case MultiFacePrimitives::Primitive::kEdge:
+        if (p.written) visitor.ActionSeg(p.p[0], p.p[1]);
+        break;
+      case MultiFacePrimitives::Primitive::kFace: visitor.WriteFace(p.p[0], p.p[1], p.p[2], p.p[3], p.invisible); break;
+    }
+  }
+  return answer;
 }
 
 short ProcSaveOd::ActionTxt(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double,
@@ -256,9 +332,11 @@ short ZunToOdBase(kit::Database& db) {
     switch (element->GetType()) {
       case kTypeSegment3:
       case kTypeCercle:
-      case kTypeMultiFace:
       case kTypeCotationL:
         answer = element->DoExplosion(plain);
+        break;
+      case kTypeMultiFace:
+        answer = ExportMultiFace(*element, plain);
         break;
       case kTypeOuv:
         // Written with its wall.

@@ -50,6 +50,9 @@ class ProcSaveOd : public ProcExplose {
   short ActionFac4(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, XPoint3 const& p4) override;
   short ActionTxt(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double spacing,
                   double layoutWidth, char const* text) override;
+  // A 3DFACE of four corners (the third repeated for a triangle) whose edges k set in
+  // `invisibleEdges` (bit 1 << k, edge k from corner k to the next) are not drawn; joins the group. 0.
+  short WriteFace(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, XPoint3 const& p4, int invisibleEdges);
 
  protected:
   ProcSaveOd(BaseDD* base, kit::Database& db, bool groupMode);
@@ -72,6 +75,11 @@ class ProcSaveOdG : public ProcSaveOd {
  public:
   ProcSaveOdG(BaseDD* base, kit::Database& db) : ProcSaveOd(base, db, true) {}
 };
+
+// Writes a multiface through `visitor` as faces whose visible edges are the multiface's own edges
+// along their sides, and lines for its other edges only: an edge is written once, and the drawing
+// opens again to the same multiface. The multiface's answer.
+short ExportMultiFace(ElemBase const& multiface, ProcSaveOd& visitor);
 
 // Writes every displayed element of the document under conversion into the drawing's model space;
 // answers the answer of the last element written.

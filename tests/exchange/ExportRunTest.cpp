@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -16,9 +17,11 @@
 #include <vector>
 
 #include "ExportTestModel.h"
+#include "elements/multifaces/MultiFace.h"
 #include "exchange/ExportRun.h"
 #include "exchange/kit/DrawingFile.h"
 #include "exchange/kit/DxfReader.h"
+#include "exchange/kit/DxfWriter.h"
 #include "exchange/kit/OdError.h"
 #include "kit/KitTestTools.h"
 #include "model/Unite.h"
@@ -390,6 +393,88 @@ TEST_F(ExportWholeModel, TheImportReadsTheSameSegmentsBack) {
       found |= near(a, c) && near(b, d);
     }
     EXPECT_TRUE(found) << a.x << " " << a.y;
+  }
+}
+
+}  // namespace
+}  // namespace zun::test
+
+namespace zun::test {
+namespace {
+
+// 3D faces opened, exported as DWG and DXF and opened again come back as the same multifaces,
+// with the same visible edges and no line over them (their edges came back twice: as lines and as
+// the faces' sides).
+TEST_F(ExportRun, ThreeDFacesComeBackAsTheSameMultifacesWithTheirEdgesOnce) {
+  auto drawing = kit::Database::NewDrawing();
+  auto face = [&](std::array<kit::Point3, 4> corners, int invisible) {
+    auto f = std::make_unique<kit::Face>();
+    f->kind = kit::Kind::kFace;
+    f->dxfName = "3DFACE";
+    f->layer = "0";
+    for (int k = 0; k < 4; ++k) f->corners[k] = corners[k];
+    f->invisibleEdges = invisible;
+    drawing->addEntity(*drawing->modelSpace(), std::move(f));
+  };
+  face({{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}}}, 0);
+  face({{{5, 0, 0}, {6, 0, 0}, {6, 1, 0}, {5, 1, 0}}}, 2 | 8);
+  face({{{9, 0, 0}, {10, 0, 0}, {9, 1, 0}, {9, 1, 0}}}, 0);  // three corners
+  std::ofstream(Path("faces.dxf"), std::ios::binary) << kit::WriteDxfString(*drawing, "AC1015");
+  // Each multiface of a base: its visible edges (by point) and facets; the segments beside them.
+  using Edges = std::vector<std::pair<XPoint3, XPoint3>>;
+  struct Contents {
+    std::vector<Edges> faces;
+    uint32_t quads = 0, segments = 0;
+  };
+  auto contents = [](BaseDD& b) {
+    Contents c;
+    for (uint32_t id = 1; id <= b.GetNbElem(); ++id) {
+      ElemBase* e = b.ElementAt(id);
+      if (e == nullptr || e->Is(kElemDead)) continue;
+      c.segments += e->GetType() == kTypeSegment3;
+      if (auto* m = dynamic_cast<MultiFace*>(e)) {
+        c.quads += m->GetNbFacette4();
+        Edges edges;
+        for (uint32_t i = 0; i < m->GetNbSegment(); ++i) {
+          XPoint3 a, z;
+          m->GetSegment(i, a, z);
+          // The side from a three-cornered face's repeated corner has no length: nothing to draw.
+          if (a != z) edges.emplace_back(a, z);
+        }
+        c.faces.push_back(edges);
+      }
+    }
+    b.Unlock();
+    return c;
+  };
+  ASSERT_EQ(ex::ODRead(host, Path("faces.dxf")), 0);
+  Contents const first = contents(base);
+  ASSERT_EQ(first.faces.size(), 3u);
+  ASSERT_EQ(first.faces[1].size(), 2u) << "two sides invisible";
+  struct Case {
+    short version;  // the export's version index
+    short format;   // 2 DWG, 3 DXF
+    const char* file;
+  } const cases[] = {{2, 2, "back2004.dwg"}, {3, 2, "back2000.dwg"}, {3, 3, "back2000.dxf"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    gOdExportVersion.Set(c.version);
+    ASSERT_EQ(Write(Path(c.file), c.format), 0);
+    BaseDD opened;
+    opened.IBaseDD(nullptr, 0, 1);
+    ExportHost reader(opened);
+    ASSERT_EQ(ex::ODRead(reader, Path(c.file)), 0);
+    Contents const back = contents(opened);
+    EXPECT_EQ(back.segments, 0u) << "no line over a face's edge";
+    EXPECT_EQ(back.quads, first.quads);
+    ASSERT_EQ(back.faces.size(), first.faces.size());
+    for (std::size_t i = 0; i < first.faces.size(); ++i) {
+      ASSERT_EQ(back.faces[i].size(), first.faces[i].size()) << i;
+      for (std::size_t k = 0; k < first.faces[i].size(); ++k) {
+        ExpectNear(back.faces[i][k].first, first.faces[i][k].first, 1e-9);
+        ExpectNear(back.faces[i][k].second, first.faces[i][k].second, 1e-9);
+      }
+    }
   }
 }
 

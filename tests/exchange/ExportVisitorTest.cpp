@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <utility>
 #include <string>
 
 #include "ExportTestModel.h"
+#include "elements/multifaces/MultiFace.h"
 #include "support/TempFolder.h"
 
 namespace ex = zun::exchange;
@@ -56,6 +59,36 @@ TEST_F(ExportVisitor, APointGivesAnEmptyGroupAndNoEntity) {
   const kit::Group* g = GroupAt(*db, "Group");
   ASSERT_NE(g, nullptr);
   EXPECT_TRUE(g->entities.empty());
+}
+
+// A multiface's edges along its faces' sides are drawn by those sides, each edge once: a side is
+// visible when an edge runs along it, the edge is then no line of its own; an edge along no side
+// stays a line. Written as lines beside faces with every side visible, each edge came back twice.
+TEST_F(ExportVisitor, AMultifacesEdgesAreWrittenOnceByItsFacesSides) {
+  XPoint3 const p[] = {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}, {0, 0, 1000}};
+  void* place = base.GetNouveau(4000);
+  ASSERT_NE(place, nullptr);
+  auto* mesh = new (place) MultiFace;
+  mesh->SetTailleMax(4000);
+  mesh->IMultiFace(&base, nullptr, 0, 0, 0, 0);
+  mesh->AjouterFacette4(p[0], p[1], p[2], p[3]);
+  mesh->AjouterFacette3(p[0], p[2], p[4]);
+  for (auto [a, b] : {std::pair{0, 1}, {1, 2}, {3, 2}, {3, 0}, {2, 0}, {4, 0}, {1, 4}}) mesh->AjouterSegment(p[a], p[b]);
+  ASSERT_EQ(base.AjouterElement(mesh, 0, 0), 0);
+  base.Unlock();
+  auto db = Export();
+  auto lines = All<kit::Line>(*db, kit::Kind::kLine);
+  ASSERT_EQ(lines.size(), 1u) << "only the edge along no side";
+  EXPECT_NEAR(lines[0]->start.x + lines[0]->end.x, 10.0, 1e-12);
+  EXPECT_NEAR(lines[0]->start.z + lines[0]->end.z, 10.0, 1e-12);
+  auto faces = All<kit::Face>(*db, kit::Kind::kFace);
+  ASSERT_EQ(faces.size(), 2u);
+  std::map<std::size_t, int> invisible;  // by corner count
+  for (const kit::Face* f : faces) invisible[f->corners[3] == f->corners[2] ? 3 : 4] = f->invisibleEdges;
+  EXPECT_EQ(invisible[4], 0) << "the four sides are edges";
+  // The triangle (0, 2, 4, 4): its side 0-2 and the side 4-0 are edges; 2-4 is none, and the
+  // repeated corner's side has no length.
+  EXPECT_EQ(invisible[3], 2 | 4);
 }
 
 TEST_F(ExportVisitor, AWallWithOpeningsIsOneGroupAndEveryWallHasItsOwnKey) {

@@ -1,7 +1,8 @@
-// A public DWG 2000 drawing taken through the File menu in a real X window, as a person would:
-// File > Open… in the real file dialog with the Drawings file type shows its entities; File >
-// Export > DWG Drawing… as DWG 2000 writes a file that opens again to the same elements in the
-// same place; as DWG 2007, which is not written yet, the export says so and leaves no file.
+// Public DWG 2000 and 2004 drawings taken through the File menu in a real X window, as a person
+// would: File > Open… in the real file dialog with the Drawings file type shows their entities;
+// File > Export > DWG Drawing… in the same version writes a file that opens again to the same
+// elements in the same place; as DWG 2007, which is not written yet, the export says so and leaves
+// no file.
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
@@ -38,11 +39,9 @@ namespace {
 namespace fw = zun::framework;
 namespace xw = zun::test::xwindow;
 
-constexpr const char* kSample = "r2000_libredwg_entities-3d.dwg";
-
-std::string SamplePath() {
+std::string SamplePath(const char* sample) {
   for (const char* root : {"../shared/dwg-samples/dwg/", "/work/shared/dwg-samples/dwg/"}) {
-    std::string const path = std::string(root) + kSample;
+    std::string const path = std::string(root) + sample;
     if (std::filesystem::exists(path)) return std::filesystem::absolute(path).string();
   }
   return {};
@@ -73,7 +72,9 @@ Contents ContentsOf(TZunDoc& doc) {
   Segments s;
   for (uint32_t id = 1; id <= base.GetNbElem(); ++id) {
     ElemBase* e = base.ElementAt(id);
-    if (e == nullptr || !e->IsTopLevel() || !e->Is(kElemDisplayable) || e->GetType() == kTypePntB) continue;
+    // A group draws nothing of its own: its members are elements of the base, walked as the export
+    // walks them.
+    if (e == nullptr || !e->Is(kElemDisplayable) || e->GetType() == kTypeGroupe || e->GetType() == kTypePntB) continue;
     ++c.elements;
     e->DoExplosion(s);
   }
@@ -96,8 +97,9 @@ struct Seen {
   bool drawingsOffered = false;
   int inked = 0;
   Contents opened, reopened;
-  bool dwg2000Offered = false;
+  bool versionOffered = false;
   std::string alerts;
+  bool refusedLeftAFile = false;
 };
 
 TZunDoc* OpenThroughTheMenu(TApplicationZuN& application, const std::string& folder, const std::string& name,
@@ -133,7 +135,7 @@ void ExportAs(TApplicationZuN& application, const std::string& folder, const std
               const std::string& type, Seen& seen) {
   xw::AnswerFileDialog([&seen, folder, name, type](QFileDialog* dialog) {
     for (const QString& filter : dialog->nameFilters())
-      if (filter == "DWG R2000 (*.dwg *.DWG)") seen.dwg2000Offered = true;
+      if (filter.toStdString() == type) seen.versionOffered = true;
     dialog->selectNameFilter(QString::fromStdString(type));
     dialog->setDirectory(QString::fromStdString(folder));
     QTest::qWait(200);
@@ -144,7 +146,15 @@ void ExportAs(TApplicationZuN& application, const std::string& folder, const std
   QTest::qWait(1500);
 }
 
-void Drive(TApplicationZuN& application, Seen& seen, const std::string& folder) {
+// A drawing opened, exported in `type` and opened again; `refused` is a version the export must
+// refuse, or empty.
+struct Case {
+  const char* sample;
+  const char* type;
+  const char* refused;
+};
+
+void Drive(TApplicationZuN& application, Seen& seen, const std::string& folder, const Case& c) {
   static zun::platform::ScriptedDialogs dialogs;
   zun::platform::SetDialogService(&dialogs);
   int windows = 1;
@@ -164,12 +174,12 @@ void Drive(TApplicationZuN& application, Seen& seen, const std::string& folder) 
   QRgb const paper = shot.pixel(2, 2);
   for (int y = 0; y < shot.height(); ++y)
     for (int x = 0; x < shot.width(); ++x) seen.inked += shot.pixel(x, y) != paper ? 1 : 0;
-  shot.save(QString::fromStdString(zun::test::ScratchFolder() + "/DwgFileMenuWindow-opened.png"));
+  shot.save(QString::fromStdString(zun::test::ScratchFolder() + "/DwgFileMenuWindow-" + c.sample + ".png"));
 
-  ExportAs(application, folder, "export.dwg", "DWG R2000 (*.dwg *.DWG)", seen);
-  ExportAs(application, folder, "export2007.dwg", "DWG R2007 (*.dwg *.DWG)", seen);
+  ExportAs(application, folder, "export.dwg", c.type, seen);
+  if (*c.refused) ExportAs(application, folder, "refused.dwg", c.refused, seen);
   if (!std::filesystem::exists(folder + "/export.dwg")) {
-    seen.failure = "the DWG 2000 export wrote nothing";
+    seen.failure = std::string("the export as ") + c.type + " wrote nothing";
     return finish();
   }
   TZunDoc* const again = OpenThroughTheMenu(application, folder, "export.dwg", seen);
@@ -179,33 +189,62 @@ void Drive(TApplicationZuN& application, Seen& seen, const std::string& folder) 
   finish();
 }
 
-TEST(DwgFileMenuWindow, ADwgDrawingOpensFromTheFileMenuAndExportsAsDwg2000ToTheSameElements) {
-  if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
-  std::string const sample = SamplePath();
-  if (sample.empty()) GTEST_SKIP() << "the public sample drawings are not beside the project";
+Seen OpenExportAndReopen(const Case& c) {
+  Seen seen;
+  std::string const sample = SamplePath(c.sample);
+  if (sample.empty()) {
+    seen.failure = "skip";
+    return seen;
+  }
   std::string const folder = std::filesystem::absolute(zun::test::ScratchFolder() + "/DwgFileMenu").string();
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   std::filesystem::copy_file(sample, folder + "/plan.dwg");
-
-  Seen seen;
-  zun::test::window::RunProgram([&](TApplicationZuN& application) { Drive(application, seen, folder); }, 90000);
+  zun::test::window::RunProgram([&](TApplicationZuN& application) { Drive(application, seen, folder, c); }, 90000);
   zun::platform::SetDialogService(nullptr);
-  ASSERT_EQ(seen.failure, "") << seen.alerts;
+  seen.refusedLeftAFile = std::filesystem::exists(folder + "/refused.dwg");
+  return seen;
+}
+
+// What every case must show: the version offered, ink in the view, and the export opening again
+// to the segments it was made from, where they were: within `absolute`, or for points far out
+// within `relative` of their distance from the origin (the round trip scales them to the drawing's
+// unit and back).
+void ExpectOpenedAndReopenedAlike(const Seen& seen, double absolute, double relative) {
   EXPECT_TRUE(seen.drawingsOffered);
-  EXPECT_TRUE(seen.dwg2000Offered);
+  EXPECT_TRUE(seen.versionOffered);
   EXPECT_GT(seen.inked, 200) << "the drawing's entities are not in the view";
   EXPECT_GT(seen.opened.elements, 0u);
-  // The export opens again to the segments it was made from, where they were.
   ASSERT_FALSE(seen.opened.segments.empty());
   ASSERT_EQ(seen.reopened.segments.size(), seen.opened.segments.size());
+  auto near = [&](XPoint3 const& p, XPoint3 const& q) {
+    double const far = std::max({std::abs(q.x), std::abs(q.y), std::abs(q.z)});
+    return (p - q).Norme() <= std::max(absolute, relative * far);
+  };
   for (std::size_t i = 0; i < seen.opened.segments.size(); ++i) {
-    EXPECT_LT((seen.reopened.segments[i].first - seen.opened.segments[i].first).Norme(), 1e-6) << i;
-    EXPECT_LT((seen.reopened.segments[i].second - seen.opened.segments[i].second).Norme(), 1e-6) << i;
+    EXPECT_TRUE(near(seen.reopened.segments[i].first, seen.opened.segments[i].first)) << i;
+    EXPECT_TRUE(near(seen.reopened.segments[i].second, seen.opened.segments[i].second)) << i;
   }
+}
+
+TEST(DwgFileMenuWindow, ADwgDrawingOpensFromTheFileMenuAndExportsAsDwg2000ToTheSameElements) {
+  if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
+  Seen const seen = OpenExportAndReopen({"r2000_libredwg_entities-3d.dwg", "DWG R2000 (*.dwg *.DWG)",
+                                         "DWG R2007 (*.dwg *.DWG)"});
+  if (seen.failure == "skip") GTEST_SKIP() << "the public sample drawings are not beside the project";
+  ASSERT_EQ(seen.failure, "") << seen.alerts;
+  ExpectOpenedAndReopenedAlike(seen, 1e-6, 0);
   // DWG 2007 is not written yet: the export says which version, and no file is left.
-  EXPECT_FALSE(std::filesystem::exists(folder + "/export2007.dwg"));
+  EXPECT_FALSE(seen.refusedLeftAFile);
   EXPECT_NE(seen.alerts.find("2007"), std::string::npos) << seen.alerts;
+}
+
+TEST(DwgFileMenuWindow, ADwg2004DrawingOpensFromTheFileMenuAndExportsAsDwg2004ToTheSameSegments) {
+  if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
+  Seen const seen = OpenExportAndReopen({"r2004_libredwg_example_2004.dwg", "DWG R2004 (*.dwg *.DWG)", ""});
+  if (seen.failure == "skip") GTEST_SKIP() << "the public sample drawings are not beside the project";
+  ASSERT_EQ(seen.failure, "") << seen.alerts;
+  ExpectOpenedAndReopenedAlike(seen, 1e-9, 1e-14);
 }
 
 }  // namespace

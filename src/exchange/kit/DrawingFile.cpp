@@ -15,8 +15,10 @@ std::unique_ptr<Database> ReadDrawing(std::string_view bytes) {
 }
 
 std::unique_ptr<Database> ReadDrawingFile(const std::string& path) {
-  std::string const bytes = ReadFileBytes(path);
+  std::string bytes = ReadFileBytes(path);
   try {
+    // A DWG reader is handed the bytes: it lets them go once its objects are read.
+    if (dwg::LooksLikeDwg(std::string_view(bytes).substr(0, 8))) return dwg::ReadDwg(std::move(bytes));
     return ReadDrawing(bytes);
   } catch (const OdError& e) {
     // The description already holds the code's text: only the detail after it is kept.

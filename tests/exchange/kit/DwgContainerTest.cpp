@@ -11,6 +11,7 @@
 #include "exchange/kit/OdError.h"
 #include "exchange/kit/dwg/Compression2004.h"
 #include "exchange/kit/dwg/Container2004.h"
+#include "exchange/kit/DrawingFile.h"
 #include "exchange/kit/dwg/DwgReader.h"
 #include "DwgTestTools.h"
 
@@ -391,16 +392,56 @@ TEST(KitDwg2004Container, WrittenContainersReadBackWithChecksumsThatHold) {
 
 namespace {
 
-// The 2004 header variables are followed to their end (the model space and the root dictionary
-// are then the ones the header names) in the samples whose every variable the reader knows.
-TEST(KitDwg2004Container, HeaderVariablesAreReadToTheirEnd) {
+// The header variables of every 2004 sample are read to their end (a reading that drifts by one
+// field stops early or gives other units), agree with the same drawing saved in another release
+// where the samples hold one, and their handle seed lies past every handle of the drawing.
+TEST(KitDwg2004Container, HeaderVariablesAreReadWholeAndAgreeWithOtherReleases) {
   NEED_SAMPLES();
-  for (const char* name : {"r2004_libredwg_example_2004", "r2004_libredwg_Underlay"}) {
-    SCOPED_TRACE(name);
-    auto db = kit::dwg::ReadDwg(ReadAll(dwg_test::Samples() + "dwg/" + name + ".dwg"));
+  struct Case {
+    const char* name;
+    int insunits;
+    double limmaxX;
+    const char* twin;  // the same drawing in another release, or nullptr
+    bool sameSave;     // the twin was saved with the same extents
+  };
+  const Case cases[] = {
+      {"r2004_libredwg_Arc", 1, 12, nullptr, false},
+      {"r2004_libredwg_ConstructionLine", 1, 12, "dwg/r2000_libredwg_ConstructionLine.dwg", true},
+      {"r2004_libredwg_Ellipse", 1, 12, "dwg/r2000_libredwg_Ellipse.dwg", true},
+      {"r2004_libredwg_Helix", 1, 12, nullptr, false},
+      {"r2004_libredwg_Line", 1, 12, nullptr, false},
+      {"r2004_libredwg_Point", 1, 12, nullptr, false},
+      {"r2004_libredwg_Polygon", 1, 12, "dwg/r2000_libredwg_Polygon.dwg", true},
+      {"r2004_libredwg_RAY", 1, 12, "dwg/r2000_libredwg_RAY.dwg", true},
+      {"r2004_libredwg_Surface", 4, 420, nullptr, false},
+      {"r2004_libredwg_Underlay", 4, 420, nullptr, false},
+      {"r2004_libredwg_example_2004", 4, 420, "dxf/r2018_libredwg_example_2018.dxf", false},
+  };
+  const char* const shared[] = {"$LUNITS", "$LUPREC", "$AUNITS", "$AUPREC", "$PDMODE", "$LTSCALE",
+                                "$TEXTSIZE", "$PDSIZE", "$DIMSCALE", "$DIMASZ", "$DIMTXT", "$INSUNITS",
+                                "$TILEMODE"};
+  const char* const points[] = {"$INSBASE", "$LIMMIN", "$LIMMAX", "$EXTMIN", "$EXTMAX"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto db = kit::dwg::ReadDwg(ReadAll(dwg_test::Samples() + "dwg/" + c.name + ".dwg"));
     for (const std::string& w : db->warnings()) EXPECT_EQ(w.find("header variables"), std::string::npos) << w;
-    EXPECT_EQ(db->header().getInt("$LUNITS", -1), 2);
-    EXPECT_EQ(db->header().getInt("$INSUNITS", -1), 0);
+    const kit::Header& h = db->header();
+    EXPECT_EQ(h.getInt("$LUNITS", -1), 2);
+    EXPECT_EQ(h.getInt("$INSUNITS", -1), c.insunits);
+    EXPECT_EQ(h.getPoint("$LIMMAX").x, c.limmaxX);
+    kit::Handle const seed = std::stoull(h.getString("$HANDSEED", "0"), nullptr, 16);
+    for (const auto& o : db->objects()) EXPECT_LT(o->handle, seed);
+    if (!c.twin) continue;
+    auto other = kit::ReadDrawingFile(dwg_test::Samples() + c.twin);
+    const kit::Header& t = other->header();
+    for (const char* name : shared) EXPECT_EQ(h.getReal(name, -1), t.getReal(name, -2)) << name;
+    for (const char* name : points) {
+      if (!c.sameSave && std::string(name).starts_with("$EXT")) continue;
+      kit::Point3 const p = h.getPoint(name), q = t.getPoint(name);
+      EXPECT_NEAR(p.x, q.x, 1e-9) << name;
+      EXPECT_NEAR(p.y, q.y, 1e-9) << name;
+      EXPECT_NEAR(p.z, q.z, 1e-9) << name;
+    }
   }
 }
 

@@ -293,23 +293,46 @@ Point3 BitReader::DD2(Point3 def) {
 // ---- writer ----
 
 void BitWriter::bits(uint64_t v, unsigned n) {
-  // As many bits a step as the current byte has room for.
-  while (n > 0) {
-    unsigned const used = pos_ & 7;
-    if (used == 0) buf_.push_back(0);
+  if (n == 0) return;
+  if (n < 64) v &= (uint64_t{1} << n) - 1;
+  std::size_t const end = pos_ + n;
+  // The bytes past the last written bit are zeros: bits are or-ed into the first, whole bytes set.
+  if (buf_.size() < (end + 7) / 8) buf_.resize((end + 7) / 8);
+  std::size_t at = pos_ >> 3;
+  if (unsigned const used = pos_ & 7) {
     unsigned const room = 8 - used;
-    unsigned const take = n < room ? n : room;
-    auto const chunk = static_cast<unsigned>((v >> (n - take)) & ((1u << take) - 1));
-    buf_.back() = static_cast<uint8_t>(buf_.back() | (chunk << (room - take)));
-    pos_ += take;
-    n -= take;
+    if (n <= room) {
+      buf_[at] = static_cast<uint8_t>(buf_[at] | (v << (room - n)));
+      pos_ = end;
+      return;
+    }
+    n -= room;
+    buf_[at] = static_cast<uint8_t>(buf_[at] | (v >> n));
+    ++at;
   }
+  while (n >= 8) {
+    n -= 8;
+    buf_[at++] = static_cast<uint8_t>(v >> n);
+  }
+  if (n > 0) buf_[at] = static_cast<uint8_t>(v << (8 - n));
+  pos_ = end;
 }
 
 void BitWriter::append(const BitWriter& other) {
   std::size_t const whole = other.pos_ / 8;
-  buf_.reserve(buf_.size() + whole + 2);
-  for (std::size_t i = 0; i < whole; ++i) bits(other.buf_[i], 8);
+  if ((pos_ & 7) == 0) {
+    buf_.insert(buf_.end(), other.buf_.begin(), other.buf_.begin() + static_cast<std::ptrdiff_t>(whole));
+    pos_ += whole * 8;
+  } else {
+    buf_.reserve(buf_.size() + whole + 2);
+    std::size_t i = 0;
+    for (; i + 7 <= whole; i += 7) {
+      uint64_t chunk = 0;
+      for (std::size_t k = 0; k < 7; ++k) chunk = (chunk << 8) | other.buf_[i + k];
+      bits(chunk, 56);
+    }
+    for (; i < whole; ++i) bits(other.buf_[i], 8);
+  }
   if (unsigned const rest = other.pos_ & 7) bits(static_cast<unsigned>(other.buf_[whole]) >> (8 - rest), rest);
 }
 

@@ -81,19 +81,48 @@ struct Refs {
   uint32_t owned = 0;     // from 2004 on, the count of the entities a block, insert or polyline owns
 };
 
+// What the database is built from, kept for each object read: the references of Refs the build
+// follows. The further handles of block records and dimension styles are kept only by them.
+struct Kept {
+  uint16_t type = 0;
+  bool entity = false, chained = false, placed = false, nolinks = false;
+  uint8_t entmode = 0, ltflags = 0;
+  Handle owner = 0;
+  Handle layer = 0, ltype = 0, next = 0;
+  Handle style = 0, block = 0, first = 0, seqend = 0;
+  struct Lists : Refs::Lists {
+    Handle extra[3] = {0, 0, 0};
+  };
+  std::unique_ptr<Lists> lists;
+  Handle extra(int i) const { return lists ? lists->extra[i] : 0; }
+
+  Kept() = default;
+  explicit Kept(Refs&& r)
+      : type(r.type), entity(r.entity), chained(r.chained), placed(r.placed), nolinks(r.nolinks),
+        entmode(r.entmode), ltflags(r.ltflags), owner(r.owner), layer(r.layer), ltype(r.ltype), next(r.next),
+        style(r.style), block(r.block), first(r.first), seqend(r.seqend) {
+    bool const extras = r.type == kBlockHeader || r.type == kDimstyle;
+    if (!r.lists && !extras) return;
+    lists = std::make_unique<Lists>();
+    if (r.lists) {
+      lists->items = std::move(r.lists->items);
+      lists->names = std::move(r.lists->names);
+    }
+    if (extras)
+      for (int i = 0; i < 3; ++i) lists->extra[i] = r.extra[i];
+  }
+};
+
 struct Pending {
   std::unique_ptr<DbObject> object;
-  Refs refs;
+  Kept refs;
   Handle handle = 0;
 };
 
 // The objects read, in handle order, found by handle through a sorted list of their handles.
 class ObjectTable {
  public:
-  void reserve(std::size_t n) {
-    items_.reserve(n);
-    handles_.reserve(n);
-  }
+  void reserve(std::size_t n) { items_.reserve(n); }
   std::size_t count(Handle h) const { return find(h) != kNone; }
   Pending* get(Handle h) {
     std::size_t const i = find(h);
@@ -111,23 +140,22 @@ class ObjectTable {
   }
   // Handles come in increasing order (the map is sorted first).
   Pending& add(Handle h, Pending p) {
-    handles_.push_back(h);
     p.handle = h;
     items_.push_back(std::move(p));
     return items_.back();
   }
   Pending& at(uint32_t i) { return items_[i]; }
+  uint32_t indexOf(const Pending& p) const { return static_cast<uint32_t>(&p - items_.data()); }
   std::vector<Pending>::iterator begin() { return items_.begin(); }
   std::vector<Pending>::iterator end() { return items_.end(); }
 
  private:
   static constexpr std::size_t kNone = ~std::size_t{0};
   std::size_t find(Handle h) const {
-    auto const it = std::lower_bound(handles_.begin(), handles_.end(), h);
-    return it != handles_.end() && *it == h ? static_cast<std::size_t>(it - handles_.begin()) : kNone;
+    auto const it = std::lower_bound(items_.begin(), items_.end(), h, [](const Pending& p, Handle x) { return p.handle < x; });
+    return it != items_.end() && it->handle == h ? static_cast<std::size_t>(it - items_.begin()) : kNone;
   }
   std::vector<Pending> items_;
-  std::vector<Handle> handles_;
   Pending empty_;
 };
 
@@ -141,6 +169,7 @@ struct HeaderRefs {
 class Reader {
  public:
   Reader(std::string_view bytes, bool checkCrcs) : b_(bytes), ob_(bytes), crcs_(checkCrcs) {}
+  Reader(std::string&& bytes, bool checkCrcs) : own_(std::move(bytes)), b_(own_), ob_(own_), crcs_(checkCrcs) {}
   std::unique_ptr<Database> run();
 
  private:
@@ -168,8 +197,12 @@ class Reader {
   }
   void build();
   std::string nameOf(Handle h) const;
-  std::vector<Handle> chain(Handle owner, Handle first);
+  // The positions in objects_ of an owner's entities in their order.
+  std::vector<uint32_t> chain(Handle owner, Handle first);
+  // Symbol records' names by handle, found once: most entities share a few layers and linetypes.
+  mutable std::unordered_map<Handle, const std::string*> names_;
 
+  std::string own_;      // the file's bytes when they were handed over
   std::string_view b_;   // the file, or in a paged file the section being read
   std::string_view ob_;  // where the object map's offsets point: the file, or the objects section
   Container2004 paged_;
@@ -374,7 +407,9 @@ void Reader::parseHeader(BitReader& r) {
     for (int i = 0; i < 5; ++i) r.H();
     shorts(2);
   }
-  for (Handle& c : hdr_.controls) c = r.H().value;
+  // The viewport entity header control is named here up to 2000 only.
+  int const controls = rel_ >= Release::kR2004 ? 9 : 10;
+  for (int i = 0; i < controls; ++i) hdr_.controls[i] = r.H().value;
   hdr_.groups = r.H().value;
   r.H();  // ACAD_MLINESTYLE
   hdr_.namedObjects = r.H().value;
@@ -382,7 +417,11 @@ void Reader::parseHeader(BitReader& r) {
     shorts(2);
     r.TV();
     r.TV();
-    for (int i = 0; i < 3; ++i) r.H();
+    for (int i = 0; i < 3; ++i) r.H();   // LAYOUT PLOTSETTINGS PLOTSTYLENAME dictionaries
+    if (rel_ >= Release::kR2004) {
+      r.H();                             // MATERIAL dictionary
+      r.H();                             // COLOR dictionary
+    }
     r.BL();
     integer("$INSUNITS", 70, r.BS());
     uint16_t const cepsntype = r.BS();
@@ -1421,8 +1460,9 @@ void Reader::readObject(Handle handle, uint64_t offset) {
     std::unique_ptr<DbObject> o = decode(r, h, refs, handle, type, className);
     o->handle = handle;
     o->extensionDictionary = refs.xdic;
-    Pending& p = objects_.add(handle, Pending{std::move(o), std::move(refs)});
-    byType_[p.refs.type].push_back(handle);
+    Pending& p = objects_.add(handle, Pending{std::move(o), Kept(std::move(refs))});
+    // Only table records are looked for by their type.
+    if (!p.refs.entity) byType_[p.refs.type].push_back(handle);
   } catch (const OdError& e) {
     ++skippedObjects_;
     warn("object " + std::to_string(handle) + " not read (" + e.what() + "): skipped");
@@ -1431,16 +1471,20 @@ void Reader::readObject(Handle handle, uint64_t offset) {
 
 std::string Reader::nameOf(Handle h) const {
   if (h == 0) return {};
+  // The record itself is kept, not a copy of its name: a block's name may still change.
+  auto const it = names_.find(h);
+  if (it != names_.end()) return it->second ? *it->second : std::string();
   const Pending* const p = objects_.get(h);
   const DbObject* o = p && p->object ? p->object.get() : db_->object(h);
-  if (auto* s = dynamic_cast<const SymbolRecord*>(o)) return s->name;
-  return {};
+  auto* s = dynamic_cast<const SymbolRecord*>(o);
+  names_.emplace(h, s ? &s->name : nullptr);
+  return s ? s->name : std::string();
 }
 
 // The entities of a block in their order: the chain from the block's first entity, then any
 // other entity owned by the block in map order. Cycles and foreign links end the chain.
-std::vector<Handle> Reader::chain(Handle owner, Handle first) {
-  std::vector<Handle> out;
+std::vector<uint32_t> Reader::chain(Handle owner, Handle first) {
+  std::vector<uint32_t> out;
   auto const it = byOwner_.find(owner);
   // Most files link a block's entities in map order: then the list is the map's, found without
   // a look-up per entity.
@@ -1454,11 +1498,9 @@ std::vector<Handle> Reader::chain(Handle owner, Handle first) {
     }
     if (straight) {
       out.reserve(v.size());
-      for (uint32_t i : v) {
-        objects_.at(i).refs.chained = true;
-        out.push_back(objects_.at(i).handle);
-      }
-      return out;
+      for (uint32_t i : v) objects_.at(i).refs.chained = true;
+      // An owner's list is asked for once: it is handed over.
+      return std::move(it->second);
     }
   }
   // An entity belongs to one owner: once in a list it is marked, which ends cycles too.
@@ -1466,7 +1508,7 @@ std::vector<Handle> Reader::chain(Handle owner, Handle first) {
     Pending* const p = objects_.get(h);
     if (!p || !p->refs.entity || !p->object || p->refs.owner != owner || p->refs.chained) break;
     p->refs.chained = true;
-    out.push_back(h);
+    out.push_back(objects_.indexOf(*p));
     if (p->refs.nolinks) break;
     h = p->refs.next;
   }
@@ -1475,7 +1517,7 @@ std::vector<Handle> Reader::chain(Handle owner, Handle first) {
       Pending& p = objects_.at(i);
       if (!p.refs.chained) {
         p.refs.chained = true;
-        out.push_back(p.handle);
+        out.push_back(i);
       }
     }
   return out;
@@ -1489,27 +1531,16 @@ void Reader::build() {
     return p && p->refs.type == kBlockHeader;
   };
   if (!isBlockHeader(ms) || !isBlockHeader(ps)) ms = ps = 0;
-  for (Pending& p : objects_) {
-    Handle const h = p.handle;
-    if (p.refs.type != kBlockHeader) continue;
-    std::string const n = static_cast<const BlockRecord&>(*p.object).name;
-    if (!ms && EqualNoCase(n, "*Model_Space")) ms = h;
-    if (!ps && EqualNoCase(n, "*Paper_Space")) ps = h;
-  }
-  for (Pending& p : objects_) {
-    if (!p.refs.entity) continue;
-    if (p.refs.entmode == 2) p.refs.owner = ms;
-    else if (p.refs.entmode == 1) p.refs.owner = ps;
-  }
-  {
-    uint32_t i = 0;
+  if (!ms || !ps)
     for (Pending& p : objects_) {
-      if (p.refs.entity) byOwner_[p.refs.owner].push_back(i);
-      ++i;
+      Handle const h = p.handle;
+      if (p.refs.type != kBlockHeader) continue;
+      std::string const n = static_cast<const BlockRecord&>(*p.object).name;
+      if (!ms && EqualNoCase(n, "*Model_Space")) ms = h;
+      if (!ps && EqualNoCase(n, "*Paper_Space")) ps = h;
     }
-  }
   // Names the entities carry.
-  auto linetypeName = [&](const Refs& r) -> std::string {
+  auto linetypeName = [&](const Kept& r) -> std::string {
     switch (r.ltflags) {
       case 0: return "BYLAYER";
       case 1: return "BYBLOCK";
@@ -1520,43 +1551,59 @@ void Reader::build() {
       }
     }
   };
-  for (Pending& p : objects_) {
-    if (!p.refs.entity) continue;
-    auto* e = static_cast<Entity*>(p.object.get());
-    std::string const layer = nameOf(p.refs.layer);
-    e->layer = layer.empty() ? "0" : layer;
-    e->linetype = linetypeName(p.refs);
-    if (p.refs.style == 0) continue;
-    if (e->kind == Kind::kText || e->kind == Kind::kAttribute || e->kind == Kind::kAttributeDefinition) {
-      std::string const s = nameOf(p.refs.style);
-      if (!s.empty()) static_cast<Text*>(e)->style = s;
-    } else if (e->kind == Kind::kMText) {
-      std::string const s = nameOf(p.refs.style);
-      if (!s.empty()) static_cast<MText*>(e)->style = s;
-    } else if (auto* d = dynamic_cast<Dimension*>(e)) {
-      std::string const st = nameOf(p.refs.style);
-      if (!st.empty()) d->styleName = st;
+  auto isHolder = [](uint16_t t) {
+    return t == kPolyline2d || t == kPolyline3d || t == kPolylinePface || t == kPolylineMesh || t == kInsert ||
+           t == kMinsert;
+  };
+  // One walk over the objects: each entity's owner, its place in its owner's list and its names;
+  // the polylines and block references, and the objects that are no entity, are noted for later.
+  std::vector<uint32_t> holders, nonEntities;
+  {
+    Handle lastOwner = 0;
+    std::vector<uint32_t>* list = nullptr;
+    uint32_t i = 0;
+    for (Pending& p : objects_) {
+      uint32_t const at = i++;
+      if (!p.refs.entity) {
+        nonEntities.push_back(at);
+        continue;
+      }
+      if (p.refs.entmode == 2) p.refs.owner = ms;
+      else if (p.refs.entmode == 1) p.refs.owner = ps;
+      // Entities come mostly in runs of one owner: its list is looked up once a run.
+      if (list == nullptr || p.refs.owner != lastOwner) list = &byOwner_[lastOwner = p.refs.owner];
+      list->push_back(at);
+      if (isHolder(p.refs.type)) holders.push_back(at);
+      if (!p.object) continue;
+      auto* e = static_cast<Entity*>(p.object.get());
+      std::string const layer = nameOf(p.refs.layer);
+      e->layer = layer.empty() ? "0" : layer;
+      e->linetype = linetypeName(p.refs);
+      if (p.refs.style == 0) continue;
+      if (e->kind == Kind::kText || e->kind == Kind::kAttribute || e->kind == Kind::kAttributeDefinition) {
+        std::string const s = nameOf(p.refs.style);
+        if (!s.empty()) static_cast<Text*>(e)->style = s;
+      } else if (e->kind == Kind::kMText) {
+        std::string const s = nameOf(p.refs.style);
+        if (!s.empty()) static_cast<MText*>(e)->style = s;
+      } else if (auto* d = dynamic_cast<Dimension*>(e)) {
+        std::string const st = nameOf(p.refs.style);
+        if (!st.empty()) d->styleName = st;
+      }
     }
   }
   // Sub-entities go into their polyline or block reference; what is left is the block's.
-  auto take = [&](Handle h) -> std::unique_ptr<DbObject> {
-    Pending* const p = objects_.get(h);
-    if (!p) return nullptr;
-    return std::move(p->object);
-  };
-  for (Pending& order : objects_) {
-    Handle const h = order.handle;
-    Pending* const pp = &order;
-    auto& p = *pp;
-    if (!p.object || !p.refs.entity) continue;
+  auto take = [&](uint32_t i) -> std::unique_ptr<DbObject> { return std::move(objects_.at(i).object); };
+  for (uint32_t at : holders) {
+    Pending& p = objects_.at(at);
+    Handle const h = p.handle;
+    if (!p.object) continue;
     uint16_t const t = p.refs.type;
     bool const polyline = t == kPolyline2d || t == kPolyline3d || t == kPolylinePface || t == kPolylineMesh;
-    bool const insert = t == kInsert || t == kMinsert;
-    if (!polyline && !insert) continue;
     if (auto* poly = polyline ? static_cast<Polyline*>(p.object.get()) : nullptr) {
-      for (Handle v : chain(h, p.refs.first)) {
-        if (objects_[v].refs.type == kSeqend) {
-          poly->seqendHandle = v;
+      for (uint32_t v : chain(h, p.refs.first)) {
+        if (objects_.at(v).refs.type == kSeqend) {
+          poly->seqendHandle = objects_.at(v).handle;
           continue;
         }
         auto o = take(v);
@@ -1567,8 +1614,8 @@ void Reader::build() {
       }
       if (p.refs.seqend) poly->seqendHandle = p.refs.seqend;
     } else if (auto* ins = static_cast<BlockReference*>(p.object.get())) {
-      for (Handle a : chain(h, p.refs.first)) {
-        if (objects_[a].refs.type == kSeqend) continue;
+      for (uint32_t a : chain(h, p.refs.first)) {
+        if (objects_.at(a).refs.type == kSeqend) continue;
         auto o = take(a);
         if (auto* at = dynamic_cast<Attribute*>(o.get())) {
           o.release();
@@ -1586,9 +1633,11 @@ void Reader::build() {
     return std::move(p->object);
   };
   std::vector<Handle> controls;
-  for (Pending& p : objects_)
+  for (uint32_t at : nonEntities) {
+    Pending& p = objects_.at(at);
     if (p.refs.type >= kBlockControl && p.refs.type <= kVpEntControl && dynamic_cast<GenericObject*>(p.object.get()))
       controls.push_back(p.handle);
+  }
   auto records = [&](uint16_t recordType) {
     std::vector<Handle> out;
     std::unordered_set<Handle> listed;
@@ -1621,7 +1670,7 @@ void Reader::build() {
   for (const char* n : {"ByLayer", "ByBlock"})
     if (LinetypeRecord* l = db_->linetypes().find(n)) db_->linetypes().moveToFront(l);
   for (Handle h : records(kLayer)) {
-    const Refs& r = objects_[h].refs;
+    const Kept& r = objects_[h].refs;
     auto o = place(h);
     auto* l = static_cast<LayerRecord*>(o.release());
     std::string const lt = nameOf(r.ltype);
@@ -1654,13 +1703,17 @@ void Reader::build() {
       db_->index(*rec);
     }
   }
-  // Blocks: model space first, paper space next, then the others in table order.
+  // Blocks: model space first, paper space next, then the others in table order. The entities
+  // naming a block, and those holding vertices or attributes, are noted as they are placed.
+  std::vector<std::pair<Entity*, Handle>> named;
+  std::vector<Entity*> owners;
+  db_->reserveIndex(static_cast<std::size_t>(objects_.end() - objects_.begin()));
   std::vector<Handle> blocks = records(kBlockHeader);
   std::stable_partition(blocks.begin(), blocks.end(), [&](Handle h) { return h == ms; });
   std::stable_partition(blocks.begin() + (ms && !blocks.empty() && blocks[0] == ms ? 1 : 0), blocks.end(),
                         [&](Handle h) { return h == ps; });
   for (Handle h : blocks) {
-    const Refs& r = objects_[h].refs;
+    const Kept& r = objects_[h].refs;
     auto o = place(h);
     auto* b = static_cast<BlockRecord*>(o.release());
     if (h == ms) b->name = "*Model_Space";
@@ -1677,58 +1730,57 @@ void Reader::build() {
     }
     if (db_->blocks().find(b->name)) {
       warn("block record " + b->name + " given twice");
+      names_.erase(h);
       delete b;
       continue;
     }
-    b->blockBeginHandle = r.extra[0];
-    b->blockEndHandle = r.extra[1];
+    b->blockBeginHandle = r.extra(0);
+    b->blockEndHandle = r.extra(1);
     db_->blocks().append(std::unique_ptr<BlockRecord>(b));
     db_->index(*b);
-    for (Handle e : chain(h, r.first)) {
-      uint16_t const t = objects_[e].refs.type;
+    std::vector<uint32_t> const list = chain(h, r.first);
+    b->entities.reserve(b->entities.size() + list.size());
+    for (uint32_t e : list) {
+      Pending& pe = objects_.at(e);
+      uint16_t const t = pe.refs.type;
       if (t == kBlock || t == kEndblk || t == kSeqend) continue;
-      auto eo = place(e);
-      if (!eo) continue;
-      auto* ent = static_cast<Entity*>(eo.release());
+      if (!pe.object || pe.refs.placed) continue;
+      pe.refs.placed = true;
+      auto* ent = static_cast<Entity*>(pe.object.release());
       ent->owner = h;
       b->entities.emplace_back(ent);
       db_->index(*ent);
+      if (pe.refs.block != 0) named.emplace_back(ent, pe.refs.block);
+      if (isHolder(t)) owners.push_back(ent);
     }
   }
   // Block names once anonymous blocks have their numbers.
-  auto blockNames = [&](Entity& e) {
-    Pending* const p = objects_.get(e.handle);
-    if (!p) return;
-    if (p->refs.block == 0) return;
-    if (auto* b = dynamic_cast<BlockReference*>(&e)) b->blockName = nameOf(p->refs.block);
-    else if (auto* d = dynamic_cast<Dimension*>(&e)) d->blockName = nameOf(p->refs.block);
-  };
-  for (const auto& b : db_->blocks().records())
-    for (const auto& e : b->entities) blockNames(*e);
+  for (auto [e, block] : named) {
+    if (auto* b = dynamic_cast<BlockReference*>(e)) b->blockName = nameOf(block);
+    else if (auto* d = dynamic_cast<Dimension*>(e)) d->blockName = nameOf(block);
+  }
   // Arrow blocks of dimension styles, given by their block records from 2000 on.
   for (const auto& d : db_->dimStyles().records()) {
     Pending* const p = objects_.get(d->handle);
     if (!p || p->refs.block != 1) continue;
-    d->dimldrblk = nameOf(p->refs.extra[0]);
-    d->dimblk = nameOf(p->refs.extra[1]);
-    d->dimblk1 = nameOf(p->refs.extra[2]);
+    d->dimldrblk = nameOf(p->refs.extra(0));
+    d->dimblk = nameOf(p->refs.extra(1));
+    d->dimblk1 = nameOf(p->refs.extra(2));
     d->dimblk2 = nameOf(p->refs.first);
   }
   // Index the entities kept inside polylines and block references.
-  for (const auto& b : db_->blocks().records())
-    for (const auto& e : b->entities) {
-      Kind const k = e->kind;
-      if (k == Kind::kPolyline2d || k == Kind::kPolyline3d || k == Kind::kPolyfaceMesh || k == Kind::kPolygonMesh)
-        for (auto& v : static_cast<Polyline&>(*e).vertices) v->owner = e->handle, db_->index(*v);
-      if (k == Kind::kBlockReference || k == Kind::kMInsertBlock)
-        for (auto& a : static_cast<BlockReference&>(*e).attributes) a->owner = e->handle, db_->index(*a);
-    }
+  for (Entity* e : owners) {
+    Kind const k = e->kind;
+    if (k == Kind::kPolyline2d || k == Kind::kPolyline3d || k == Kind::kPolyfaceMesh || k == Kind::kPolygonMesh)
+      for (auto& v : static_cast<Polyline&>(*e).vertices) v->owner = e->handle, db_->index(*v);
+    if (k == Kind::kBlockReference || k == Kind::kMInsertBlock)
+      for (auto& a : static_cast<BlockReference&>(*e).attributes) a->owner = e->handle, db_->index(*a);
+  }
   // Dictionaries, groups and other objects.
-  for (Pending& order : objects_) {
-    Handle const h = order.handle;
-    Pending* const pp = &order;
-    auto& p = *pp;
-    if (!p.object || p.refs.entity || p.refs.placed) continue;
+  for (uint32_t at : nonEntities) {
+    Pending& p = objects_.at(at);
+    Handle const h = p.handle;
+    if (!p.object || p.refs.placed) continue;
     if (dynamic_cast<SymbolRecord*>(p.object.get())) continue;
     if (p.refs.type >= kBlockControl && p.refs.type <= kVpEntControl) continue;
     if (auto* d = dynamic_cast<Dictionary*>(p.object.get()))
@@ -1826,10 +1878,17 @@ void Reader::pagedSections() {
 void Reader::objectsAndBuild() {
   // Objects in handle order, whatever order the map's sections gave them in.
   std::stable_sort(map_.begin(), map_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The map stays while the objects are read: no more room than its entries.
+  map_.shrink_to_fit();
   // The map holds at least two bytes an entry: what is reserved is bounded by the file.
   objects_.reserve(map_.size());
   for (auto [handle, offset] : map_) readObject(handle, offset);
   std::vector<std::pair<Handle, uint64_t>>().swap(map_);
+  // What the objects were read from is let go before the database is built: the sections of a
+  // paged file, and the file's bytes when they were handed over.
+  b_ = ob_ = std::string_view();
+  paged_.sections.clear();
+  std::string().swap(own_);
   build();
   // The objects stand where a DXF file's entities section would; a skipped one leaves the drawing
   // incomplete, which the import tells.
@@ -1840,5 +1899,8 @@ void Reader::objectsAndBuild() {
 }  // namespace
 
 std::unique_ptr<Database> ReadDwg(std::string_view bytes, bool checkCrcs) { return Reader(bytes, checkCrcs).run(); }
+std::unique_ptr<Database> ReadDwg(std::string&& bytes, bool checkCrcs) {
+  return Reader(std::move(bytes), checkCrcs).run();
+}
 
 }  // namespace kit::dwg

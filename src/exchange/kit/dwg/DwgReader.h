@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "exchange/kit/Database.h"
@@ -15,5 +16,8 @@ namespace kit::dwg {
 // checkCrcs false reads past wrong CRCs (what a fuzzer needs to reach the objects); sizes, counts
 // and offsets are checked all the same.
 std::unique_ptr<Database> ReadDwg(std::string_view bytes, bool checkCrcs = true);
+// The same from bytes handed over: they are let go once the objects are read, before the
+// database is built from them.
+std::unique_ptr<Database> ReadDwg(std::string&& bytes, bool checkCrcs = true);
 
 }  // namespace kit::dwg

@@ -111,7 +111,16 @@ class Writer {
   Release rel_;
   bool r2000_;
   bool r2004_;  // no entity links, owners list what they own, no extension dictionaries written
-  std::map<Handle, std::string> out_;  // each object's bytes, by handle
+  // Every object's bytes one after the other, and where each lies, in the order written; put in
+  // handle order once all are written.
+  std::string objectBytes_;
+  struct Written {
+    Handle handle;
+    std::size_t at, size;
+  };
+  std::vector<Written> written_;
+  // The objects in handle order, the last written of a handle written twice.
+  std::vector<Written> inHandleOrder();
   Handle controls_[10] = {};
 };
 
@@ -139,9 +148,9 @@ void Writer::prepare() {
   controls_[6] = db_.otherTable("VPORT").handle;
   controls_[7] = db_.otherTable("APPID").handle;
   controls_[8] = db_.dimStyles().handle;
-  controls_[9] = fresh();
-  for (Handle& c : controls_)
-    if (c == 0) c = fresh();
+  if (!r2004_) controls_[9] = fresh();
+  for (int i = 0; i < 9; ++i)
+    if (controls_[i] == 0) controls_[i] = fresh();
   for (auto& b : db_.blocks().records()) {
     if (b->blockBeginHandle == 0) b->blockBeginHandle = fresh();
     if (b->blockEndHandle == 0) b->blockEndHandle = fresh();
@@ -178,12 +187,25 @@ void Writer::emit(Handle handle, Obj& o) {
   o.w.align();
   BitWriter size(rel_);
   size.MS(o.w.data().size());
-  std::string bytes(reinterpret_cast<const char*>(size.data().data()), size.data().size());
-  bytes.append(reinterpret_cast<const char*>(o.w.data().data()), o.w.data().size());
-  uint16_t const crc = Crc16(bytes, kSectionSeed);
-  bytes += static_cast<char>(crc & 0xFF);
-  bytes += static_cast<char>(crc >> 8);
-  out_[handle] = std::move(bytes);
+  std::size_t const at = objectBytes_.size();
+  objectBytes_.append(reinterpret_cast<const char*>(size.data().data()), size.data().size());
+  objectBytes_.append(reinterpret_cast<const char*>(o.w.data().data()), o.w.data().size());
+  uint16_t const crc = Crc16(std::string_view(objectBytes_).substr(at), kSectionSeed);
+  objectBytes_ += static_cast<char>(crc & 0xFF);
+  objectBytes_ += static_cast<char>(crc >> 8);
+  written_.push_back({handle, at, objectBytes_.size() - at});
+}
+
+std::vector<Writer::Written> Writer::inHandleOrder() {
+  std::vector<Written> order = written_;
+  std::stable_sort(order.begin(), order.end(), [](const Written& a, const Written& b) { return a.handle < b.handle; });
+  std::vector<Written> out;
+  out.reserve(order.size());
+  for (const Written& w : order) {
+    if (!out.empty() && out.back().handle == w.handle) out.back() = w;
+    else out.push_back(w);
+  }
+  return out;
 }
 
 void Writer::control(uint16_t type, Handle handle, const std::vector<Handle>& entries, const std::vector<Handle>& extra) {
@@ -807,7 +829,7 @@ void Writer::objects() {
       {"VIEW", kViewControl}, {"UCS", kUcsControl}, {"VPORT", kVportControl}, {"APPID", kAppidControl}};
   for (auto [name, type] : others)
     control(type, db_.otherTable(name).handle, tableControl(0, 0, db_.otherTable(name), none).second, {});
-  control(kVpEntControl, controls_[9], {}, {});
+  if (!r2004_) control(kVpEntControl, controls_[9], {}, {});
 
   for (const auto& l : db_.linetypes().records()) {
     if (l->erased) continue;
@@ -1127,7 +1149,8 @@ std::string Writer::headerVariables() {
     for (int i = 0; i < 4; ++i) handle(0);
     shorts(2);
   }
-  for (Handle c : controls_) w.H(kHardOwner, c);
+  // The viewport entity header control is named here up to 2000 only.
+  for (int i = 0; i < (r2004_ ? 9 : 10); ++i) w.H(kHardOwner, controls_[i]);
   Dictionary& root = db_.namedObjects();
   w.H(kHardPointer, root.find("ACAD_GROUP"));
   w.H(kHardPointer, root.find("ACAD_MLINESTYLE"));
@@ -1139,6 +1162,10 @@ std::string Writer::headerVariables() {
     handle(root.find("ACAD_LAYOUT"));
     handle(root.find("ACAD_PLOTSETTINGS"));
     handle(root.find("ACAD_PLOTSTYLENAME"));
+    if (r2004_) {
+      handle(root.find("ACAD_MATERIAL"));
+      handle(root.find("ACAD_COLOR"));
+    }
     w.BL(0);
     w.BS(static_cast<uint16_t>(hv.getInt("$INSUNITS", 0)));
     w.BS(0);
@@ -1185,7 +1212,7 @@ std::string Section(const uint8_t (&start)[16], const std::string& data, const u
 }
 
 // The object map in sections of at most 2032 bytes, offsets from the previous entry.
-std::string ObjectMap(const std::map<Handle, std::size_t>& where, Release rel) {
+std::string ObjectMap(const std::vector<std::pair<Handle, std::size_t>>& where, Release rel) {
   std::string map;
   auto flush = [&map](const std::string& data) {
     std::string sec;
@@ -1232,16 +1259,19 @@ std::string Writer::run() {
   std::string const classes = Section(kClassesStart, std::string(), kClassesEnd);
   constexpr uint32_t kLocators = 5;
   std::size_t const headerSize = 0x19 + 9 * kLocators + 2 + 16;
+  std::vector<Written> const order = inHandleOrder();
   std::size_t total = header.size() + classes.size();
-  for (const auto& [h, bytes] : out_) total += bytes.size();
+  for (const Written& o : order) total += o.size;
   std::string body;
   body.reserve(total + total / 100 + 64);
   body = header + classes;
-  std::map<Handle, std::size_t> where;
-  for (const auto& [h, bytes] : out_) {
-    where[h] = headerSize + body.size();
-    body += bytes;
+  std::vector<std::pair<Handle, std::size_t>> where;
+  where.reserve(order.size());
+  for (const Written& o : order) {
+    where.emplace_back(o.handle, headerSize + body.size());
+    body.append(objectBytes_, o.at, o.size);
   }
+  std::string().swap(objectBytes_);
   std::size_t const mapAt = headerSize + body.size();
   std::string const map = ObjectMap(where, rel_);
   body += map;
@@ -1289,11 +1319,15 @@ std::string Writer::paged(const std::string& header) {
       Section(kClassesStart, std::string(reinterpret_cast<const char*>(c.data().data()), c.data().size()), kClassesEnd);
   std::string objects;
   AppendLE32(objects, 0x0DCA);
-  std::map<Handle, std::size_t> where;
-  for (const auto& [h, bytes] : out_) {
-    where[h] = objects.size();
-    objects += bytes;
+  std::vector<Written> const order = inHandleOrder();
+  objects.reserve(objectBytes_.size() + 4);
+  std::vector<std::pair<Handle, std::size_t>> where;
+  where.reserve(order.size());
+  for (const Written& o : order) {
+    where.emplace_back(o.handle, objects.size());
+    objects.append(objectBytes_, o.at, o.size);
   }
+  std::string().swap(objectBytes_);
   std::string tmpl;
   AppendLE16(tmpl, 0);
   AppendLE16(tmpl, static_cast<uint16_t>(db_.measurement()));
