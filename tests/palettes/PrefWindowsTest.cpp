@@ -54,10 +54,8 @@ TEST(PrefWindows, PageListFillsOnceAndSwapsThePage) {
   EXPECT_EQ(w.Menu()->GetCurrentItem(), 4);
   EXPECT_EQ(w.list->GetItems()[3].text, "Text styles");
   ASSERT_NE(w.Page(), nullptr);
-  // A page not built yet says so in one line.
-  ASSERT_EQ(w.Page()->GetSubViews().size(), 1u);
-  EXPECT_EQ(w.Page()->GetSubViews()[0]->GetText(), "This page comes in a later version.");
-  // Placed one pixel right of and below the place mark.
+  // The page's views from its template, placed one pixel right of and below the place mark.
+  EXPECT_NE(w.Page()->FindSubView(zun::FourCC("LIST")), nullptr);
   CLongPoint_AC const mark = w.window->FindSubView(kPrefPagePlace)->GetLocationInRoot();
   EXPECT_EQ(w.Page()->GetFrame().left, mark.h + 1);
   EXPECT_EQ(w.Page()->GetFrame().top, mark.v + 1);
@@ -85,6 +83,18 @@ TEST(PrefWindows, PageListFillsOnceAndSwapsThePage) {
   w.list->UserClickCell(CLongPoint_AC{40, 2 * TZuNListPrefView::kPrefRowHeight + 10}, {}, 1);
   w.Menu()->UserChoose(9);
   EXPECT_EQ(Posted(), (std::vector<short>{32120, 32113}));
+  {
+    // A page without a template (32107 never has one) says in one line that it comes later,
+    // at the same place; no row is selected for a command the table does not list.
+    // (Its own window is made last: the fixture resets the poster when it goes.)
+    PrefWindow later;
+    later.list->SetPictList(gPictPref2DocList, kPref2DocCount, 32107, nullptr);
+    ASSERT_NE(later.Page(), nullptr);
+    ASSERT_EQ(later.Page()->GetSubViews().size(), 1u);
+    EXPECT_EQ(later.Page()->GetSubViews()[0]->GetText(), "This page comes in a later version.");
+    EXPECT_EQ(later.Page()->GetFrame().left, mark.h + 1);
+    EXPECT_FALSE(later.list->IsAnyCellSelected());
+  }
 }
 
 TEST(PrefWindows, EachWindowKeepsItsOwnPageAndTheLayoutListsFive) {
