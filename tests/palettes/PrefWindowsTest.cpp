@@ -385,6 +385,15 @@ TEST_F(PrefWindowsOfDocument, NewWindowTakesTheRememberedFrame) {
   EXPECT_LE(settings->GetLocation().h + settings->GetSize().h, screen.right);
   EXPECT_GE(settings->GetLocation().v, screen.top);
   EXPECT_LE(settings->GetLocation().v + settings->GetSize().v, screen.bottom);
+
+  // Where the user left them is what the arrangement keeps (Window > Save the arrangement).
+  lists->Locate(CLongPoint_AC{screen.left + 90, screen.top + 60});
+  doc->DoMenuCommand(31030);
+  CLongRect_AC const kept = frames->cadres[WindowParam::kPreferencesDoc2];
+  EXPECT_EQ(kept.left, screen.left + 90);
+  EXPECT_EQ(kept.top, screen.top + 60);
+  EXPECT_EQ(kept.right - kept.left, lists->GetSize().h);
+  EXPECT_EQ(frames->cadres[WindowParam::kPreferencesDoc1].left, settings->GetLocation().h);
 }
 
 // The units page: a unit chosen in the list carries the check mark, becomes the application's
