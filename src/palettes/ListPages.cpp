@@ -6,13 +6,13 @@
 #include "base/FourCC.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
+#include "model/ElemD.h"
+#include "model/ElemListe.h"
+#include "model/Liste.h"
 #include "model/StyleCotation.h"
 #include "model/StyleHachure.h"
 #include "model/StyleTexte.h"
 #include "model/UniteListe.h"
-#include "model/ElemD.h"
-#include "model/ElemListe.h"
-#include "model/Liste.h"
 #include "palettes/PalZuN.h"
 #include "palettes/PrefWindows.h"
 #include "platform/MacRoman.h"
@@ -74,7 +74,9 @@ void StylePage(TZunDoc* doc, short command, Liste* styles, bool texts) {
   TDialogView* const page = PageOf(doc->SelectPalPref2(command), command);
   if (page == nullptr || styles == nullptr) return;
   styles->MAJNbUsed();
-  BindListButtons(page, {FourCC("ntri"), FourCC("tric"), FourCC("trid"), FourCC("dele"), FourCC("newi"), FourCC("calc")}, ActionListe);
+  BindListButtons(
+      page, {FourCC("ntri"), FourCC("tric"), FourCC("trid"), FourCC("dele"), FourCC("newi"), FourCC("calc")},
+      ActionListe);
   // The style file exchange is the text palette's.
   if (texts) {
     for (uint32_t id : {FourCC("read"), FourCC("writ"), FourCC("text")}) {
@@ -88,7 +90,9 @@ void LibraryPage(TZunDoc* doc, short command, Liste* library) {
   if (doc == nullptr) return;
   TDialogView* const page = PageOf(doc->SelectPalPref2(command), command);
   if (page == nullptr || library == nullptr) return;
-  BindListButtons(page, {FourCC("ntri"), FourCC("tric"), FourCC("trid"), FourCC("dele"), FourCC("newi"), FourCC("calc")}, ActionListe);
+  BindListButtons(
+      page, {FourCC("ntri"), FourCC("tric"), FourCC("trid"), FourCC("dele"), FourCC("newi"), FourCC("calc")},
+      ActionListe);
   IListElemListe(page, kList, nullptr, library, nullptr);
 }
 
@@ -116,12 +120,27 @@ void ActionListe(void* button) {
   Liste* const entries = list->GetListe();
   bool const option = IsZunOptionKeyDown();
   switch (static_cast<TDialogView*>(button)->GetIdentifier()) {
-    case FourCC("ntri"): entries->Trier(0); list->RestoreValue(); break;
-    case FourCC("tric"): entries->Trier(option ? 4 : 1); list->RestoreValue(); break;
-    case FourCC("trid"): entries->Trier(option ? 5 : 2); list->RestoreValue(); break;
-    case FourCC("newi"): list->Add(); break;
-    case FourCC("dele"): list->Delete(); break;
-    case FourCC("edit"): list->Edit(); break;
+    case FourCC("ntri"):
+      entries->Trier(0);
+      list->RestoreValue();
+      break;
+    case FourCC("tric"):
+      entries->Trier(option ? 4 : 1);
+      list->RestoreValue();
+      break;
+    case FourCC("trid"):
+      entries->Trier(option ? 5 : 2);
+      list->RestoreValue();
+      break;
+    case FourCC("newi"):
+      list->Add();
+      break;
+    case FourCC("dele"):
+      list->Delete();
+      break;
+    case FourCC("edit"):
+      list->Edit();
+      break;
     case FourCC("calc"):
       entries->MAJNbUsed();
       list->RestoreValue();
@@ -132,9 +151,14 @@ void ActionListe(void* button) {
       list->SetSelection(rows, true);
       break;
     }
-    case FourCC("sall"): list->SetSelection(std::vector<char>(static_cast<std::size_t>(list->GetNumberOfRows()), 1), true); break;
-    case FourCC("snon"): list->ClearSelection(true); break;
-    default: return;
+    case FourCC("sall"):
+      list->SetSelection(std::vector<char>(static_cast<std::size_t>(list->GetNumberOfRows()), 1), true);
+      break;
+    case FourCC("snon"):
+      list->ClearSelection(true);
+      break;
+    default:
+      return;
   }
   ShowSelection(*list);
   // The palettes' pop-ups of the list's document list the entries as they now are.
@@ -160,15 +184,28 @@ void ActionTrierDrawing(void* button) {
   Liste* const drawings = list->GetListe();
   TZunDoc* const doc = list->GetDocument();
   switch (static_cast<TDialogView*>(button)->GetIdentifier()) {
-    case FourCC("ntri"): drawings->Trier(0); list->RestoreValue(); break;
-    case FourCC("tric"): drawings->Trier(1); list->RestoreValue(); break;
-    case FourCC("trid"): drawings->Trier(2); list->RestoreValue(); break;
+    case FourCC("ntri"):
+      drawings->Trier(0);
+      list->RestoreValue();
+      break;
+    case FourCC("tric"):
+      drawings->Trier(1);
+      list->RestoreValue();
+      break;
+    case FourCC("trid"):
+      drawings->Trier(2);
+      list->RestoreValue();
+      break;
     case FourCC("dele"):
       if (Question2(kQuestionDeleteDrawings) != FourCC("okok")) return;
       list->Delete();
       break;
-    case FourCC("newi"): list->Add(); break;
-    case FourCC("calc"): list->CountElements(); break;
+    case FourCC("newi"):
+      list->Add();
+      break;
+    case FourCC("calc"):
+      list->CountElements();
+      break;
     case FourCC("shal"): {
       // Every drawing shown, the current one kept with its sign turned over.
       if (DFlag* const shown = list->GetDrawingSet()) shown->SetON(DFlag::kTous);
@@ -182,12 +219,14 @@ void ActionTrierDrawing(void* button) {
       list->RestoreValue();
       return;
     }
-    default: return;
+    default:
+      return;
   }
   PreferenceDoc* const params = doc != nullptr ? doc->GetPrefDoc() : nullptr;
-  if (params != nullptr && params->fTriParam != nullptr) params->fTriParam->ordreDessins = drawings->GetOrdre();
-  if (PalZuN* const criteria = zun::palettes::GetPal(doc, kPaletteCriteria); criteria != nullptr &&
-                                                                          criteria->GetContent() != nullptr)
+  if (params != nullptr && params->fTriParam != nullptr)
+    params->fTriParam->ordreDessins = drawings->GetOrdre();
+  if (PalZuN* const criteria = zun::palettes::GetPal(doc, kPaletteCriteria);
+      criteria != nullptr && criteria->GetContent() != nullptr)
     UpdateValue(criteria->GetContent(), FourCC("DRAF"));
   list->InvalidateAll();
 }
@@ -200,7 +239,8 @@ void ActionSearchInListe(void* button) {
   TDialogView* const field = root->FindSubView(kLookupText);
   if (list == nullptr || list->GetListe() == nullptr) return;
   short select = list->LastSelectedCell().v;
-  std::string const text = Capitals(field != nullptr ? zun::platform::Utf8ToMacRoman(field->GetText()) : std::string());
+  std::string const text =
+      Capitals(field != nullptr ? zun::platform::Utf8ToMacRoman(field->GetText()) : std::string());
   Liste* const entries = list->GetListe();
   entries->Trier(1);
   list->RestoreValue();
@@ -234,37 +274,43 @@ void SelectPalUnit(TZunDoc* doc, short command) {
   if (doc == nullptr || gPref == nullptr) return;
   TDialogView* const page = PageOf(doc->SelectPalPref2(command), command);
   if (page == nullptr) return;
-  BindListButtons(page, {FourCC("ntri"), FourCC("tric"), FourCC("trid"), FourCC("newi"), FourCC("dele"), FourCC("edit")}, ActionListe);
+  BindListButtons(
+      page, {FourCC("ntri"), FourCC("tric"), FourCC("trid"), FourCC("newi"), FourCC("dele"), FourCC("edit")},
+      ActionListe);
   IListElemListe(page, kList, &gPref->uniteCourante, gPref->uniteListe, ActionUnitSelect);
   int32_t value = 0;
   for (uint32_t id : {FourCC("met2"), FourCC("foo2"), FourCC("yar2")})
     IBRadio(page, id, &gPref->uniteSurface, value++, nullptr);
   value = 1;
-  for (uint32_t id : {FourCC("pre1"), FourCC("pre2"), FourCC("pre3"), FourCC("pre4"), FourCC("pre5"), FourCC("pre6")})
+  for (uint32_t id :
+       {FourCC("pre1"), FourCC("pre2"), FourCC("pre3"), FourCC("pre4"), FourCC("pre5"), FourCC("pre6")})
     IBRadio(page, id, &gPref->precisionSurface, value++, nullptr);
 }
 
 void SelectPalPrefStyleTxt(TZunDoc* doc, short command) {
-  StylePage(doc, command, doc != nullptr && doc->GetBase() != nullptr ? doc->GetBase()->GetListeStyleTxt() : nullptr,
-            true);
+  StylePage(doc, command,
+            doc != nullptr && doc->GetBase() != nullptr ? doc->GetBase()->GetListeStyleTxt() : nullptr, true);
 }
 
 void SelectPalPrefStyleCot(TZunDoc* doc, short command) {
-  StylePage(doc, command, doc != nullptr && doc->GetBase() != nullptr ? doc->GetBase()->GetListeStyleCot() : nullptr,
+  StylePage(doc, command,
+            doc != nullptr && doc->GetBase() != nullptr ? doc->GetBase()->GetListeStyleCot() : nullptr,
             false);
 }
 
 void SelectPalPrefStyleHac(TZunDoc* doc, short command) {
-  StylePage(doc, command, doc != nullptr && doc->GetBase() != nullptr ? doc->GetBase()->GetListeHachure() : nullptr,
-            false);
+  StylePage(doc, command,
+            doc != nullptr && doc->GetBase() != nullptr ? doc->GetBase()->GetListeHachure() : nullptr, false);
 }
 
 void SelectPalAccLib(TZunDoc* doc, short command) {
-  LibraryPage(doc, command, doc != nullptr && doc->GetBase() != nullptr ? doc->GetBase()->GetAcc3Liste() : nullptr);
+  LibraryPage(doc, command,
+              doc != nullptr && doc->GetBase() != nullptr ? doc->GetBase()->GetAcc3Liste() : nullptr);
 }
 
 void SelectPalHuiLib(TZunDoc* doc, short command) {
-  LibraryPage(doc, command, doc != nullptr && doc->GetBase() != nullptr ? doc->GetBase()->GetHuiListe() : nullptr);
+  LibraryPage(doc, command,
+              doc != nullptr && doc->GetBase() != nullptr ? doc->GetBase()->GetHuiListe() : nullptr);
 }
 
 void SelectPalDrawing(TZunDoc* doc, short command) {
@@ -273,7 +319,10 @@ void SelectPalDrawing(TZunDoc* doc, short command) {
   if (page == nullptr) return;
   BaseDD* const base = doc->GetBase();
   if (base->GetDrawingListe() != nullptr) base->GetDrawingListe()->MAJNbUsed();
-  BindListButtons(page, {FourCC("newi"), FourCC("shal"), FourCC("ntri"), FourCC("tric"), FourCC("trid"), FourCC("dele"), FourCC("calc")}, ActionTrierDrawing);
+  BindListButtons(page,
+                  {FourCC("newi"), FourCC("shal"), FourCC("ntri"), FourCC("tric"), FourCC("trid"),
+                   FourCC("dele"), FourCC("calc")},
+                  ActionTrierDrawing);
   IDrawingFlagList0(page, kList, base->GetDrawingMembership(), base->GetDrawingListe(), nullptr);
   PreferenceDoc* const params = doc->GetPrefDoc();
   if (params == nullptr) return;

@@ -114,7 +114,8 @@ void PrefPageComesLater(TZunDoc* doc, short command) {
     case kPrefWindowApp:
       if (gApplicationZuN != nullptr) gApplicationZuN->SelectPalPref(command);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
