@@ -5,9 +5,13 @@
 #include <string>
 
 #include "app/commands/TCommandZuN.h"
+#include "app/document/TZunDoc.h"
 #include "base/SystemUtils.h"
 #include "platform/MacRoman.h"
+#include "platform/framework/TApplication.h"
 #include "platform/framework/TDialogView.h"
+#include "platform/framework/TFloatingWindow.h"
+#include "prefs/dialogs/Binders.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Pictures.h"
 #include "platform/graphics/Canvas.h"
@@ -45,15 +49,40 @@ std::unique_ptr<TDialogView> LaterPage(CLongRect_AC frame) {
 }
 
 // The page of view template `command`, its views moved into one group at `where`.
-std::unique_ptr<TDialogView> BuildPage(short command, TZunDoc* doc, CLongPoint_AC where) {
+// A page not built yet fills the place mark (`room`, the mark's size less its border), as a
+// built page does: a page swapped in later keeps that frame.
+std::unique_ptr<TDialogView> BuildPage(short command, TZunDoc* doc, CLongPoint_AC where, CLongPoint_AC room) {
   std::unique_ptr<TDialogWindow> source = zun::framework::NewTemplateWindow(command, doc);
-  if (source == nullptr) return LaterPage(CLongRect_AC{where.v, where.h, where.v + 200, where.h + 320});
+  if (source == nullptr) return LaterPage(CLongRect_AC{where.v, where.h, where.v + room.v, where.h + room.h});
   CLongRect_AC const size = source->GetFrame();
   auto page = std::make_unique<TDialogView>(DialogViewKind::kGroup);
   page->SetFrame(CLongRect_AC{where.v, where.h, where.v + size.bottom - size.top, where.h + size.right - size.left});
   while (!source->GetSubViews().empty()) page->AddSubView(source->RemoveSubView(source->GetSubViews().front().get()));
   return page;
 }
+
+constexpr uint32_t kDocumentWindow = zun::FourCC("WIND");
+
+TWindow* MainWindowOf(TZunDoc* doc) {
+  TApplication* const application = TApplication::Instance();
+  if (application == nullptr || doc == nullptr) return nullptr;
+  for (TWindow* window : application->WindowsOf(doc)) {
+    if (window->GetIdentifier() == kDocumentWindow) return window;
+  }
+  return nullptr;
+}
+
+// A preference window: its content is template 1011's views, its page's fields follow their values.
+class TPrefWindow : public TFloatingWindow {
+ public:
+  TPrefWindow(uint32_t identifier, TZunDoc* doc, TWindow* owner)
+      : TFloatingWindow(identifier, doc, Style::kFloating, owner) {}
+  // Only the page's fields are bound: the page list and its menu keep the page shown.
+  void UpdateValue(uint32_t key) override {
+    if (GetContent() == nullptr) return;
+    if (TDialogView* const page = GetContent()->FindSubView(kPrefPageShown)) ::UpdateValue(page, key);
+  }
+};
 
 }  // namespace
 
@@ -100,9 +129,12 @@ void TZuNListPrefView::SetPictList(const PrefPage* table, short count, short com
   }
   SyncItems();
   CLongPoint_AC where{1, 1};
+  CLongPoint_AC room{320, 200};
   if (place != nullptr) {
     CLongPoint_AC const at = place->GetLocationInRoot();
     where = CLongPoint_AC{at.h + 1, at.v + 1};
+    CLongRect_AC const mark = place->GetFrame();
+    room = CLongPoint_AC{std::max(mark.right - mark.left - 2, 16), std::max(mark.bottom - mark.top - 2, 16)};
   }
   short row = 0;
   for (short k = 0; k < count; ++k) {
@@ -115,7 +147,7 @@ void TZuNListPrefView::SetPictList(const PrefPage* table, short count, short com
     ScrollToRow(row);
   }
   if (menu != nullptr && row != 0 && menu->GetCurrentItem() != row) menu->SetCurrentItem(row, true);
-  std::unique_ptr<TDialogView> page = BuildPage(command, doc, where);
+  std::unique_ptr<TDialogView> page = BuildPage(command, doc, where, room);
   fShown = command;
   page->SetIdentifier(kPrefPageShown);
   if (keptFrame) page->SetFrame(frame);
@@ -174,4 +206,50 @@ bool PlaceRememberedFrame(CLongRect_AC frame, const std::vector<CLongRect_AC>& s
   int32_t const top = std::max(main.top, std::min(frame.top, main.bottom - height));
   placed = CLongRect_AC{top, left, top + height, left + width};
   return true;
+}
+
+TZuNListPrefView* GetPrefPageList(TWindow* window) {
+  auto* const floating = dynamic_cast<TFloatingWindow*>(window);
+  if (floating == nullptr || floating->GetContent() == nullptr) return nullptr;
+  return dynamic_cast<TZuNListPrefView*>(floating->GetContent()->FindSubView(kPrefPageList));
+}
+
+TDialogView* GetPrefPage(TWindow* window) {
+  auto* const floating = dynamic_cast<TFloatingWindow*>(window);
+  if (floating == nullptr || floating->GetContent() == nullptr) return nullptr;
+  return floating->GetContent()->FindSubView(kPrefPageShown);
+}
+
+TFloatingWindow* SelectPalZunPref(TWindow* window, short command, const PrefPage* table, short count,
+                                  uint32_t identifier, short title, CLongRect_AC frame, TZunDoc* doc) {
+  TApplication* const application = TApplication::Instance();
+  auto* shown = dynamic_cast<TFloatingWindow*>(window);
+  bool const made = shown == nullptr;
+  if (made) {
+    if (application == nullptr) return nullptr;
+    InitUPrefWindows();
+    std::unique_ptr<TDialogWindow> content = zun::framework::NewTemplateWindow(kPrefWindowTemplate, doc);
+    if (content == nullptr) return nullptr;
+    CLongRect_AC const size = content->GetFrame();
+    auto created = std::make_unique<TPrefWindow>(identifier, doc, MainWindowOf(doc));
+    created->SetContent(std::move(content));
+    created->SetTitleForDocument(Label(title));
+    created->ResizeTo(CLongPoint_AC{size.right - size.left, size.bottom - size.top});
+    CLongRect_AC placed;
+    if (PlaceRememberedFrame(frame, TFloatingWindow::ScreenRects(), placed)) {
+      created->Locate(CLongPoint_AC{placed.left, placed.top});
+      created->ResizeTo(CLongPoint_AC{placed.right - placed.left, placed.bottom - placed.top});
+    } else if (TWindow* const main = MainWindowOf(doc)) {
+      CLongRect_AC const beside = TFloatingWindow::FrameOnScreen(main);
+      created->Locate(CLongPoint_AC{beside.left + 60, beside.top + 80});
+    } else {
+      created->Locate(CLongPoint_AC{80, 80});
+    }
+    shown = created.release();
+    application->AddWindow(shown);
+  }
+  if (TZuNListPrefView* const list = GetPrefPageList(shown)) list->SetPictList(table, count, command, doc);
+  shown->ShowWindow(true);
+  shown->BringToFront();
+  return shown;
 }
