@@ -128,7 +128,7 @@ TEST(SampleImport, DwgDrawingsOpenAsTheirDxfAndOtherReleasesAreNamed) {
     std::string const file = entry.path().filename().string();
     SCOPED_TRACE(file);
     bool const read = file.rfind("r13_", 0) == 0 || file.rfind("r14_", 0) == 0 || file.rfind("r2000_", 0) == 0 ||
-                      file.rfind("r2004_", 0) == 0;
+                      file.rfind("r2004_", 0) == 0 || file.rfind("r2007_", 0) == 0;
     zun::platform::ScriptedDialogs dialogs;
     zun::platform::SetDialogService(&dialogs);
     ex::test::TestHost host;

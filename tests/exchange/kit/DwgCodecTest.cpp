@@ -270,7 +270,7 @@ TEST(DwgVersions, EachReleaseIsReadRefusedOrNoDrawing) {
       {std::string("AC1012\0\0", 8), true, Support::kRead, ""},
       {std::string("AC1009\0\0", 8), true, Support::kNotYet, "DWG R11/R12 (AC1009) is not read yet"},
       {std::string("AC1018\0\0", 8), true, Support::kNotYet, "DWG 2004 (AC1018) is not read yet"},
-      {std::string("AC1021\0\0", 8), true, Support::kNotYet, "DWG 2007 (AC1021) is not read yet"},
+      {std::string("AC1021\0\0", 8), true, Support::kRead, ""},
       {std::string("AC1024\0\0", 8), true, Support::kTooNew,
        "DWG 2010 (AC1024) is not read: save it as DWG 2007 or older, or as DXF"},
       {std::string("AC1027\0\0", 8), true, Support::kTooNew, "DWG 2013 (AC1027) is not read"},
@@ -288,7 +288,9 @@ TEST(DwgVersions, EachReleaseIsReadRefusedOrNoDrawing) {
     ASSERT_EQ(v != nullptr, c.known);
     if (v && v->support == Support::kRead) {
       EXPECT_NO_THROW(kit::dwg::CheckReadable(c.first));
-      EXPECT_NO_THROW(kit::dwg::CheckWritable(v->code));
+      // DWG 2007 is read before it is written.
+      if (std::string(v->code) == "AC1021") EXPECT_THROW(kit::dwg::CheckWritable(v->code), kit::OdError);
+      else EXPECT_NO_THROW(kit::dwg::CheckWritable(v->code));
       continue;
     }
     if (v) EXPECT_EQ(v->support, c.support);

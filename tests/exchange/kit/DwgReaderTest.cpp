@@ -40,7 +40,8 @@ TEST(KitDwgReader, EverySampleIsReadOrRefusedByItsRelease) {
     if (f.size() < 3 || f[1] != "dwg") continue;
     SCOPED_TRACE(f[0]);
     std::string const version = f[2];
-    bool const readable = version == "AC1012" || version == "AC1014" || version == "AC1015" || version == "AC1018";
+    bool const readable = version == "AC1012" || version == "AC1014" || version == "AC1015" || version == "AC1018" ||
+                          version == "AC1021";
     std::string const path = Samples() + f[0];
     if (readable) {
       std::unique_ptr<kit::Database> db;
@@ -61,8 +62,8 @@ TEST(KitDwgReader, EverySampleIsReadOrRefusedByItsRelease) {
       }
     }
   }
-  EXPECT_EQ(read, 27);
-  EXPECT_EQ(refused, 53);
+  EXPECT_EQ(read, 37);
+  EXPECT_EQ(refused, 43);
 }
 
 TEST(KitDwgReader, DrawingsInBothFormatsGiveTheSameModelSpace) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "exchange/kit/OdError.h"
+#include "exchange/kit/TextCodec.h"
 
 namespace kit::dwg {
 
@@ -210,6 +211,11 @@ uint64_t BitReader::MS() {
 }
 
 HandleRef BitReader::H() {
+  if (handles_) return handles_->H();
+  return ownH();
+}
+
+HandleRef BitReader::ownH() {
   uint8_t const b = RC();
   HandleRef h;
   h.code = b >> 4;
@@ -219,7 +225,39 @@ HandleRef BitReader::H() {
   return h;
 }
 
+std::string Utf16ToUtf8(const uint8_t* le, std::size_t units) {
+  std::string s;
+  s.reserve(units);
+  for (std::size_t i = 0; i < units; ++i) {
+    uint32_t c = le[2 * i] | (le[2 * i + 1] << 8);
+    if (c == 0) break;  // a zero unit ends the text
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
+      // A high surrogate takes the low one after it; alone it stands for U+FFFD.
+      uint32_t const lo = le[2 * i + 2] | (le[2 * i + 3] << 8);
+      if (lo >= 0xDC00 && lo < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
+        ++i;
+      } else {
+        c = 0xFFFD;
+      }
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    AppendUtf8(s, c);
+  }
+  return s;
+}
+
+std::string BitReader::TU() {
+  uint16_t const n = BS();
+  if (static_cast<std::size_t>(n) * 16 > bitsLeft()) Past(pos_, static_cast<std::size_t>(n) * 16, end_);
+  std::string units(static_cast<std::size_t>(n) * 2, '\0');
+  bytes(reinterpret_cast<uint8_t*>(units.data()), units.size());
+  return Utf16ToUtf8(reinterpret_cast<const uint8_t*>(units.data()), n);
+}
+
 std::string BitReader::TV() {
+  if (strings_) return strings_->TU();
   uint16_t const n = BS();
   if (static_cast<std::size_t>(n) * 8 > bitsLeft()) Past(pos_, static_cast<std::size_t>(n) * 8, end_);
   std::string s(n, '\0');

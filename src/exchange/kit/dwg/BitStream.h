@@ -14,7 +14,7 @@
 namespace kit::dwg {
 
 // The release of a drawing, by its six-byte code; the codec's variants depend on it.
-enum class Release : uint8_t { kR13 = 13, kR14 = 14, kR2000 = 15, kR2004 = 18 };
+enum class Release : uint8_t { kR13 = 13, kR14 = 14, kR2000 = 15, kR2004 = 18, kR2007 = 21 };
 
 // A handle reference as stored: its code (the relation it expresses) and its value.
 struct HandleRef {
@@ -55,7 +55,10 @@ class BitReader {
   uint64_t UMC();       // unsigned modular char
   uint64_t MS();        // modular short
   HandleRef H();
-  std::string TV();     // 8-bit text of the drawing's code page, as stored
+  std::string TV();     // 8-bit text of the drawing's code page, as stored; from 2007 on the
+                        // UTF-16 text of the attached string stream, as UTF-8
+  std::string TU();     // UTF-16 text (a count of units, then the units) as UTF-8, lone
+                        // surrogates as U+FFFD
   Point3 BE();          // extrusion
   double BT();          // thickness
   uint16_t OT();        // object type
@@ -66,6 +69,12 @@ class BitReader {
   Point3 DD2(Point3 defaultValue);
   void bytes(uint8_t* out, std::size_t n);
   void skip(std::size_t bits);
+  // From 2007 on an object keeps its texts, and the header its handles, in streams of their own:
+  // TV and H then read from these (nullptr: from this stream).
+  void attachStrings(BitReader* strings) { strings_ = strings; }
+  void attachHandles(BitReader* handles) { handles_ = handles; }
+  // A handle of this stream, whatever is attached.
+  HandleRef ownH();
 
  private:
   void need(std::size_t bits) const;
@@ -74,6 +83,8 @@ class BitReader {
   const uint8_t* data_;
   std::size_t pos_ = 0, end_ = 0;
   Release release_;
+  BitReader* strings_ = nullptr;
+  BitReader* handles_ = nullptr;
 };
 
 class BitWriter {
@@ -123,6 +134,9 @@ class BitWriter {
   std::size_t pos_ = 0;
   Release release_;
 };
+
+// UTF-16 (little-endian units) as UTF-8, up to the first zero unit; a lone surrogate gives U+FFFD.
+std::string Utf16ToUtf8(const uint8_t* le, std::size_t units);
 
 // The format's 16-bit CRC over bytes, from a seed.
 uint16_t Crc16(const uint8_t* data, std::size_t n, uint16_t seed);
