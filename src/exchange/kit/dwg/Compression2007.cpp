@@ -147,6 +147,7 @@ std::string Decompress2007(const uint8_t* src, std::size_t n, std::size_t capaci
     in.skip(2);
     length = in.next() & 7;
   }
+  if (in.done()) Bad("cut short after its first opcode");
   while (!in.done()) {
     if (length == 0) length = LiteralLength(in, opcode);
     literal(length);
