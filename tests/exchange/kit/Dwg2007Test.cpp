@@ -382,4 +382,47 @@ TEST(KitDwg2007Container, ADamagedPageIsCorrectedOrLostAloneAndTheHeaderNamesThe
   }
 }
 
+// Written containers read back, and every block of them is a codeword of its code: the file
+// header's three, the page map's and the section map's, and each data page's.
+TEST(KitDwg2007Container, WrittenContainersReadBackWithEveryBlockACodeword) {
+  std::mt19937 random(21);
+  std::string noise(40000, '\0');
+  for (char& ch : noise) ch = static_cast<char>(random() % 7);
+  std::vector<kit::dwg::Section2004> const sections = {
+      {"AcDb:Header", std::string(300, 'h')}, {"AcDb:AcDbObjects", noise}, {"AcDb:Empty", ""}, {"AcDb:Handles", "x"}};
+  for (bool compress : {false, true}) {
+    SCOPED_TRACE(compress ? "compressed" : "stored");
+    std::string const f = kit::dwg::WriteContainer2007(sections, compress);
+    auto const c = kit::dwg::ReadContainer2007(f);
+    EXPECT_TRUE(c.lost.empty());
+    EXPECT_EQ(c.codePage, 30);
+    for (const auto& s : sections) {
+      if (s.data.empty()) continue;
+      ASSERT_NE(c.find(s.name), nullptr) << s.name;
+      EXPECT_EQ(*c.find(s.name), s.data) << s.name;
+    }
+    std::string const h = kit::dwg::FileHeader2007(f);
+    EXPECT_EQ(Le64(h, 8), f.size());
+    auto codewords = [&](const ReedSolomon& code, std::size_t at, std::size_t blocks) {
+      for (std::size_t b = 0; b < blocks; ++b) {
+        uint8_t block[255];
+        for (std::size_t i = 0; i < 255; ++i) block[i] = static_cast<uint8_t>(f[at + i * blocks + b]);
+        EXPECT_EQ(code.decode(block), 0) << "block " << b << " of the page at " << at;
+      }
+    };
+    codewords(kit::dwg::SystemCode2007(), 0x80, 3);
+    // The pages stand one after the other from 0x480 in the page map's order: the page map first.
+    std::size_t const mapBlocks = (((Le64(h, 0x50) + 7) & ~7ull) + 238) / 239;
+    codewords(kit::dwg::SystemCode2007(), 0x480, mapBlocks);
+    std::size_t const objects = compress ? kit::dwg::Compress2007(noise.substr(0, 0x7400)).size() : 0x7400;
+    std::size_t const firstData = 0x480 + ((mapBlocks * 255 + 7) & ~std::size_t{7});
+    // The header's page, then the objects' first page.
+    std::size_t const headerStored = compress ? kit::dwg::Compress2007(std::string(300, 'h')).size() : 300;
+    std::size_t const headerBlocks = (((headerStored + 7) & ~std::size_t{7}) + 250) / 251;
+    codewords(kit::dwg::DataCode2007(), firstData, headerBlocks);
+    std::size_t const objectsAt = firstData + ((headerBlocks * 255 + 7) & ~std::size_t{7});
+    codewords(kit::dwg::DataCode2007(), objectsAt, (((objects + 7) & ~std::size_t{7}) + 250) / 251);
+  }
+}
+
 }  // namespace

@@ -192,3 +192,138 @@ Container2004 ReadContainer2007(std::string_view file) { return Reader(file).run
 std::string FileHeader2007(std::string_view file) { return Reader(file).header(); }
 
 }  // namespace kit::dwg
+
+namespace kit::dwg {
+
+namespace {
+
+void Put64(std::string& s, std::size_t at, uint64_t v) {
+  for (int i = 0; i < 8; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
+}
+void Append64(std::string& s, uint64_t v) {
+  std::size_t const at = s.size();
+  s.resize(at + 8);
+  Put64(s, at, v);
+}
+
+// A system page: the data stored as it is, rounded up to 8 bytes, once, in blocks of 239.
+std::string SystemPageBytes(const std::string& data) {
+  std::string plain = data;
+  plain.resize((plain.size() + 7) & ~std::size_t{7}, '\0');
+  std::size_t const blocks = (plain.size() + 238) / 239;
+  std::string raw = EncodeInterleaved(SystemCode2007(), plain, blocks);
+  raw.resize((raw.size() + 7) & ~std::size_t{7}, '\0');
+  return raw;
+}
+
+}  // namespace
+
+std::string WriteContainer2007(const std::vector<Section2004>& sections, bool compress, uint16_t codePage) {
+  constexpr std::size_t kMaxPage = 0x7400;
+  struct Page {
+    int64_t id;
+    std::string bytes;  // as it stands in the file
+  };
+  struct PageRef {
+    uint64_t offset, size, id, uncomp, comp;
+  };
+  std::vector<Page> pages;
+  std::string smap;
+  int64_t nextId = 3;  // 1 and 2: the page map and the section map
+  for (const Section2004& s : sections) {
+    std::vector<PageRef> refs;
+    for (std::size_t at = 0; at < s.data.size(); at += kMaxPage) {
+      std::string const part = s.data.substr(at, kMaxPage);
+      std::string stored = compress ? Compress2007(part) : part;
+      if (stored.size() >= part.size()) stored = part;
+      std::string plain = stored;
+      std::size_t const padded = (plain.size() + 7) & ~std::size_t{7};
+      std::size_t const blocks = (padded + 250) / 251;
+      plain.resize(blocks * 251, '\0');
+      std::string raw = EncodeInterleaved(DataCode2007(), plain, blocks);
+      raw.resize((raw.size() + 7) & ~std::size_t{7}, '\0');
+      int64_t const id = nextId++;
+      refs.push_back({at, raw.size(), static_cast<uint64_t>(id), part.size(), stored.size()});
+      pages.push_back({id, std::move(raw)});
+    }
+    std::u16string name;
+    for (char c : s.name) name.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    name.push_back(0);
+    Append64(smap, s.data.size());
+    Append64(smap, kMaxPage);
+    Append64(smap, 0);  // not encrypted
+    Append64(smap, 0);
+    Append64(smap, name.size() * 2);
+    Append64(smap, 0);
+    Append64(smap, 4);  // Reed-Solomon coded
+    Append64(smap, refs.size());
+    for (char16_t c : name) smap.push_back(static_cast<char>(c & 0xFF)), smap.push_back(static_cast<char>(c >> 8));
+    for (const PageRef& r : refs) {
+      Append64(smap, r.offset);
+      Append64(smap, r.size);
+      Append64(smap, r.id);
+      Append64(smap, r.uncomp);
+      Append64(smap, r.comp);
+      Append64(smap, 0);
+      Append64(smap, 0);
+    }
+  }
+  // The closing entry with no name and no pages.
+  for (uint64_t v : std::initializer_list<uint64_t>{0, kMaxPage, 0, 0, 0, 0, 4, 0}) Append64(smap, v);
+  constexpr int64_t kPageMapId = 1, kSectionMapId = 2;
+  std::string const smapBytes = SystemPageBytes(smap);
+  // The page map lists every page in file order: itself, the data pages, the section map.
+  std::size_t const entries = pages.size() + 2;
+  std::string pmap;
+  std::size_t const pmapSize = SystemPageBytes(std::string(entries * 16, '\0')).size();
+  Append64(pmap, pmapSize);
+  Append64(pmap, kPageMapId);
+  for (const Page& p : pages) {
+    Append64(pmap, p.bytes.size());
+    Append64(pmap, static_cast<uint64_t>(p.id));
+  }
+  Append64(pmap, smapBytes.size());
+  Append64(pmap, kSectionMapId);
+  std::string const pmapBytes = SystemPageBytes(pmap);
+
+  std::string file(0x480, '\0');
+  std::memcpy(file.data(), "AC1021", 6);
+  file[0x0B] = 0x1F;  // maintenance release and zero-page marks as a writer of 2007 gives them
+  file[0x0C] = 0x03;
+  file[0x13] = static_cast<char>(codePage & 0xFF);
+  file[0x14] = static_cast<char>(codePage >> 8);
+  file += pmapBytes;
+  for (const Page& p : pages) file += p.bytes;
+  file += smapBytes;
+
+  std::string h(0x110, '\0');
+  Put64(h, 0x00, 0x70);
+  Put64(h, 0x08, file.size());
+  Put64(h, kPagesMapCorrection, 1);
+  Put64(h, kPagesMapOffset, 0);
+  Put64(h, kPagesMapId, kPageMapId);
+  Put64(h, kPagesMapSizeComp, pmap.size());
+  Put64(h, kPagesMapSizeUncomp, pmap.size());
+  Put64(h, 0x60, entries);
+  Put64(h, 0x68, static_cast<uint64_t>(nextId - 1));
+  Put64(h, 0x70, 0x20);
+  Put64(h, 0x78, 0x40);
+  Put64(h, 0x88, 0xF800);
+  Put64(h, 0x90, 4);
+  Put64(h, 0x98, 1);
+  Put64(h, 0xA0, sections.size() + 1);
+  Put64(h, kSectionsMapSizeComp, smap.size());
+  Put64(h, kSectionsMapId, kSectionMapId);
+  Put64(h, kSectionsMapSizeUncomp, smap.size());
+  Put64(h, kSectionsMapCorrection, 1);
+  Put64(h, 0xE8, 0x60100);
+  std::string coded(3 * 239, '\0');
+  int32_t const stored = -static_cast<int32_t>(h.size());  // stored as it is
+  for (int i = 0; i < 4; ++i) coded[0x18 + i] = static_cast<char>(static_cast<uint32_t>(stored) >> (8 * i));
+  std::memcpy(coded.data() + 0x20, h.data(), h.size());
+  std::string const raw = EncodeInterleaved(SystemCode2007(), coded, 3);
+  std::memcpy(file.data() + 0x80, raw.data(), raw.size());
+  return file;
+}
+
+}  // namespace kit::dwg
