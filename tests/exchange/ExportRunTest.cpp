@@ -112,6 +112,15 @@ TEST_F(ExportRun, TheVersionIndexChoosesTheVersionWritten) {
     ASSERT_EQ(Write(path), 0);
     EXPECT_EQ(kit::ReadDxfFile(path)->version(), ex::OdExportVersionName(index));
   }
+  // As DWG, the default and every index outside the menu write DWG 2007, read back from the file.
+  for (short index : {short{0}, short{1}, short{7}, short{-1}}) {
+    SCOPED_TRACE(index);
+    gOdExportVersion.Set(index);
+    std::string const path = Path("version.dwg");
+    ASSERT_EQ(Write(path, 2), 0);
+    EXPECT_EQ(kit_test::ReadAll(path).substr(0, 6), "AC1021");
+    EXPECT_EQ(kit::ReadDrawingFile(path)->version(), "AC1021");
+  }
 }
 
 TEST_F(ExportRun, TheUnitsChoiceGivesTheHeaderAndTheScale) {
@@ -173,9 +182,10 @@ TEST_F(ExportRun, FailuresTellOnceWriteNothingAndLeaveTheUsersFile) {
     std::string path;
     short format;
     kit::ErrorCode code;
+    short index;  // the export version
   } const cases[] = {
-      {"a folder that does not exist", Path("missing/plan.dxf"), 3, kit::ErrorCode::kCantWriteFile},
-      {"DWG, not written yet", Path("plan.dwg"), 2, kit::ErrorCode::kUnsupportedVersion},
+      {"a folder that does not exist", Path("missing/plan.dxf"), 3, kit::ErrorCode::kCantWriteFile, 1},
+      {"DWG R12, not written yet", Path("plan.dwg"), 2, kit::ErrorCode::kUnsupportedVersion, 6},
   };
   AddSegment({0, 0, 0}, {1000, 0, 0});
   for (const Case& c : cases) {
@@ -183,7 +193,9 @@ TEST_F(ExportRun, FailuresTellOnceWriteNothingAndLeaveTheUsersFile) {
     zun::platform::ScriptedDialogs local;
     zun::platform::SetDialogService(&local);
     if (fs::is_directory(fs::path(c.path).parent_path())) std::ofstream(c.path) << earlier;
+    gOdExportVersion.Set(c.index);
     EXPECT_EQ(ex::ODWrite(host, c.path, c.format), -1);
+    gOdExportVersion.Set(1);
     ASSERT_EQ(local.GetAsked().size(), 1u);
     EXPECT_EQ(local.GetAsked()[0].text.rfind(kit::ErrorDescription(c.code), 0), 0u) << local.GetAsked()[0].text;
     EXPECT_EQ(gNewZunBDD, nullptr);
@@ -306,7 +318,8 @@ TEST_F(ExportWholeModel, DwgIsWrittenIn2000R14AndR13AndRefusedInTheOthers) {
     SCOPED_TRACE(version);
     std::string const path = Path("back.dwg");
     fs::remove(path);
-    bool const written = version == "AC1018" || version == "AC1015" || version == "AC1014" || version == "AC1012";
+    bool const written = version == "AC1021" || version == "AC1018" || version == "AC1015" || version == "AC1014" ||
+                         version == "AC1012";
     std::size_t const asked = dialogs.GetAsked().size();
     ASSERT_EQ(Write(path, 2), written ? 0 : -1);
     if (!written) {

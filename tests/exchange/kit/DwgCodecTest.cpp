@@ -288,9 +288,7 @@ TEST(DwgVersions, EachReleaseIsReadRefusedOrNoDrawing) {
     ASSERT_EQ(v != nullptr, c.known);
     if (v && v->support == Support::kRead) {
       EXPECT_NO_THROW(kit::dwg::CheckReadable(c.first));
-      // DWG 2007 is read before it is written.
-      if (std::string(v->code) == "AC1021") EXPECT_THROW(kit::dwg::CheckWritable(v->code), kit::OdError);
-      else EXPECT_NO_THROW(kit::dwg::CheckWritable(v->code));
+      EXPECT_NO_THROW(kit::dwg::CheckWritable(v->code));
       continue;
     }
     if (v) EXPECT_EQ(v->support, c.support);

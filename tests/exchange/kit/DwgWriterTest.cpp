@@ -19,13 +19,14 @@
 #include "exchange/kit/dwg/BitStream.h"
 #include "exchange/kit/dwg/DwgReader.h"
 #include "exchange/kit/dwg/Container2004.h"
+#include "exchange/kit/dwg/Container2007.h"
 #include "exchange/kit/dwg/DwgWriter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kVersions[] = {"AC1018", "AC1015", "AC1014", "AC1012"};
+const char* const kVersions[] = {"AC1021", "AC1018", "AC1015", "AC1014", "AC1012"};
 
 class KitDwgWriter : public ::testing::Test {
  protected:
@@ -155,13 +156,14 @@ TEST_F(KitDwgWriter, TheTestDrawingReadsBackInEachVersion) {
     std::string const file = path("back.dwg");
     kit::WriteDrawing(*db, file, kit::SaveType::kDwg, version);
     std::string const bytes = kit_test::ReadAll(file);
-    bool const paged = std::string(version) == "AC1018";
+    bool const paged = std::string(version) >= "AC1018";
     // The paged file's structure is checked by the container's own tests.
     if (!paged) EXPECT_GT(CheckStructure(bytes, version), 20);
     db->summaryComments = "File was created by ZuN";
     if (paged) {
       kit::WriteDrawing(*db, file, kit::SaveType::kDwg, version);
-      auto const c = kit::dwg::ReadContainer2004(kit_test::ReadAll(file));
+      std::string const f = kit_test::ReadAll(file);
+      auto const c = std::string(version) == "AC1021" ? kit::dwg::ReadContainer2007(f) : kit::dwg::ReadContainer2004(f);
       EXPECT_TRUE(c.lost.empty());
       EXPECT_NE(c.find("AcDb:AcDbObjects"), nullptr);
     }
@@ -197,7 +199,7 @@ TEST_F(KitDwgWriter, TheTestDrawingReadsBackInEachVersion) {
 }
 
 TEST_F(KitDwgWriter, OtherVersionsAreRefusedAndNothingIsWritten) {
-  for (const char* version : {"AC1021", "AC1009", "AC1024", "R2000"}) {
+  for (const char* version : {"AC1009", "AC1024", "R2000"}) {
     SCOPED_TRACE(version);
     auto db = kit_test::MakeTestDrawing();
     std::string const file = path("refused.dwg");
@@ -218,14 +220,17 @@ TEST_F(KitDwgWriter, EverySampleReadsBackInItsOwnVersion) {
   int files = 0;
   for (const auto& entry : fs::directory_iterator(dwg_test::Samples() + "dwg")) {
     std::string const name = entry.path().filename().string();
-    if (name.rfind("r13_", 0) && name.rfind("r14_", 0) && name.rfind("r2000_", 0) && name.rfind("r2004_", 0)) continue;
+    if (name.rfind("r13_", 0) && name.rfind("r14_", 0) && name.rfind("r2000_", 0) && name.rfind("r2004_", 0) &&
+        name.rfind("r2007_", 0))
+      continue;
     SCOPED_TRACE(name);
     auto db = kit::ReadDrawingFile(entry.path().string());
     std::string const version = db->version();
     std::size_t const written = WrittenCount(*db);
     std::string const file = path("sample.dwg");
     kit::WriteDrawing(*db, file, kit::SaveType::kDwg, version);
-    if (version != "AC1018") CheckStructure(kit_test::ReadAll(file), version);
+    if (version == "AC1021") EXPECT_TRUE(kit::dwg::ReadContainer2007(kit_test::ReadAll(file)).lost.empty());
+    else if (version != "AC1018") CheckStructure(kit_test::ReadAll(file), version);
     else EXPECT_TRUE(kit::dwg::ReadContainer2004(kit_test::ReadAll(file)).lost.empty());
     auto back = kit::ReadDrawingFile(file);
     EXPECT_TRUE(back->warnings().empty()) << back->warnings().front();
@@ -243,7 +248,7 @@ TEST_F(KitDwgWriter, EverySampleReadsBackInItsOwnVersion) {
     }
     ++files;
   }
-  EXPECT_EQ(files, 27);
+  EXPECT_EQ(files, 37);
 }
 
 }  // namespace
@@ -256,7 +261,9 @@ TEST_F(KitDwgWriter, EverySampleWrittenAsDxfPassesEzdxfsAudit) {
   int files = 0;
   for (const auto& entry : fs::directory_iterator(dwg_test::Samples() + "dwg")) {
     std::string const name = entry.path().filename().string();
-    if (name.rfind("r13_", 0) && name.rfind("r14_", 0) && name.rfind("r2000_", 0) && name.rfind("r2004_", 0)) continue;
+    if (name.rfind("r13_", 0) && name.rfind("r14_", 0) && name.rfind("r2000_", 0) && name.rfind("r2004_", 0) &&
+        name.rfind("r2007_", 0))
+      continue;
     SCOPED_TRACE(name);
     auto db = kit::ReadDrawingFile(entry.path().string());
     std::string const file = path("sample.dxf");
@@ -270,7 +277,7 @@ TEST_F(KitDwgWriter, EverySampleWrittenAsDxfPassesEzdxfsAudit) {
     EXPECT_EQ(std::atoi(raw.c_str() + at + 14), static_cast<int>(WrittenCount(*db))) << raw;
     ++files;
   }
-  EXPECT_EQ(files, 27);
+  EXPECT_EQ(files, 37);
 }
 
 // ------------------------------------------------------------------ hostile files, made by hand

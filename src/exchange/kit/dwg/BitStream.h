@@ -111,7 +111,9 @@ class BitWriter {
   void UMC(uint64_t v);
   void MS(uint64_t v);
   void H(uint8_t code, uint64_t value);
-  void TV(const std::string& s);
+  void TV(const std::string& s);  // from 2007 on, with strings attached: TU there
+  // UTF-8 as UTF-16 (a count of units, then the units); \\U+XXXX escapes as their characters.
+  void TU(const std::string& s);
   void BE(Point3 v);
   void BT(double v);
   void OT(uint16_t v);
@@ -127,12 +129,18 @@ class BitWriter {
   void align();
   // Appends every bit another writer holds.
   void append(const BitWriter& other);
+  // From 2007 on an object's texts, and the header's handles, go to writers of their own.
+  void attachStrings(BitWriter* strings) { strings_ = strings; }
+  void attachHandles(BitWriter* handles) { handles_ = handles; }
+  void ownH(uint8_t code, uint64_t value);  // a handle in this stream, whatever is attached
 
  private:
   void bits(uint64_t v, unsigned n);
   std::vector<uint8_t> buf_;
   std::size_t pos_ = 0;
   Release release_;
+  BitWriter* strings_ = nullptr;
+  BitWriter* handles_ = nullptr;
 };
 
 // UTF-16 (little-endian units) as UTF-8, up to the first zero unit; a lone surrogate gives U+FFFD.

@@ -29,7 +29,7 @@ constexpr VersionInfo kVersions[] = {
 
 std::string Refusal(const VersionInfo& v, bool writing) {
   std::string const head = std::string(v.release) + " (" + v.code + ")";
-  if (writing) return head + " is not written: save as DWG 2004, 2000, R14 or R13, or as DXF";
+  if (writing) return head + " is not written: save as DWG 2007, 2004, 2000, R14 or R13, or as DXF";
   switch (v.support) {
     case Support::kTooNew: return head + " is not read: save it as DWG 2007 or older, or as DXF";
     case Support::kTooOld: return head + " is not read: save it as DWG R12 or newer, or as DXF";
@@ -70,9 +70,6 @@ const VersionInfo& CheckWritable(const std::string& code) {
   const VersionInfo* v = FindVersion(code);
   if (!v || code.size() != 6) throw OdError(ErrorCode::kUnsupportedVersion, "\"" + code + "\" is no DWG version");
   if (v->support != Support::kRead) throw OdError(ErrorCode::kUnsupportedVersion, Refusal(*v, true));
-  if (v->codec == Release::kR2007)
-    throw OdError(ErrorCode::kUnsupportedVersion,
-                  std::string(v->release) + " (" + v->code + ") is not written yet: save as DWG 2004, 2000, R14 or R13, or as DXF");
   return *v;
 }
 
