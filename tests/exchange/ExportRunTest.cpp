@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "ExportTestModel.h"
+#include "ImportTestHost.h"
+#include "elements/texts/Texte.h"
 #include "exchange/ExportRun.h"
 #include "exchange/kit/DrawingFile.h"
 #include "exchange/kit/DxfReader.h"
@@ -121,6 +123,28 @@ TEST_F(ExportRun, TheVersionIndexChoosesTheVersionWritten) {
     EXPECT_EQ(kit_test::ReadAll(path).substr(0, 6), "AC1021");
     EXPECT_EQ(kit::ReadDrawingFile(path)->version(), "AC1021");
   }
+}
+
+// A text of accented letters and signs, every one in the program's 8-bit encoding, leaves as DWG
+// 2007 in UTF-16 and comes back the same text.
+TEST_F(ExportRun, AnAccentedTextExportedAsDwg2007ImportsBackTheSame) {
+  std::string const text = "\xC3\x9Cn\xC3\xAF" "c\xC3\xB6" "d\xC3\xA9 \xC3\xB7 \xC3\x9F \xE2\x82\xAC";
+  ASSERT_EQ(CUniString_AC::FromMacRoman(CUniString_AC(text).ToMacRoman()).Utf8(), text) << "all in Mac Roman";
+  AddText(text.c_str(), {2000, 0, 0}, {0, 2000, 0});
+  std::string const path = Path("accents.dwg");
+  ASSERT_EQ(Write(path, 2), 0);
+  auto db = kit::ReadDrawingFile(path);
+  ASSERT_EQ(db->version(), "AC1021");
+  bool written = false;
+  for (const auto& e : db->modelSpace()->entities)
+    if (auto* m = dynamic_cast<const kit::MText*>(e.get())) written |= m->contents.find(text) != std::string::npos;
+  EXPECT_TRUE(written) << "the drawing holds the text as it stands";
+  ex::test::TestHost back;
+  ASSERT_EQ(ex::ODRead(back, path), 0);
+  bool found = false;
+  for (uint32_t id = 1; id <= back.base.GetNbElem(); ++id)
+    if (auto* t = dynamic_cast<Texte*>(back.base.ElementAt(id))) found |= t->GetTexte().Utf8() == text;
+  EXPECT_TRUE(found);
 }
 
 TEST_F(ExportRun, TheUnitsChoiceGivesTheHeaderAndTheScale) {
