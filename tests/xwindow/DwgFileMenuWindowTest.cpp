@@ -1,7 +1,8 @@
 // A public DWG 2000 drawing taken through the File menu in a real X window, as a person would:
 // File > Open… in the real file dialog with the Drawings file type shows its entities; File >
-// Export > DWG Drawing… as DWG 2000 writes a file that opens again to the same elements in the
-// same place; as DWG 2007, which is not written yet, the export says so and leaves no file.
+// Export > DWG Drawing… as DWG 2000, and in the Save dialog's first version (DWG 2007), writes
+// files that open again to the same elements in the same place; a public DWG 2007 drawing opens
+// with its ink in the view.
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <algorithm>
 #include <map>
@@ -39,10 +41,11 @@ namespace fw = zun::framework;
 namespace xw = zun::test::xwindow;
 
 constexpr const char* kSample = "r2000_libredwg_entities-3d.dwg";
+constexpr const char* kSample2007 = "r2007_libredwg_example_2007.dwg";
 
-std::string SamplePath() {
+std::string SamplePath(const char* sample = kSample) {
   for (const char* root : {"../shared/dwg-samples/dwg/", "/work/shared/dwg-samples/dwg/"}) {
-    std::string const path = std::string(root) + kSample;
+    std::string const path = std::string(root) + sample;
     if (std::filesystem::exists(path)) return std::filesystem::absolute(path).string();
   }
   return {};
@@ -95,8 +98,11 @@ struct Seen {
   std::string failure;
   bool drawingsOffered = false;
   int inked = 0;
-  Contents opened, reopened;
+  Contents opened, reopened, reopened2007;
   bool dwg2000Offered = false;
+  std::string firstVersion;  // the file type the first Save dialog offers
+  std::string written2007;   // the first bytes of the file written in it
+  int inked2007 = 0;
   std::string alerts;
 };
 
@@ -134,7 +140,9 @@ void ExportAs(TApplicationZuN& application, const std::string& folder, const std
   xw::AnswerFileDialog([&seen, folder, name, type](QFileDialog* dialog) {
     for (const QString& filter : dialog->nameFilters())
       if (filter == "DWG R2000 (*.dwg *.DWG)") seen.dwg2000Offered = true;
-    dialog->selectNameFilter(QString::fromStdString(type));
+    if (seen.firstVersion.empty()) seen.firstVersion = dialog->selectedNameFilter().toStdString();
+    // No type given: the dialog's own choice stands.
+    if (!type.empty()) dialog->selectNameFilter(QString::fromStdString(type));
     dialog->setDirectory(QString::fromStdString(folder));
     QTest::qWait(200);
     xw::TypeAndAccept(dialog, name);
@@ -157,17 +165,28 @@ void Drive(TApplicationZuN& application, Seen& seen, const std::string& folder) 
   if (doc == nullptr) return finish();
   ++windows;
   seen.opened = ContentsOf(*doc);
-  doc->GetZuNView()->GetDessin()->SetAutoScale(doc->GetBase());
-  doc->Tracer(short{3});
-  QImage const shot = xw::Grab(doc, application.FrontWindow());
-  // An imported drawing has a dark paper: ink is what differs from the paper's colour.
-  QRgb const paper = shot.pixel(2, 2);
-  for (int y = 0; y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x) seen.inked += shot.pixel(x, y) != paper ? 1 : 0;
-  shot.save(QString::fromStdString(zun::test::ScratchFolder() + "/DwgFileMenuWindow-opened.png"));
+  auto ink = [&](TZunDoc* d, const char* png) {
+    d->GetZuNView()->GetDessin()->SetAutoScale(d->GetBase());
+    d->Tracer(short{3});
+    QImage const shot = xw::Grab(d, application.FrontWindow());
+    // An imported drawing has a dark paper: ink is what differs from the paper's colour.
+    QRgb const paper = shot.pixel(2, 2);
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) n += shot.pixel(x, y) != paper ? 1 : 0;
+    shot.save(QString::fromStdString(zun::test::ScratchFolder() + png));
+    return n;
+  };
+  seen.inked = ink(doc, "/DwgFileMenuWindow-opened.png");
 
+  // First in the version the export holds by default, then as DWG 2000.
+  ExportAs(application, folder, "export2007.dwg", "", seen);
   ExportAs(application, folder, "export.dwg", "DWG R2000 (*.dwg *.DWG)", seen);
-  ExportAs(application, folder, "export2007.dwg", "DWG R2007 (*.dwg *.DWG)", seen);
+  if (std::FILE* f = std::fopen((folder + "/export2007.dwg").c_str(), "rb")) {
+    char code[7] = {};
+    if (std::fread(code, 1, 6, f) == 6) seen.written2007 = code;
+    std::fclose(f);
+  }
   if (!std::filesystem::exists(folder + "/export.dwg")) {
     seen.failure = "the DWG 2000 export wrote nothing";
     return finish();
@@ -176,6 +195,14 @@ void Drive(TApplicationZuN& application, Seen& seen, const std::string& folder) 
   if (again == nullptr) return finish();
   ++windows;
   seen.reopened = ContentsOf(*again);
+  TZunDoc* const again2007 = OpenThroughTheMenu(application, folder, "export2007.dwg", seen);
+  if (again2007 == nullptr) return finish();
+  ++windows;
+  seen.reopened2007 = ContentsOf(*again2007);
+  TZunDoc* const example = OpenThroughTheMenu(application, folder, "example2007.dwg", seen);
+  if (example == nullptr) return finish();
+  ++windows;
+  seen.inked2007 = ink(example, "/DwgFileMenuWindow-2007.png");
   finish();
 }
 
@@ -187,6 +214,9 @@ TEST(DwgFileMenuWindow, ADwgDrawingOpensFromTheFileMenuAndExportsAsDwg2000ToTheS
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   std::filesystem::copy_file(sample, folder + "/plan.dwg");
+  std::string const sample2007 = SamplePath(kSample2007);
+  if (sample2007.empty()) GTEST_SKIP() << "the public DWG 2007 sample is not beside the project";
+  std::filesystem::copy_file(sample2007, folder + "/example2007.dwg");
 
   Seen seen;
   zun::test::window::RunProgram([&](TApplicationZuN& application) { Drive(application, seen, folder); }, 90000);
@@ -203,9 +233,15 @@ TEST(DwgFileMenuWindow, ADwgDrawingOpensFromTheFileMenuAndExportsAsDwg2000ToTheS
     EXPECT_LT((seen.reopened.segments[i].first - seen.opened.segments[i].first).Norme(), 1e-6) << i;
     EXPECT_LT((seen.reopened.segments[i].second - seen.opened.segments[i].second).Norme(), 1e-6) << i;
   }
-  // DWG 2007 is not written yet: the export says which version, and no file is left.
-  EXPECT_FALSE(std::filesystem::exists(folder + "/export2007.dwg"));
-  EXPECT_NE(seen.alerts.find("2007"), std::string::npos) << seen.alerts;
+  // The Save dialog's first version is DWG 2007: its file opens again to the same segments.
+  EXPECT_EQ(seen.firstVersion, "DWG R2007 (*.dwg *.DWG)");
+  EXPECT_EQ(seen.written2007, "AC1021");
+  ASSERT_EQ(seen.reopened2007.segments.size(), seen.opened.segments.size());
+  for (std::size_t i = 0; i < seen.opened.segments.size(); ++i) {
+    EXPECT_LT((seen.reopened2007.segments[i].first - seen.opened.segments[i].first).Norme(), 1e-9) << i;
+    EXPECT_LT((seen.reopened2007.segments[i].second - seen.opened.segments[i].second).Norme(), 1e-9) << i;
+  }
+  EXPECT_GT(seen.inked2007, 200) << "the DWG 2007 drawing's entities are not in the view";
 }
 
 }  // namespace
