@@ -40,14 +40,22 @@ void ReedSolomon::encode(uint8_t* block) const {
 
 int ReedSolomon::decode(uint8_t* block) const {
   // Syndromes S_j = c(a^j), c(x) = sum block[i] x^i.
+  // Four syndromes at a time: four independent chains of look-ups keep the processor busy.
   uint8_t s[16];
   uint8_t any = 0;
-  for (unsigned j = 0; j < parity_; ++j) {
-    const uint8_t* const m = rootMul_[j];
-    uint8_t v = 0;
-    for (unsigned i = kBlock; i-- > 0;) v = static_cast<uint8_t>(m[v] ^ block[i]);
-    s[j] = v;
-    any |= v;
+  for (unsigned j = 0; j < parity_; j += 4) {
+    const uint8_t *const m0 = rootMul_[j], *const m1 = rootMul_[j + 1], *const m2 = rootMul_[j + 2],
+                  *const m3 = rootMul_[j + 3];
+    uint8_t v0 = 0, v1 = 0, v2 = 0, v3 = 0;
+    for (unsigned i = kBlock; i-- > 0;) {
+      uint8_t const c = block[i];
+      v0 = static_cast<uint8_t>(m0[v0] ^ c);
+      v1 = static_cast<uint8_t>(m1[v1] ^ c);
+      v2 = static_cast<uint8_t>(m2[v2] ^ c);
+      v3 = static_cast<uint8_t>(m3[v3] ^ c);
+    }
+    s[j] = v0, s[j + 1] = v1, s[j + 2] = v2, s[j + 3] = v3;
+    any |= v0 | v1 | v2 | v3;
   }
   if (!any) return 0;
   // Berlekamp-Massey: the error locator L(x).

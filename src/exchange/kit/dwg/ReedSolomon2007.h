@@ -15,7 +15,7 @@ namespace kit::dwg {
 class ReedSolomon {
  public:
   static constexpr unsigned kBlock = 255;
-  ReedSolomon(unsigned primitive, unsigned parity);
+  ReedSolomon(unsigned primitive, unsigned parity);  // parity: 4, 8, 12 or 16 bytes
   unsigned parity() const { return parity_; }
   unsigned dataBytes() const { return kBlock - parity_; }
   // Writes the parity of block[0, dataBytes()) into block[dataBytes(), 255).
