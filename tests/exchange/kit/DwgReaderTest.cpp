@@ -49,6 +49,9 @@ TEST(KitDwgReader, EverySampleIsReadOrRefusedByItsRelease) {
       EXPECT_EQ(db->version(), version);
       EXPECT_TRUE(db->modelSpace() && db->paperSpace());
       EXPECT_GE(db->layers().records().size(), 1u);
+      // Every object of the 2007 samples is understood: a field of that release missed would
+      // skip the objects of its kind.
+      if (version == "AC1021") EXPECT_TRUE(db->warnings().empty()) << db->warnings().front();
       ++read;
     } else {
       try {

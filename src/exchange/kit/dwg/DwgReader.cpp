@@ -1085,6 +1085,11 @@ std::unique_ptr<DbObject> Reader::decode(BitReader& r, BitReader& h, Refs& refs,
           r.BD();  // line spacing factor
           r.BD();  // measurement
         }
+        if (rel_ >= Release::kR2007) {
+          r.B();  // unknown
+          r.B();  // first arrow flipped
+          r.B();  // second arrow flipped
+        }
         r.RD2();  // clone insertion point
         switch (type) {
           case kDimOrdinate:

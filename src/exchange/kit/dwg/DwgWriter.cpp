@@ -703,6 +703,7 @@ void Writer::entity(const Entity& e, Handle owner, Handle prev, Handle next) {
         w.BD(1);
         w.BD(0);
       }
+      if (r2007_) w.B(false), w.B(false), w.B(false);  // unknown, arrows not flipped
       w.RD2({0, 0, 0});
       switch (type) {
         case kDimOrdinate:
