@@ -955,6 +955,11 @@ void Writer::objects() {
     if (r2000_) o.w.RC(0);
     o.w.TV(Text8(b->description));
     if (r2000_) o.w.BL(0);
+    if (r2007_) {
+      o.w.BS(0);       // insert units
+      o.w.B(true);     // explodable
+      o.w.RC(0);       // any scaling
+    }
     objectHandles(o, controls_[0]);
     o.h.H(kHardPointer, 0);
     o.h.H(kHardOwner, b->blockBeginHandle);
