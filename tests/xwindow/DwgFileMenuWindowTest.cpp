@@ -29,6 +29,7 @@
 #include "platform/Dialogs.h"
 #include "platform/framework/FileDocument.h"
 #include "platform/framework/TWindow.h"
+#include "prefs/PreferenceApp.h"
 #include "support/FileDialogDriving.h"
 #include "support/RealWindowSteps.h"
 #include "support/TempFolder.h"
@@ -179,7 +180,9 @@ void Drive(TApplicationZuN& application, Seen& seen, const std::string& folder) 
   };
   seen.inked = ink(doc, "/DwgFileMenuWindow-opened.png");
 
-  // First in the version the export holds by default, then as DWG 2000.
+  // First in the version the export holds by default (whatever an earlier run left in the
+  // preferences), then as DWG 2000.
+  gOdExportVersion.Set(1);
   ExportAs(application, folder, "export2007.dwg", "", seen);
   ExportAs(application, folder, "export.dwg", "DWG R2000 (*.dwg *.DWG)", seen);
   if (std::FILE* f = std::fopen((folder + "/export2007.dwg").c_str(), "rb")) {
