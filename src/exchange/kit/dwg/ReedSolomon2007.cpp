@@ -22,7 +22,10 @@ ReedSolomon::ReedSolomon(unsigned primitive, unsigned parity) : parity_(parity) 
     gen_[0] = mul(gen_[0], root);
   }
   for (unsigned j = 0; j < parity_; ++j)
-    for (unsigned v = 0; v < 256; ++v) rootMul_[j][v] = mul(static_cast<uint8_t>(v), exp_[j + 1]);
+    for (unsigned v = 0; v < 256; ++v) {
+      rootMul_[j][v] = mul(static_cast<uint8_t>(v), exp_[j + 1]);
+      genMul_[j][v] = mul(static_cast<uint8_t>(v), gen_[j]);
+    }
 }
 
 void ReedSolomon::encode(uint8_t* block) const {
@@ -32,8 +35,8 @@ void ReedSolomon::encode(uint8_t* block) const {
   unsigned const k = dataBytes();
   for (unsigned i = k; i-- > 0;) {
     uint8_t const fb = static_cast<uint8_t>(block[i] ^ reg[parity_ - 1]);
-    for (unsigned j = parity_ - 1; j > 0; --j) reg[j] = static_cast<uint8_t>(reg[j - 1] ^ mul(fb, gen_[j]));
-    reg[0] = mul(fb, gen_[0]);
+    for (unsigned j = parity_ - 1; j > 0; --j) reg[j] = static_cast<uint8_t>(reg[j - 1] ^ genMul_[j][fb]);
+    reg[0] = genMul_[0][fb];
   }
   std::memcpy(block + k, reg, parity_);
 }

@@ -30,6 +30,7 @@ class ReedSolomon {
   uint8_t log_[256] = {};
   uint8_t gen_[17] = {};         // the generator polynomial, by degree
   uint8_t rootMul_[16][256] = {};  // multiplication by alpha^(j + 1)
+  uint8_t genMul_[16][256] = {};   // multiplication by the generator's coefficient of degree j
   unsigned parity_;
 };
 
