@@ -38,6 +38,10 @@
 #include "exchange/kit/dwg/BitStream.h"
 #include "exchange/kit/dwg/Compression2004.h"
 #include "exchange/kit/dwg/Container2004.h"
+#include "exchange/kit/dwg/Compression2007.h"
+#include "exchange/kit/dwg/Container2007.h"
+#include "exchange/kit/dwg/ReedSolomon2007.h"
+#include "exchange/kit/dwg/Streams2007.h"
 #include "exchange/kit/dwg/DwgReader.h"
 #include "exchange/kit/dwg/Versions.h"
 #include "exchange/kit/OdError.h"
@@ -581,6 +585,60 @@ void DwgR2004(const uint8_t* data, std::size_t size) {
   }
 }
 
+// ---------------------------------------------------------------- DWG 2007
+
+// The input as Reed-Solomon pages of both codes (every block corrected, reported or left), as a
+// 2007 compressed stream (within its capacity, or raising) and through both compressors and back,
+// as an object's data with its string stream read to its end, and as a 2007 file: its container
+// within the bound of the file's size, and the drawing read or raising.
+void DwgR2007(const uint8_t* data, std::size_t size) {
+  std::string_view const bytes(reinterpret_cast<const char*>(data), size);
+  for (const kit::dwg::ReedSolomon* code : {&kit::dwg::SystemCode2007(), &kit::dwg::DataCode2007()}) {
+    std::size_t const blocks = std::min<std::size_t>(size / 255, 64);
+    std::string out(blocks * code->dataBytes(), '\0');
+    auto const r = kit::dwg::DecodeInterleaved(*code, data, blocks, reinterpret_cast<uint8_t*>(out.data()));
+    Require(r.failed <= blocks && r.corrected <= blocks * code->parity() / 2, "more corrected than the code can");
+  }
+  for (std::size_t capacity : {std::size_t{0x110}, size * 4 + 16}) {
+    try {
+      std::string const out = kit::dwg::Decompress2007(data, size, capacity);
+      Require(out.size() <= capacity, "a stream expanded past its capacity");
+    } catch (const kit::OdError&) {
+    }
+  }
+  std::string const plain(bytes.substr(0, 1 << 16));
+  for (bool real : {false, true}) {
+    std::string const z = real ? kit::dwg::Compress2007(plain) : kit::dwg::CompressLiteral2007(plain);
+    Require(kit::dwg::Decompress2007(z, plain.size()) == plain, "a compressed stream does not expand to its data");
+  }
+  if (size >= 2) {
+    for (std::size_t end : {size * 8, size * 4, std::size_t{40}}) {
+      try {
+        auto s = kit::dwg::FindStrings2007(data, size, std::min(end, size * 8), kit::dwg::Release::kR2007);
+        Require(s.start <= size * 8, "texts found outside the data");
+        for (int i = 0; i < 10000 && s.strings.bitsLeft() > 0; ++i) s.strings.TU();
+      } catch (const kit::OdError&) {
+      }
+    }
+  }
+  if (size < 6 || bytes.substr(0, 6) != "AC1021") return;
+  try {
+    kit::dwg::Container2004 const c = kit::dwg::ReadContainer2007(bytes);
+    std::size_t total = 0;
+    for (const auto& [name, section] : c.sections) total += section.size();
+    Require(total <= size * kit::dwg::kMaxExpansion2004, "sections larger than the file's bound");
+  } catch (const kit::OdError&) {
+  }
+  for (bool checks : {true, false}) {
+    try {
+      auto const db = kit::dwg::ReadDwg(bytes, checks);
+      Require(!db->blocks().records().empty() && db->blocks().records()[0]->isModelSpace(),
+              "model space is not the first block record");
+    } catch (const kit::OdError&) {
+    }
+  }
+}
+
 // ---------------------------------------------------------------- DXF import into a new document
 
 class FuzzImportHost : public zun::exchange::ImportHost {
@@ -873,6 +931,7 @@ const std::vector<Target> kTargets = {
     {"dwg", Dwg, nullptr},
     {"dwg-import", DwgImport, nullptr},
     {"dwg-r2004", DwgR2004, nullptr},
+    {"dwg-r2007", DwgR2007, nullptr},
     {"last-open", LastOpen, nullptr},
     {"pdf", Pdf, PdfPath},
     {"pdf-page", PdfPage, PdfPagePath},

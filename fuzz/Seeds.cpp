@@ -28,6 +28,7 @@
 #include "elements/texts/Texte.h"
 #include "elements/objects/Accessoire.h"
 #include "base/FourCC.h"
+#include "exchange/kit/dwg/ReedSolomon2007.h"
 #include "model/Groupe.h"
 #include "model/StyleTexte.h"
 #include "platform/AppleDouble.h"
@@ -412,6 +413,19 @@ std::vector<std::string> Seeds(const std::string& target) {
                     std::string("\x20\x05\x0c\x00\x11\x00\x00", 7));
     seeds.push_back(std::string("\x00\x00\x01", 3) + std::string(0x112, 'q') + std::string("\x12\x04\x00\x28\x01\x00\x11", 7));
     seeds.push_back("AC1018" + std::string(0x200, '\0'));
+    return seeds;
+  }
+  if (target == "dwg-r2007") {
+    // The 2007 sample drawings beside the source tree, streams of each opcode form, a coded page.
+    std::vector<std::string> seeds;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(ZUN_DWG_SAMPLES_DIR, ec))
+      if (entry.path().filename().string().rfind("r2007_", 0) == 0) seeds.push_back(ReadBytes(entry.path().string()));
+    std::sort(seeds.begin(), seeds.end());
+    seeds.push_back(std::string("\x20\x00\x00\x04" "abcd\x33\x01z\x12\x01\x00\x25\x01\x00\x08\x00" "01234567", 24));
+    seeds.push_back(std::string("\x0F\xFF\x10\x00", 4) + std::string(0x10 + 0xFF + 0x17, 'q'));
+    seeds.push_back(kit::dwg::EncodeInterleaved(kit::dwg::SystemCode2007(), std::string(700, 'r'), 3));
+    seeds.push_back("AC1021" + std::string(0x500, '\0'));
     return seeds;
   }
   if (target == "legacy-2d") {

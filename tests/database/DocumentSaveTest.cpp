@@ -573,14 +573,17 @@ TEST_F(DocumentSaveTest, ExportsThatCannotBeMadeCreateNoFile) {
     uint16_t format;
     short message;
   };
-  // DWG (2) is refused by the drawing kit in its own words (no numbered message); the pictures of a
-  // document without a window and the QuickDraw 3D scenes say why themselves, and nothing more.
+  // DWG (2) in a version not written (R12) is refused by the drawing kit in its own words (no
+  // numbered message); the pictures of a document without a window and the QuickDraw 3D scenes say
+  // why themselves, and nothing more.
   for (Case c : {Case{2, 0}, Case{4, 496}, Case{5, 496}, Case{8, 452}, Case{9, 452}}) {
     SCOPED_TRACE(c.format);
     dialogs = zun::platform::ScriptedDialogs{};
     answer = folder.File("export" + std::to_string(c.format));
     gOutputFormat = c.format;
+    gOdExportVersion.Set(6);
     EXPECT_NE(doc.DoSave(kCmdSaveCopy), 0);
+    gOdExportVersion.Set(1);
     EXPECT_EQ(gOutputFormat, 1);
     EXPECT_TRUE(Names(folder.Path()).empty());
     if (c.message == 0) {

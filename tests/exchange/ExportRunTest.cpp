@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "ExportTestModel.h"
+#include "ImportTestHost.h"
 #include "elements/multifaces/MultiFace.h"
+#include "elements/texts/Texte.h"
 #include "exchange/ExportRun.h"
 #include "exchange/kit/DrawingFile.h"
 #include "exchange/kit/DxfReader.h"
@@ -115,6 +117,37 @@ TEST_F(ExportRun, TheVersionIndexChoosesTheVersionWritten) {
     ASSERT_EQ(Write(path), 0);
     EXPECT_EQ(kit::ReadDxfFile(path)->version(), ex::OdExportVersionName(index));
   }
+  // As DWG, the default and every index outside the menu write DWG 2007, read back from the file.
+  for (short index : {short{0}, short{1}, short{7}, short{-1}}) {
+    SCOPED_TRACE(index);
+    gOdExportVersion.Set(index);
+    std::string const path = Path("version.dwg");
+    ASSERT_EQ(Write(path, 2), 0);
+    EXPECT_EQ(kit_test::ReadAll(path).substr(0, 6), "AC1021");
+    EXPECT_EQ(kit::ReadDrawingFile(path)->version(), "AC1021");
+  }
+}
+
+// A text of accented letters and signs, every one in the program's 8-bit encoding, leaves as DWG
+// 2007 in UTF-16 and comes back the same text.
+TEST_F(ExportRun, AnAccentedTextExportedAsDwg2007ImportsBackTheSame) {
+  std::string const text = "\xC3\x9Cn\xC3\xAF" "c\xC3\xB6" "d\xC3\xA9 \xC3\xB7 \xC3\x9F \xE2\x82\xAC";
+  ASSERT_EQ(CUniString_AC::FromMacRoman(CUniString_AC(text).ToMacRoman()).Utf8(), text) << "all in Mac Roman";
+  AddText(text.c_str(), {2000, 0, 0}, {0, 2000, 0});
+  std::string const path = Path("accents.dwg");
+  ASSERT_EQ(Write(path, 2), 0);
+  auto db = kit::ReadDrawingFile(path);
+  ASSERT_EQ(db->version(), "AC1021");
+  bool written = false;
+  for (const auto& e : db->modelSpace()->entities)
+    if (auto* m = dynamic_cast<const kit::MText*>(e.get())) written |= m->contents.find(text) != std::string::npos;
+  EXPECT_TRUE(written) << "the drawing holds the text as it stands";
+  ex::test::TestHost back;
+  ASSERT_EQ(ex::ODRead(back, path), 0);
+  bool found = false;
+  for (uint32_t id = 1; id <= back.base.GetNbElem(); ++id)
+    if (auto* t = dynamic_cast<Texte*>(back.base.ElementAt(id))) found |= t->GetTexte().Utf8() == text;
+  EXPECT_TRUE(found);
 }
 
 TEST_F(ExportRun, TheUnitsChoiceGivesTheHeaderAndTheScale) {
@@ -176,9 +209,10 @@ TEST_F(ExportRun, FailuresTellOnceWriteNothingAndLeaveTheUsersFile) {
     std::string path;
     short format;
     kit::ErrorCode code;
+    short index;  // the export version
   } const cases[] = {
-      {"a folder that does not exist", Path("missing/plan.dxf"), 3, kit::ErrorCode::kCantWriteFile},
-      {"DWG, not written yet", Path("plan.dwg"), 2, kit::ErrorCode::kUnsupportedVersion},
+      {"a folder that does not exist", Path("missing/plan.dxf"), 3, kit::ErrorCode::kCantWriteFile, 1},
+      {"DWG R12, not written yet", Path("plan.dwg"), 2, kit::ErrorCode::kUnsupportedVersion, 6},
   };
   AddSegment({0, 0, 0}, {1000, 0, 0});
   for (const Case& c : cases) {
@@ -186,7 +220,9 @@ TEST_F(ExportRun, FailuresTellOnceWriteNothingAndLeaveTheUsersFile) {
     zun::platform::ScriptedDialogs local;
     zun::platform::SetDialogService(&local);
     if (fs::is_directory(fs::path(c.path).parent_path())) std::ofstream(c.path) << earlier;
+    gOdExportVersion.Set(c.index);
     EXPECT_EQ(ex::ODWrite(host, c.path, c.format), -1);
+    gOdExportVersion.Set(1);
     ASSERT_EQ(local.GetAsked().size(), 1u);
     EXPECT_EQ(local.GetAsked()[0].text.rfind(kit::ErrorDescription(c.code), 0), 0u) << local.GetAsked()[0].text;
     EXPECT_EQ(gNewZunBDD, nullptr);
@@ -309,7 +345,8 @@ TEST_F(ExportWholeModel, DwgIsWrittenIn2000R14AndR13AndRefusedInTheOthers) {
     SCOPED_TRACE(version);
     std::string const path = Path("back.dwg");
     fs::remove(path);
-    bool const written = version == "AC1018" || version == "AC1015" || version == "AC1014" || version == "AC1012";
+    bool const written = version == "AC1021" || version == "AC1018" || version == "AC1015" || version == "AC1014" ||
+                         version == "AC1012";
     std::size_t const asked = dialogs.GetAsked().size();
     ASSERT_EQ(Write(path, 2), written ? 0 : -1);
     if (!written) {

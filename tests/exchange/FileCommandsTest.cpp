@@ -15,7 +15,9 @@
 #include "exchange/TFileText.h"
 #include "exchange/TextPointFile.h"
 #include "exchange/kit/Database.h"
+#include "exchange/kit/DrawingFile.h"
 #include "exchange/kit/DxfReader.h"
+#include "prefs/PreferenceApp.h"
 #include "exchange/kit/OdError.h"
 #include "kit/KitTestTools.h"
 #include "model/ElementTestSupport.h"
@@ -184,11 +186,22 @@ TEST_F(FileCommands, SaveAsDxfWritesADrawingEzdxfAuditsCleanAndDwgWritesNothing)
     EXPECT_NE(out.find("errors\t0\n"), std::string::npos) << out;
   }
 
-  // DWG: the kit's message, and neither the drawing nor an empty file.
+  // DWG in the export's default version: DWG 2007, with the same three entities.
+  std::string const dwg2007 = folder.File("plan2007.DWG");
+  AnswerSave(dwg2007);
+  EXPECT_EQ(view.doc.DoCmdFile(10011), 0);
+  ASSERT_TRUE(fs::exists(dwg2007));
+  auto back = kit::ReadDrawingFile(dwg2007);
+  EXPECT_EQ(back->version(), "AC1021");
+  EXPECT_EQ(back->modelSpace()->entities.size(), 3u);
+
+  // DWG R12, not written yet: the kit's message, and neither the drawing nor an empty file.
+  gOdExportVersion.Set(6);
   std::string const dwg = folder.File("plan.DWG");
   AnswerSave(dwg);
   std::size_t const asked = dialogs.GetAsked().size();
   view.doc.DoCmdFile(10011);
+  gOdExportVersion.Set(1);
   EXPECT_FALSE(fs::exists(dwg));
   ASSERT_GT(dialogs.GetAsked().size(), asked);
   EXPECT_EQ(dialogs.GetAsked()[asked].text.rfind(kit::ErrorDescription(kit::ErrorCode::kUnsupportedVersion), 0), 0u)

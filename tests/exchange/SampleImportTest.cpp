@@ -128,7 +128,7 @@ TEST(SampleImport, DwgDrawingsOpenAsTheirDxfAndOtherReleasesAreNamed) {
     std::string const file = entry.path().filename().string();
     SCOPED_TRACE(file);
     bool const read = file.rfind("r13_", 0) == 0 || file.rfind("r14_", 0) == 0 || file.rfind("r2000_", 0) == 0 ||
-                      file.rfind("r2004_", 0) == 0;
+                      file.rfind("r2004_", 0) == 0 || file.rfind("r2007_", 0) == 0;
     zun::platform::ScriptedDialogs dialogs;
     zun::platform::SetDialogService(&dialogs);
     ex::test::TestHost host;
@@ -150,31 +150,42 @@ TEST(SampleImport, DwgDrawingsOpenAsTheirDxfAndOtherReleasesAreNamed) {
 namespace {
 
 // A paged drawing with a damaged page opens with what the other pages hold, and says once, naming
-// the file, which pages it lost.
-TEST(SampleImport, ADwg2004WithADamagedPageOpensAndSaysOnceWhatWasLost) {
-  std::string const dwg = SamplesDir() + "/../dwg/r2004_libredwg_example_2004.dwg";
-  if (!std::filesystem::exists(dwg)) GTEST_SKIP() << "the sample drawings are not beside the source tree";
-  zun::test::TempFolder folder;
-  std::string bytes = zun::test::ReadWholeFile(dwg);
-  int whole = 0, messages = 0;
-  auto const good = Import(dwg, &messages);
-  EXPECT_EQ(messages, 0);
-  for (const auto& [type, n] : good) whole += n;
-  // A byte well inside the pages: whichever page holds it fails its checksum.
-  bytes[bytes.size() / 3] = static_cast<char>(bytes[bytes.size() / 3] ^ 0x5A);
-  std::string const path = folder.File("damaged.dwg");
-  ASSERT_TRUE(zun::test::WriteWholeFile(path, bytes));
-  zun::platform::ScriptedDialogs dialogs;
-  zun::platform::SetDialogService(&dialogs);
-  ex::test::TestHost host;
-  EXPECT_EQ(ex::ODRead(host, path), 0);
-  zun::platform::SetDialogService(nullptr);
-  ASSERT_EQ(dialogs.GetAsked().size(), 1u);
-  std::string const& text = dialogs.GetAsked()[0].text;
-  EXPECT_EQ(text.rfind(path + ": pages lost: page ", 0), 0u) << text;
-  EXPECT_EQ(text.find("checksum"), std::string::npos) << "the reasons belong in the run log: " << text;
-  EXPECT_GT(host.base.GetNbElem(), 0u);
-  EXPECT_GT(whole, 0);
+// the file, which pages it lost: a DWG 2004 page fails its checksum at one changed byte, a DWG
+// 2007 page is corrected up to what its code corrects, so a run of bytes is changed there.
+TEST(SampleImport, APagedDwgWithADamagedPageOpensAndSaysOnceWhatWasLost) {
+  struct Case {
+    const char* file;
+    std::size_t bytes;    // changed
+    std::size_t percent;  // from this far into the file on: inside an objects page
+  } const cases[] = {{"r2004_libredwg_example_2004.dwg", 1, 33}, {"r2007_libredwg_example_2007.dwg", 3000, 78}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string const dwg = SamplesDir() + "/../dwg/" + c.file;
+    if (!std::filesystem::exists(dwg)) GTEST_SKIP() << "the sample drawings are not beside the source tree";
+    zun::test::TempFolder folder;
+    std::string bytes = zun::test::ReadWholeFile(dwg);
+    int whole = 0, messages = 0;
+    auto const good = Import(dwg, &messages);
+    EXPECT_EQ(messages, 0);
+    for (const auto& [type, n] : good) whole += n;
+    // Bytes well inside the pages: whichever page holds them is lost.
+    std::size_t const from = bytes.size() * c.percent / 100;
+    for (std::size_t i = from; i < from + c.bytes; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    std::string const path = folder.File("damaged.dwg");
+    ASSERT_TRUE(zun::test::WriteWholeFile(path, bytes));
+    zun::platform::ScriptedDialogs dialogs;
+    zun::platform::SetDialogService(&dialogs);
+    ex::test::TestHost host;
+    EXPECT_EQ(ex::ODRead(host, path), 0);
+    zun::platform::SetDialogService(nullptr);
+    ASSERT_EQ(dialogs.GetAsked().size(), 1u);
+    std::string const& text = dialogs.GetAsked()[0].text;
+    EXPECT_EQ(text.rfind(path + ": pages lost: page ", 0), 0u) << text;
+    EXPECT_EQ(text.find("checksum"), std::string::npos) << "the reasons belong in the run log: " << text;
+    EXPECT_EQ(text.find("correction"), std::string::npos) << "the reasons belong in the run log: " << text;
+    EXPECT_GT(host.base.GetNbElem(), 0u);
+    EXPECT_GT(whole, 0);
+  }
 }
 
 }  // namespace

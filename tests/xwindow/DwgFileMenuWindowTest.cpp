@@ -1,8 +1,8 @@
-// Public DWG 2000 and 2004 drawings taken through the File menu in a real X window, as a person
-// would: File > Open… in the real file dialog with the Drawings file type shows their entities;
-// File > Export > DWG Drawing… in the same version writes a file that opens again to the same
-// elements in the same place; as DWG 2007, which is not written yet, the export says so and leaves
-// no file.
+// Public DWG 2000, 2004 and 2007 drawings taken through the File menu in a real X window, as a
+// person would: File > Open… in the real file dialog with the Drawings file type shows their
+// entities; File > Export > DWG Drawing… in the same version (for 2007 the Save dialog's own first
+// choice) writes a file that opens again to the same elements in the same place; as DWG R12, which
+// is not written yet, the export says so and leaves no file.
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <algorithm>
 #include <map>
@@ -28,6 +29,7 @@
 #include "platform/Dialogs.h"
 #include "platform/framework/FileDocument.h"
 #include "platform/framework/TWindow.h"
+#include "prefs/PreferenceApp.h"
 #include "support/FileDialogDriving.h"
 #include "support/RealWindowSteps.h"
 #include "support/TempFolder.h"
@@ -98,6 +100,8 @@ struct Seen {
   int inked = 0;
   Contents opened, reopened;
   bool versionOffered = false;
+  std::string firstVersion;  // the file type the Save dialog offers first
+  std::string written;       // the first bytes of the exported file
   std::string alerts;
   bool refusedLeftAFile = false;
 };
@@ -130,13 +134,15 @@ TZunDoc* OpenThroughTheMenu(TApplicationZuN& application, const std::string& fol
   return doc;
 }
 
-// File > Export > DWG Drawing… in the version whose file type is `type`, saved as `name`.
+// File > Export > DWG Drawing… in the version whose file type is `type` (empty: the dialog's own
+// choice), saved as `name`.
 void ExportAs(TApplicationZuN& application, const std::string& folder, const std::string& name,
               const std::string& type, Seen& seen) {
   xw::AnswerFileDialog([&seen, folder, name, type](QFileDialog* dialog) {
+    if (seen.firstVersion.empty()) seen.firstVersion = dialog->selectedNameFilter().toStdString();
     for (const QString& filter : dialog->nameFilters())
-      if (filter.toStdString() == type) seen.versionOffered = true;
-    dialog->selectNameFilter(QString::fromStdString(type));
+      if (filter.toStdString() == (type.empty() ? seen.firstVersion : type)) seen.versionOffered = true;
+    if (!type.empty()) dialog->selectNameFilter(QString::fromStdString(type));
     dialog->setDirectory(QString::fromStdString(folder));
     QTest::qWait(200);
     xw::TypeAndAccept(dialog, name);
@@ -146,8 +152,8 @@ void ExportAs(TApplicationZuN& application, const std::string& folder, const std
   QTest::qWait(1500);
 }
 
-// A drawing opened, exported in `type` and opened again; `refused` is a version the export must
-// refuse, or empty.
+// A drawing opened, exported in `type` (empty: the Save dialog's first version) and opened again;
+// `refused` is a version the export must refuse, or empty.
 struct Case {
   const char* sample;
   const char* type;
@@ -176,7 +182,14 @@ void Drive(TApplicationZuN& application, Seen& seen, const std::string& folder, 
     for (int x = 0; x < shot.width(); ++x) seen.inked += shot.pixel(x, y) != paper ? 1 : 0;
   shot.save(QString::fromStdString(zun::test::ScratchFolder() + "/DwgFileMenuWindow-" + c.sample + ".png"));
 
+  // The version the export holds by default, whatever an earlier run left in the preferences.
+  gOdExportVersion.Set(1);
   ExportAs(application, folder, "export.dwg", c.type, seen);
+  if (std::FILE* f = std::fopen((folder + "/export.dwg").c_str(), "rb")) {
+    char code[7] = {};
+    if (std::fread(code, 1, 6, f) == 6) seen.written = code;
+    std::fclose(f);
+  }
   if (*c.refused) ExportAs(application, folder, "refused.dwg", c.refused, seen);
   if (!std::filesystem::exists(folder + "/export.dwg")) {
     seen.failure = std::string("the export as ") + c.type + " wrote nothing";
@@ -230,13 +243,14 @@ void ExpectOpenedAndReopenedAlike(const Seen& seen, double absolute, double rela
 TEST(DwgFileMenuWindow, ADwgDrawingOpensFromTheFileMenuAndExportsAsDwg2000ToTheSameElements) {
   if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
   Seen const seen = OpenExportAndReopen({"r2000_libredwg_entities-3d.dwg", "DWG R2000 (*.dwg *.DWG)",
-                                         "DWG R2007 (*.dwg *.DWG)"});
+                                         "DWG R12 (*.dwg *.DWG)"});
   if (seen.failure == "skip") GTEST_SKIP() << "the public sample drawings are not beside the project";
   ASSERT_EQ(seen.failure, "") << seen.alerts;
   ExpectOpenedAndReopenedAlike(seen, 1e-6, 0);
-  // DWG 2007 is not written yet: the export says which version, and no file is left.
+  EXPECT_EQ(seen.written, "AC1015");
+  // DWG R12 is not written yet: the export says which version, and no file is left.
   EXPECT_FALSE(seen.refusedLeftAFile);
-  EXPECT_NE(seen.alerts.find("2007"), std::string::npos) << seen.alerts;
+  EXPECT_NE(seen.alerts.find("R12"), std::string::npos) << seen.alerts;
 }
 
 TEST(DwgFileMenuWindow, ADwg2004DrawingOpensFromTheFileMenuAndExportsAsDwg2004ToTheSameSegments) {
@@ -244,6 +258,17 @@ TEST(DwgFileMenuWindow, ADwg2004DrawingOpensFromTheFileMenuAndExportsAsDwg2004To
   Seen const seen = OpenExportAndReopen({"r2004_libredwg_example_2004.dwg", "DWG R2004 (*.dwg *.DWG)", ""});
   if (seen.failure == "skip") GTEST_SKIP() << "the public sample drawings are not beside the project";
   ASSERT_EQ(seen.failure, "") << seen.alerts;
+  ExpectOpenedAndReopenedAlike(seen, 1e-9, 1e-14);
+  EXPECT_EQ(seen.written, "AC1018");
+}
+
+TEST(DwgFileMenuWindow, ADwg2007DrawingOpensAndTheSaveDialogsFirstVersionWritesDwg2007ToTheSameSegments) {
+  if (!zun::test::window::HasDisplay()) GTEST_SKIP() << "no X display";
+  Seen const seen = OpenExportAndReopen({"r2007_libredwg_example_2007.dwg", "", ""});
+  if (seen.failure == "skip") GTEST_SKIP() << "the public sample drawings are not beside the project";
+  ASSERT_EQ(seen.failure, "") << seen.alerts;
+  EXPECT_EQ(seen.firstVersion, "DWG R2007 (*.dwg *.DWG)");
+  EXPECT_EQ(seen.written, "AC1021");
   ExpectOpenedAndReopenedAlike(seen, 1e-9, 1e-14);
 }
 

@@ -270,7 +270,7 @@ TEST(DwgVersions, EachReleaseIsReadRefusedOrNoDrawing) {
       {std::string("AC1012\0\0", 8), true, Support::kRead, ""},
       {std::string("AC1009\0\0", 8), true, Support::kNotYet, "DWG R11/R12 (AC1009) is not read yet"},
       {std::string("AC1018\0\0", 8), true, Support::kNotYet, "DWG 2004 (AC1018) is not read yet"},
-      {std::string("AC1021\0\0", 8), true, Support::kNotYet, "DWG 2007 (AC1021) is not read yet"},
+      {std::string("AC1021\0\0", 8), true, Support::kRead, ""},
       {std::string("AC1024\0\0", 8), true, Support::kTooNew,
        "DWG 2010 (AC1024) is not read: save it as DWG 2007 or older, or as DXF"},
       {std::string("AC1027\0\0", 8), true, Support::kTooNew, "DWG 2013 (AC1027) is not read"},

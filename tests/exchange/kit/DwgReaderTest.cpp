@@ -40,7 +40,8 @@ TEST(KitDwgReader, EverySampleIsReadOrRefusedByItsRelease) {
     if (f.size() < 3 || f[1] != "dwg") continue;
     SCOPED_TRACE(f[0]);
     std::string const version = f[2];
-    bool const readable = version == "AC1012" || version == "AC1014" || version == "AC1015" || version == "AC1018";
+    bool const readable = version == "AC1012" || version == "AC1014" || version == "AC1015" || version == "AC1018" ||
+                          version == "AC1021";
     std::string const path = Samples() + f[0];
     if (readable) {
       std::unique_ptr<kit::Database> db;
@@ -48,6 +49,9 @@ TEST(KitDwgReader, EverySampleIsReadOrRefusedByItsRelease) {
       EXPECT_EQ(db->version(), version);
       EXPECT_TRUE(db->modelSpace() && db->paperSpace());
       EXPECT_GE(db->layers().records().size(), 1u);
+      // Every object of the 2007 samples is understood: a field of that release missed would
+      // skip the objects of its kind.
+      if (version == "AC1021") EXPECT_TRUE(db->warnings().empty()) << db->warnings().front();
       ++read;
     } else {
       try {
@@ -61,8 +65,8 @@ TEST(KitDwgReader, EverySampleIsReadOrRefusedByItsRelease) {
       }
     }
   }
-  EXPECT_EQ(read, 27);
-  EXPECT_EQ(refused, 53);
+  EXPECT_EQ(read, 37);
+  EXPECT_EQ(refused, 43);
 }
 
 TEST(KitDwgReader, DrawingsInBothFormatsGiveTheSameModelSpace) {
@@ -74,6 +78,7 @@ TEST(KitDwgReader, DrawingsInBothFormatsGiveTheSameModelSpace) {
   } const cases[] = {
       {"dwg/r2000_libredwg_TS1.dwg", "dxf/r2000_libredwg_TS1.dxf", 33},
       {"dwg/r2000_libredwg_entities-3d.dwg", "dxf/r2000_libredwg_entities-3d.dxf", 14},
+      {"dwg/r2007_libredwg_Text.dwg", "dxf/r2007_libredwg_Text.dxf", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dwg);
@@ -105,7 +110,7 @@ TEST(KitDwgReader, OlderReleasesOfTheExampleMatchItsNewestDxf) {
   NEED_SAMPLES();
   auto dxf = kit::ReadDrawingFile(Samples() + "dxf/r2018_libredwg_example_2018.dxf");
   for (const char* dwg : {"dwg/r13_libredwg_example_r13.dwg", "dwg/r14_libredwg_example_r14.dwg",
-                          "dwg/r2004_libredwg_example_2004.dwg"}) {
+                          "dwg/r2004_libredwg_example_2004.dwg", "dwg/r2007_libredwg_example_2007.dwg"}) {
     SCOPED_TRACE(dwg);
     auto db = kit::ReadDrawingFile(Samples() + dwg);
     std::size_t compared = 0;
@@ -131,7 +136,10 @@ TEST(KitDwgReader, PropertyDumpsGiveKindsHandlesAndValues) {
                            "r2000_libredwg_RAY", "r2000_libredwg_ConstructionLine", "r2000_libredwg_Multiline",
                            "r2000_libredwg_TS1", "r2004_libredwg_Arc", "r2004_libredwg_ConstructionLine",
                            "r2004_libredwg_Ellipse", "r2004_libredwg_Helix", "r2004_libredwg_Line",
-                           "r2004_libredwg_Point", "r2004_libredwg_Polygon", "r2004_libredwg_RAY"}) {
+                           "r2004_libredwg_Point", "r2004_libredwg_Polygon", "r2004_libredwg_RAY",
+                           "r2007_libredwg_Donut", "r2007_libredwg_Helix", "r2007_libredwg_Line",
+                           "r2007_libredwg_Point", "r2007_libredwg_Polygon", "r2007_libredwg_RAY",
+                           "r2007_libredwg_Text"}) {
     std::string const base = name;
     SCOPED_TRACE(base);
     auto db = kit::ReadDrawingFile(Samples() + "dwg/" + base + ".dwg");

@@ -19,13 +19,14 @@
 #include "exchange/kit/dwg/BitStream.h"
 #include "exchange/kit/dwg/DwgReader.h"
 #include "exchange/kit/dwg/Container2004.h"
+#include "exchange/kit/dwg/Container2007.h"
 #include "exchange/kit/dwg/DwgWriter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kVersions[] = {"AC1018", "AC1015", "AC1014", "AC1012"};
+const char* const kVersions[] = {"AC1021", "AC1018", "AC1015", "AC1014", "AC1012"};
 
 class KitDwgWriter : public ::testing::Test {
  protected:
@@ -68,6 +69,54 @@ bool Sentinel(const std::string& s, std::size_t at, std::vector<int> bytes) {
   return true;
 }
 
+// The object map at `at` of `m`: sections of big-endian size and CRC; each object it locates in
+// `f` has its own CRC. The number of objects; `at` ends past the map.
+int CheckObjects(const std::string& m, std::size_t& at, const std::string& f) {
+  int objects = 0;
+  for (;;) {
+    uint32_t const size = Be16(m, at);
+    EXPECT_LE(size, 2032u);
+    EXPECT_EQ(Crc(m, at, size, 0xC0C1), Be16(m, at + size));
+    if (size == 2) break;
+    std::size_t i = at + 2;
+    uint64_t offset = 0;
+    auto modular = [&](bool sign) {
+      uint64_t v = 0;
+      int shift = 0;
+      for (;;) {
+        uint8_t const c = static_cast<uint8_t>(m[i++]);
+        if (c & 0x80) {
+          v |= static_cast<uint64_t>(c & 0x7F) << shift;
+          shift += 7;
+          continue;
+        }
+        if (sign) {
+          v |= static_cast<uint64_t>(c & 0x3F) << shift;
+          return (c & 0x40) ? static_cast<int64_t>(-static_cast<int64_t>(v)) : static_cast<int64_t>(v);
+        }
+        return static_cast<int64_t>(v | static_cast<uint64_t>(c) << shift);
+      }
+    };
+    while (i < at + size) {
+      modular(false);
+      offset += static_cast<uint64_t>(modular(true));
+      // The object: its size as modular shorts, its bytes, its CRC over both.
+      std::size_t o = offset, words = 0;
+      uint64_t bytes = 0;
+      for (;;) {
+        uint32_t const w = Le(f, o, 2);
+        bytes |= static_cast<uint64_t>(w & 0x7FFF) << (15 * words++);
+        o += 2;
+        if (!(w & 0x8000)) break;
+      }
+      EXPECT_EQ(Crc(f, offset, o - offset + bytes, 0xC0C1), Le(f, o + bytes, 2)) << offset;
+      ++objects;
+    }
+    at += size + 2;
+  }
+  return objects;
+}
+
 // Every structural check a reader of the format makes, on the bytes alone; the number of objects.
 int CheckStructure(const std::string& f, const std::string& version) {
   EXPECT_EQ(f.substr(0, 6), version);
@@ -101,51 +150,30 @@ int CheckStructure(const std::string& f, const std::string& version) {
     EXPECT_TRUE(Sentinel(f, at + 22 + size, s.stop)) << s.k;
   }
   // The object map: sections of big-endian size and CRC; each object located has its own CRC.
-  int objects = 0;
   std::size_t at = loc[2][0];
-  for (;;) {
-    uint32_t const size = Be16(f, at);
-    EXPECT_LE(size, 2032u);
-    EXPECT_EQ(Crc(f, at, size, 0xC0C1), Be16(f, at + size));
-    if (size == 2) break;
-    std::size_t i = at + 2;
-    uint64_t offset = 0;
-    auto modular = [&](bool sign) {
-      uint64_t v = 0;
-      int shift = 0;
-      for (;;) {
-        uint8_t const c = static_cast<uint8_t>(f[i++]);
-        if (c & 0x80) {
-          v |= static_cast<uint64_t>(c & 0x7F) << shift;
-          shift += 7;
-          continue;
-        }
-        if (sign) {
-          v |= static_cast<uint64_t>(c & 0x3F) << shift;
-          return (c & 0x40) ? static_cast<int64_t>(-static_cast<int64_t>(v)) : static_cast<int64_t>(v);
-        }
-        return static_cast<int64_t>(v | static_cast<uint64_t>(c) << shift);
-      }
-    };
-    while (i < at + size) {
-      modular(false);
-      offset += static_cast<uint64_t>(modular(true));
-      // The object: its size as modular shorts, its bytes, its CRC over both.
-      std::size_t o = offset, words = 0;
-      uint64_t bytes = 0;
-      for (;;) {
-        uint32_t const w = Le(f, o, 2);
-        bytes |= static_cast<uint64_t>(w & 0x7FFF) << (15 * words++);
-        o += 2;
-        if (!(w & 0x8000)) break;
-      }
-      EXPECT_EQ(Crc(f, offset, o - offset + bytes, 0xC0C1), Le(f, o + bytes, 2)) << offset;
-      ++objects;
-    }
-    at += size + 2;
-  }
+  int const objects = CheckObjects(f, at, f);
   EXPECT_EQ(at + 4, loc[2][0] + loc[2][1]);
   return objects;
+}
+
+// A paged file's sections, as the container gives them: the header variables and classes with
+// their sentinels and CRCs, and every object of the map with its CRC.
+int CheckSections(const kit::dwg::Container2004& c) {
+  const std::string* header = c.find("AcDb:Header");
+  const std::string* classes = c.find("AcDb:Classes");
+  const std::string* map = c.find("AcDb:Handles");
+  const std::string* objects = c.find("AcDb:AcDbObjects");
+  if (!header || !classes || !map || !objects) {
+    ADD_FAILURE() << "a section is missing";
+    return 0;
+  }
+  for (const std::string* s : {header, classes}) {
+    uint32_t const size = Le(*s, 16, 4);
+    EXPECT_LE(size + 38u, s->size());
+    EXPECT_EQ(Crc(*s, 16, 4 + size, 0xC0C1), Le(*s, 20 + size, 2));
+  }
+  std::size_t at = 0;
+  return CheckObjects(*map, at, *objects);
 }
 
 TEST_F(KitDwgWriter, TheTestDrawingReadsBackInEachVersion) {
@@ -155,14 +183,16 @@ TEST_F(KitDwgWriter, TheTestDrawingReadsBackInEachVersion) {
     std::string const file = path("back.dwg");
     kit::WriteDrawing(*db, file, kit::SaveType::kDwg, version);
     std::string const bytes = kit_test::ReadAll(file);
-    bool const paged = std::string(version) == "AC1018";
+    bool const paged = std::string(version) >= "AC1018";
     // The paged file's structure is checked by the container's own tests.
     if (!paged) EXPECT_GT(CheckStructure(bytes, version), 20);
     db->summaryComments = "File was created by ZuN";
     if (paged) {
       kit::WriteDrawing(*db, file, kit::SaveType::kDwg, version);
-      auto const c = kit::dwg::ReadContainer2004(kit_test::ReadAll(file));
+      std::string const f = kit_test::ReadAll(file);
+      auto const c = std::string(version) == "AC1021" ? kit::dwg::ReadContainer2007(f) : kit::dwg::ReadContainer2004(f);
       EXPECT_TRUE(c.lost.empty());
+      EXPECT_GT(CheckSections(c), 20);
       EXPECT_NE(c.find("AcDb:AcDbObjects"), nullptr);
     }
     auto back = kit::ReadDrawingFile(file);
@@ -197,7 +227,7 @@ TEST_F(KitDwgWriter, TheTestDrawingReadsBackInEachVersion) {
 }
 
 TEST_F(KitDwgWriter, OtherVersionsAreRefusedAndNothingIsWritten) {
-  for (const char* version : {"AC1021", "AC1009", "AC1024", "R2000"}) {
+  for (const char* version : {"AC1009", "AC1024", "R2000"}) {
     SCOPED_TRACE(version);
     auto db = kit_test::MakeTestDrawing();
     std::string const file = path("refused.dwg");
@@ -218,14 +248,21 @@ TEST_F(KitDwgWriter, EverySampleReadsBackInItsOwnVersion) {
   int files = 0;
   for (const auto& entry : fs::directory_iterator(dwg_test::Samples() + "dwg")) {
     std::string const name = entry.path().filename().string();
-    if (name.rfind("r13_", 0) && name.rfind("r14_", 0) && name.rfind("r2000_", 0) && name.rfind("r2004_", 0)) continue;
+    if (name.rfind("r13_", 0) && name.rfind("r14_", 0) && name.rfind("r2000_", 0) && name.rfind("r2004_", 0) &&
+        name.rfind("r2007_", 0))
+      continue;
     SCOPED_TRACE(name);
     auto db = kit::ReadDrawingFile(entry.path().string());
     std::string const version = db->version();
     std::size_t const written = WrittenCount(*db);
     std::string const file = path("sample.dwg");
     kit::WriteDrawing(*db, file, kit::SaveType::kDwg, version);
-    if (version != "AC1018") CheckStructure(kit_test::ReadAll(file), version);
+    if (version == "AC1021") {
+      auto const c = kit::dwg::ReadContainer2007(kit_test::ReadAll(file));
+      EXPECT_TRUE(c.lost.empty());
+      EXPECT_GT(CheckSections(c), 0);
+    }
+    else if (version != "AC1018") CheckStructure(kit_test::ReadAll(file), version);
     else EXPECT_TRUE(kit::dwg::ReadContainer2004(kit_test::ReadAll(file)).lost.empty());
     auto back = kit::ReadDrawingFile(file);
     EXPECT_TRUE(back->warnings().empty()) << back->warnings().front();
@@ -243,7 +280,7 @@ TEST_F(KitDwgWriter, EverySampleReadsBackInItsOwnVersion) {
     }
     ++files;
   }
-  EXPECT_EQ(files, 27);
+  EXPECT_EQ(files, 37);
 }
 
 }  // namespace
@@ -256,7 +293,9 @@ TEST_F(KitDwgWriter, EverySampleWrittenAsDxfPassesEzdxfsAudit) {
   int files = 0;
   for (const auto& entry : fs::directory_iterator(dwg_test::Samples() + "dwg")) {
     std::string const name = entry.path().filename().string();
-    if (name.rfind("r13_", 0) && name.rfind("r14_", 0) && name.rfind("r2000_", 0) && name.rfind("r2004_", 0)) continue;
+    if (name.rfind("r13_", 0) && name.rfind("r14_", 0) && name.rfind("r2000_", 0) && name.rfind("r2004_", 0) &&
+        name.rfind("r2007_", 0))
+      continue;
     SCOPED_TRACE(name);
     auto db = kit::ReadDrawingFile(entry.path().string());
     std::string const file = path("sample.dxf");
@@ -270,7 +309,7 @@ TEST_F(KitDwgWriter, EverySampleWrittenAsDxfPassesEzdxfsAudit) {
     EXPECT_EQ(std::atoi(raw.c_str() + at + 14), static_cast<int>(WrittenCount(*db))) << raw;
     ++files;
   }
-  EXPECT_EQ(files, 27);
+  EXPECT_EQ(files, 37);
 }
 
 // ------------------------------------------------------------------ hostile files, made by hand

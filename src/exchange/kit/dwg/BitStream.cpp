@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "exchange/kit/OdError.h"
+#include "exchange/kit/TextCodec.h"
 
 namespace kit::dwg {
 
@@ -210,6 +211,11 @@ uint64_t BitReader::MS() {
 }
 
 HandleRef BitReader::H() {
+  if (handles_) return handles_->H();
+  return ownH();
+}
+
+HandleRef BitReader::ownH() {
   uint8_t const b = RC();
   HandleRef h;
   h.code = b >> 4;
@@ -219,7 +225,39 @@ HandleRef BitReader::H() {
   return h;
 }
 
+std::string Utf16ToUtf8(const uint8_t* le, std::size_t units) {
+  std::string s;
+  s.reserve(units);
+  for (std::size_t i = 0; i < units; ++i) {
+    uint32_t c = le[2 * i] | (le[2 * i + 1] << 8);
+    if (c == 0) break;  // a zero unit ends the text
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
+      // A high surrogate takes the low one after it; alone it stands for U+FFFD.
+      uint32_t const lo = le[2 * i + 2] | (le[2 * i + 3] << 8);
+      if (lo >= 0xDC00 && lo < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
+        ++i;
+      } else {
+        c = 0xFFFD;
+      }
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    AppendUtf8(s, c);
+  }
+  return s;
+}
+
+std::string BitReader::TU() {
+  uint16_t const n = BS();
+  if (static_cast<std::size_t>(n) * 16 > bitsLeft()) Past(pos_, static_cast<std::size_t>(n) * 16, end_);
+  std::string units(static_cast<std::size_t>(n) * 2, '\0');
+  bytes(reinterpret_cast<uint8_t*>(units.data()), units.size());
+  return Utf16ToUtf8(reinterpret_cast<const uint8_t*>(units.data()), n);
+}
+
 std::string BitReader::TV() {
+  if (strings_) return strings_->TU();
   uint16_t const n = BS();
   if (static_cast<std::size_t>(n) * 8 > bitsLeft()) Past(pos_, static_cast<std::size_t>(n) * 8, end_);
   std::string s(n, '\0');
@@ -429,13 +467,63 @@ void BitWriter::MS(uint64_t v) {
 }
 
 void BitWriter::H(uint8_t code, uint64_t value) {
+  if (handles_) {
+    handles_->H(code, value);
+    return;
+  }
+  ownH(code, value);
+}
+
+void BitWriter::ownH(uint8_t code, uint64_t value) {
   unsigned n = 0;
   while (n < 8 && (value >> (8 * n)) != 0) ++n;
   RC(static_cast<uint8_t>((code << 4) | n));
   for (unsigned i = n; i-- > 0;) RC(static_cast<uint8_t>(value >> (8 * i)));
 }
 
+void BitWriter::TU(const std::string& v) {
+  std::vector<uint16_t> units;
+  units.reserve(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    auto const ch = static_cast<unsigned char>(v[i]);
+    uint32_t cp = ch;
+    if (ch == '\\' && i + 7 <= v.size() && v[i + 1] == 'U' && v[i + 2] == '+') {
+      uint32_t x = 0;
+      bool hex = true;
+      for (std::size_t k = 3; k < 7; ++k) {
+        char const c = v[i + k];
+        unsigned const d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 16u;
+        if (d == 16) hex = false;
+        x = x * 16 + d;
+      }
+      if (hex) {
+        cp = x;
+        i += 6;
+      }
+    } else if (ch >= 0x80) {
+      std::size_t n = (ch >> 5) == 6 ? 2 : (ch >> 4) == 14 ? 3 : (ch >> 3) == 30 ? 4 : 1;
+      if (i + n > v.size()) n = 1;
+      cp = n == 1 ? 0xFFFD : n == 2 ? (ch & 0x1Fu) : n == 3 ? (ch & 0x0Fu) : (ch & 0x07u);
+      for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(v[i + k]) & 0x3Fu);
+      i += n - 1;
+    }
+    if (cp >= 0x10000 && cp < 0x110000) {
+      units.push_back(static_cast<uint16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+      units.push_back(static_cast<uint16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    } else {
+      units.push_back(static_cast<uint16_t>(cp < 0x110000 ? cp : 0xFFFD));
+    }
+  }
+  std::size_t const n = std::min<std::size_t>(units.size(), 0x7FFF);
+  BS(static_cast<uint16_t>(n));
+  for (std::size_t i = 0; i < n; ++i) RS(units[i]);
+}
+
 void BitWriter::TV(const std::string& s) {
+  if (strings_) {
+    strings_->TU(s);
+    return;
+  }
   std::size_t const n = std::min<std::size_t>(s.size(), 0x7FFF);
   BS(static_cast<uint16_t>(n));
   bytes(reinterpret_cast<const uint8_t*>(s.data()), n);

@@ -14,7 +14,7 @@
 namespace kit::dwg {
 
 // The release of a drawing, by its six-byte code; the codec's variants depend on it.
-enum class Release : uint8_t { kR13 = 13, kR14 = 14, kR2000 = 15, kR2004 = 18 };
+enum class Release : uint8_t { kR13 = 13, kR14 = 14, kR2000 = 15, kR2004 = 18, kR2007 = 21 };
 
 // A handle reference as stored: its code (the relation it expresses) and its value.
 struct HandleRef {
@@ -55,7 +55,10 @@ class BitReader {
   uint64_t UMC();       // unsigned modular char
   uint64_t MS();        // modular short
   HandleRef H();
-  std::string TV();     // 8-bit text of the drawing's code page, as stored
+  std::string TV();     // 8-bit text of the drawing's code page, as stored; from 2007 on the
+                        // UTF-16 text of the attached string stream, as UTF-8
+  std::string TU();     // UTF-16 text (a count of units, then the units) as UTF-8, lone
+                        // surrogates as U+FFFD
   Point3 BE();          // extrusion
   double BT();          // thickness
   uint16_t OT();        // object type
@@ -66,6 +69,12 @@ class BitReader {
   Point3 DD2(Point3 defaultValue);
   void bytes(uint8_t* out, std::size_t n);
   void skip(std::size_t bits);
+  // From 2007 on an object keeps its texts, and the header its handles, in streams of their own:
+  // TV and H then read from these (nullptr: from this stream).
+  void attachStrings(BitReader* strings) { strings_ = strings; }
+  void attachHandles(BitReader* handles) { handles_ = handles; }
+  // A handle of this stream, whatever is attached.
+  HandleRef ownH();
 
  private:
   void need(std::size_t bits) const;
@@ -74,6 +83,8 @@ class BitReader {
   const uint8_t* data_;
   std::size_t pos_ = 0, end_ = 0;
   Release release_;
+  BitReader* strings_ = nullptr;
+  BitReader* handles_ = nullptr;
 };
 
 class BitWriter {
@@ -100,7 +111,9 @@ class BitWriter {
   void UMC(uint64_t v);
   void MS(uint64_t v);
   void H(uint8_t code, uint64_t value);
-  void TV(const std::string& s);
+  void TV(const std::string& s);  // from 2007 on, with strings attached: TU there
+  // UTF-8 as UTF-16 (a count of units, then the units); \\U+XXXX escapes as their characters.
+  void TU(const std::string& s);
   void BE(Point3 v);
   void BT(double v);
   void OT(uint16_t v);
@@ -116,13 +129,22 @@ class BitWriter {
   void align();
   // Appends every bit another writer holds.
   void append(const BitWriter& other);
+  // From 2007 on an object's texts, and the header's handles, go to writers of their own.
+  void attachStrings(BitWriter* strings) { strings_ = strings; }
+  void attachHandles(BitWriter* handles) { handles_ = handles; }
+  void ownH(uint8_t code, uint64_t value);  // a handle in this stream, whatever is attached
 
  private:
   void bits(uint64_t v, unsigned n);
   std::vector<uint8_t> buf_;
   std::size_t pos_ = 0;
   Release release_;
+  BitWriter* strings_ = nullptr;
+  BitWriter* handles_ = nullptr;
 };
+
+// UTF-16 (little-endian units) as UTF-8, up to the first zero unit; a lone surrogate gives U+FFFD.
+std::string Utf16ToUtf8(const uint8_t* le, std::size_t units);
 
 // The format's 16-bit CRC over bytes, from a seed.
 uint16_t Crc16(const uint8_t* data, std::size_t n, uint16_t seed);

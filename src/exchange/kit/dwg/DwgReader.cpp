@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -11,7 +12,9 @@
 #include "exchange/kit/TextCodec.h"
 #include "exchange/kit/dwg/BitStream.h"
 #include "exchange/kit/dwg/Container2004.h"
+#include "exchange/kit/dwg/Container2007.h"
 #include "exchange/kit/dwg/DwgFormat.h"
+#include "exchange/kit/dwg/Streams2007.h"
 #include "exchange/kit/dwg/Versions.h"
 
 namespace kit::dwg {
@@ -248,8 +251,21 @@ void Reader::headerVariables() {
   if (size > b_.size() - at - 22) Damaged("the header variables run past the end of the file");
   uint16_t const crc = Crc16(b_.substr(at + 16, 4 + static_cast<std::size_t>(size)), kSectionSeed);
   if (crcs_ && crc != LE16(b_, at + 20 + size)) Damaged("the header variables' CRC does not match");
-  BitReader r(reinterpret_cast<const uint8_t*>(b_.data() + at + 20), size, rel_);
+  const auto* data = reinterpret_cast<const uint8_t*>(b_.data() + at + 20);
+  BitReader r(data, size, rel_);
+  // From 2007 on the variables' texts and handles are kept apart, after the size of the data.
+  std::optional<StringStream2007> strings;
+  std::optional<BitReader> handles;
   try {
+    if (rel_ >= Release::kR2007) {
+      std::size_t const end = r.RL();
+      strings = FindStrings2007(data, size, end, rel_);
+      handles.emplace(data, size, rel_);
+      handles->seek(end);
+      r.limit(strings->start);
+      r.attachStrings(&strings->strings);
+      r.attachHandles(&*handles);
+    }
     parseHeader(r);
   } catch (const OdError&) {
     warn("header variables not understood past bit " + std::to_string(r.position()));
@@ -331,7 +347,7 @@ void Reader::parseHeader(BitReader& r) {
     for (int i = 0; i < 3; ++i) r.BL();
   for (int i = 0; i < 4; ++i) r.BL();  // TDINDWG TDUSRTIMER
   r.CMC();                             // CECOLOR
-  HandleRef const seed = r.H();
+  HandleRef const seed = r.ownH();  // from 2007 on in the data, not among the handles
   {
     char b[24];
     std::snprintf(b, sizeof b, "%llX", static_cast<unsigned long long>(seed.value));
@@ -383,10 +399,16 @@ void Reader::parseHeader(BitReader& r) {
   real("$DIMSCALE", r.BD());
   real("$DIMASZ", r.BD());
   doubles(7);  // DIMEXO DIMDLI DIMEXE DIMRND DIMDLE DIMTP DIMTM
+  if (rel_ >= Release::kR2007) {
+    doubles(2);  // DIMFXL DIMJOGANG
+    shorts(1);   // DIMTFILL
+    r.CMC();     // DIMTFILLCLR
+  }
   if (r2000) {
     bits(6);
     shorts(3);
   }
+  if (rel_ >= Release::kR2007) shorts(1);  // DIMARCSYM
   real("$DIMTXT", r.BD());
   doubles(7);  // DIMCEN DIMTSZ DIMALTF DIMLFAC DIMTVP DIMTFAC DIMGAP
   if (old)
@@ -404,7 +426,10 @@ void Reader::parseHeader(BitReader& r) {
     shorts(4);
     bits(1);
     shorts(1);
+    if (rel_ >= Release::kR2007) bits(1);  // DIMFXLON
     for (int i = 0; i < 5; ++i) r.H();
+    if (rel_ >= Release::kR2007)
+      for (int i = 0; i < 3; ++i) r.H();  // DIMLTYPE DIMLTEX1 DIMLTEX2
     shorts(2);
   }
   // The viewport entity header control is named here up to 2000 only.
@@ -453,7 +478,15 @@ void Reader::classes() {
   if (size > b_.size() - at - 22) Damaged("the classes run past the end of the file");
   if (crcs_ && Crc16(b_.substr(at + 16, 4 + static_cast<std::size_t>(size)), kSectionSeed) != LE16(b_, at + 20 + size))
     Damaged("the classes' CRC does not match");
-  BitReader r(reinterpret_cast<const uint8_t*>(b_.data() + at + 20), size, rel_);
+  const auto* data = reinterpret_cast<const uint8_t*>(b_.data() + at + 20);
+  BitReader r(data, size, rel_);
+  std::optional<StringStream2007> strings;
+  if (rel_ >= Release::kR2007) {
+    std::size_t const end = r.RL();
+    strings = FindStrings2007(data, size, end, rel_);
+    r.limit(strings->start);
+    r.attachStrings(&strings->strings);
+  }
   bool const r2004 = rel_ >= Release::kR2004;
   if (r2004) {
     r.BS();  // the highest class number
@@ -555,6 +588,10 @@ void Reader::entityCommon(BitReader& r, Entity& e, Refs& refs, bool& nolinks, ui
     ltflags = r.BB();
     psflags = r.BB();
   }
+  if (rel_ >= Release::kR2007) {
+    psflags |= static_cast<uint8_t>(r.BB() << 2);  // the material's flags, kept beside the plot style's
+    r.RC();                                        // shadows
+  }
   e.invisible = r.BS() & 1;
   if (rel_ >= Release::kR2000) e.lineweight = Lineweight(r.RC());
   e.paperSpace = refs.entmode == 1;
@@ -581,7 +618,8 @@ void Reader::entityHandles(BitReader& h, Handle self, Refs& refs, bool nolinks, 
     refs.layer = ref(h, self);
     refs.ltflags = ltflags;
     if (ltflags == 3) refs.ltype = ref(h, self);
-    if (psflags == 3) h.H();
+    if ((psflags & 3) == 3) h.H();
+    if ((psflags >> 2) == 3) h.H();  // material
   }
   if (refs.extra[2]) h.H();  // colour-book colour
   refs.extra[2] = 0;
@@ -701,8 +739,15 @@ void ReadDimStyle(BitReader& r, DimStyleRecord& d, Release rel, auto&& tv) {
   d.values[4] = tv(r);
   static const int reals1[] = {40, 41, 42, 43, 44, 45, 46, 47, 48};
   for (int c : reals1) PutReal(d, c, r.BD());
+  if (rel >= Release::kR2007) {
+    r.BD();   // DIMFXL
+    r.BD();   // DIMJOGANG
+    r.BS();   // DIMTFILL
+    r.CMC();  // DIMTFILLCLR
+  }
   for (int c : {71, 72, 73, 74, 75, 76}) PutInt(d, c, r.B());
   for (int c : {77, 78, 79}) PutInt(d, c, r.BS());
+  if (rel >= Release::kR2007) r.BS();  // DIMARCSYM
   static const int reals2[] = {140, 141, 142, 143, 144, 145, 146, 147, 148};
   for (int c : reals2) PutReal(d, c, r.BD());
   PutInt(d, 170, r.B());
@@ -715,6 +760,7 @@ void ReadDimStyle(BitReader& r, DimStyleRecord& d, Release rel, auto&& tv) {
   for (int c : {283, 284, 285, 286}) PutInt(d, c, r.BS());
   PutInt(d, 288, r.B());
   PutInt(d, 289, r.BS());
+  if (rel >= Release::kR2007) r.B();  // DIMFXLON
   PutInt(d, 371, static_cast<int16_t>(r.BS()));
   PutInt(d, 372, static_cast<int16_t>(r.BS()));
 }
@@ -943,6 +989,7 @@ std::unique_ptr<DbObject> Reader::decode(BitReader& r, BitReader& h, Refs& refs,
         m.direction = r.BD3();
         m.hasDirection = true;
         m.width = r.BD();
+        if (rel_ >= Release::kR2007) r.BD();  // the frame's height
         m.height = r.BD();
         m.attachment = r.BS();
         m.drawingDirection = r.BS();
@@ -1076,6 +1123,11 @@ std::unique_ptr<DbObject> Reader::decode(BitReader& r, BitReader& h, Refs& refs,
           r.BS();  // line spacing style
           r.BD();  // line spacing factor
           r.BD();  // measurement
+        }
+        if (rel_ >= Release::kR2007) {
+          r.B();  // unknown
+          r.B();  // first arrow flipped
+          r.B();  // second arrow flipped
         }
         r.RD2();  // clone insertion point
         switch (type) {
@@ -1233,7 +1285,7 @@ std::unique_ptr<DbObject> Reader::decode(BitReader& r, BitReader& h, Refs& refs,
   auto tableEntry = [&](SymbolRecord& rec) {
     rec.name = tv(r);
     bool const b64 = r.B();
-    r.BS();  // xref index
+    if (rel_ < Release::kR2007) r.BS();  // xref index
     bool const xdep = r.B();
     rec.flags = (b64 ? 64 : 0) | (xdep ? 16 : 0);
   };
@@ -1270,6 +1322,7 @@ std::unique_ptr<DbObject> Reader::decode(BitReader& r, BitReader& h, Refs& refs,
       objectHandles(h, self, refs, reactors);
       h.H();  // xref block
       if (r2000) h.H();  // plot style
+      if (rel_ >= Release::kR2007) h.H();  // material
       refs.ltype = ref(h, self);
       return l;
     }
@@ -1375,7 +1428,9 @@ std::unique_ptr<DbObject> Reader::decode(BitReader& r, BitReader& h, Refs& refs,
         d->hardOwner = r.RC() != 0;
       }
       // Each entry holds a text of at least 2 bits and a handle of at least 8.
-      if (n > r.bitsLeft() / 2 || n > h.bitsLeft() / 8) Damaged("a dictionary of " + std::to_string(n) + " entries");
+      // (From 2007 on the texts stand in their own stream, which bounds them as it is read.)
+      if ((rel_ < Release::kR2007 && n > r.bitsLeft() / 2) || n > h.bitsLeft() / 8)
+        Damaged("a dictionary of " + std::to_string(n) + " entries");
       for (uint32_t i = 0; i < n; ++i) refs.list().names.push_back(tv(r));
       objectHandles(h, self, refs, reactors);
       for (uint32_t i = 0; i < n; ++i) refs.list().items.push_back(ref(h, self));
@@ -1426,11 +1481,19 @@ void Reader::readObject(Handle handle, uint64_t offset) {
     BitReader h(data, static_cast<std::size_t>(size), rel_);
     uint16_t const type = r.OT();
     refs.type = type;
+    std::optional<StringStream2007> strings;
     if (rel_ >= Release::kR2000) {
       std::size_t const handlesAt = r.RL();
       if (handlesAt > h.size()) Damaged("handles past the object");
       h.seek(handlesAt);
-      r.limit(handlesAt);
+      if (rel_ >= Release::kR2007) {
+        // The texts stand between the data and the handles.
+        strings = FindStrings2007(data, static_cast<std::size_t>(size), handlesAt, rel_);
+        r.limit(strings->start);
+        r.attachStrings(&strings->strings);
+      } else {
+        r.limit(handlesAt);
+      }
     }
     // The object's own handle first: a map that names many handles at one place costs one
     // small read each, not a CRC over the object each.
@@ -1831,8 +1894,10 @@ std::unique_ptr<Database> Reader::run() {
 // A paged file's sections are read whole from their pages; each is then read as the same section
 // of an older file located at its start.
 void Reader::pagedSections() {
-  paged_ = ReadContainer2004(b_, crcs_);
+  paged_ = rel_ >= Release::kR2007 ? ReadContainer2007(b_) : ReadContainer2004(b_, crcs_);
   if (const char* cp = CodePageName(paged_.codePage)) decoder_.setCodePage(cp);
+  // From 2007 on the texts are UTF-16, read as UTF-8.
+  if (rel_ >= Release::kR2007) decoder_.setUtf8(true);
   if (!paged_.lost.empty()) {
     // Each lost page's line begins with its name: the summary gives the names alone.
     std::string all = kPagesLost2004;
@@ -1854,11 +1919,15 @@ void Reader::pagedSections() {
   // The summary's fifth text is its comments: each text a 16-bit length (its zero counted) and bytes.
   if (const std::string* sum = paged_.find("AcDb:SummaryInfo")) {
     std::size_t at = 0;
+    // From 2007 on the length counts UTF-16 units.
+    std::size_t const unit = rel_ >= Release::kR2007 ? 2 : 1;
     for (int i = 0; i < 5 && sum->size() - at >= 2; ++i) {
-      std::size_t const n = LE16(*sum, at);
+      std::size_t const n = LE16(*sum, at) * unit;
       if (n > sum->size() - at - 2) break;
       if (i == 4) {
-        std::string t = sum->substr(at + 2, n);
+        std::string t;
+        t = unit == 2 ? Utf16ToUtf8(reinterpret_cast<const uint8_t*>(sum->data() + at + 2), n / 2)
+                      : sum->substr(at + 2, n);
         while (!t.empty() && t.back() == '\0') t.pop_back();
         db_->summaryComments = decoder_.decode(t);
       }

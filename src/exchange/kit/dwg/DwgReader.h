@@ -1,5 +1,6 @@
-// The DWG reader of releases R13, R14 and 2000: the file header with its section locators, the
-// header variables, the classes, the object map and every object it locates, into the database
+// The DWG reader of releases R13 to 2007: the file header with its section locators (from 2004 on
+// the paged container's sections), the header variables, the classes, the object map and every
+// object it locates (from 2007 on with its texts in a UTF-16 stream of their own), into the database
 // the DXF reader fills. Every size, count, offset and handle in the file is checked against the
 // bytes given; a damaged object is skipped with a warning, a damaged header or object map refuses
 // the file (OdError).

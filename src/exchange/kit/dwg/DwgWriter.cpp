@@ -9,6 +9,8 @@
 #include "exchange/kit/OdError.h"
 #include "exchange/kit/dwg/BitStream.h"
 #include "exchange/kit/dwg/Container2004.h"
+#include "exchange/kit/dwg/Container2007.h"
+#include "exchange/kit/dwg/Streams2007.h"
 #include "exchange/kit/dwg/DwgFormat.h"
 #include "exchange/kit/dwg/Versions.h"
 
@@ -61,14 +63,20 @@ std::string Text8(const std::string& v) {
 
 // One object being written: its data bits and its handle bits, joined when it is done.
 struct Obj {
-  explicit Obj(Release rel) : w(rel), h(rel) {}
-  BitWriter w, h;
+  explicit Obj(Release rel) : w(rel), h(rel), s(rel) {
+    if (rel >= Release::kR2007) w.attachStrings(&s);  // texts kept apart from 2007 on
+  }
+  Obj(const Obj&) = delete;
+  Obj& operator=(const Obj&) = delete;
+  BitWriter w, h, s;
   std::size_t sizeAt = 0;
 };
 
 class Writer {
  public:
-  Writer(Database& db, const VersionInfo& v) : db_(db), v_(v), rel_(v.codec), r2000_(rel_ >= Release::kR2000), r2004_(rel_ >= Release::kR2004) {}
+  Writer(Database& db, const VersionInfo& v)
+      : db_(db), v_(v), rel_(v.codec), r2000_(rel_ >= Release::kR2000), r2004_(rel_ >= Release::kR2004),
+        r2007_(rel_ >= Release::kR2007) {}
   std::string run();
 
  private:
@@ -111,6 +119,7 @@ class Writer {
   Release rel_;
   bool r2000_;
   bool r2004_;  // no entity links, owners list what they own, no extension dictionaries written
+  bool r2007_;  // texts in UTF-16 in a stream of their own, the header's handles too
   // Every object's bytes one after the other, and where each lies, in the order written; put in
   // handle order once all are written.
   std::string objectBytes_;
@@ -177,11 +186,12 @@ void Writer::objectHandles(Obj& o, Handle owner) {
 void Writer::tableEntry(Obj& o, const SymbolRecord& r) {
   o.w.TV(Text8(r.name));
   o.w.B(r.flags & 64);
-  o.w.BS(0);
+  if (!r2007_) o.w.BS(0);
   o.w.B(false);
 }
 
 void Writer::emit(Handle handle, Obj& o) {
+  if (r2007_) AppendStrings2007(o.w, o.s);
   o.w.patchRL(o.sizeAt, static_cast<uint32_t>(o.w.position()));
   o.w.append(o.h);
   o.w.align();
@@ -246,6 +256,10 @@ void Writer::entityStart(Obj& o, uint16_t type, const Entity& e, Handle owner, H
   if (r2000_) {
     o.w.BB(ltflags);
     o.w.BB(0);  // plot style by layer
+  }
+  if (r2007_) {
+    o.w.BB(0);  // material by layer
+    o.w.RC(0);  // shadows cast and received
   }
   o.w.BS(e.invisible ? 1 : 0);
   if (r2000_) o.w.RC(LineweightIndex(e.lineweight));
@@ -475,6 +489,7 @@ void Writer::entity(const Entity& e, Handle owner, Handle prev, Handle next) {
       }
       w.BD3(dir);
       w.BD(m.width);
+      if (r2007_) w.BD(0);  // the frame's height
       w.BD(m.height);
       w.BS(static_cast<uint16_t>(m.attachment));
       w.BS(static_cast<uint16_t>(m.drawingDirection));
@@ -710,6 +725,7 @@ void Writer::entity(const Entity& e, Handle owner, Handle prev, Handle next) {
         w.BD(1);
         w.BD(0);
       }
+      if (r2007_) w.B(false), w.B(false), w.B(false);  // unknown, arrows not flipped
       w.RD2({0, 0, 0});
       switch (type) {
         case kDimOrdinate:
@@ -786,8 +802,15 @@ void Writer::dimStyle(BitWriter& w, const DimStyleRecord& d) {
   w.TV(text(3));
   w.TV(text(4));
   for (int c : {40, 41, 42, 43, 44, 45, 46, 47, 48}) w.BD(value(c));
+  if (r2007_) {
+    w.BD(1.0);        // DIMFXL
+    w.BD(0.785398);   // DIMJOGANG
+    w.BS(0);          // DIMTFILL
+    w.CMC(0);         // DIMTFILLCLR
+  }
   for (int c : {71, 72, 73, 74, 75, 76}) w.B(integer(c) != 0);
   for (int c : {77, 78, 79}) w.BS(static_cast<uint16_t>(integer(c)));
+  if (r2007_) w.BS(0);  // DIMARCSYM
   for (int c : {140, 141, 142, 143, 144, 145, 146, 147, 148}) w.BD(value(c));
   w.B(integer(170) != 0);
   w.BS(static_cast<uint16_t>(integer(171)));
@@ -799,6 +822,7 @@ void Writer::dimStyle(BitWriter& w, const DimStyleRecord& d) {
   for (int c : {283, 284, 285, 286}) w.BS(static_cast<uint16_t>(integer(c)));
   w.B(integer(288) != 0);
   w.BS(static_cast<uint16_t>(integer(289)));
+  if (r2007_) w.B(false);  // DIMFXLON
   w.BS(static_cast<uint16_t>(static_cast<int16_t>(integer(371))));
   w.BS(static_cast<uint16_t>(static_cast<int16_t>(integer(372))));
 }
@@ -877,6 +901,7 @@ void Writer::objects() {
     objectHandles(o, controls_[1]);
     o.h.H(kHardPointer, 0);
     if (r2000_) o.h.H(kHardPointer, 0);
+    if (r2007_) o.h.H(kHardPointer, 0);  // material
     Handle const ltype = linetypeHandle(l->linetype);
     o.h.H(kHardPointer, ltype ? ltype : linetypeHandle("CONTINUOUS"));
     emit(l->handle, o);
@@ -914,6 +939,8 @@ void Writer::objects() {
       o.h.H(kHardPointer, 0);
       for (const std::string* name : {&d->dimldrblk, &d->dimblk, &d->dimblk1, &d->dimblk2})
         o.h.H(kHardPointer, block(*name));
+      if (r2007_)
+        for (int i = 0; i < 3; ++i) o.h.H(kHardPointer, 0);  // DIMLTYPE DIMLTEX1 DIMLTEX2
     }
     emit(d->handle, o);
   }
@@ -950,6 +977,11 @@ void Writer::objects() {
     if (r2000_) o.w.RC(0);
     o.w.TV(Text8(b->description));
     if (r2000_) o.w.BL(0);
+    if (r2007_) {
+      o.w.BS(0);       // insert units
+      o.w.B(true);     // explodable
+      o.w.RC(0);       // any scaling
+    }
     objectHandles(o, controls_[0]);
     o.h.H(kHardPointer, 0);
     o.h.H(kHardOwner, b->blockBeginHandle);
@@ -1009,7 +1041,13 @@ void Writer::objects() {
 }
 
 std::string Writer::headerVariables() {
-  BitWriter w(rel_);
+  BitWriter w(rel_), strings(rel_), handles(rel_);
+  if (r2007_) {
+    // The size of the data first; texts and handles in their own streams.
+    w.RL(0);
+    w.attachStrings(&strings);
+    w.attachHandles(&handles);
+  }
   bool const old = !r2000_;
   const Header& hv = db_.header();
   auto bits = [&](int n, bool v = false) {
@@ -1073,7 +1111,7 @@ std::string Writer::headerVariables() {
     for (int i = 0; i < 3; ++i) w.BL(0);
   for (int i = 0; i < 4; ++i) w.BL(0);  // TDINDWG TDUSRTIMER
   w.CMC(256);
-  w.H(0, db_.nextHandle() + 1);
+  w.ownH(0, db_.nextHandle() + 1);
   handle(db_.layers().find("0")->handle);
   handle(db_.textStyles().find("Standard")->handle);
   handle(db_.linetypes().find("ByLayer")->handle);
@@ -1124,10 +1162,17 @@ std::string Writer::headerVariables() {
   w.BD(hv.getReal("$DIMSCALE", 1.0));
   w.BD(hv.getReal("$DIMASZ", 0.18));
   doubles(7);
+  if (r2007_) {
+    w.BD(1.0);      // DIMFXL
+    w.BD(0.785398);  // DIMJOGANG
+    shorts(1);       // DIMTFILL
+    w.CMC(0);        // DIMTFILLCLR
+  }
   if (r2000_) {
     bits(6);
     shorts(3);
   }
+  if (r2007_) shorts(1);  // DIMARCSYM
   w.BD(hv.getReal("$DIMTXT", 0.18));
   doubles(7);
   if (old)
@@ -1145,8 +1190,11 @@ std::string Writer::headerVariables() {
     shorts(4);
     bits(1);
     shorts(1);
+    if (r2007_) bits(1);  // DIMFXLON
     handle(db_.textStyles().find("Standard")->handle);
     for (int i = 0; i < 4; ++i) handle(0);
+    if (r2007_)
+      for (int i = 0; i < 3; ++i) handle(0);  // DIMLTYPE DIMLTEX1 DIMLTEX2
     shorts(2);
   }
   // The viewport entity header control is named here up to 2000 only.
@@ -1184,6 +1232,30 @@ std::string Writer::headerVariables() {
   handle(db_.linetypes().find("ByLayer")->handle);
   handle(db_.linetypes().find("ByBlock")->handle);
   handle(db_.linetypes().find("CONTINUOUS")->handle);
+  if (r2007_) {
+    // Camera, walk, solid history, loft, geographic, light and interference settings.
+    w.B(false);
+    w.BL(0), w.BL(0);
+    doubles(1);
+    w.BD(2), w.BD(6), w.BD(2), w.BD(50), w.BD(0);
+    w.RC(1), w.RC(1);
+    doubles(2);
+    w.BD(0), w.BD(0), w.BD(0), w.BD(0);
+    w.BS(7);
+    w.RC(1);
+    w.BD(1), w.BD(1), w.BD(0);
+    w.BL(0);
+    w.RC(1), w.RC(1), w.RC(0), w.RC(2);
+    w.B(false);
+    w.CMC(1);
+    handle(0), handle(0), handle(0);
+    w.RC(0);
+    doubles(1);
+    AppendStrings2007(w, strings);
+    w.patchRL(0, static_cast<uint32_t>(w.position()));
+    w.attachHandles(nullptr);
+    w.append(handles);
+  }
   w.align();
   return std::string(reinterpret_cast<const char*>(w.data().data()), w.data().size());
 }
@@ -1310,10 +1382,15 @@ std::string Writer::run() {
 // start of their section, and the drawing's summary with its comment.
 std::string Writer::paged(const std::string& header) {
   BitWriter c(rel_);
+  if (r2007_) c.RL(0);  // the size of the data, before the texts
   c.BS(kFirstClass - 1);  // no classes
   c.RC(0);
   c.RC(0);
   c.B(true);
+  if (r2007_) {
+    AppendStrings2007(c, BitWriter(rel_));
+    c.patchRL(0, static_cast<uint32_t>(c.position()));
+  }
   c.align();
   std::string const classes =
       Section(kClassesStart, std::string(reinterpret_cast<const char*>(c.data().data()), c.data().size()), kClassesEnd);
@@ -1332,10 +1409,22 @@ std::string Writer::paged(const std::string& header) {
   AppendLE16(tmpl, 0);
   AppendLE16(tmpl, static_cast<uint16_t>(db_.measurement()));
   std::string summary;
-  auto text = [&summary](const std::string& t) {
-    AppendLE16(summary, static_cast<uint16_t>(t.size() + 1));
-    summary += t;
-    summary += '\0';
+  bool const wide = r2007_;
+  auto text = [&summary, wide](const std::string& t) {
+    if (!wide) {
+      AppendLE16(summary, static_cast<uint16_t>(t.size() + 1));
+      summary += t;
+      summary += '\0';
+      return;
+    }
+    // From 2007 on: a count of UTF-16 units, its zero counted, then the units.
+    BitWriter u(Release::kR2007);
+    u.TU(t);
+    BitReader back(u.data().data(), u.data().size(), Release::kR2007);
+    uint16_t const n = back.BS();
+    AppendLE16(summary, static_cast<uint16_t>(n + 1));
+    for (uint16_t i = 0; i < n; ++i) AppendLE16(summary, back.RS());
+    AppendLE16(summary, 0);
   };
   for (const char* t : {"", "", "", ""}) text(t);  // title, subject, author, keywords
   text(Text8(db_.summaryComments));
@@ -1349,6 +1438,7 @@ std::string Writer::paged(const std::string& header) {
       {"AcDb:Classes", classes},       {"AcDb:Template", tmpl},
       {"AcDb:AcDbObjects", objects},   {"AcDb:Handles", ObjectMap(where, rel_)},
   };
+  if (r2007_) return WriteContainer2007(sections, true);
   return WriteContainer2004(v_.code, sections, true);
 }
 

@@ -1,4 +1,5 @@
-// The DWG writer of releases 2000 (AC1015), R14 (AC1014) and R13 (AC1012): the drawing's tables,
+// The DWG writer of releases 2007 (AC1021), 2004 (AC1018), 2000 (AC1015), R14 (AC1014) and R13
+// (AC1012), the first two in their paged containers: the drawing's tables,
 // blocks, entities the DXF writer writes, dictionaries and groups, with the file header, header
 // variables, classes, object map and the template holding MEASUREMENT. No preview image.
 #pragma once

@@ -21,7 +21,7 @@ constexpr VersionInfo kVersions[] = {
     {"AC1014", "DWG R14", Support::kRead, Release::kR14},
     {"AC1015", "DWG 2000", Support::kRead, Release::kR2000},
     {"AC1018", "DWG 2004", Support::kRead, Release::kR2004},
-    {"AC1021", "DWG 2007", Support::kNotYet, Release::kR2000},
+    {"AC1021", "DWG 2007", Support::kRead, Release::kR2007},
     {"AC1024", "DWG 2010", Support::kTooNew, Release::kR2000},
     {"AC1027", "DWG 2013", Support::kTooNew, Release::kR2000},
     {"AC1032", "DWG 2018", Support::kTooNew, Release::kR2000},
@@ -29,11 +29,11 @@ constexpr VersionInfo kVersions[] = {
 
 std::string Refusal(const VersionInfo& v, bool writing) {
   std::string const head = std::string(v.release) + " (" + v.code + ")";
-  if (writing) return head + " is not written: save as DWG 2004, 2000, R14 or R13, or as DXF";
+  if (writing) return head + " is not written: save as DWG 2007, 2004, 2000, R14 or R13, or as DXF";
   switch (v.support) {
     case Support::kTooNew: return head + " is not read: save it as DWG 2007 or older, or as DXF";
     case Support::kTooOld: return head + " is not read: save it as DWG R12 or newer, or as DXF";
-    case Support::kNotYet: return head + " is not read yet: save it as DWG 2004, 2000, R14 or R13, or as DXF";
+    case Support::kNotYet: return head + " is not read yet: save it as DWG 2007, 2004, 2000, R14 or R13, or as DXF";
     case Support::kRead: break;
   }
   return head;

@@ -1,0 +1,31 @@
+// The paged container of DWG 2007: the file header and the system pages (page map, section map)
+// Reed-Solomon coded with 16 parity bytes a block, the data pages with 4, every page interleaved,
+// compressed in the 2007 way. Reading corrects what the codes correct; a data page that cannot be
+// corrected (or read) is left as zeros and named among the pages lost, the other pages are still
+// read. A file header, page map or section map that cannot be corrected refuses the file (OdError).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/kit/dwg/Container2004.h"
+
+namespace kit::dwg {
+
+// The sections by name, the pages lost and the code page, as for a 2004 file.
+Container2004 ReadContainer2007(std::string_view file);
+
+// A 2007 file holding the sections in the order given, each cut into pages of 0x7400 bytes (or
+// one page for the small ones), compressed when `compress`, with both page maps and the section
+// map, the file header and its copy.
+std::string WriteContainer2007(const std::vector<Section2004>& sections, bool compress, uint16_t codePage = 30);
+
+// Where a page's address points: pages are numbered from 0x100, which stands at 0x480.
+inline constexpr uint64_t kPageBase2007 = 0x380;
+
+// The decoded file header (0x110 bytes) of a 2007 file, for tests and tools.
+std::string FileHeader2007(std::string_view file);
+
+}  // namespace kit::dwg
