@@ -10,6 +10,7 @@
 #include "model/ElemD.h"
 #include "model/ElemBase.h"
 #include "model/LCalque.h"
+#include "palettes/PrefWindows.h"
 #include "palettes/TPictButton.h"
 #include "palettes/UpdateFlagAffichageBDD.h"
 #include "platform/framework/FileDialogs.h"
@@ -313,3 +314,19 @@ void ActionBoiteVisible(void* control) {
   base->Annex().workBoxShown = p->fBaseParam->boiteAffichee;
   doc->Tracer(2);
 }
+
+// ---------------------------------------------------------------- the pages in their window
+
+namespace {
+
+TDialogView* Page1(TZunDoc* doc, short command) {
+  return doc != nullptr ? GetPrefPage(doc->SelectPalPref1(command)) : nullptr;
+}
+
+}  // namespace
+
+void SelectPalPrefAffichage(TZunDoc* doc, short command) { BindPrefAffichage(doc, Page1(doc, command)); }
+void SelectPalPrefGrid(TZunDoc* doc, short command) { BindPrefGrid(doc, Page1(doc, command)); }
+void SelectPalPrefSnap(TZunDoc* doc, short command) { BindPrefSnap(doc, Page1(doc, command)); }
+void SelectPalElemParam(TZunDoc* doc, short command) { BindElemParam(doc, Page1(doc, command)); }
+void SelectPalPrefSpecial(TZunDoc* doc, short command) { BindPrefSpecial(doc, Page1(doc, command)); }
