@@ -262,12 +262,12 @@ void ActionListeCoupe(void* control) {
   if (list->SelectedRows().empty()) return;
   uint32_t const id = list->GetRowID(list->LastSelectedCell().v);
   bool const current = id != 0 && id == P->coupe.Get();
+  uint32_t const before = list->GetListe()->GetNbElemTrier();
   list->Delete();
-  if (current && list->GetListe()->GetElement(id) == nullptr) {
+  if (current && list->GetListe()->GetNbElemTrier() < before) {
     P->coupe.Set(0);
     doc->UpdatePalZuN(kPaletteProj, FourCC("stig"));
   }
-  list->GetListe()->Unlock();
   UpdateValue(button->GetRootView(), FourCC("stig"));
   UpdateValue(button->GetRootView(), FourCC("LIST"));
 }
