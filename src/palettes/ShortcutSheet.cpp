@@ -13,6 +13,7 @@
 #include "platform/framework/TFloatingWindow.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Image.h"
+#include "prefs/dialogs/BControls.h"
 #include "prefs/dialogs/Binders.h"
 
 using zun::FourCC;
@@ -129,6 +130,7 @@ void InitUShortcutSheet() {
   static bool done = false;
   if (done) return;
   done = true;
+  ProvideUBItemClass(kSigPdfView, [] { return std::unique_ptr<TDialogView>(new TPdfView); });
   zun::framework::RegisterDialogClass(kSigPdfView, [] { return std::unique_ptr<TDialogView>(new TPdfView); });
 }
 
