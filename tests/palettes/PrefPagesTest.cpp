@@ -33,6 +33,7 @@
 #include "prefs/PreferenceDoc.h"
 #include "prefs/dialogs/BControls.h"
 #include "prefs/dialogs/ListViews.h"
+#include "prefs/GreenParam.h"
 #include "support/CoreApplication.h"
 #include "support/NativeFileWriter.h"
 
@@ -194,6 +195,30 @@ TEST(SectionsPage, EnvironmentShowsTheDirection) {
   plan->UserChoose(3);  // past the fixed item and its separator
   EXPECT_EQ(p.Pers().environnement.Get(), id);
   EXPECT_TRUE(p.V(FourCC("sens"))->IsShown());
+}
+
+// The sort buttons order the section list and keep the order in the document's sort record.
+TEST(SectionsPage, SortButtonsOrderTheListAndRememberTheOrder) {
+  Page p(32120);
+  CoupeListe* const sets = p.doc.GetBase()->GetCoupeListe();
+  ASSERT_EQ(sets->AddCoupeListe("Beta", nullptr), 0);
+  ASSERT_EQ(sets->AddCoupeListe("Alpha", nullptr), 0);
+  BindPrefPersSection(&p.doc, p.view.get());
+  auto* const list = dynamic_cast<BListElemListe*>(p.V(FourCC("LIST")));
+  ASSERT_NE(list, nullptr);
+  struct Case {
+    const char* button;
+    short order;
+  };
+  for (const Case& c : {Case{"tric", 1}, Case{"trid", 2}, Case{"ntri", 0}}) {
+    p.V(Code(c.button))->DoMouseDown(CLongPoint_AC{1, 1}, CLongPoint_AC{1, 1}, 1);
+    EXPECT_EQ(p.doc.GetPrefDoc()->fTriParam->ordreCoupes, c.order) << c.button;
+    std::vector<std::string> rows;
+    for (short r = 1; r <= list->GetNumberOfRows(); ++r) rows.push_back(list->GetItemText(r));
+    ASSERT_EQ(rows.size(), 3u) << c.button;
+    if (c.order == 1) EXPECT_LT(rows[0], rows[1]) << c.button;
+    if (c.order == 2) EXPECT_GT(rows[0], rows[1]) << c.button;
+  }
 }
 
 // The planes pop-up: item 1 hides every per-plane row, 2 shows the first, 3 both.
