@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -95,6 +96,18 @@ struct PdfDocument::Impl {
   std::string bytes;
   std::unique_ptr<Poppler::Document> document;
   std::string path;
+  // The media places read so far, by page: reading one opens the file again.
+  mutable std::map<int32_t, MediaPlace> places;
+  bool Place(int32_t page, MediaPlace* place) const {
+    auto const found = places.find(page);
+    if (found != places.end()) {
+      *place = found->second;
+      return true;
+    }
+    if (!PlaceInMedia(path, bytes, page, place)) return false;
+    places[page] = *place;
+    return true;
+  }
 };
 
 PdfDocument::PdfDocument(std::unique_ptr<Impl> impl) : fImpl(std::move(impl)) {}
@@ -145,7 +158,7 @@ bool PdfDocument::PageBox(int32_t page, bool media, double* width, double* heigh
   if (!media) return PageSize(page, width, height);
   if (page < 1 || page > PageCount()) return false;
   MediaPlace place;
-  if (!PlaceInMedia(fImpl->path, fImpl->bytes, page, &place)) return false;
+  if (!fImpl->Place(page, &place)) return false;
   *width = place.width;
   *height = place.height;
   return true;
@@ -160,7 +173,7 @@ bool PdfDocument::Draw(int32_t page, Canvas& canvas, const double transform[6], 
   // The library draws from the crop box's corner; in the media box that corner stands elsewhere.
   QSizeF const crop = p->pageSizeF();
   MediaPlace place{crop.width(), crop.height(), 0, 0};
-  if (media && !PlaceInMedia(fImpl->path, fImpl->bytes, page, &place)) return false;
+  if (media && !fImpl->Place(page, &place)) return false;
   painter.save();
   if (clip != nullptr && n >= 3) {
     QPolygonF polygon;
