@@ -32,6 +32,9 @@ class ElemCoupe : public ElemListe {
   bool EstEffacable() override { return fDeleted != 0; }
   // Marks the set deleted; 1.
   short Effacer() override;
+  // A set may always go from its list: nothing refers to it but the perspective record's current
+  // set, which the sections page resets.
+  short IsUsed(void*) override { return 1; }
   // The set's own dialog.
   short Edit(TZunDoc* doc) override;
   short Read(TZunFile* file) override;

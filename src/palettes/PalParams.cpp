@@ -11,6 +11,7 @@
 #include "base/SystemUtils.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
+#include "model/ElemCoupe.h"
 #include "model/ElemD.h"
 #include "model/EnvironnementTrv.h"
 #include "model/LCalque.h"
@@ -19,6 +20,7 @@
 #include "model/StyleTexte.h"
 #include "palettes/LibraryPreviews.h"
 #include "palettes/PalCallbacks.h"
+#include "palettes/PerspectivePages.h"
 #include "palettes/PalZuN.h"
 #include "palettes/TPictButton.h"
 #include "platform/framework/TDialogView.h"
@@ -284,6 +286,15 @@ int PalZuN::InitPalProj() {
   missing += IBCheckBox(w, FourCC("hori"), &r->horizontal, nullptr);
   missing += IBCheckBox(w, FourCC("enav"), &r->enAvant, nullptr);
   missing += IBCheckBox(w, FourCC("acen"), &p->centrageAuto, ActionAutoCenter);
+  // The sections' environment, the current section and the number of planes, which the
+  // preference pages refresh here.
+  missing += IPopMenu(w, FourCC("plan"), &p->environnement, base->GetListeEnvTrv(), kUnsorted, GetZunMessage(405),
+                      nullptr, nullptr);
+  missing += IPopMenu(w, FourCC("stig"), &p->coupe, base->GetCoupeListe(), kUnsorted, kNoFirtsItem, nullptr, nullptr);
+  if (params->fCoupeParam != nullptr) {
+    missing += IPopMenu(w, FourCC("nbpl"), &params->fCoupeParam->nbPlans, nullptr, kUnsorted, kNoFirtsItem,
+                        ActionPalPersUpdate, nullptr);
+  }
   return missing;
 }
 

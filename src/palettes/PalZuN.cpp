@@ -1,5 +1,6 @@
 #include "palettes/PalZuN.h"
 #include "palettes/PrefWindows.h"
+#include "palettes/ShortcutSheet.h"
 
 #include <algorithm>
 #include <optional>
@@ -538,6 +539,7 @@ void InitUPalZuN() {
   InitUBItem();
   InitUPictButton();
   InitUPrefWindows();
+  InitUShortcutSheet();
   InitUIconZuN();
   done = true;
 }

@@ -16,21 +16,21 @@ void ShowListsWindow(TZunDoc* doc, short command) {
 
 const PrefPageEntry kPrefPageShows[] = {
     // 'PRF1'
-    {32100, PrefPageComesLater},  // display: SelectPalPrefAffichage
+    {32100, SelectPalPrefAffichage},  // display
 
-    {32101, PrefPageComesLater},  // grid: SelectPalPrefGrid
+    {32101, SelectPalPrefGrid},  // grid
 
-    {32102, PrefPageComesLater},  // snap: SelectPalPrefSnap
+    {32102, SelectPalPrefSnap},  // snap
 
-    {32103, PrefPageComesLater},  // element parameters: SelectPalElemParam
+    {32103, SelectPalElemParam},  // element parameters
 
-    {32110, PrefPageComesLater},  // work box: SelectPalPrefSpecial
+    {32110, SelectPalPrefSpecial},  // work box
 
-    {32111, PrefPageComesLater},  // print: SelectPalPrint
+    {32111, SelectPalPrint},  // print
 
-    {32121, PrefPageComesLater},  // perspective: SelectPalPrefPerspective
+    {32121, SelectPalPrefPerspective},  // perspective
 
-    {32123, PrefPageComesLater},  // OpenGL: SelectPalOpenGL
+    {32123, SelectPalOpenGL},  // OpenGL
 
     // 'PRF2'
     {32104, SelectPalPrefStyleCot},
@@ -53,16 +53,16 @@ const PrefPageEntry kPrefPageShows[] = {
 
     {32117, SelectPalHuiLib},
 
-    {32120, PrefPageComesLater},  // sections: SelectPalPrefPersSection
+    {32120, SelectPalPrefPersSection},  // sections
 
     // 'PRFA'
-    {32115, PrefPageComesLater},  // import: SelectPalPrefImport
+    {32115, SelectPalPrefImport},  // import
 
-    {32116, PrefPageComesLater},  // library folders: SelectPalPrefLib
+    {32116, SelectPalPrefLib},  // library folders
 
-    {32119, PrefPageComesLater},  // general settings and colours: SelectPalPrefCoul
+    {32119, SelectPalPrefCoul},  // general settings and colours
 
-    {32122, PrefPageComesLater},  // DWG/DXF exchange: SelectPalPrefDWGDXF
+    {32122, SelectPalPrefDWGDXF},  // DWG/DXF exchange
 };
 
 constexpr short kPrefPageCount = static_cast<short>(sizeof kPrefPageShows / sizeof kPrefPageShows[0]);

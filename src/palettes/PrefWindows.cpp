@@ -90,6 +90,7 @@ void InitUPrefWindows() {
   static bool done = false;
   if (done) return;
   done = true;
+  ProvideUBItemClass(kSigListPrefView, [] { return std::unique_ptr<TDialogView>(new TZuNListPrefView); });
   zun::framework::RegisterDialogClass(kSigListPrefView, [] { return std::unique_ptr<TDialogView>(new TZuNListPrefView); });
 }
 

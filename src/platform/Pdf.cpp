@@ -4,7 +4,9 @@
 #include <poppler-page.h>
 #include <poppler-qt6.h>
 
+#include <QByteArray>
 #include <QPainter>
+#include <QRectF>
 #include <QPicture>
 #include <QPolygonF>
 #include <QString>
@@ -12,6 +14,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -44,10 +47,13 @@ struct MediaPlace {
   double width = 0, height = 0, cropLeft = 0, cropTop = 0;
 };
 
-bool PlaceInMedia(const std::string& path, int32_t page, MediaPlace* place) {
+// `bytes` when the document was opened from memory, else the file at `path`.
+bool PlaceInMedia(const std::string& path, const std::string& bytes, int32_t page, MediaPlace* place) {
   static bool const silenced = (poppler::set_debug_error_function(QuietBoxes, nullptr), true);
   (void)silenced;
-  std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path));
+  std::unique_ptr<poppler::document> document(
+      bytes.empty() ? poppler::document::load_from_file(path)
+                    : poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
   if (document == nullptr || document->is_locked() || page < 1 || page > document->pages()) return false;
   std::unique_ptr<poppler::page> p(document->create_page(page - 1));
   if (p == nullptr) return false;
@@ -86,8 +92,22 @@ int32_t PdfPageCount(const std::string& path) {
 }
 
 struct PdfDocument::Impl {
+  // Before the document, which reads them for as long as it lives.
+  std::string bytes;
   std::unique_ptr<Poppler::Document> document;
   std::string path;
+  // The media places read so far, by page: reading one opens the file again.
+  mutable std::map<int32_t, MediaPlace> places;
+  bool Place(int32_t page, MediaPlace* place) const {
+    auto const found = places.find(page);
+    if (found != places.end()) {
+      *place = found->second;
+      return true;
+    }
+    if (!PlaceInMedia(path, bytes, page, place)) return false;
+    places[page] = *place;
+    return true;
+  }
 };
 
 PdfDocument::PdfDocument(std::unique_ptr<Impl> impl) : fImpl(std::move(impl)) {}
@@ -100,6 +120,26 @@ std::unique_ptr<PdfDocument> PdfDocument::Open(const std::string& path) {
   // A document that needs a password shows nothing.
   if (impl->document == nullptr || impl->document->isLocked()) return nullptr;
   return std::unique_ptr<PdfDocument>(new PdfDocument(std::move(impl)));
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::OpenData(const std::string& bytes) {
+  static bool const silenced = (Poppler::setDebugErrorFunction(Quiet, QVariant()), true);
+  (void)silenced;
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return nullptr;
+  auto impl = std::make_unique<Impl>();
+  impl->bytes = bytes;
+  impl->document = Poppler::Document::loadFromData(
+      QByteArray::fromRawData(impl->bytes.data(), static_cast<qsizetype>(impl->bytes.size())));
+  if (impl->document == nullptr || impl->document->isLocked()) return nullptr;
+  impl->document->setRenderBackend(Poppler::Document::QPainterBackend);
+  return std::unique_ptr<PdfDocument>(new PdfDocument(std::move(impl)));
+}
+
+std::string PdfDocument::PageText(int32_t page) const {
+  if (page < 1 || page > PageCount()) return {};
+  std::unique_ptr<Poppler::Page> p = fImpl->document->page(page - 1);
+  if (p == nullptr) return {};
+  return p->text(QRectF()).toStdString();
 }
 
 int32_t PdfDocument::PageCount() const { return std::max(0, fImpl->document->numPages()); }
@@ -118,7 +158,7 @@ bool PdfDocument::PageBox(int32_t page, bool media, double* width, double* heigh
   if (!media) return PageSize(page, width, height);
   if (page < 1 || page > PageCount()) return false;
   MediaPlace place;
-  if (!PlaceInMedia(fImpl->path, page, &place)) return false;
+  if (!fImpl->Place(page, &place)) return false;
   *width = place.width;
   *height = place.height;
   return true;
@@ -133,7 +173,7 @@ bool PdfDocument::Draw(int32_t page, Canvas& canvas, const double transform[6], 
   // The library draws from the crop box's corner; in the media box that corner stands elsewhere.
   QSizeF const crop = p->pageSizeF();
   MediaPlace place{crop.width(), crop.height(), 0, 0};
-  if (media && !PlaceInMedia(fImpl->path, page, &place)) return false;
+  if (media && !fImpl->Place(page, &place)) return false;
   painter.save();
   if (clip != nullptr && n >= 3) {
     QPolygonF polygon;

@@ -17,6 +17,8 @@ class PdfDocument {
  public:
   // Null when the file cannot be opened as a PDF document.
   static std::unique_ptr<PdfDocument> Open(const std::string& path);
+  // The same from the bytes of a PDF file (a compiled-in resource); the document keeps a copy.
+  static std::unique_ptr<PdfDocument> OpenData(const std::string& bytes);
   ~PdfDocument();
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
@@ -35,6 +37,9 @@ class PdfDocument {
   // page's colours with what lies under them (its white lets everything through). With `media`
   // the box is the page's media box: the transform takes points from its top-left corner and the
   // crop box's content lies where it stands in it. False when nothing could be drawn.
+  // The text of page `page` in reading order, its lines ended by line feeds; empty for a page
+  // outside the document.
+  std::string PageText(int32_t page) const;
   bool Draw(int32_t page, Canvas& canvas, const double transform[6], const double* clip, int n, bool clipToBox,
             bool multiply, bool media = false) const;
 

@@ -46,4 +46,12 @@ std::string LoadResource(const char type[4], int id) {
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+std::string LoadNamedResource(const std::string& type, const std::string& name) {
+  QString const t = QString::fromStdString(type);
+  QFile file(QStringLiteral(":/%1/%2.%1").arg(t, QString::fromStdString(name)));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QByteArray const bytes = file.readAll();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 }  // namespace zun::platform

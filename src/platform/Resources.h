@@ -16,4 +16,8 @@ std::vector<std::string> LoadStringList(int id);
 // Empty when there is none.
 std::string LoadResource(const char type[4], int id);
 
+// The bytes of the resource named `name` of type `type` (resources/<type>/<name>.<type>, or the
+// same file written by the build); empty when there is none.
+std::string LoadNamedResource(const std::string& type, const std::string& name);
+
 }  // namespace zun::platform

@@ -27,7 +27,10 @@
 
 namespace {
 
-constexpr short kTemplates[] = {1001, 1002, 1017, 1080, 1081, 1082, 1083, 1084, 1085, 1086, 1087, 1088};
+constexpr short kTemplates[] = {1001, 1002, 1017, 1080, 1081, 1082, 1083, 1084, 1085, 1086, 1087,
+                                1088, 32100, 32120};
+// The shortcut sheet's page buttons.
+constexpr int32_t kSheetPictures[] = {1770, 1771, 1772, 1773};
 
 void Collect(TDialogView& view, std::vector<int32_t>& numbers, std::set<int32_t>& seen) {
   for (const auto& sub : view.GetSubViews()) {
@@ -56,6 +59,9 @@ std::vector<int32_t> NamedPictures() {
   }
   // The turning buttons' pictures while held, and the small icons' second set under Control.
   for (int32_t n : {3001, 3002, 3003, 3004, 3011, 3012, 3013, 3014, 3021, 3022, 2006, 2007, 2008, 2009}) {
+    if (seen.insert(n).second) numbers.push_back(n);
+  }
+  for (int32_t n : kSheetPictures) {
     if (seen.insert(n).second) numbers.push_back(n);
   }
   return numbers;

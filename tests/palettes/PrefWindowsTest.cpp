@@ -345,7 +345,10 @@ TEST_F(PrefWindowsOfDocument, ApplicationWindowStartsOnTheGeneralPage) {
   ASSERT_NE(app, nullptr);
   EXPECT_EQ(GetPrefPageList(app)->GetShownCommand(), 32119);
   EXPECT_EQ(GetPrefPageList(app)->GetNumberOfRows(), kPrefAppCount);
-  EXPECT_EQ(PageLine(app), "This page comes in a later version.");
+  // The general page itself, built from its template: its background colour among its views.
+  ASSERT_NE(GetPrefPage(app), nullptr);
+  EXPECT_NE(GetPrefPage(app)->FindSubView(zun::FourCC("coul")), nullptr);
+  EXPECT_NE(PageLine(app), "This page comes in a later version.");
 }
 
 TEST_F(PrefWindowsOfDocument, LayoutListsWindowListsFivePages) {

@@ -29,6 +29,7 @@
 #include "platform/framework/MessageLine.h"
 #include "platform/framework/ModifierState.h"
 #include "platform/framework/TDialogView.h"
+#include "palettes/ShortcutSheet.h"
 #include "platform/framework/TFloatingWindow.h"
 #include "platform/framework/TPictView.h"
 #include "platform/framework/TWindow.h"
@@ -100,7 +101,10 @@ std::vector<fw::MenuDef> ZunMenus() {
                     Item("Show/Hide Palettes", 31004), Item("Close Palettes", 31005), Item("", 0),
                     Item("Save Palette Arrangement", 31030), Item("Restore Palette Arrangement", 31031),
                     Item("", 0)}});
-  menus.push_back({TApplicationZuN::kMenuApple, "Help", {Item("About ZuN", TApplicationZuN::kCmdAbout)}});
+  menus.push_back({TApplicationZuN::kMenuApple,
+                   "Help",
+                   {Item("About ZuN", TApplicationZuN::kCmdAbout),
+                    Item("Keyboard Shortcuts", TApplicationZuN::kCmdShortcuts)}});
   menus.push_back(std::move(exports));
   return menus;
 }
@@ -248,6 +252,9 @@ bool TApplicationZuN::DoMenuCommand(int32_t number) {
     case kCmdAbout:
       DoAboutBox();
       return true;
+    case kCmdShortcuts:
+      DialShortCut();
+      return true;
     case fw::kCmdNew:
     case kCmdNewLayout:
       NewDocument(number);
@@ -274,6 +281,7 @@ void TApplicationZuN::DoSetupMenus() {
   RebuildWindowMenu();
   for (int32_t number = kCmdFirstWindow; number < gOpenWin.GetLastOpenWinMenu(); ++number) fw::Enable(number, true);
   fw::Enable(kCmdAbout, true);
+  fw::Enable(kCmdShortcuts, true);
   fw::Enable(kCmdLastAppPage, true);
   fw::Enable(fw::kCmdNew, true);
   fw::Enable(kCmdNewLayout, true);
@@ -377,6 +385,12 @@ uint32_t TApplicationZuN::DoAboutBox() {
   uint32_t const answer = window->PoseModally();
   window->Close();
   return answer;
+}
+
+// ---------------------------------------------------------------- the shortcut sheet
+
+TWindow* TApplicationZuN::DialShortCut() {
+  return zun::palettes::DialShortCut(dynamic_cast<TZunDoc*>(FrontDocument()));
 }
 
 // ---------------------------------------------------------------- documents

@@ -22,7 +22,7 @@ class TApplicationZuN : public TApplication {
   // Menus of the menu bar.
   enum : short { kMenuApple = 1, kMenuFile = 2, kMenuWindow = 5, kMenuExport = 40 };
   // The about box, new layout document, and the window menu's first command.
-  enum : int32_t { kCmdAbout = 1, kCmdNewLayout = 11, kCmdFirstWindow = 32261 };
+  enum : int32_t { kCmdAbout = 1, kCmdNewLayout = 11, kCmdShortcuts = 31053, kCmdFirstWindow = 32261 };
   // The about box's window, its picture and the one shown with Shift held.
   enum : short { kAboutWindow = 1059, kAboutPicture = 7, kAboutPictureShift = 1000 };
 
@@ -66,6 +66,10 @@ class TApplicationZuN : public TApplication {
   // A build date text as the compiler writes it ("Dec 19 2026") as year and day of the year
   // ("2026-353"), the months counted as in a common year; empty for a text that is no date.
   static std::string BuildDateText(const char* date);
+
+  // ---- the shortcut sheet (command 31053)
+  // Shows the sheet for the document of the active window, or brings the open one forward.
+  TWindow* DialShortCut();
 
   // ---- documents
   // A layout document for command 11 or for a file whose first word is 'ZFLY', else a drawing.

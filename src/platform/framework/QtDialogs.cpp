@@ -497,8 +497,10 @@ class Mirror : public ViewMirror {
       }
       case DialogViewKind::kSlider: {
         auto* const slider = new QSlider(Qt::Horizontal, parent);
-        QObject::connect(slider, &QSlider::valueChanged, [v](int value) {
-          if (value != v->GetCurrentItem()) v->UserSlide(value);
+        // A range set while the mirror shows the view clamps the old position and says so: that
+        // is no move of the user's.
+        QObject::connect(slider, &QSlider::valueChanged, [this, v](int value) {
+          if (!fRefreshing && value != v->GetCurrentItem()) v->UserSlide(value);
         });
         widget = slider;
         break;

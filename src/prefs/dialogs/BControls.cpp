@@ -630,38 +630,68 @@ void TZuNDisclosureTriangle::ChangeSize(bool open) {
 
 // ---------------------------------------------------------------- registration
 
+namespace {
+
+bool gUBItemDone = false;
+
+template <class T>
+zun::framework::DialogViewFactory Make() {
+  return [] { return std::unique_ptr<TDialogView>(new T); };
+}
+
+std::vector<UBItemClass>& RegistrationTable() {
+  static std::vector<UBItemClass> table = {
+      {"TBeveledTargetBorderView", kSigBeveledBorder, Make<TBeveledTargetBorderView>()},
+      {"BEditVal", kSigEditVal, Make<BEditVal>()},
+      {"BUpDownControl", kSigUpDown, Make<BUpDownControl>()},
+      {"BChangeStaticText", kSigChangeStaticText, Make<BChangeStaticText>()},
+      {"BButton", kSigButton, Make<BButton>()},
+      {"BRadio", kSigRadio, Make<BRadio>()},
+      {"BRadio1", kSigRadio1, Make<BRadio1>()},
+      {"BSlider", kSigSlider, Make<BSlider>()},
+      {"BCheckBox", kSigCheckBox, Make<BCheckBox>()},
+      {"BCheckBoxField", kSigCheckBoxField, Make<BCheckBoxField>()},
+      {"BColor", kSigColor, Make<BColor>()},
+      {"BSelBr", kSigSelBr, Make<BSelBr>()},
+      {"BSelEp", kSigSelEp, Make<BSelEp>()},
+      {"BSelTx", kSigSelTx, Make<BSelTx>()},
+      {"BInsertPt", kSigInsertPt, Make<BInsertPt>()},
+      {"BExtCot", kSigExtCot, Make<BExtCot>()},
+      {"BPopMenu", kSigPopMenu, Make<BPopMenu>()},
+      {"BPopMenuAttach", kSigPopMenuAttach, Make<BPopMenuAttach>()},
+      {"BCmdPopMenu", kSigCmdPopMenu, Make<BCmdPopMenu>()},
+      {"BListElemListe", kSigListElemListe, Make<BListElemListe>()},
+      {"TZuNListPrefView", zun::FourCC("lprf"), nullptr},
+      {"TZuNCalqueList", zun::FourCC("layl"), nullptr},
+      {"TZuNDrawingFlagList", kSigDrawingFlagList, Make<TZuNDrawingFlagList>()},
+      {"TZuNDrawingFlagList0", kSigDrawingFlagList0, Make<TZuNDrawingFlagList0>()},
+      {"TZuNDrawingFlagList2", kSigDrawingFlagList2, Make<TZuNDrawingFlagList2>()},
+      {"TZuNDrawingFlagList3", kSigDrawingFlagList3, Make<TZuNDrawingFlagList3>()},
+      {"TZuNDisclosureTriangle", kSigDisclosure, Make<TZuNDisclosureTriangle>()},
+      {"TPdfView", zun::FourCC("vpdf"), nullptr},
+  };
+  return table;
+}
+
+}  // namespace
+
+const std::vector<UBItemClass>& UBItemTable() { return RegistrationTable(); }
+
+void ProvideUBItemClass(uint32_t signature, zun::framework::DialogViewFactory make) {
+  for (UBItemClass& row : RegistrationTable()) {
+    if (row.signature != signature) continue;
+    row.make = make;
+    if (gUBItemDone && row.make) zun::framework::RegisterDialogClass(signature, row.make);
+  }
+}
+
 void InitUBItem() {
-  static bool done = false;
-  if (done) return;
-  using zun::framework::RegisterDialogClass;
-  auto add = [](uint32_t signature, auto make) { RegisterDialogClass(signature, make); };
-  // In the order of the registration table; the list views and the PDF view join it with theirs.
-  add(kSigBeveledBorder, [] { return std::unique_ptr<TDialogView>(new TBeveledTargetBorderView); });
-  add(kSigEditVal, [] { return std::unique_ptr<TDialogView>(new BEditVal); });
-  add(kSigUpDown, [] { return std::unique_ptr<TDialogView>(new BUpDownControl); });
-  add(kSigChangeStaticText, [] { return std::unique_ptr<TDialogView>(new BChangeStaticText); });
-  add(kSigButton, [] { return std::unique_ptr<TDialogView>(new BButton); });
-  add(kSigRadio, [] { return std::unique_ptr<TDialogView>(new BRadio); });
-  add(kSigRadio1, [] { return std::unique_ptr<TDialogView>(new BRadio1); });
-  add(kSigSlider, [] { return std::unique_ptr<TDialogView>(new BSlider); });
-  add(kSigCheckBox, [] { return std::unique_ptr<TDialogView>(new BCheckBox); });
-  add(kSigCheckBoxField, [] { return std::unique_ptr<TDialogView>(new BCheckBoxField); });
-  add(kSigColor, [] { return std::unique_ptr<TDialogView>(new BColor); });
-  add(kSigSelBr, [] { return std::unique_ptr<TDialogView>(new BSelBr); });
-  add(kSigSelEp, [] { return std::unique_ptr<TDialogView>(new BSelEp); });
-  add(kSigSelTx, [] { return std::unique_ptr<TDialogView>(new BSelTx); });
-  add(kSigInsertPt, [] { return std::unique_ptr<TDialogView>(new BInsertPt); });
-  add(kSigExtCot, [] { return std::unique_ptr<TDialogView>(new BExtCot); });
-  add(kSigPopMenu, [] { return std::unique_ptr<TDialogView>(new BPopMenu); });
-  add(kSigPopMenuAttach, [] { return std::unique_ptr<TDialogView>(new BPopMenuAttach); });
-  add(kSigCmdPopMenu, [] { return std::unique_ptr<TDialogView>(new BCmdPopMenu); });
-  add(kSigListElemListe, [] { return std::unique_ptr<TDialogView>(new BListElemListe); });
-  // The page list of the preference windows ('lprf') is registered with the palettes' classes.
-  add(kSigDrawingFlagList, [] { return std::unique_ptr<TDialogView>(new TZuNDrawingFlagList); });
-  add(kSigDrawingFlagList0, [] { return std::unique_ptr<TDialogView>(new TZuNDrawingFlagList0); });
-  // 'drf2' stays with the dialog that edits many elements at once, which registers its own list
-  // of that signature when it first opens and finds it by its class.
-  add(kSigDrawingFlagList3, [] { return std::unique_ptr<TDialogView>(new TZuNDrawingFlagList3); });
-  add(kSigDisclosure, [] { return std::unique_ptr<TDialogView>(new TZuNDisclosureTriangle); });
-  done = true;
+  if (gUBItemDone) return;
+  for (const UBItemClass& row : RegistrationTable()) {
+    // 'drf2' is left to the dialog that edits many elements at once, which registers its own list
+    // of that signature when it first opens and finds it by its class.
+    if (row.signature == kSigDrawingFlagList2) continue;
+    if (row.make) zun::framework::RegisterDialogClass(row.signature, row.make);
+  }
+  gUBItemDone = true;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/FourCC.h"
 #include "model/DFlag.h"
@@ -420,6 +421,19 @@ class TZuNDisclosureTriangle : public TDialogView {
   CLongPoint_AC fFullSize{0, 0};
 };
 
-// Registers the control classes with the view server by their signatures; once, at start-up
-// (a second call does nothing).
+// One row of the control classes' registration table: the class's name, its signature and its
+// default constructor (none yet for a class built above this floor that has not provided it).
+struct UBItemClass {
+  const char* name;
+  uint32_t signature;
+  zun::framework::DialogViewFactory make;
+};
+// The 28 rows in the order of registration.
+const std::vector<UBItemClass>& UBItemTable();
+// The classes built above this floor (the preference windows' page list, the layer list, the PDF
+// view) give their row its constructor; registered at once when InitUBItem has run.
+void ProvideUBItemClass(uint32_t signature, zun::framework::DialogViewFactory make);
+
+// Registers the control classes of the table with the view server by their signatures; once, at
+// start-up (a second call does nothing).
 void InitUBItem();
