@@ -6,6 +6,7 @@
 #include "model/ElemListe.h"
 #include "model/Liste.h"
 #include "platform/MacRoman.h"
+#include "prefs/dialogs/LayerList.h"
 #include "prefs/dialogs/ListViews.h"
 
 namespace {
@@ -23,14 +24,15 @@ void ActionSearchInListe(void* button) {
   auto* const view = static_cast<TDialogView*>(button);
   if (view == nullptr) return;
   TDialogView* const root = view->GetRootView();
-  auto* const list = dynamic_cast<BListElemListe*>(root->FindSubView(zun::FourCC("LIST")));
+  auto* const list = dynamic_cast<BTextListView*>(root->FindSubView(zun::FourCC("LIST")));
   TDialogView* const field = root->FindSubView(zun::FourCC("golt"));
   if (list == nullptr || list->GetListe() == nullptr) return;
   short select = list->LastSelectedCell().v;
   std::string const text = Capitals(field != nullptr ? zun::platform::Utf8ToMacRoman(field->GetText()) : std::string());
   Liste* const entries = list->GetListe();
   entries->Trier(1);
-  list->RestoreValue();
+  if (auto* const named = dynamic_cast<BListElemListe*>(list)) named->RestoreValue();
+  if (auto* const layers = dynamic_cast<TZuNCalqueList*>(list)) layers->MAJAffichable();
   short const rows = list->GetNumberOfRows();
   for (short i = 1; i <= rows; ++i) {
     ElemListe* const entry = entries->GetElementTrier(static_cast<uint32_t>(i));

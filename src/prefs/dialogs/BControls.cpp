@@ -13,6 +13,7 @@
 #include "drawing/TDessin.h"
 #include "prefs/dialogs/DrawingFlagLists.h"
 #include "prefs/dialogs/EditDialog.h"
+#include "prefs/dialogs/LayerList.h"
 
 using zun::platform::MacRomanToUtf8;
 using zun::platform::Utf8ToMacRoman;
@@ -657,6 +658,7 @@ void InitUBItem() {
   add(kSigCmdPopMenu, [] { return std::unique_ptr<TDialogView>(new BCmdPopMenu); });
   add(kSigListElemListe, [] { return std::unique_ptr<TDialogView>(new BListElemListe); });
   // The page list of the preference windows ('lprf') is registered with the palettes' classes.
+  add(kSigCalqueList, [] { return std::unique_ptr<TDialogView>(new TZuNCalqueList); });
   add(kSigDrawingFlagList, [] { return std::unique_ptr<TDialogView>(new TZuNDrawingFlagList); });
   add(kSigDrawingFlagList0, [] { return std::unique_ptr<TDialogView>(new TZuNDrawingFlagList0); });
   // 'drf2' stays with the dialog that edits many elements at once, which registers its own list
