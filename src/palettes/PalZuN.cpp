@@ -525,6 +525,7 @@ void InitUPalZuN() {
 void InstallPalettes() {
   InitUPalZuN();
   TZunDoc::SetPaletteMaker([](TZunDoc* doc, short palette) { MakePalette(doc, palette); });
+  InstallPrefWindows();
   zun::framework::SetDocumentActivatedHook([](TFileBasedDocument* document) {
     if (auto* const doc = dynamic_cast<TZunDoc*>(document)) DocumentActivated(doc);
   });

@@ -5,9 +5,13 @@
 #include <string>
 
 #include "app/commands/TCommandZuN.h"
+#include "app/document/TZunDoc.h"
 #include "base/SystemUtils.h"
 #include "platform/MacRoman.h"
+#include "platform/framework/TApplication.h"
 #include "platform/framework/TDialogView.h"
+#include "platform/framework/TFloatingWindow.h"
+#include "prefs/dialogs/Binders.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Pictures.h"
 #include "platform/graphics/Canvas.h"
@@ -54,6 +58,27 @@ std::unique_ptr<TDialogView> BuildPage(short command, TZunDoc* doc, CLongPoint_A
   while (!source->GetSubViews().empty()) page->AddSubView(source->RemoveSubView(source->GetSubViews().front().get()));
   return page;
 }
+
+constexpr uint32_t kDocumentWindow = zun::FourCC("WIND");
+
+TWindow* MainWindowOf(TZunDoc* doc) {
+  TApplication* const application = TApplication::Instance();
+  if (application == nullptr || doc == nullptr) return nullptr;
+  for (TWindow* window : application->WindowsOf(doc)) {
+    if (window->GetIdentifier() == kDocumentWindow) return window;
+  }
+  return nullptr;
+}
+
+// A preference window: its content is template 1011's views, its page's fields follow their values.
+class TPrefWindow : public TFloatingWindow {
+ public:
+  TPrefWindow(uint32_t identifier, TZunDoc* doc, TWindow* owner)
+      : TFloatingWindow(identifier, doc, Style::kFloating, owner) {}
+  void UpdateValue(uint32_t key) override {
+    if (GetContent() != nullptr) ::UpdateValue(GetContent(), key);
+  }
+};
 
 }  // namespace
 
@@ -174,4 +199,50 @@ bool PlaceRememberedFrame(CLongRect_AC frame, const std::vector<CLongRect_AC>& s
   int32_t const top = std::max(main.top, std::min(frame.top, main.bottom - height));
   placed = CLongRect_AC{top, left, top + height, left + width};
   return true;
+}
+
+TZuNListPrefView* GetPrefPageList(TWindow* window) {
+  auto* const floating = dynamic_cast<TFloatingWindow*>(window);
+  if (floating == nullptr || floating->GetContent() == nullptr) return nullptr;
+  return dynamic_cast<TZuNListPrefView*>(floating->GetContent()->FindSubView(kPrefPageList));
+}
+
+TDialogView* GetPrefPage(TWindow* window) {
+  auto* const floating = dynamic_cast<TFloatingWindow*>(window);
+  if (floating == nullptr || floating->GetContent() == nullptr) return nullptr;
+  return floating->GetContent()->FindSubView(kPrefPageShown);
+}
+
+TFloatingWindow* SelectPalZunPref(TWindow* window, short command, const PrefPage* table, short count,
+                                  uint32_t identifier, short title, CLongRect_AC frame, TZunDoc* doc) {
+  TApplication* const application = TApplication::Instance();
+  auto* shown = dynamic_cast<TFloatingWindow*>(window);
+  bool const made = shown == nullptr;
+  if (made) {
+    if (application == nullptr) return nullptr;
+    InitUPrefWindows();
+    std::unique_ptr<TDialogWindow> content = zun::framework::NewTemplateWindow(kPrefWindowTemplate, doc);
+    if (content == nullptr) return nullptr;
+    CLongRect_AC const size = content->GetFrame();
+    auto created = std::make_unique<TPrefWindow>(identifier, doc, MainWindowOf(doc));
+    created->SetContent(std::move(content));
+    created->SetTitleForDocument(Label(title));
+    created->ResizeTo(CLongPoint_AC{size.right - size.left, size.bottom - size.top});
+    CLongRect_AC placed;
+    if (PlaceRememberedFrame(frame, TFloatingWindow::ScreenRects(), placed)) {
+      created->Locate(CLongPoint_AC{placed.left, placed.top});
+      created->ResizeTo(CLongPoint_AC{placed.right - placed.left, placed.bottom - placed.top});
+    } else if (TWindow* const main = MainWindowOf(doc)) {
+      CLongRect_AC const beside = TFloatingWindow::FrameOnScreen(main);
+      created->Locate(CLongPoint_AC{beside.left + 60, beside.top + 80});
+    } else {
+      created->Locate(CLongPoint_AC{80, 80});
+    }
+    shown = created.release();
+    application->AddWindow(shown);
+  }
+  if (TZuNListPrefView* const list = GetPrefPageList(shown)) list->SetPictList(table, count, command, doc);
+  shown->ShowWindow(true);
+  shown->BringToFront();
+  return shown;
 }

@@ -3,6 +3,14 @@
 // command, whose handler asks for the window with that page in place and binds the page's
 // controls. The list and the menu are filled when the window is new; every later call swaps the
 // page only.
+//
+// How a page is registered: every page command has ONE entry in the table `kPrefPageShows` of
+// PrefPages.cpp, {command, show function}. The show functions are declared below, one per page;
+// a page that is not built yet has the placeholder `PrefPageComesLater` in its entry. To build a
+// page, define its show function in the page's own file (it calls `SelectPalPref1`,
+// `SelectPalPref2` or `SelectPalPref` with the command, then binds the page's controls under the
+// window it answers, skipping any it does not find) and put that function in the page's entry
+// instead of the placeholder; the page's view is the template numbered by the command.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +21,8 @@
 #include "prefs/dialogs/ListViews.h"
 
 class TDialogWindow;
+class TFloatingWindow;
+class TWindow;
 class TZunDoc;
 
 inline constexpr uint32_t kSigListPrefView = zun::FourCC("lprf");
@@ -71,6 +81,68 @@ class TZuNListPrefView : public BListElemListe {
 
 // Registers the page list's class with the view server; once.
 void InitUPrefWindows();
+
+// The window `identifier` of a page table showing page `command`: `window` when it is given (its
+// page swapped), else a new floating window of template 1011 for `doc` (null: the application's
+// window) titled by message `title` and put at the remembered `frame` when that has four non-zero
+// coordinates. Null when there is no running application or the template cannot be built.
+TFloatingWindow* SelectPalZunPref(TWindow* window, short command, const PrefPage* table, short count,
+                                  uint32_t identifier, short title, CLongRect_AC frame, TZunDoc* doc);
+// The page list of a preference window; null for another window.
+TZuNListPrefView* GetPrefPageList(TWindow* window);
+// The page shown in a preference window ('oprf'); null when none.
+TDialogView* GetPrefPage(TWindow* window);
+// The window titles.
+inline constexpr short kMsgTitlePref1 = 249;
+inline constexpr short kMsgTitlePref2 = 250;
+inline constexpr short kMsgTitlePrefApp = 270;
+
+// ---- the pages' show functions: each shows its page in its window and binds the page's
+// controls; `doc` is null for the application's pages.
+using PrefPageShow = void (*)(TZunDoc* doc, short command);
+struct PrefPageEntry {
+  short command;
+  PrefPageShow show;
+};
+// Shows the page of `command` through its entry (after the aliases the state commands resolve);
+// false for a number no entry has.
+bool ShowPrefPage(TZunDoc* doc, short command);
+// The entry of `command`; null for none.
+const PrefPageEntry* FindPrefPage(short command);
+// Every entry, for tests: the table and its length.
+const PrefPageEntry* PrefPageEntries(short& count);
+// The placeholder of a page not built yet: its window opens with the page listed and an empty
+// page that says, in one line, that it comes later.
+void PrefPageComesLater(TZunDoc* doc, short command);
+// The window a page command belongs to ('PRF1', 'PRF2' or 'PRFA'); 0 for none.
+uint32_t PrefWindowOfPage(short command);
+// Installs the document's page hook; once the application runs.
+void InstallPrefWindows();
+
+// 'PRF1': display, grid, snap, element parameters, work box, print, perspective, OpenGL.
+void SelectPalPrefAffichage(TZunDoc* doc, short command);
+void SelectPalPrefGrid(TZunDoc* doc, short command);
+void SelectPalPrefSnap(TZunDoc* doc, short command);
+void SelectPalElemParam(TZunDoc* doc, short command);
+void SelectPalPrefSpecial(TZunDoc* doc, short command);
+void SelectPalPrint(TZunDoc* doc, short command);
+void SelectPalPrefPerspective(TZunDoc* doc, short command);
+void SelectPalOpenGL(TZunDoc* doc, short command);
+// 'PRF2': sections, the styles, saved drawings, the libraries, units, layers.
+void SelectPalPrefPersSection(TZunDoc* doc, short command);
+void SelectPalPrefStyleCot(TZunDoc* doc, short command);
+void SelectPalPrefStyleHac(TZunDoc* doc, short command);
+void SelectPalPrefStyleTxt(TZunDoc* doc, short command);
+void SelectPalDrawing(TZunDoc* doc, short command);
+void SelectPalAccLib(TZunDoc* doc, short command);
+void SelectPalUnit(TZunDoc* doc, short command);
+void SelectPalHuiLib(TZunDoc* doc, short command);
+void SelectPalPrefLayer(TZunDoc* doc, short command);
+// 'PRFA': general settings and colours, library folders, DWG/DXF exchange, import.
+void SelectPalPrefCoul(TZunDoc* doc, short command);
+void SelectPalPrefLib(TZunDoc* doc, short command);
+void SelectPalPrefDWGDXF(TZunDoc* doc, short command);
+void SelectPalPrefImport(TZunDoc* doc, short command);
 
 // The page menu's callback: posts the command of the menu's current item.
 void ActionMenuPref(void* popup);

@@ -183,3 +183,169 @@ TEST(ListPages, SearchFindsTheFirstNameThatBeginsWithTheText) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the windows of a document
+
+#include "app/ui/TApplicationZuN.h"
+#include "PaletteTestApp.h"
+#include "prefs/PreferenceDoc.h"
+#include "prefs/WindowParam.h"
+#include "platform/framework/TFloatingWindow.h"
+
+namespace {
+
+class PrefWindowsOfDocument : public zun::test::PaletteTestApp {
+ protected:
+  void SetUp() override {
+    PaletteTestApp::SetUp();
+    TZunDoc::ResetStateMemories();
+    TApplicationZuN::ResetLastPreferenceAppPage();
+  }
+  void Command(int32_t number) {
+    doc->DoMenuCommand(static_cast<short>(number));
+    zun::framework::RunPendingCommands();
+  }
+  TWindow* Window(uint32_t identifier) { return doc->GetWindowByIdentifier(identifier); }
+  // Clicks the page list of `window` on row `row`, as the mouse would, and lets the posted page
+  // command run.
+  void ClickRow(TWindow* window, short row) {
+    TZuNListPrefView* const list = GetPrefPageList(window);
+    ASSERT_NE(list, nullptr);
+    list->ScrollToRow(row);
+    CLongRect_AC const cell = list->GetCellRect(GridCell{1, row});
+    list->UserClickCell(CLongPoint_AC{40, (cell.top + cell.bottom) / 2 - list->GetScroll()}, {}, 1);
+    zun::framework::RunPendingCommands();
+  }
+  static std::string PageLine(TWindow* window) {
+    TDialogView* const page = GetPrefPage(window);
+    if (page == nullptr || page->GetSubViews().empty()) return {};
+    return page->GetSubViews().front()->GetText();
+  }
+};
+
+TEST_F(PrefWindowsOfDocument, ListsWindowOpensOnItsLastPageAndSwapsOnAClick) {
+  Command(32199);
+  TWindow* const lists = Window(kPrefWindow2);
+  ASSERT_NE(lists, nullptr);
+  EXPECT_TRUE(static_cast<TFloatingWindow*>(lists)->IsWindowShown());
+  TZuNListPrefView* const list = GetPrefPageList(lists);
+  ASSERT_NE(list, nullptr);
+  // First shown: the layer page, the last one remembered at start.
+  EXPECT_EQ(list->GetShownCommand(), 32114);
+  EXPECT_EQ(list->GetNumberOfRows(), kPref2DocCount);
+  EXPECT_EQ(list->SelectedRows(), (std::vector<short>{1}));
+  EXPECT_EQ(PageLine(lists), "This page comes in a later version.");
+
+  // Another row: its page in place, remembered as the last one.
+  ClickRow(lists, 3);
+  EXPECT_EQ(list->GetShownCommand(), 32120);
+  EXPECT_EQ(TZunDoc::GetLastPreferencePage(kPrefWindow2), 32120);
+  // The row shown again: a fresh page.
+  TDialogView* const before = GetPrefPage(lists);
+  before->SetText("stale", false);
+  ClickRow(lists, 3);
+  ASSERT_NE(GetPrefPage(lists), nullptr);
+  EXPECT_EQ(GetPrefPage(lists)->GetText(), "");
+  EXPECT_EQ(Window(kPrefWindow2), lists);
+
+  // The settings window beside it keeps its own page, and the lists window keeps its one.
+  Command(32189);
+  TWindow* const settings = Window(kPrefWindow1);
+  ASSERT_NE(settings, nullptr);
+  ASSERT_NE(settings, lists);
+  EXPECT_EQ(GetPrefPageList(settings)->GetShownCommand(), 32100);
+  EXPECT_EQ(GetPrefPageList(settings)->GetNumberOfRows(), kPref1DocCount);
+  ClickRow(settings, 2);
+  EXPECT_EQ(GetPrefPageList(settings)->GetShownCommand(), 32101);
+  EXPECT_EQ(list->GetShownCommand(), 32120);
+  // 32199 opens the lists window again on its last page.
+  Command(32199);
+  EXPECT_EQ(Window(kPrefWindow2), lists);
+  EXPECT_EQ(list->GetShownCommand(), 32120);
+}
+
+TEST_F(PrefWindowsOfDocument, EveryPageCommandOpensItsWindowWithItsPage) {
+  short count = 0;
+  const PrefPageEntry* const entries = PrefPageEntries(count);
+  ASSERT_GT(count, 0);
+  for (short k = 0; k < count; ++k) {
+    short const command = entries[k].command;
+    SCOPED_TRACE(command);
+    uint32_t const identifier = PrefWindowOfPage(command);
+    ASSERT_NE(identifier, 0u);
+    if (identifier == kPrefWindowApp) {
+      owned->DoMenuCommand(command);
+      zun::framework::RunPendingCommands();
+    } else {
+      Command(command);
+    }
+    TWindow* window = Window(identifier);
+    if (identifier == kPrefWindowApp) {
+      for (TWindow* w : owned->WindowsOf(nullptr)) {
+        if (w->GetIdentifier() == kPrefWindowApp) window = w;
+      }
+    }
+    ASSERT_NE(window, nullptr);
+    TZuNListPrefView* const list = GetPrefPageList(window);
+    ASSERT_NE(list, nullptr);
+    // 32107 and 32109 show the lists window as it is.
+    if (command != 32107 && command != 32109) EXPECT_EQ(list->GetShownCommand(), command);
+    EXPECT_NE(GetPrefPage(window), nullptr);
+  }
+  // The application's last page comes back with 32198.
+  owned->DoMenuCommand(32198);
+  EXPECT_EQ(TApplicationZuN::GetLastPreferenceAppPage(), 32122);
+}
+
+TEST_F(PrefWindowsOfDocument, ApplicationWindowStartsOnTheGeneralPage) {
+  owned->DoMenuCommand(32198);
+  TWindow* app = nullptr;
+  for (TWindow* w : owned->WindowsOf(nullptr)) {
+    if (w->GetIdentifier() == kPrefWindowApp) app = w;
+  }
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(GetPrefPageList(app)->GetShownCommand(), 32119);
+  EXPECT_EQ(GetPrefPageList(app)->GetNumberOfRows(), kPrefAppCount);
+  EXPECT_EQ(PageLine(app), "This page comes in a later version.");
+}
+
+TEST_F(PrefWindowsOfDocument, LayoutListsWindowListsFivePages) {
+  TZunDoc* const layout = owned->NewDocument(TApplicationZuN::kCmdNewLayout);
+  ASSERT_NE(layout, nullptr);
+  zun::framework::RunPendingCommands();
+  layout->DoMenuCommand(32106);
+  zun::framework::RunPendingCommands();
+  TWindow* const lists = layout->GetWindowByIdentifier(kPrefWindow2);
+  ASSERT_NE(lists, nullptr);
+  EXPECT_EQ(GetPrefPageList(lists)->GetNumberOfRows(), 5);
+  EXPECT_EQ(GetPrefPageList(lists)->SelectedRows(), (std::vector<short>{3}));
+  // The drawing document's own window is another one.
+  EXPECT_EQ(doc->GetWindowByIdentifier(kPrefWindow2), nullptr);
+}
+
+// A remembered frame is used when the window is new; one with a zero coordinate is not.
+TEST_F(PrefWindowsOfDocument, NewWindowTakesTheRememberedFrame) {
+  WindowParam* const frames = doc->GetPrefDoc()->fWindowParam;
+  ASSERT_NE(frames, nullptr);
+  CLongRect_AC const screen = TFloatingWindow::ScreenRects().front();
+  frames->cadres[WindowParam::kPreferencesDoc2] =
+      CLongRect_AC{screen.top + 50, screen.left + 70, screen.top + 50 + 430, screen.left + 70 + 540};
+  // Wholly off every screen: moved onto the main one.
+  frames->cadres[WindowParam::kPreferencesDoc1] = CLongRect_AC{screen.bottom + 500, screen.right + 900,
+                                                               screen.bottom + 900, screen.right + 1400};
+  Command(32199);
+  auto* const lists = static_cast<TFloatingWindow*>(Window(kPrefWindow2));
+  ASSERT_NE(lists, nullptr);
+  EXPECT_EQ(lists->GetLocation().h, screen.left + 70);
+  EXPECT_EQ(lists->GetLocation().v, screen.top + 50);
+  EXPECT_EQ(lists->GetSize().h, 540);
+  Command(32189);
+  auto* const settings = static_cast<TFloatingWindow*>(Window(kPrefWindow1));
+  ASSERT_NE(settings, nullptr);
+  EXPECT_GE(settings->GetLocation().h, screen.left);
+  EXPECT_LE(settings->GetLocation().h + settings->GetSize().h, screen.right);
+  EXPECT_GE(settings->GetLocation().v, screen.top);
+  EXPECT_LE(settings->GetLocation().v + settings->GetSize().v, screen.bottom);
+}
+
+}  // namespace

@@ -39,6 +39,11 @@ std::vector<framework::MenuItem> EditMenuItems() {
       Item("Delete the Joins of the Selection", 23011),
       Item("Cut the Selected Walls by the Working Plane", 23003),
       Item("Clean Up", 23007),
+      Item("", 0),
+      Item("Document Settings…", 32189),
+      Item("Document Lists…", 32199),
+      Item("Saved Drawings…", 31040),
+      Item("Preferences…", 32198),
   };
 }
 

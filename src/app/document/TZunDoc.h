@@ -408,6 +408,11 @@ class TZunDoc : public TFileBasedDocument {
   // show/hide switch.
   static short GetLastPreferencePage(uint32_t window);
   static void ResetStateMemories();
+  // The first ('PRF1', settings) and second ('PRF2', named lists) preference window of the
+  // document with the page of `command` in place: the open one, else a new one at its remembered
+  // frame; null without a running application. A layout document lists its own pages.
+  virtual TWindow* SelectPalPref1(short command);
+  virtual TWindow* SelectPalPref2(short command);
   // Writes "InfoBDD.txt" in the program's folder: the element listing; false when it cannot be
   // created.
   bool WriteInfoBDD();
@@ -519,6 +524,8 @@ class TZunDocLayout : public TZunDoc {
   TZunDocLayout();
   short ITZunDoc() override;
   bool IsLayout() const override { return true; }
+  TWindow* SelectPalPref1(short command) override;
+  TWindow* SelectPalPref2(short command) override;
   // A layout file; an HP-GL/2 export is a text file.
   std::unique_ptr<TFile> DoMakeFile(short command) override;
   short WriteHeader(TZunFile* file) override;

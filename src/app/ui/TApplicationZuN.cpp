@@ -18,6 +18,8 @@
 #include "exchange/ImportRun.h"
 #include "drawing/Fontes.h"
 #include "palettes/PalZuN.h"
+#include "palettes/PrefWindows.h"
+#include "prefs/PreferenceApp.h"
 #include "platform/Dialogs.h"
 #include "platform/TFile.h"
 #include "platform/framework/Desktop.h"
@@ -27,6 +29,7 @@
 #include "platform/framework/MessageLine.h"
 #include "platform/framework/ModifierState.h"
 #include "platform/framework/TDialogView.h"
+#include "platform/framework/TFloatingWindow.h"
 #include "platform/framework/TWindow.h"
 #include "platform/Resources.h"
 #include "platform/graphics/Image.h"
@@ -175,6 +178,7 @@ TApplicationZuN::~TApplicationZuN() {
   zun::SetMessageLineTarget(nullptr);
   TZunDoc::SetPersToolMaker({});
   TZunDoc::SetPaletteMaker({});
+  TZunDoc::SetPageShower({});
   zun::framework::SetModifierChangeHook(nullptr);
   zun::framework::SetDocumentActivatedHook(nullptr);
   if (gApplicationZuN == this) gApplicationZuN = nullptr;
@@ -238,7 +242,34 @@ void TApplicationZuN::DoAtExit() {
 
 // ---------------------------------------------------------------- commands and menus
 
+namespace {
+
+constexpr short kFirstAppPage = 32119;
+constexpr short kCmdLastAppPage = 32198;
+short gLastPreferenceAppCommandNumber = kFirstAppPage;
+
+}  // namespace
+
+short TApplicationZuN::GetLastPreferenceAppPage() { return gLastPreferenceAppCommandNumber; }
+void TApplicationZuN::ResetLastPreferenceAppPage() { gLastPreferenceAppCommandNumber = kFirstAppPage; }
+
+TWindow* TApplicationZuN::SelectPalPref(short command) {
+  TWindow* open = nullptr;
+  for (TWindow* window : WindowsOf(nullptr)) {
+    if (window->GetIdentifier() == kPrefWindowApp) open = window;
+  }
+  CLongRect_AC const frame = gPref != nullptr ? gPref->cadreFenetre : CLongRect_AC{};
+  return SelectPalZunPref(open, command, gPictPrefAppList, kPrefAppCount, kPrefWindowApp, kMsgTitlePrefApp, frame,
+                          nullptr);
+}
+
 bool TApplicationZuN::DoMenuCommand(int32_t number) {
+  if (number == kCmdLastAppPage) number = gLastPreferenceAppCommandNumber;
+  if (number > 0 && number <= 32767 && PrefWindowOfPage(static_cast<short>(number)) == kPrefWindowApp) {
+    gLastPreferenceAppCommandNumber = static_cast<short>(number);
+    ShowPrefPage(nullptr, static_cast<short>(number));
+    return true;
+  }
   if (number >= kCmdFirstWindow && number < gOpenWin.GetLastOpenWinMenu()) {
     if (TWindow* window = gOpenWin.Find(number)) {
       window->show();
@@ -277,6 +308,7 @@ void TApplicationZuN::DoSetupMenus() {
   RebuildWindowMenu();
   for (int32_t number = kCmdFirstWindow; number < gOpenWin.GetLastOpenWinMenu(); ++number) fw::Enable(number, true);
   fw::Enable(kCmdAbout, true);
+  fw::Enable(kCmdLastAppPage, true);
   fw::Enable(fw::kCmdNew, true);
   fw::Enable(kCmdNewLayout, true);
   fw::Enable(fw::kCmdOpen, true);

@@ -49,6 +49,14 @@ class TApplicationZuN : public TApplication {
   // its document (":" and its rank when the document has two or more).
   void RebuildWindowMenu();
 
+  // ---- the application preference window
+  // 'PRFA' with the page of `command`: the open one, else a new one at the frame the application
+  // preferences remember; null without it. Commands 32115, 32116, 32119 and 32122 show their
+  // page, 32198 the last one shown (first 32119).
+  TWindow* SelectPalPref(short command);
+  static short GetLastPreferenceAppPage();
+  static void ResetLastPreferenceAppPage();
+
   // ---- about box
   // Window 1059 with the program's picture (with Shift held, the other one), its build date and
   // version, posed modally; answers the button that closed it (0 without the window).

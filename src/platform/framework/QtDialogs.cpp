@@ -22,15 +22,20 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QHelpEvent>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "base/FourCC.h"
 #include "platform/framework/TApplication.h"
 #include "platform/framework/TCommand.h"
+#include "platform/framework/ModifierState.h"
 #include "platform/framework/TDialogView.h"
+#include "platform/framework/TGridView.h"
 #include "platform/framework/TTracker.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageImpl.h"
@@ -319,16 +324,81 @@ class PopupBox : public QComboBox {
   TDialogView* fView;
 };
 
+// A grid of rows drawn by its view (its cells, scrolled); a press, the drag and the release go to
+// the grid as one click, the wheel scrolls it by rows.
+class GridFace : public QWidget {
+ public:
+  GridFace(TGridView* grid, QWidget* parent) : QWidget(parent), fGrid(grid) {}
+  void Forget() { fGrid = nullptr; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (fGrid == nullptr || width() <= 0 || height() <= 0) return;
+    zun::platform::Image picture(width(), height(), false);
+    fGrid->DrawContents(picture);
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture.GetImpl()->image);
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawRect(0, 0, width() - 1, height() - 1);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton) return;
+    fPress = Local(event);
+    fPath.clear();
+    fHeld = true;
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    mousePressEvent(event);
+    fClicks = 2;
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (fHeld) fPath.push_back(Local(event));
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (!fHeld || event->button() != Qt::LeftButton) return;
+    fHeld = false;
+    fPath.push_back(Local(event));
+    int const clicks = fClicks;
+    fClicks = 1;
+    // The grid may rebuild the window around it; this face stays valid until the next event.
+    if (fGrid != nullptr) fGrid->UserClickCell(fPress, zun::framework::CurrentModifiers(), clicks, fPath);
+    update();
+  }
+  void wheelEvent(QWheelEvent* event) override {
+    if (fGrid == nullptr) return;
+    int const steps = event->angleDelta().y() / 120;
+    if (steps == 0) return;
+    fGrid->SetScroll(fGrid->GetScroll() - steps * 3 * TGridView::kRowHeight);
+    update();
+  }
+
+ private:
+  static CLongPoint_AC Local(QMouseEvent* event) {
+    QPoint const at = event->position().toPoint();
+    return CLongPoint_AC{at.x(), at.y()};
+  }
+  TGridView* fGrid;
+  CLongPoint_AC fPress{0, 0};
+  std::vector<CLongPoint_AC> fPath;
+  bool fHeld = false;
+  int fClicks = 1;
+};
+
 // Each view gets a widget that mirrors its state; the widget's signals go back to the view
 // through the same User* calls a test makes.
 class Mirror : public ViewMirror {
  public:
   Mirror(TDialogWindow& window, QWidget& host, std::function<void()> answered)
-      : fWindow(window), fAnswered(std::move(answered)) {
+      : fWindow(window), fHost(host), fAnswered(std::move(answered)) {
     for (const auto& sub : window.GetSubViews()) Build(*sub, &host);
+    window.SetTreePeer([this](TDialogView& view, bool added) {
+      if (added) Joined(view);
+      else Leaving(view);
+    });
   }
   ~Mirror() override {
     fWindow.SetPeer(nullptr);
+    fWindow.SetTreePeer(nullptr);
     for (auto& [view, widget] : fWidgets) view->SetPeer(nullptr);
   }
   Mirror(const Mirror&) = delete;
@@ -409,6 +479,10 @@ class Mirror : public ViewMirror {
       case DialogViewKind::kPicker: widget = new PickerFace(v, parent); break;
       case DialogViewKind::kPicture: widget = new PictureFace(v, parent); break;
       case DialogViewKind::kList: {
+        if (auto* const grid = dynamic_cast<TGridView*>(v)) {
+          widget = new GridFace(grid, parent);
+          break;
+        }
         auto* const list = new QListWidget(parent);
         QObject::connect(list, &QListWidget::itemChanged, [v, list](QListWidgetItem* item) {
           int const row = list->row(item);
@@ -435,6 +509,41 @@ class Mirror : public ViewMirror {
     view.SetPeer([this, v] { Refresh(*v); });
     Refresh(view);
     for (const auto& sub : view.GetSubViews()) Build(*sub, widget);
+  }
+
+  // A view put into the tree while the window is shown (a page swapped in).
+  void Joined(TDialogView& view) {
+    TDialogView* const super = view.GetSuperView();
+    QWidget* const parent = super == &fWindow ? &fHost : WidgetOf(*super);
+    if (parent == nullptr) return;
+    Build(view, parent);
+    if (QWidget* const widget = WidgetOf(view)) widget->raise();
+  }
+
+  // A view about to leave the tree: its widgets and those of its subviews go, and nothing of theirs
+  // reaches the views any more (they may be deleted at once).
+  void Leaving(TDialogView& view) {
+    std::vector<TDialogView*> going;
+    std::function<void(TDialogView&)> collect = [&](TDialogView& v) {
+      going.push_back(&v);
+      for (const auto& sub : v.GetSubViews()) collect(*sub);
+    };
+    collect(view);
+    QWidget* top = nullptr;
+    for (TDialogView* v : going) {
+      v->SetPeer(nullptr);
+      auto const found = std::find_if(fWidgets.begin(), fWidgets.end(), [v](const auto& pair) { return pair.first == v; });
+      if (found == fWidgets.end()) continue;
+      QWidget* const widget = found->second;
+      QObject::disconnect(widget, nullptr, nullptr, nullptr);
+      if (auto* const grid = dynamic_cast<GridFace*>(widget)) grid->Forget();
+      if (v == &view) top = widget;
+      fWidgets.erase(found);
+    }
+    if (top != nullptr) {
+      top->hide();
+      top->deleteLater();
+    }
   }
 
   QWidget* WidgetOf(const TDialogView& view) const {
@@ -492,6 +601,8 @@ class Mirror : public ViewMirror {
       CLongRect_AC const frame = view.GetFrame();
       widget->setGeometry(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
       static_cast<PictureFace*>(widget)->Refresh();
+    } else if (auto* const grid = dynamic_cast<GridFace*>(widget)) {
+      grid->update();
     } else if (auto* const list = qobject_cast<QListWidget*>(widget)) {
       list->clear();
       for (const DialogItem& row : view.GetItems()) {
@@ -510,6 +621,7 @@ class Mirror : public ViewMirror {
   }
 
   TDialogWindow& fWindow;
+  QWidget& fHost;
   std::function<void()> fAnswered;
   std::vector<std::pair<TDialogView*, QWidget*>> fWidgets;
   bool fRefreshing = false;

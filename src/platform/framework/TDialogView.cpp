@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -23,12 +24,21 @@ TDialogWindow* TDialogView::GetWindow() { return dynamic_cast<TDialogWindow*>(Ge
 
 void TDialogView::AddSubView(std::unique_ptr<TDialogView> view) {
   view->fSuperView = this;
+  TDialogView& added = *view;
   fSubViews.push_back(std::move(view));
+  if (TDialogView* const root = GetRootView(); root->fTreePeer) root->fTreePeer(added, true);
 }
 
 std::unique_ptr<TDialogView> TDialogView::RemoveSubView(TDialogView* view) {
   for (auto it = fSubViews.begin(); it != fSubViews.end(); ++it) {
     if (it->get() != view) continue;
+    if (TDialogView* const root = GetRootView(); root->fTreePeer) {
+      // The peer may change the tree no further; the place is looked up again afterwards.
+      TreePeer const peer = root->fTreePeer;
+      peer(*view, false);
+      it = std::find_if(fSubViews.begin(), fSubViews.end(), [view](const auto& sub) { return sub.get() == view; });
+      if (it == fSubViews.end()) return nullptr;
+    }
     std::unique_ptr<TDialogView> taken = std::move(*it);
     fSubViews.erase(it);
     taken->fSuperView = nullptr;

@@ -161,6 +161,10 @@ class TDialogView {
   // The mirror of the view on the screen is told of every change of state.
   void SetPeer(std::function<void()> peer) { fPeer = std::move(peer); }
   void Changed() const;
+  // The mirror of a root view is told when a view joins the tree (after AddSubView) or leaves it
+  // (before RemoveSubView hands it back), so that it builds or forgets that view's widgets.
+  using TreePeer = std::function<void(TDialogView& view, bool added)>;
+  void SetTreePeer(TreePeer peer) { fTreePeer = std::move(peer); }
 
  protected:
   void SetPanelOpen(bool open) {
@@ -189,6 +193,7 @@ class TDialogView {
   int32_t fMin = 0;
   int32_t fMax = 100;
   std::function<void()> fPeer;
+  TreePeer fTreePeer;
 };
 
 // A dialog's window: the root of its views, its place on the screen and the answer of its modal

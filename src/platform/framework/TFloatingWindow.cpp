@@ -141,6 +141,20 @@ CLongRect_AC TFloatingWindow::DesktopBounds() const {
   return CLongRect_AC{area.top(), area.left(), area.bottom() + 1, area.right() + 1};
 }
 
+std::vector<CLongRect_AC> TFloatingWindow::ScreenRects() {
+  std::vector<CLongRect_AC> rects;
+  QScreen const* main = QGuiApplication::primaryScreen();
+  auto add = [&rects](QScreen const* screen) {
+    QRect const area = screen->availableGeometry();
+    rects.push_back(CLongRect_AC{area.top(), area.left(), area.bottom() + 1, area.right() + 1});
+  };
+  if (main != nullptr) add(main);
+  for (QScreen const* screen : QGuiApplication::screens()) {
+    if (screen != main) add(screen);
+  }
+  return rects;
+}
+
 void TFloatingWindow::closeEvent(QCloseEvent* event) {
   // A palette closes alone; its document stays.
   event->accept();

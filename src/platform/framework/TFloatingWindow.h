@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/LongRect.h"
 #include "platform/framework/TWindow.h"
@@ -50,6 +51,8 @@ class TFloatingWindow : public TWindow {
   void FocusControl(uint32_t identifier);
   // The screen's rectangle (the desktop, without the system's bars).
   CLongRect_AC DesktopBounds() const;
+  // Every screen's rectangle, the main screen first.
+  static std::vector<CLongRect_AC> ScreenRects();
 
   // Until the user moves it, the window keeps the place `place` gives it beside its owner as the
   // owner is placed on the screen and moved (a window manager places windows after they show).

@@ -1,0 +1,123 @@
+// The one table from a page command to the function that shows and binds its page. A page still
+// to come keeps the placeholder in its entry; whoever builds it changes that entry only.
+#include <memory>
+
+#include "app/document/TZunDoc.h"
+#include "app/ui/TApplicationZuN.h"
+#include "palettes/PrefWindows.h"
+
+namespace {
+
+// Commands 32107 and 32109 have no page of their own: they show the second window as it is.
+void ShowListsWindow(TZunDoc* doc, short command) {
+  if (doc != nullptr) doc->SelectPalPref2(command);
+}
+
+const PrefPageEntry kPrefPageShows[] = {
+    // 'PRF1'
+    {32100, PrefPageComesLater},  // display: SelectPalPrefAffichage
+
+    {32101, PrefPageComesLater},  // grid: SelectPalPrefGrid
+
+    {32102, PrefPageComesLater},  // snap: SelectPalPrefSnap
+
+    {32103, PrefPageComesLater},  // element parameters: SelectPalElemParam
+
+    {32110, PrefPageComesLater},  // work box: SelectPalPrefSpecial
+
+    {32111, PrefPageComesLater},  // print: SelectPalPrint
+
+    {32121, PrefPageComesLater},  // perspective: SelectPalPrefPerspective
+
+    {32123, PrefPageComesLater},  // OpenGL: SelectPalOpenGL
+
+    // 'PRF2'
+    {32104, PrefPageComesLater},  // dimension styles: SelectPalPrefStyleCot
+
+    {32105, PrefPageComesLater},  // hatch styles: SelectPalPrefStyleHac
+
+    {32106, PrefPageComesLater},  // text styles: SelectPalPrefStyleTxt
+
+    {32107, ShowListsWindow},
+
+    {32108, PrefPageComesLater},  // saved drawings: SelectPalDrawing
+
+    {32109, ShowListsWindow},
+
+    {32112, PrefPageComesLater},  // 3D object library: SelectPalAccLib
+
+    {32113, PrefPageComesLater},  // display units: SelectPalUnit
+
+    {32114, PrefPageComesLater},  // layers: SelectPalPrefLayer
+
+    {32117, PrefPageComesLater},  // frame library: SelectPalHuiLib
+
+    {32120, PrefPageComesLater},  // sections: SelectPalPrefPersSection
+
+    // 'PRFA'
+    {32115, PrefPageComesLater},  // import: SelectPalPrefImport
+
+    {32116, PrefPageComesLater},  // library folders: SelectPalPrefLib
+
+    {32119, PrefPageComesLater},  // general settings and colours: SelectPalPrefCoul
+
+    {32122, PrefPageComesLater},  // DWG/DXF exchange: SelectPalPrefDWGDXF
+};
+
+constexpr short kPrefPageCount = static_cast<short>(sizeof kPrefPageShows / sizeof kPrefPageShows[0]);
+
+bool Lists(const PrefPage* table, short command) {
+  for (const PrefPage* page = table; page->command != 0; ++page) {
+    if (page->command == command) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const PrefPageEntry* PrefPageEntries(short& count) {
+  count = kPrefPageCount;
+  return kPrefPageShows;
+}
+
+const PrefPageEntry* FindPrefPage(short command) {
+  for (const PrefPageEntry& entry : kPrefPageShows) {
+    if (entry.command == command) return &entry;
+  }
+  return nullptr;
+}
+
+bool ShowPrefPage(TZunDoc* doc, short command) {
+  const PrefPageEntry* const entry = FindPrefPage(command);
+  if (entry == nullptr || entry->show == nullptr) return false;
+  entry->show(doc, command);
+  return true;
+}
+
+uint32_t PrefWindowOfPage(short command) {
+  if (Lists(gPictPrefAppList, command)) return kPrefWindowApp;
+  if (Lists(gPictPref1DocList, command)) return kPrefWindow1;
+  if (Lists(gPictPref2DocList, command) || command == 32107 || command == 32109) return kPrefWindow2;
+  return 0;
+}
+
+void PrefPageComesLater(TZunDoc* doc, short command) {
+  // The page's template is not there: the window shows its one line instead of a page.
+  switch (PrefWindowOfPage(command)) {
+    case kPrefWindow1:
+      if (doc != nullptr) doc->SelectPalPref1(command);
+      break;
+    case kPrefWindow2:
+      if (doc != nullptr) doc->SelectPalPref2(command);
+      break;
+    case kPrefWindowApp:
+      if (gApplicationZuN != nullptr) gApplicationZuN->SelectPalPref(command);
+      break;
+    default: break;
+  }
+}
+
+void InstallPrefWindows() {
+  InitUPrefWindows();
+  TZunDoc::SetPageShower([](TZunDoc* doc, uint32_t, short page) { ShowPrefPage(doc, page); });
+}
