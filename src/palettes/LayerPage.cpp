@@ -11,6 +11,7 @@
 #include "model/LCalque.h"
 #include "palettes/LayerFiles.h"
 #include "palettes/ListPages.h"
+#include "palettes/PrefWindows.h"
 #include "palettes/TPictButton.h"
 #include "platform/MacRoman.h"
 #include "platform/framework/ModifierState.h"
@@ -136,7 +137,11 @@ void BindLayerPage(TZunDoc* doc, TDialogView* page) {
 
 }  // namespace zun::palettes
 
-void TZunDoc::SelectPalPrefLayer(short) {}
+void SelectPalPrefLayer(TZunDoc* doc, short command) {
+  if (doc == nullptr) return;
+  TWindow* const window = doc->SelectPalPref2(command);
+  if (TDialogView* const page = GetPrefPage(window)) zun::palettes::BindLayerPage(doc, page);
+}
 
 void ActionShowAllCalque(ElemListe* layer, void*) {
   if (layer != nullptr && !static_cast<ECalque*>(layer)->IsDeleted()) layer->Affichable(1);

@@ -48,7 +48,7 @@ const PrefPageEntry kPrefPageShows[] = {
 
     {32113, PrefPageComesLater},  // display units: SelectPalUnit
 
-    {32114, PrefPageComesLater},  // layers: SelectPalPrefLayer
+    {32114, SelectPalPrefLayer},
 
     {32117, PrefPageComesLater},  // frame library: SelectPalHuiLib
 

@@ -19,6 +19,7 @@
 #include "palettes/LayerFiles.h"
 #include "palettes/LayerPage.h"
 #include "palettes/PaletteTestApp.h"
+#include "palettes/PrefWindows.h"
 #include "platform/Dialogs.h"
 #include "platform/framework/FileDialogs.h"
 #include "platform/framework/FileDocument.h"
@@ -407,6 +408,49 @@ TEST_F(LayerPage, ALayerListReadThroughThePageAddsItsRows) {
   dialogs.Push(FourCC("cncl"));
   Press("read");
   EXPECT_EQ(Layers().GetNbElem(), 10u);
+}
+
+}  // namespace
+
+namespace {
+
+class LayerPageWindow : public zun::test::PaletteTestApp {
+ protected:
+  void SetUp() override {
+    PaletteTestApp::SetUp();
+    TZunDoc::ResetStateMemories();
+  }
+  void Command(short number) {
+    doc->DoMenuCommand(number);
+    zun::framework::RunPendingCommands();
+  }
+};
+
+// Edit > Layers… (31028) opens the lists window on the layer page, bound to the document; the
+// same command again closes the window. A state click there reaches the document's layers.
+TEST_F(LayerPageWindow, TheLayerCommandOpensThePageBoundToTheDocumentAndClosesItAgain) {
+  LCalque& layers = *doc->GetBase()->GetListeCalque();
+  layers.AddECalque("Furniture");
+  Command(31028);
+  TWindow* const window = doc->GetWindowByIdentifier(kPrefWindow2);
+  ASSERT_NE(window, nullptr);
+  TDialogView* const page = GetPrefPage(window);
+  ASSERT_NE(page, nullptr);
+  auto* const list = dynamic_cast<TZuNCalqueList*>(page->FindSubView(FourCC("LIST")));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetNumberOfRows(), static_cast<short>(layers.GetNbElem()));
+  short row = 0;
+  for (short r = 1; r <= list->GetNumberOfRows(); ++r) {
+    if (list->LayerOfRow(r) == 3) row = r;
+  }
+  ASSERT_NE(row, 0);
+  CLongRect_AC const frame = list->GetFrame();
+  list->UserClickCell(CLongPoint_AC{frame.right - frame.left - 7, (row - 1) * 16 + 8}, {}, 1);
+  auto* layer = static_cast<ECalque*>(layers.GetElement(3));
+  EXPECT_EQ(layer->GetState(), ECalque::kCache);
+  layers.Unlock();
+  Command(31028);
+  EXPECT_EQ(doc->GetWindowByIdentifier(kPrefWindow2), nullptr);
 }
 
 }  // namespace

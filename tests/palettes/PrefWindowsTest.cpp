@@ -188,6 +188,7 @@ TEST(ListPages, SearchFindsTheFirstNameThatBeginsWithTheText) {
 
 #include "app/ui/TApplicationZuN.h"
 #include "PaletteTestApp.h"
+#include "prefs/dialogs/LayerList.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/WindowParam.h"
 #include "platform/framework/TFloatingWindow.h"
@@ -234,11 +235,14 @@ TEST_F(PrefWindowsOfDocument, ListsWindowOpensOnItsLastPageAndSwapsOnAClick) {
   EXPECT_EQ(list->GetShownCommand(), 32114);
   EXPECT_EQ(list->GetNumberOfRows(), kPref2DocCount);
   EXPECT_EQ(list->SelectedRows(), (std::vector<short>{1}));
-  EXPECT_EQ(PageLine(lists), "This page comes in a later version.");
+  // The layer page is built: its list of layers, not the line of a page to come.
+  ASSERT_NE(GetPrefPage(lists), nullptr);
+  EXPECT_NE(dynamic_cast<TZuNCalqueList*>(GetPrefPage(lists)->FindSubView(zun::FourCC("LIST"))), nullptr);
 
   // Another row: its page in place, remembered as the last one.
   ClickRow(lists, 3);
   EXPECT_EQ(list->GetShownCommand(), 32120);
+  EXPECT_EQ(PageLine(lists), "This page comes in a later version.");
   EXPECT_EQ(TZunDoc::GetLastPreferencePage(kPrefWindow2), 32120);
   // The row shown again: a fresh page.
   TDialogView* const before = GetPrefPage(lists);

@@ -288,9 +288,7 @@ class TZunDoc : public TFileBasedDocument {
   static constexpr short kMsgExportStyles = 299;
   static constexpr short kMsgExportStylesName = 300;
 
-  // ---- layer page and layer files (palettes/LayerPage.cpp, palettes/LayerFiles.cpp)
-  // Shows the layer page in the second preference window and binds it.
-  void SelectPalPrefLayer(short command);
+  // ---- layer files of the layer page (palettes/LayerFiles.cpp)
   // Writes the layer settings to a file chosen in the save dialog; nothing without a setting.
   void ExportLayerSetup();
   // Reads a layer-setting file chosen in the open dialog: added to the document's settings, or
