@@ -192,7 +192,9 @@ int32_t ReadLayerSetup(const TFileText& reader, LCalque* layers, LReglageCalque&
   int32_t read = 0;
   for (uint32_t i = 2; i <= reader.GetNbLine(); ++i) {
     char const* const line = reader.Line(i);
-    if (line[0] == '\0' || line[0] == '/') continue;
+    // The reader has taken the comments out: a line that still starts with '/' is a setting whose
+    // name does, which the writer wrote and must read back.
+    if (line[0] == '\0' || (line[0] == '/' && (line[1] == '/' || line[1] == '*'))) continue;
     // The cleaned line is the name, one blank and the states: the name may hold blanks.
     char const* const blank = std::strrchr(line, ' ');
     if (blank == nullptr || blank[1] == '\0') continue;

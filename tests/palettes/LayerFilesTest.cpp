@@ -265,6 +265,7 @@ TEST(LayerSetupFile, ReadsWhatALineHoldsAndRefusesOtherFiles) {
       {"other characters keep the layer's state", head + "Mixed\t2x0-\n", 1, {{"Mixed", {2, 1, 3 + 8, 2}}}},
       {"no more states than the document has layers", head + "Long\t3333333\n", 1, {{"Long", {3, 3, 3, 3}}}},
       {"a name of 40 characters is cut", head + std::string(40, 'n') + " 1\n", 1, {{std::string(31, 'n'), {1}}}},
+      {"a name that starts with a slash", head + "/Roof\t12\n", 1, {{"/Roof", {1, 2}}}},
       {"a line without states", head + "Alone\n\nx \n", 0, {}},
       {"a first line that is not LAYERSETUP", "Layers\nGround\t1231\n", -1, {}},
       {"an empty file", "", -1, {}},
