@@ -27,6 +27,7 @@ namespace zun {
 namespace {
 
 constexpr const char* kLayerWord = "LAYERS[]";
+constexpr const char* kUnnamedSetting = "UnNamed Layer Setting";
 constexpr short kMsgSaveLayers = 301;
 constexpr short kMsgSaveLayersName = 302;
 constexpr short kMsgSaveSetup = 303;
@@ -167,7 +168,12 @@ std::string LayerSetupText(LReglageCalque& settings, const char* date) {
     if (setting == nullptr || setting->EstEffacable()) continue;
     char name[kNameBufferSize] = {};
     setting->GetName(name);
-    std::string const plain = Lisible(name);
+    // The reader drops the blanks around a name: a name of blanks alone would leave its line
+    // without a name, and the setting would not come back.
+    std::string plain = Lisible(name);
+    plain.erase(0, plain.find_first_not_of(' '));
+    plain.erase(plain.find_last_not_of(' ') + 1);
+    if (plain.empty()) plain = kUnnamedSetting;
     for (std::size_t k = 0; k < plain.size(); ++k) {
       text += plain[k];
       if (plain[k] == '/' && k + 1 < plain.size() && (plain[k + 1] == '/' || plain[k + 1] == '*')) text += ' ';

@@ -235,19 +235,23 @@ TEST(LayerSetupFile, WritesOneLineASettingAndReadsItBack) {
   *static_cast<EReglageCalque*>(doc.Settings().GetElement(2))->GetCalquePos(2) = 2 + ECalque::kNonListe;
   doc.Settings().Unlock();
   AddSetting(doc, "Old//new /*draft");
+  // Blanks around a name would be lost on reading, and a name of control characters alone with them.
+  AddSetting(doc, "\x01\x02");
   std::string const text = zun::LayerSetupText(doc.Settings(), "Monday");
   EXPECT_EQ(text,
             "LAYERSETUP\n//Layer setup : Monday\n\n//name, state [actif:1 visible:2 cache:3] \n"
-            "Ground\t1231\nTop floor\t1231\nUnNamed Layer Setting\t1231\nOld/ /new / *draft\t1231\n//THE END");
+            "Ground\t1231\nTop floor\t1231\nUnNamed Layer Setting\t1231\nOld/ /new / *draft\t1231\n"
+            "UnNamed Layer Setting\t1231\n//THE END");
 
   // Read back into a document whose layers are all hidden: the characters give the states.
   LayerBase other({{"A", 3}, {"B", 3}, {"C", 3}, {"D", 3}});
   LReglageCalque& into = other.Settings();
-  EXPECT_EQ(ReadSetup(text, &other.Layers(), into), 4);
+  EXPECT_EQ(ReadSetup(text, &other.Layers(), into), 5);
   EXPECT_EQ(Settings(into), (std::vector<SettingFact>{{"Ground", {1, 2, 3, 1}},
                                                        {"Top floor", {1, 2, 3, 1}},
                                                        {"UnNamed Layer Setting", {1, 2, 3, 1}},
-                                                       {"Old/ /new / *draft", {1, 2, 3, 1}}}));
+                                                       {"Old/ /new / *draft", {1, 2, 3, 1}},
+                                                       {"UnNamed Layer Setting", {1, 2, 3, 1}}}));
 }
 
 TEST(LayerSetupFile, ReadsWhatALineHoldsAndRefusesOtherFiles) {
