@@ -84,11 +84,14 @@ class LayerPage : public zun::test::PaletteTestApp {
     ASSERT_EQ(list_->GetFrame().right - list_->GetFrame().left, kWidth);
   }
   TDialogView* View(const char (&id)[5]) { return page->FindSubView(FourCC(id)); }
-  ECalque* Layer(uint32_t id) {
-    auto* layer = static_cast<ECalque*>(Layers().GetElement(id));
-    Layers().Unlock();
-    return layer;
-  }
+  // A layer, its list locked until the end of the expression that uses it.
+  struct LayerRef {
+    LCalque& list;
+    ECalque* layer;
+    ~LayerRef() { list.Unlock(); }
+    ECalque* operator->() const { return layer; }
+  };
+  LayerRef Layer(uint32_t id) { return LayerRef{Layers(), static_cast<ECalque*>(Layers().GetElement(id))}; }
   std::string Name(uint32_t id) {
     char name[zun::kNameBufferSize] = {};
     return Layer(id)->GetName(name);
