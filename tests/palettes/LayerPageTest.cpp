@@ -26,10 +26,12 @@
 #include "platform/framework/ModifierState.h"
 #include "platform/framework/TDialogView.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/Pictures.h"
 #include "prefs/ElemParam.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/dialogs/BControls.h"
 #include "prefs/dialogs/LayerList.h"
+#include "support/CoreApplication.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -169,6 +171,39 @@ TEST_F(LayerPage, ListsEveryListedLayerWithItsStateAndDrawsTheStateBoxes) {
   // A size figure of a million bytes and more is counted in thousands.
   EXPECT_EQ(TZuNCalqueList::SizeText(999999), "[999999]");
   EXPECT_EQ(TZuNCalqueList::SizeText(1234567), "[1234K]");
+}
+
+// The three state pictures at the sizes the boxes and a large screen show them: each one covers
+// its box, and no two look alike.
+TEST(LayerStatePictures, FillTheirBoxAndDifferAt14And28Pixels) {
+  zun::test::EnsureGuiApplication();
+  for (int size : {14, 28}) {
+    SCOPED_TRACE(size);
+    std::vector<std::vector<uint32_t>> pixels;
+    for (short picture : {kPictLayerActive, kPictLayerVisible, kPictLayerHidden}) {
+      zun::platform::Image image(size, size);
+      image.Fill(0xFFFFFFFFu);
+      ASSERT_TRUE(zun::platform::DrawPicture(image, picture, CLongRect_AC{0, 0, size, size})) << picture;
+      std::vector<uint32_t> all;
+      int inked = 0;
+      for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+          all.push_back(image.Pixel(x, y));
+          inked += (image.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+        }
+      }
+      // The frame at least: a quarter of the box inked.
+      EXPECT_GT(inked, size * size / 4) << picture;
+      pixels.push_back(all);
+    }
+    for (std::size_t a = 0; a < pixels.size(); ++a) {
+      for (std::size_t b = a + 1; b < pixels.size(); ++b) {
+        int differing = 0;
+        for (std::size_t k = 0; k < pixels[a].size(); ++k) differing += pixels[a][k] != pixels[b][k] ? 1 : 0;
+        EXPECT_GT(differing, size * size / 8) << a << " and " << b;
+      }
+    }
+  }
 }
 
 TEST_F(LayerPage, AClickInAStateBoxSetsOneLayerTheSelectionOrEveryLayer) {
