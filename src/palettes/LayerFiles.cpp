@@ -33,7 +33,6 @@ constexpr short kMsgSaveLayersName = 302;
 constexpr short kMsgSaveSetup = 303;
 constexpr short kMsgSaveSetupName = 304;
 constexpr short kMsgOpenSetup = 310;
-constexpr short kMsgOpenSetupName = 311;
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
@@ -343,7 +342,6 @@ void TZunDoc::ImportLayerSetup(unsigned char add) {
   params.message = GetZunMessage(zun::kMsgOpenSetup);
   std::string path;
   if (!zun::framework::PoseOpenDialog(params, path) || path.empty()) return;
-  (void)zun::kMsgOpenSetupName;
   TFileText reader;
   reader.Specify(path);
   if (reader.ITFileText() != 0) return;
