@@ -218,6 +218,8 @@ class BaseDD : public Liste {
   BddListe* GetAcc2Liste() const { return fAcc2; }
   EnvListe* GetListeEnvTrv() const { return fEnvTrv; }
   DListe* GetDrawingListe() const { return fDessins; }
+  // The set of drawings shown (the saved-drawings page ticks it).
+  DFlag* GetDrawingMembership() { return &fDrawingMembership; }
   CoupeListe* GetCoupeListe() const { return fCoupes; }
   LReglageCalque* GetReglageCalque() const { return fReglageCalque; }
   SCotListe* GetListeStyleCot() const { return fStylesCot; }

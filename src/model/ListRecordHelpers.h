@@ -58,8 +58,11 @@ template <class Record>
 uint32_t AddThroughDialog(ListeTrier* list, Record& scratch, TZunDoc* doc) {
   const uint32_t deleted = FirstDeletedRecord(list);
   if (scratch.Edit(doc) != 1) return 0;
-  if (list->ExisteElem(&scratch) != 0) {
-    list->Unlock();
+  // The name lookup leaves the list locked: unlocked before the record is added, or the list
+  // could not grow its index (a list read from a file holds no spare room).
+  uint32_t const same = list->ExisteElem(&scratch);
+  list->Unlock();
+  if (same != 0) {
     Question1(222);
     return 0;
   }

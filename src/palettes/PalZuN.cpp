@@ -2,6 +2,7 @@
 #include "palettes/PrefWindows.h"
 
 #include <algorithm>
+#include <optional>
 #include <map>
 
 #include "app/commands/TCommandZuN.h"
@@ -450,6 +451,25 @@ void SavePaletteFrames(TZunDoc* doc) {
     frames->palettes[i].cadre = frameOf(*palette);
     frames->palettes[i].pleineTaille = palette->GetSize() == palette->GetSmallSize() ? 1 : 0;
   }
+  // The preference windows open there again; the application's frame is the application's.
+  auto frameOfWindow = [](TWindow* window) -> std::optional<CLongRect_AC> {
+    auto* const floating = dynamic_cast<TFloatingWindow*>(window);
+    if (floating == nullptr || !floating->IsWindowShown()) return std::nullopt;
+    CLongPoint_AC const at = floating->GetLocation();
+    CLongPoint_AC const size = floating->GetSize();
+    return CLongRect_AC{at.v, at.h, at.v + size.v, at.h + size.h};
+  };
+  if (auto const frame = frameOfWindow(doc->GetWindowByIdentifier(kPrefWindow1)))
+    frames->cadres[WindowParam::kPreferencesDoc1] = *frame;
+  if (auto const frame = frameOfWindow(doc->GetWindowByIdentifier(kPrefWindow2)))
+    frames->cadres[WindowParam::kPreferencesDoc2] = *frame;
+  if (TApplication* const application = TApplication::Instance(); application != nullptr && gPref != nullptr) {
+    for (TWindow* window : application->WindowsOf(nullptr)) {
+      if (window->GetIdentifier() != kPrefWindowApp) continue;
+      if (auto const frame = frameOfWindow(window)) gPref->cadreFenetre = *frame;
+    }
+  }
+  if (gPref != nullptr) frames->cadres[WindowParam::kPreferencesApp] = gPref->cadreFenetre;
 }
 
 void RestorePaletteFrames(TZunDoc* doc) {

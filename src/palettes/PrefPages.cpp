@@ -4,6 +4,7 @@
 
 #include "app/document/TZunDoc.h"
 #include "app/ui/TApplicationZuN.h"
+#include "palettes/ListPages.h"
 #include "palettes/PrefWindows.h"
 
 namespace {
@@ -32,25 +33,25 @@ const PrefPageEntry kPrefPageShows[] = {
     {32123, PrefPageComesLater},  // OpenGL: SelectPalOpenGL
 
     // 'PRF2'
-    {32104, PrefPageComesLater},  // dimension styles: SelectPalPrefStyleCot
+    {32104, SelectPalPrefStyleCot},
 
-    {32105, PrefPageComesLater},  // hatch styles: SelectPalPrefStyleHac
+    {32105, SelectPalPrefStyleHac},
 
-    {32106, PrefPageComesLater},  // text styles: SelectPalPrefStyleTxt
+    {32106, SelectPalPrefStyleTxt},
 
     {32107, ShowListsWindow},
 
-    {32108, PrefPageComesLater},  // saved drawings: SelectPalDrawing
+    {32108, SelectPalDrawing},
 
     {32109, ShowListsWindow},
 
-    {32112, PrefPageComesLater},  // 3D object library: SelectPalAccLib
+    {32112, SelectPalAccLib},
 
-    {32113, PrefPageComesLater},  // display units: SelectPalUnit
+    {32113, SelectPalUnit},
 
     {32114, SelectPalPrefLayer},
 
-    {32117, PrefPageComesLater},  // frame library: SelectPalHuiLib
+    {32117, SelectPalHuiLib},
 
     {32120, PrefPageComesLater},  // sections: SelectPalPrefPersSection
 
@@ -113,11 +114,13 @@ void PrefPageComesLater(TZunDoc* doc, short command) {
     case kPrefWindowApp:
       if (gApplicationZuN != nullptr) gApplicationZuN->SelectPalPref(command);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 void InstallPrefWindows() {
   InitUPrefWindows();
+  InstallDrawingRecall();
   TZunDoc::SetPageShower([](TZunDoc* doc, uint32_t, short page) { ShowPrefPage(doc, page); });
 }

@@ -49,9 +49,11 @@ std::unique_ptr<TDialogView> LaterPage(CLongRect_AC frame) {
 }
 
 // The page of view template `command`, its views moved into one group at `where`.
-std::unique_ptr<TDialogView> BuildPage(short command, TZunDoc* doc, CLongPoint_AC where) {
+// A page not built yet fills the place mark (`room`, the mark's size less its border), as a
+// built page does: a page swapped in later keeps that frame.
+std::unique_ptr<TDialogView> BuildPage(short command, TZunDoc* doc, CLongPoint_AC where, CLongPoint_AC room) {
   std::unique_ptr<TDialogWindow> source = zun::framework::NewTemplateWindow(command, doc);
-  if (source == nullptr) return LaterPage(CLongRect_AC{where.v, where.h, where.v + 200, where.h + 320});
+  if (source == nullptr) return LaterPage(CLongRect_AC{where.v, where.h, where.v + room.v, where.h + room.h});
   CLongRect_AC const size = source->GetFrame();
   auto page = std::make_unique<TDialogView>(DialogViewKind::kGroup);
   page->SetFrame(CLongRect_AC{where.v, where.h, where.v + size.bottom - size.top, where.h + size.right - size.left});
@@ -75,8 +77,10 @@ class TPrefWindow : public TFloatingWindow {
  public:
   TPrefWindow(uint32_t identifier, TZunDoc* doc, TWindow* owner)
       : TFloatingWindow(identifier, doc, Style::kFloating, owner) {}
+  // Only the page's fields are bound: the page list and its menu keep the page shown.
   void UpdateValue(uint32_t key) override {
-    if (GetContent() != nullptr) ::UpdateValue(GetContent(), key);
+    if (GetContent() == nullptr) return;
+    if (TDialogView* const page = GetContent()->FindSubView(kPrefPageShown)) ::UpdateValue(page, key);
   }
 };
 
@@ -125,9 +129,12 @@ void TZuNListPrefView::SetPictList(const PrefPage* table, short count, short com
   }
   SyncItems();
   CLongPoint_AC where{1, 1};
+  CLongPoint_AC room{320, 200};
   if (place != nullptr) {
     CLongPoint_AC const at = place->GetLocationInRoot();
     where = CLongPoint_AC{at.h + 1, at.v + 1};
+    CLongRect_AC const mark = place->GetFrame();
+    room = CLongPoint_AC{std::max(mark.right - mark.left - 2, 16), std::max(mark.bottom - mark.top - 2, 16)};
   }
   short row = 0;
   for (short k = 0; k < count; ++k) {
@@ -140,7 +147,7 @@ void TZuNListPrefView::SetPictList(const PrefPage* table, short count, short com
     ScrollToRow(row);
   }
   if (menu != nullptr && row != 0 && menu->GetCurrentItem() != row) menu->SetCurrentItem(row, true);
-  std::unique_ptr<TDialogView> page = BuildPage(command, doc, where);
+  std::unique_ptr<TDialogView> page = BuildPage(command, doc, where, room);
   fShown = command;
   page->SetIdentifier(kPrefPageShown);
   if (keptFrame) page->SetFrame(frame);

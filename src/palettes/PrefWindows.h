@@ -7,10 +7,17 @@
 // How a page is registered: every page command has ONE entry in the table `kPrefPageShows` of
 // PrefPages.cpp, {command, show function}. The show functions are declared below, one per page;
 // a page that is not built yet has the placeholder `PrefPageComesLater` in its entry. To build a
-// page, define its show function in the page's own file (it calls `SelectPalPref1`,
-// `SelectPalPref2` or `SelectPalPref` with the command, then binds the page's controls under the
-// window it answers, skipping any it does not find) and put that function in the page's entry
-// instead of the placeholder; the page's view is the template numbered by the command.
+// page, define its show function in the page's own file and put it in the page's entry instead of
+// the placeholder; the page's view is the template numbered by the command
+// (resources/views/<command>.txt, at most 404 x 386 pixels), its picture the SVG of that number.
+// A show function asks for its window with the page in place, then binds the page's controls,
+// skipping any the template leaves out:
+//   void SelectPalPrefGrid(TZunDoc* doc, short command) {
+//     TDialogView* const page = doc != nullptr ? GetPrefPage(doc->SelectPalPref1(command)) : nullptr;
+//     if (page == nullptr) return;
+//     IEdit(page, FourCC("pasx"), ...);
+//   }
+// ('PRF2' pages call `SelectPalPref2`, the application's `gApplicationZuN->SelectPalPref`.)
 #pragma once
 
 #include <cstdint>

@@ -109,6 +109,19 @@ TEST_F(DocumentListsTest, NewStylesStartFromTheCurrentOnes) {
   texts.Unlock();
 }
 
+// Adding grows the list's blocks now and then: the name lookup before it must not leave the list
+// locked, or the block cannot grow and the style confirmed in its dialog is silently not added.
+TEST_F(DocumentListsTest, NewStylesKeepComingAsTheListGrows) {
+  STxtListe& texts = *Base().GetListeStyleTxt();
+  // Enough styles for the block the list starts with to grow.
+  for (int k = 0; k < 200; ++k) {
+    std::string const name = "Style " + std::to_string(k);
+    fDialogs.ConfirmName(name.c_str());
+    ASSERT_NE(texts.DialAdd(&fDoc), 0u) << name;
+    EXPECT_FALSE(texts.IsLocked()) << name;
+  }
+}
+
 TEST_F(DocumentListsTest, NewUnitStartsAsTheDocumentsUnit) {
   Base().GetUniteLongeur()->InitPiedPouce();
   const std::string documentUnit = Base().GetUniteLongeur()->GetNamePtr();

@@ -15,6 +15,7 @@
 
 #include "app/ui/TApplicationZuN.h"
 #include "palettes/PalZuN.h"
+#include "palettes/PrefWindows.h"
 #include "palettes/TPictButton.h"
 #include "platform/MacRoman.h"
 #include "platform/framework/TDialogView.h"
@@ -64,6 +65,20 @@ bool Inked(uint32_t argb) { return (argb >> 24) > 40; }
 
 // The membership boxes of the drawing lists, drawn on a 16-pixel grid.
 constexpr int32_t kListPictures[] = {410, 411, 412, 417, 418};
+// The preference windows' page pictures, one per page command of the five page tables, drawn on
+// a 32-unit grid.
+std::vector<int32_t> PagePictures() {
+  std::vector<int32_t> numbers;
+  std::set<int32_t> seen;
+  for (const PrefPage* table : {gPictPref1DocList, gPictPref2DocList, gPictPref1DocLayoutList, gPictPref2DocLayoutList,
+                                gPictPrefAppList}) {
+    for (const PrefPage* page = table; page->command != 0; ++page) {
+      if (seen.insert(page->command).second) numbers.push_back(page->command);
+    }
+  }
+  return numbers;
+}
+
 // The small icons are drawn on a 16-unit grid, the buttons' pictures on a 24-unit one.
 int GridOf(int32_t n) { return n >= 2000 && n <= 2009 ? 16 : 24; }
 
@@ -142,6 +157,45 @@ TEST(Pictures, ListBoxesDrawInsideTheirCellAtBothSizesAndDiffer) {
   }
 }
 
+TEST(Pictures, PagePicturesDrawInsideTheirCellAtBothSizesAndDiffer) {
+  zun::test::EnsureGuiApplication();
+  std::vector<int32_t> const numbers = PagePictures();
+  ASSERT_EQ(numbers.size(), 21u);
+  for (int size : {32, 64}) {
+    std::map<std::vector<uint32_t>, int32_t> seen;
+    for (int32_t n : numbers) {
+      SCOPED_TRACE(std::to_string(n) + " at " + std::to_string(size));
+      std::string const source = zun::platform::PictureSource(n);
+      ASSERT_FALSE(source.empty());
+      EXPECT_EQ(source.find("<text"), std::string::npos);
+      EXPECT_NE(source.find("viewBox=\"0 0 32 32\""), std::string::npos);
+      zun::platform::Image image(size * 2, size * 2, false);
+      ASSERT_TRUE(zun::platform::DrawPicture(image, n, CLongRect_AC{size / 2, size / 2, size / 2 + size, size / 2 + size}));
+      int inside = 0;
+      int outside = 0;
+      int dark = 0;
+      std::vector<uint32_t> pixels;
+      for (int y = 0; y < size * 2; ++y) {
+        for (int x = 0; x < size * 2; ++x) {
+          uint32_t const p = image.Pixel(x, y);
+          bool const in = x >= size / 2 && x < size / 2 + size && y >= size / 2 && y < size / 2 + size;
+          if (in) pixels.push_back(p);
+          if (!Inked(p)) continue;
+          (in ? inside : outside) += 1;
+          if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 110) ++dark;
+        }
+      }
+      EXPECT_EQ(outside, 0);
+      // Enough ink to read, not a blot, and outlines dark enough to read on the white rows.
+      EXPECT_GT(inside, size * size / 25);
+      EXPECT_LT(inside, size * size * 2 / 3);
+      EXPECT_GT(dark, size * size / 40);
+      auto const [at, fresh] = seen.emplace(pixels, n);
+      EXPECT_TRUE(fresh) << "looks like " << at->second;
+    }
+  }
+}
+
 TEST(Pictures, ContactSheet) {
   const char* const path = std::getenv("ZUN_CONTACT_SHEET");
   if (path == nullptr) GTEST_SKIP() << "ZUN_CONTACT_SHEET names no file";
@@ -150,6 +204,8 @@ TEST(Pictures, ContactSheet) {
   ASSERT_EQ(application.DoInitialState(), 0);
   std::vector<int32_t> numbers = NamedPictures();
   numbers.insert(numbers.end(), std::begin(kListPictures), std::end(kListPictures));
+  std::vector<int32_t> const pages = PagePictures();
+  numbers.insert(numbers.end(), pages.begin(), pages.end());
   int const columns = 3;
   int const rowHeight = 54;
   int const columnWidth = 520;

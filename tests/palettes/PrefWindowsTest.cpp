@@ -54,10 +54,8 @@ TEST(PrefWindows, PageListFillsOnceAndSwapsThePage) {
   EXPECT_EQ(w.Menu()->GetCurrentItem(), 4);
   EXPECT_EQ(w.list->GetItems()[3].text, "Text styles");
   ASSERT_NE(w.Page(), nullptr);
-  // A page not built yet says so in one line.
-  ASSERT_EQ(w.Page()->GetSubViews().size(), 1u);
-  EXPECT_EQ(w.Page()->GetSubViews()[0]->GetText(), "This page comes in a later version.");
-  // Placed one pixel right of and below the place mark.
+  // The page's views from its template, placed one pixel right of and below the place mark.
+  EXPECT_NE(w.Page()->FindSubView(zun::FourCC("LIST")), nullptr);
   CLongPoint_AC const mark = w.window->FindSubView(kPrefPagePlace)->GetLocationInRoot();
   EXPECT_EQ(w.Page()->GetFrame().left, mark.h + 1);
   EXPECT_EQ(w.Page()->GetFrame().top, mark.v + 1);
@@ -85,6 +83,18 @@ TEST(PrefWindows, PageListFillsOnceAndSwapsThePage) {
   w.list->UserClickCell(CLongPoint_AC{40, 2 * TZuNListPrefView::kPrefRowHeight + 10}, {}, 1);
   w.Menu()->UserChoose(9);
   EXPECT_EQ(Posted(), (std::vector<short>{32120, 32113}));
+  {
+    // A page without a template (32107 never has one) says in one line that it comes later,
+    // at the same place; no row is selected for a command the table does not list.
+    // (Its own window is made last: the fixture resets the poster when it goes.)
+    PrefWindow later;
+    later.list->SetPictList(gPictPref2DocList, kPref2DocCount, 32107, nullptr);
+    ASSERT_NE(later.Page(), nullptr);
+    ASSERT_EQ(later.Page()->GetSubViews().size(), 1u);
+    EXPECT_EQ(later.Page()->GetSubViews()[0]->GetText(), "This page comes in a later version.");
+    EXPECT_EQ(later.Page()->GetFrame().left, mark.h + 1);
+    EXPECT_FALSE(later.list->IsAnyCellSelected());
+  }
 }
 
 TEST(PrefWindows, EachWindowKeepsItsOwnPageAndTheLayoutListsFive) {
@@ -188,7 +198,15 @@ TEST(ListPages, SearchFindsTheFirstNameThatBeginsWithTheText) {
 
 #include "app/ui/TApplicationZuN.h"
 #include "PaletteTestApp.h"
+#include "database/BaseDD.h"
+#include "model/ElemBase.h"
+#include "model/ElemD.h"
+#include "model/StyleTexte.h"
+#include "platform/Dialogs.h"
+#include "prefs/PreferenceApp.h"
+#include "prefs/dialogs/DrawingFlagLists.h"
 #include "prefs/dialogs/LayerList.h"
+#include "support/AddGroup.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/WindowParam.h"
 #include "platform/framework/TFloatingWindow.h"
@@ -216,6 +234,27 @@ class PrefWindowsOfDocument : public zun::test::PaletteTestApp {
     CLongRect_AC const cell = list->GetCellRect(GridCell{1, row});
     list->UserClickCell(CLongPoint_AC{40, (cell.top + cell.bottom) / 2 - list->GetScroll()}, {}, 1);
     zun::framework::RunPendingCommands();
+  }
+  // The page's list, of the kind the page shows.
+  template <class List>
+  List* PageList(TWindow* window) {
+    TDialogView* const page = GetPrefPage(window);
+    return page != nullptr ? dynamic_cast<List*>(page->FindSubView(zun::FourCC("LIST"))) : nullptr;
+  }
+  static CLongPoint_AC RowPoint(TGridView& list, short row, int32_t h = 40) {
+    list.ScrollToRow(row);
+    CLongRect_AC const cell = list.GetCellRect(GridCell{1, row});
+    return CLongPoint_AC{h, (cell.top + cell.bottom) / 2 - list.GetScroll()};
+  }
+  static void Press(TWindow* window, const char (&button)[5]) {
+    TDialogView* const view = GetPrefPage(window)->FindSubView(zun::FourCC(button));
+    ASSERT_NE(view, nullptr) << button;
+    view->UserClick();
+  }
+  static std::vector<std::string> RowNames(BListElemListe& list) {
+    std::vector<std::string> names;
+    for (short r = 1; r <= list.GetNumberOfRows(); ++r) names.push_back(list.GetItemText(r).substr(3));
+    return names;
   }
   static std::string PageLine(TWindow* window) {
     TDialogView* const page = GetPrefPage(window);
@@ -350,6 +389,179 @@ TEST_F(PrefWindowsOfDocument, NewWindowTakesTheRememberedFrame) {
   EXPECT_LE(settings->GetLocation().h + settings->GetSize().h, screen.right);
   EXPECT_GE(settings->GetLocation().v, screen.top);
   EXPECT_LE(settings->GetLocation().v + settings->GetSize().v, screen.bottom);
+
+  // Where the user left them is what the arrangement keeps (Window > Save the arrangement).
+  lists->Locate(CLongPoint_AC{screen.left + 90, screen.top + 60});
+  doc->DoMenuCommand(31030);
+  CLongRect_AC const kept = frames->cadres[WindowParam::kPreferencesDoc2];
+  EXPECT_EQ(kept.left, screen.left + 90);
+  EXPECT_EQ(kept.top, screen.top + 60);
+  EXPECT_EQ(kept.right - kept.left, lists->GetSize().h);
+  EXPECT_EQ(frames->cadres[WindowParam::kPreferencesDoc1].left, settings->GetLocation().h);
+}
+
+// The units page: a unit chosen in the list carries the check mark, becomes the application's
+// current unit and the document's length unit, and the length fields of the document's palettes
+// show it at once.
+TEST_F(PrefWindowsOfDocument, UnitsPageMovesTheMarkAndEveryLengthFieldFollows) {
+  ASSERT_NE(gPref, nullptr);
+  doc->DoMenuCommand(32230);  // the working-plane palette and its step, a length
+  zun::framework::RunPendingCommands();
+  PalZuN* const plane = zun::palettes::GetPal(doc, 1015);
+  ASSERT_NE(plane, nullptr);
+  TDialogView* const step = plane->GetContent()->FindSubView(zun::FourCC("pas-"));
+  ASSERT_NE(step, nullptr);
+  std::string const before = step->GetText();
+
+  Command(32113);
+  TWindow* const lists = Window(kPrefWindow2);
+  auto* const units = PageList<BListElemListe>(lists);
+  ASSERT_NE(units, nullptr);
+  uint32_t const original = gPref->uniteCourante.Get();
+  short originalRow = 0;
+  short other = 0;
+  for (short r = 1; r <= units->GetNumberOfRows(); ++r) {
+    if (units->GetRowID(r) == original) originalRow = r;
+    else if (other == 0) other = r;
+  }
+  ASSERT_NE(originalRow, 0);
+  ASSERT_NE(other, 0);
+  EXPECT_EQ(units->GetItemText(originalRow).substr(0, 1), "\xC3");
+
+  units->UserClickCell(RowPoint(*units, other), {}, 1);
+  uint32_t const chosen = units->GetRowID(other);
+  EXPECT_EQ(gPref->uniteCourante.Get(), chosen);
+  EXPECT_EQ(doc->GetBase()->GetUniteLongeurIndex(), chosen);
+  EXPECT_EQ(units->GetItemText(other).substr(0, 1), "\xC3");
+  EXPECT_EQ(units->GetItemText(originalRow).substr(0, 3), "   ");
+  EXPECT_NE(step->GetText(), before);
+
+  // Back to the unit it had: the field reads as before (the preferences are the user's).
+  units->UserClickCell(RowPoint(*units, originalRow), {}, 1);
+  EXPECT_EQ(gPref->uniteCourante.Get(), original);
+  EXPECT_EQ(step->GetText(), before);
+}
+
+// The text styles page adds a style through its dialog (the text palette's pop-up lists it at
+// once), edits one with a double click, and deletes only what nothing uses, never the last one.
+TEST_F(PrefWindowsOfDocument, StylesPageAddsEditsAndDeletes) {
+  Command(32106);
+  TWindow* const lists = Window(kPrefWindow2);
+  auto* const styles = PageList<BListElemListe>(lists);
+  ASSERT_NE(styles, nullptr);
+  Liste* const list = doc->GetBase()->GetListeStyleTxt();
+  ASSERT_EQ(styles->GetListe(), list);
+  short const rows = styles->GetNumberOfRows();
+  ASSERT_GE(rows, 2);
+  EXPECT_EQ(static_cast<uint32_t>(rows), list->GetNbElemTrier());
+  // The style file exchange is the text palette's, not this page's.
+  for (uint32_t id : {zun::FourCC("read"), zun::FourCC("writ"), zun::FourCC("text")}) {
+    if (TDialogView* const view = GetPrefPage(lists)->FindSubView(id)) EXPECT_FALSE(view->IsShown());
+  }
+  PalZuN* const texts = zun::palettes::MakePalette(doc, 1023);
+  ASSERT_NE(texts, nullptr);
+  TDialogView* const popup = texts->GetContent()->FindSubView(zun::FourCC("styl"));
+  ASSERT_NE(popup, nullptr);
+  auto listed = [popup](const std::string& name) {
+    popup->DoMouseCommand();
+    for (const DialogItem& item : popup->GetItems()) {
+      if (item.text.find(name) != std::string::npos) return true;
+    }
+    return false;
+  };
+
+  zun::platform::ScriptedDialogs answers;
+  zun::platform::SetDialogService(&answers);
+  // Cancelled: nothing added, the selection kept.
+  std::vector<short> const selected = styles->SelectedRows();
+  answers.Push(zun::framework::kAnswerCancel);
+  Press(lists, "newi");
+  EXPECT_EQ(styles->GetNumberOfRows(), rows);
+  EXPECT_EQ(styles->SelectedRows(), selected);
+  // Added: its row, selected, and the palette's pop-up lists it.
+  answers.Push(zun::platform::ScriptedDialogs::Answer{zun::FourCC("okok"), {{zun::FourCC("name"), "Label 7"}}, 0, 0});
+  Press(lists, "newi");
+  ASSERT_EQ(styles->GetNumberOfRows(), rows + 1);
+  ASSERT_EQ(styles->SelectedRows().size(), 1u);
+  short const added = styles->SelectedRows().front();
+  EXPECT_EQ(RowNames(*styles)[static_cast<std::size_t>(added - 1)].substr(0, 7), "Label 7");
+  EXPECT_TRUE(listed("Label 7"));
+  // Edited with a double click on its row.
+  answers.Push(zun::platform::ScriptedDialogs::Answer{zun::FourCC("okok"), {{zun::FourCC("name"), "Label 9"}}, 0, 0});
+  styles->UserClickCell(RowPoint(*styles, added), {}, 2);
+  EXPECT_EQ(RowNames(*styles)[static_cast<std::size_t>(added - 1)].substr(0, 7), "Label 9");
+  EXPECT_TRUE(listed("Label 9"));
+
+  // Every row selected and deleted: the ones in use stay, and at least one stays.
+  list->MAJNbUsed();
+  std::vector<std::string> used;
+  for (short r = 1; r <= styles->GetNumberOfRows(); ++r) {
+    if (styles->GetUseCount(r) > 0) used.push_back(RowNames(*styles)[static_cast<std::size_t>(r - 1)]);
+  }
+  zun::framework::Modifiers shift;
+  shift.shift = true;
+  styles->UserClickCell(RowPoint(*styles, 1), {}, 1);
+  styles->UserClickCell(RowPoint(*styles, styles->GetNumberOfRows()), shift, 1);
+  ASSERT_EQ(styles->SelectedRows().size(), static_cast<std::size_t>(styles->GetNumberOfRows()));
+  Press(lists, "dele");
+  zun::platform::SetDialogService(nullptr);
+  std::vector<std::string> const kept = RowNames(*styles);
+  EXPECT_GE(kept.size(), 1u);
+  EXPECT_EQ(kept.size(), std::max<std::size_t>(used.size(), 1));
+  for (const std::string& name : used) EXPECT_NE(std::find(kept.begin(), kept.end(), name), kept.end()) << name;
+  EXPECT_FALSE(listed("Label 9"));
+}
+
+// The saved-drawings page: Control and a click recall a drawing, only its elements are shown and
+// 'DRWG' is pressed; 'Show all' twice turns the drawing number's sign over twice, every element
+// shown each time.
+TEST_F(PrefWindowsOfDocument, SavedDrawingsPageRecallsADrawingWithControl) {
+  BaseDD& base = *doc->GetBase();
+  DListe* const drawings = base.GetDrawingListe();
+  ASSERT_NE(drawings, nullptr);
+  char plan[] = "Plan";
+  char section[] = "Section";
+  ASSERT_EQ(drawings->AddDListe(plan, doc), 0);
+  ASSERT_EQ(drawings->AddDListe(section, doc), 0);
+  uint32_t const inFirst = zun::test::AddGroup(base);
+  uint32_t const inSecond = zun::test::AddGroup(base);
+  base.ElementAt(inSecond)->GetDrawingFlagPtr()->SetOFF(1);
+  base.ElementAt(inSecond)->GetDrawingFlagPtr()->SetON(2);
+  base.Unlock();
+  auto shown = [&base](uint32_t id) {
+    bool const on = (base.ElementAt(id)->GetFlags() & kElemInShownDrawing) != 0;
+    base.Unlock();
+    return on;
+  };
+
+  Command(32108);
+  TWindow* const lists = Window(kPrefWindow2);
+  auto* const list = PageList<TZuNDrawingFlagList0>(lists);
+  ASSERT_NE(list, nullptr);
+  short row = 0;
+  for (short r = 1; r <= list->GetNumberOfRows(); ++r) {
+    if (list->DrawingOfRow(r) == 2) row = r;
+  }
+  ASSERT_NE(row, 0);
+  zun::framework::Modifiers control;
+  control.control = true;
+  list->UserClickCell(RowPoint(*list, row), control, 1);
+  zun::framework::RunPendingCommands();
+  EXPECT_EQ(doc->GetDrawingFilter(), 2);
+  EXPECT_TRUE(doc->IsPictButtonPressed(zun::FourCC("DRWG")));
+  EXPECT_TRUE(shown(inSecond));
+  EXPECT_FALSE(shown(inFirst));
+
+  for (int32_t sign : {-1, 1}) {
+    SCOPED_TRACE(sign);
+    Press(lists, "shal");
+    EXPECT_EQ(doc->GetDrawingFilter(), 2 * sign);
+    EXPECT_EQ(doc->IsPictButtonPressed(zun::FourCC("DRWG")), sign > 0);
+    EXPECT_TRUE(shown(inFirst));
+    EXPECT_TRUE(shown(inSecond));
+    EXPECT_TRUE(base.GetDrawingMembership()->IsOn(1));
+    EXPECT_TRUE(base.GetDrawingMembership()->IsOn(2));
+  }
 }
 
 }  // namespace

@@ -17,10 +17,10 @@ CLongRect_AC RememberedFrame(TZunDoc* doc, int cadre) {
 
 TWindow* Select(TZunDoc* doc, uint32_t identifier, short command, const PrefPage* table, short count) {
   bool const first = identifier == kPrefWindow1;
-  return SelectPalZunPref(doc->GetWindowByIdentifier(identifier), command, table, count, identifier,
-                          first ? kMsgTitlePref1 : kMsgTitlePref2,
-                          RememberedFrame(doc, first ? WindowParam::kPreferencesDoc1 : WindowParam::kPreferencesDoc2),
-                          doc);
+  return SelectPalZunPref(
+      doc->GetWindowByIdentifier(identifier), command, table, count, identifier,
+      first ? kMsgTitlePref1 : kMsgTitlePref2,
+      RememberedFrame(doc, first ? WindowParam::kPreferencesDoc1 : WindowParam::kPreferencesDoc2), doc);
 }
 
 }  // namespace

@@ -160,9 +160,16 @@ TZunDoc* BListElemListe::GetDocument() {
 void BListElemListe::Add() {
   if (fListe == nullptr) return;
   uint32_t const id = fListe->DialAdd(GetDocument());
-  if (id != 0 && fListe->GetNbElemTrier() > static_cast<uint32_t>(GetNumberOfRows())) {
-    InsertRowLast(1, kRowHeight);
-    SelectCell(GridCell{1, GetNumberOfRows()}, false, true, true);
+  if (id != 0) {
+    // The new entry takes its place in the list's order, and that row is the one selected.
+    fListe->Trier(3);
+    MatchRowsToList(32767);
+    for (short r = 1; r <= GetNumberOfRows(); ++r) {
+      if (GetRowID(r) != id) continue;
+      SelectCell(GridCell{1, r}, false, true, true);
+      ScrollToRow(r);
+      break;
+    }
   }
   StoreValue();
   SyncItems();
