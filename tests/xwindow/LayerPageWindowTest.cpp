@@ -158,9 +158,11 @@ TEST(LayerPageWindow, TheLayerPageHidesAWallAndItsListGoesThroughTheFileDialogs)
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   Seen seen;
-  std::string expectedSecond;
   zun::test::window::RunProgram([&](TApplicationZuN& application) { Drive(application, seen, folder); }, 60000);
   zun::platform::SetDialogService(nullptr);
+  // The page the lists window remembers (the layer toggle) is the program's for its whole run:
+  // the next test's program starts as a fresh one would.
+  TZunDoc::ResetStateMemories();
   EXPECT_EQ(seen.failure, "");
   EXPECT_TRUE(seen.wallBefore) << "the wall is not on the plan";
   EXPECT_EQ(seen.rows, 3);
