@@ -1,4 +1,5 @@
 #include "FuzzTargets.h"
+#include "LayerFileTargets.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -942,6 +943,8 @@ const std::vector<Target> kTargets = {
     {"legacy-3d", Legacy3D, nullptr},
     {"legacy-library", LegacyLibrary, nullptr},
     {"macbinary", MacBinaryFile, nullptr},
+    {"layer-list", LayerList, nullptr},
+    {"layer-setup", LayerSetup, nullptr},
 };
 
 }  // namespace

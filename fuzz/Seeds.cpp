@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FuzzTargets.h"
+#include "LayerFileTargets.h"
 // The seeds and the tests write their PDF pages with one hand-made writer.
 #include "../tests/support/HandMadePdf.h"
 #include "../tests/support/LegacyFixtures.h"
@@ -493,6 +494,8 @@ std::vector<std::string> Seeds(const std::string& target) {
   if (target == "last-open") return LastOpenSeeds();
   if (target == "pdf" || target == "pdf-page") return PdfSeeds();
   if (target == "text-styles") return TextStyleSeeds();
+  if (target == "layer-list") return LayerListSeeds();
+  if (target == "layer-setup") return LayerSetupSeeds();
   if (target == "engine-memory") return {"40\n", "1024", "1025", "0", " 12 MB\n", "abc", "99999999999"};
   return {};
 }

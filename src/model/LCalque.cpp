@@ -145,6 +145,17 @@ short EReglageCalque::IEReglageCalque(const char* name, LCalque* layers) {
   return 0;
 }
 
+short EReglageCalque::IEReglageCalque(const char* name, LCalque* layers, uint32_t count) {
+  if (count > Capacite()) return -1;
+  fNbCalques = count;
+  SetName(name);
+  for (uint32_t k = 1; k <= count; ++k) *GetCalquePos(k) = ECalque::kCache;
+  SetState(layers);
+  SetTaille(TailleAvec(count));
+  SetTailleMax(TailleAvec(count));
+  return 0;
+}
+
 void EReglageCalque::SetState(LCalque* layers) {
   if (layers == nullptr) return;
   for (uint32_t k = 1; k <= fNbCalques; ++k) {

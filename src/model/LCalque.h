@@ -89,6 +89,9 @@ class EReglageCalque : public ElemListe {
 
   // Takes the states of every layer; -1 (nothing changed) when the record's room cannot hold them.
   short IEReglageCalque(const char* name, LCalque* layers);
+  // The same for the first `count` layers only (a setting read from a file holds what its line
+  // gives); a layer the list lacks counts as hidden and listed.
+  short IEReglageCalque(const char* name, LCalque* layers, uint32_t count);
   // The stored state of layer k (from 1); null for 0 and beyond the count.
   int16_t* GetCalquePos(uint32_t k);
   uint32_t GetNbCalques() const { return fNbCalques; }

@@ -1,5 +1,6 @@
 #include "model/ListeTrier.h"
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -51,11 +52,21 @@ void ListeTrier::Trier(short order) {
         if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
       }
     }
-    // An exchange sort, not a library sort: position i takes each later key that beats it, and
-    // the order it leaves records of equal keys in is the one the sorted views show.
+    auto key = [&](uint32_t i) { return &keys[std::size_t{i} * zun::kNameBufferSize]; };
+    // Without two equal keys every sort gives the one order: a library sort gives it in n log n
+    // (a list of thousands of layers is sorted at every keystroke of the page's filter).
     std::vector<uint32_t> at(n);
     std::iota(at.begin(), at.end(), 0u);
-    for (uint32_t i = 0; i + 1 < n; ++i) {
+    std::sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
+      int const cmp = std::strcmp(key(a), key(b));
+      return ascending ? cmp < 0 : cmp > 0;
+    });
+    bool distinct = true;
+    for (uint32_t i = 0; i + 1 < n && distinct; ++i) distinct = std::strcmp(key(at[i]), key(at[i + 1])) != 0;
+    // Otherwise an exchange sort: position i takes each later key that beats it, and the order it
+    // leaves records of equal keys in is the one the sorted views show.
+    if (!distinct) std::iota(at.begin(), at.end(), 0u);
+    for (uint32_t i = 0; !distinct && i + 1 < n; ++i) {
       for (uint32_t j = i + 1; j < n; ++j) {
         const int cmp = std::strcmp(&keys[std::size_t{at[i]} * zun::kNameBufferSize],
                                     &keys[std::size_t{at[j]} * zun::kNameBufferSize]);

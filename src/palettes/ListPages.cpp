@@ -25,6 +25,7 @@
 #include "prefs/PreferenceDoc.h"
 #include "prefs/dialogs/Binders.h"
 #include "prefs/dialogs/DrawingFlagLists.h"
+#include "prefs/dialogs/LayerList.h"
 #include "prefs/dialogs/ListViews.h"
 
 namespace {
@@ -235,7 +236,7 @@ void ActionSearchInListe(void* button) {
   auto* const view = static_cast<TDialogView*>(button);
   if (view == nullptr) return;
   TDialogView* const root = view->GetRootView();
-  auto* const list = dynamic_cast<BListElemListe*>(root->FindSubView(kList));
+  auto* const list = dynamic_cast<BTextListView*>(root->FindSubView(kList));
   TDialogView* const field = root->FindSubView(kLookupText);
   if (list == nullptr || list->GetListe() == nullptr) return;
   short select = list->LastSelectedCell().v;
@@ -243,7 +244,8 @@ void ActionSearchInListe(void* button) {
       Capitals(field != nullptr ? zun::platform::Utf8ToMacRoman(field->GetText()) : std::string());
   Liste* const entries = list->GetListe();
   entries->Trier(1);
-  list->RestoreValue();
+  if (auto* const named = dynamic_cast<BListElemListe*>(list)) named->RestoreValue();
+  if (auto* const layers = dynamic_cast<TZuNCalqueList*>(list)) layers->MAJAffichable();
   short const rows = list->GetNumberOfRows();
   for (short i = 1; i <= rows; ++i) {
     ElemListe* const entry = entries->GetElementTrier(static_cast<uint32_t>(i));

@@ -49,7 +49,7 @@ const PrefPageEntry kPrefPageShows[] = {
 
     {32113, SelectPalUnit},
 
-    {32114, PrefPageComesLater},  // layers: SelectPalPrefLayer
+    {32114, SelectPalPrefLayer},
 
     {32117, SelectPalHuiLib},
 

@@ -38,7 +38,10 @@ inline constexpr MessageArguments kMessageArguments[] = {
     {491, "sus"},           // drawing imported in part: file name, entities that came in, log's place
     {492, "uuuss"},         // import summary: entities imported, not imported, their kinds, cuts, log's place
     {494, "s"},             // native save refused under a drawing's name: the name
+    {497, "s"},             // a file that holds no layer list: its name
+    {498, "s"},             // a file that holds no layer settings: its name
     {499, "ss"},            // PostScript not sent to the printer: its queue, the print system's words
+    {501, "s"},             // a document whose layers could not be read: its file name
 };
 
 // The conversions of message n, "" for a message without arguments.

@@ -205,6 +205,7 @@ TEST(ListPages, SearchFindsTheFirstNameThatBeginsWithTheText) {
 #include "platform/Dialogs.h"
 #include "prefs/PreferenceApp.h"
 #include "prefs/dialogs/DrawingFlagLists.h"
+#include "prefs/dialogs/LayerList.h"
 #include "support/AddGroup.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/WindowParam.h"
@@ -273,11 +274,14 @@ TEST_F(PrefWindowsOfDocument, ListsWindowOpensOnItsLastPageAndSwapsOnAClick) {
   EXPECT_EQ(list->GetShownCommand(), 32114);
   EXPECT_EQ(list->GetNumberOfRows(), kPref2DocCount);
   EXPECT_EQ(list->SelectedRows(), (std::vector<short>{1}));
-  EXPECT_EQ(PageLine(lists), "This page comes in a later version.");
+  // The layer page is built: its list of layers, not the line of a page to come.
+  ASSERT_NE(GetPrefPage(lists), nullptr);
+  EXPECT_NE(dynamic_cast<TZuNCalqueList*>(GetPrefPage(lists)->FindSubView(zun::FourCC("LIST"))), nullptr);
 
   // Another row: its page in place, remembered as the last one.
   ClickRow(lists, 3);
   EXPECT_EQ(list->GetShownCommand(), 32120);
+  EXPECT_EQ(PageLine(lists), "This page comes in a later version.");
   EXPECT_EQ(TZunDoc::GetLastPreferencePage(kPrefWindow2), 32120);
   // The row shown again: a fresh page.
   TDialogView* const before = GetPrefPage(lists);

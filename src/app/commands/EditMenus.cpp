@@ -42,6 +42,7 @@ std::vector<framework::MenuItem> EditMenuItems() {
       Item("", 0),
       Item("Document Settings…", 32189),
       Item("Document Lists…", 32199),
+      Item("Layers…", 31028),
       Item("Saved Drawings…", 31040),
       Item("Preferences…", 32198),
   };

@@ -288,6 +288,13 @@ class TZunDoc : public TFileBasedDocument {
   static constexpr short kMsgExportStyles = 299;
   static constexpr short kMsgExportStylesName = 300;
 
+  // ---- layer files of the layer page (palettes/LayerFiles.cpp)
+  // Writes the layer settings to a file chosen in the save dialog; nothing without a setting.
+  void ExportLayerSetup();
+  // Reads a layer-setting file chosen in the open dialog: added to the document's settings, or
+  // (without `add`) replacing them once the file gave at least one.
+  void ImportLayerSetup(unsigned char add);
+
   // ---- point input (TZunDocSaisie.cpp)
   // The point the active tool works with at a pixel of `view`: the working-plane point, snapped to
   // an element or to the grid, held to 15-degree steps; `moving` is 1 for a pointer move.

@@ -175,10 +175,50 @@ short QtDialogs::Alert(short alertId, const std::string& text) {
   return 1;
 }
 
+namespace {
+
+// The buttons of a question view's template, in template order: their texts and identifiers.
+void CollectButtons(const TDialogView& view, std::vector<std::pair<std::string, uint32_t>>& buttons) {
+  for (const auto& sub : view.GetSubViews()) {
+    if (sub->GetKind() == DialogViewKind::kButton && sub->GetIdentifier() != 0)
+      buttons.emplace_back(sub->GetText(), sub->GetIdentifier());
+    CollectButtons(*sub, buttons);
+  }
+}
+
+}  // namespace
+
 uint32_t QtDialogs::Question(short view, const std::string& text, int32_t& h, int32_t& v) {
   ModalScope modal;
   bool const saveChanges = view == kViewSaveChanges;
   bool const oneButton = view == kOneButtonQuestion;
+  // A question view with a template of its own offers that template's buttons and answers the
+  // identifier of the one pressed (Escape: its cancel button).
+  std::vector<std::pair<std::string, uint32_t>> choices;
+  if (!saveChanges && !oneButton) {
+    if (std::unique_ptr<TDialogWindow> form = NewTemplateWindow(view, nullptr)) CollectButtons(*form, choices);
+  }
+  if (!choices.empty()) {
+    QMessageBox box(QMessageBox::Question, "ZuN", QString::fromStdString(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    std::vector<std::pair<QAbstractButton*, uint32_t>> pressed;
+    for (const auto& [label, identifier] : choices) {
+      bool const cancel = identifier == kAnswerCancel;
+      QPushButton* const button =
+          box.addButton(QString::fromStdString(label), cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+      button->setObjectName(CodeText(identifier));
+      if (cancel) box.setEscapeButton(button);
+      pressed.emplace_back(button, identifier);
+    }
+    if (h != 0 || v != 0) box.move(h, v);
+    box.exec();
+    h = box.x();
+    v = box.y();
+    for (const auto& [button, identifier] : pressed) {
+      if (box.clickedButton() == button) return identifier;
+    }
+    return kAnswerCancel;
+  }
   QMessageBox::StandardButtons const buttons =
       saveChanges ? QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel
       : oneButton ? QMessageBox::StandardButtons(QMessageBox::Ok)

@@ -13,6 +13,7 @@
 #include "drawing/TDessin.h"
 #include "prefs/dialogs/DrawingFlagLists.h"
 #include "prefs/dialogs/EditDialog.h"
+#include "prefs/dialogs/LayerList.h"
 
 using zun::platform::MacRomanToUtf8;
 using zun::platform::Utf8ToMacRoman;
@@ -662,7 +663,7 @@ std::vector<UBItemClass>& RegistrationTable() {
       {"BCmdPopMenu", kSigCmdPopMenu, Make<BCmdPopMenu>()},
       {"BListElemListe", kSigListElemListe, Make<BListElemListe>()},
       {"TZuNListPrefView", zun::FourCC("lprf"), nullptr},
-      {"TZuNCalqueList", zun::FourCC("layl"), nullptr},
+      {"TZuNCalqueList", kSigCalqueList, Make<TZuNCalqueList>()},
       {"TZuNDrawingFlagList", kSigDrawingFlagList, Make<TZuNDrawingFlagList>()},
       {"TZuNDrawingFlagList0", kSigDrawingFlagList0, Make<TZuNDrawingFlagList0>()},
       {"TZuNDrawingFlagList2", kSigDrawingFlagList2, Make<TZuNDrawingFlagList2>()},
