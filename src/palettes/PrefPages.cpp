@@ -102,23 +102,6 @@ uint32_t PrefWindowOfPage(short command) {
   return 0;
 }
 
-void PrefPageComesLater(TZunDoc* doc, short command) {
-  // The page's template is not there: the window shows its one line instead of a page.
-  switch (PrefWindowOfPage(command)) {
-    case kPrefWindow1:
-      if (doc != nullptr) doc->SelectPalPref1(command);
-      break;
-    case kPrefWindow2:
-      if (doc != nullptr) doc->SelectPalPref2(command);
-      break;
-    case kPrefWindowApp:
-      if (gApplicationZuN != nullptr) gApplicationZuN->SelectPalPref(command);
-      break;
-    default:
-      break;
-  }
-}
-
 void InstallPrefWindows() {
   InitUPrefWindows();
   InstallDrawingRecall();

@@ -5,10 +5,8 @@
 // page only.
 //
 // How a page is registered: every page command has ONE entry in the table `kPrefPageShows` of
-// PrefPages.cpp, {command, show function}. The show functions are declared below, one per page;
-// a page that is not built yet has the placeholder `PrefPageComesLater` in its entry. To build a
-// page, define its show function in the page's own file and put it in the page's entry instead of
-// the placeholder; the page's view is the template numbered by the command
+// PrefPages.cpp, {command, show function}. The show functions are declared below, one per page,
+// each defined in the page's own file; the page's view is the template numbered by the command
 // (resources/views/<command>.txt, at most 404 x 386 pixels), its picture the SVG of that number.
 // A show function asks for its window with the page in place, then binds the page's controls,
 // skipping any the template leaves out:
@@ -118,9 +116,6 @@ bool ShowPrefPage(TZunDoc* doc, short command);
 const PrefPageEntry* FindPrefPage(short command);
 // Every entry, for tests: the table and its length.
 const PrefPageEntry* PrefPageEntries(short& count);
-// The placeholder of a page not built yet: its window opens with the page listed and an empty
-// page that says, in one line, that it comes later.
-void PrefPageComesLater(TZunDoc* doc, short command);
 // The window a page command belongs to ('PRF1', 'PRF2' or 'PRFA'); 0 for none.
 uint32_t PrefWindowOfPage(short command);
 // Installs the document's page hook; once the application runs.

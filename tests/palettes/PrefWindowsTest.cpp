@@ -281,7 +281,9 @@ TEST_F(PrefWindowsOfDocument, ListsWindowOpensOnItsLastPageAndSwapsOnAClick) {
   // Another row: its page in place, remembered as the last one.
   ClickRow(lists, 3);
   EXPECT_EQ(list->GetShownCommand(), 32120);
-  EXPECT_EQ(PageLine(lists), "This page comes in a later version.");
+  // The sections page, built: its working-environment pop-up in place.
+  ASSERT_NE(GetPrefPage(lists), nullptr);
+  EXPECT_NE(GetPrefPage(lists)->FindSubView(zun::FourCC("plan")), nullptr);
   EXPECT_EQ(TZunDoc::GetLastPreferencePage(kPrefWindow2), 32120);
   // The row shown again: a fresh page.
   TDialogView* const before = GetPrefPage(lists);
