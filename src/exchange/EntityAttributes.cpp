@@ -80,11 +80,15 @@ short ODToZunColor(const kit::Entity& entity) {
 }
 
 short ODToZunLineStyle(const kit::Entity& entity) {
-  std::string name = ToSystemText(entity.linetype);
-  if (name == "ByLayer" || name == "BYLAYER") {
+  // "ByLayer" is ASCII, the same in either character set: most entities' linetype is converted
+  // no further than the layer's.
+  std::string name;
+  if (entity.linetype == "ByLayer" || entity.linetype == "BYLAYER") {
     const kit::Database* db = gConversion.drawing;
     const kit::LayerRecord* layer = db != nullptr ? db->layers().find(EffectiveLayer(entity)) : nullptr;
-    name = layer != nullptr ? ToSystemText(layer->linetype) : std::string();
+    if (layer != nullptr) name = ToSystemText(layer->linetype);
+  } else {
+    name = ToSystemText(entity.linetype);
   }
   // Asked for every entity: the table by name, made once.
   static const std::unordered_map<std::string, short> styles = [] {

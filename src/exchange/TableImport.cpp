@@ -53,17 +53,27 @@ void Rebuild(LayerLookup& lookup, LCalque* layers) {
   }
 }
 
-bool IsLayerNamed(LCalque* layers, uint32_t id, const std::string& name) {
+bool IsLayerNamed(LCalque* layers, uint32_t id, std::string_view name) {
   if (id == 0 || id > layers->GetNbElem()) return false;
   auto* layer = static_cast<ECalque*>(layers->GetElement(id));
-  bool const same = !layer->IsDeleted() && NameOf(layer) == name;
+  // Asked once per entity: the stored name is compared where it lies, without a string of its own.
+  char buffer[zun::kNameBufferSize];
+  buffer[0] = '\0';
+  bool const same = !layer->IsDeleted() && std::string_view(layer->GetName(buffer)) == name;
   layers->Unlock();
   return same;
 }
 
 }  // namespace
 
-std::string ToSystemText(const std::string& utf8) { return CUniString_AC(utf8).ToMacRoman(); }
+std::string ToSystemText(const std::string& utf8) {
+  // Names and texts of a drawing are mostly ASCII, which the system's character set holds as it
+  // is: asked once or twice per entity, such text is not decoded.
+  bool ascii = true;
+  for (char const c : utf8) ascii &= static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return utf8;
+  return CUniString_AC(utf8).ToMacRoman();
+}
 
 std::string ShortenFontName(const std::string& name) {
   if (name.size() <= kFontNameMax) return name;
@@ -180,7 +190,8 @@ void ODReadDimStyles(const kit::Database& db) {
 uint32_t ODToZunLayer(const std::string& layerName) {
   LCalque* layers = gNewZunBDD != nullptr ? gNewZunBDD->GetListeCalque() : nullptr;
   if (layers == nullptr) return 1;
-  std::string const name = StoredName(ToSystemText(layerName));
+  std::string name = ToSystemText(layerName);
+  if (name.size() >= zun::kNameFieldSize) name.resize(zun::kNameFieldSize - 1);
   LayerLookup& lookup = Layers();
   if (lookup.list != layers || lookup.count != layers->GetNbElem()) Rebuild(lookup, layers);
   auto it = lookup.ids.find(name);
