@@ -99,9 +99,11 @@ class OtherRecord : public SymbolRecord {};
 bool EqualNoCase(std::string_view a, std::string_view b);
 
 // Hash and equality of names as the formats compare them: ASCII letters without regard to case.
+// The hash is left without noexcept on purpose: the standard library then keeps each key's hash
+// beside it, where it would otherwise hash the names of the records it walks past at every look-up.
 struct NoCaseHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view name) const noexcept {
+  std::size_t operator()(std::string_view name) const {
     uint64_t h = 1469598103934665603ull;
     for (char c : name) {
       auto u = static_cast<unsigned char>(c);
