@@ -1,5 +1,6 @@
 #include "exchange/kit/Database.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 
@@ -107,7 +108,10 @@ Handle Dictionary::find(std::string_view key) const {
   return 0;
 }
 
-Database::Database() = default;
+Database::Database() {
+  static std::atomic<uint64_t> made{0};
+  serial_ = ++made;
+}
 
 namespace {
 

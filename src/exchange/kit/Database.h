@@ -195,6 +195,9 @@ class GenericObject : public DbObject {
 class Database {
  public:
   Database();
+  // A number no other database of the process has had: what a reader keeps of a database between
+  // two calls is known to belong to this one.
+  uint64_t serial() const { return serial_; }
   // A new drawing with the default contents every writer needs: layer "0", linetypes ByBlock,
   // ByLayer and CONTINUOUS, text and dimension style "Standard", the active viewport, the
   // application id ACAD, model and paper space, and the group dictionary.
@@ -303,6 +306,7 @@ class Database {
   Handle nextHandle_ = 1;
   std::vector<std::string> warnings_;
   ReadState readState_;
+  uint64_t serial_;
 };
 
 // The key names are indexed by: ASCII letters in upper case, as EqualNoCase compares.

@@ -1,5 +1,6 @@
 #include "exchange/kit/DxfTags.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -105,25 +106,22 @@ DxfTagReader::DxfTagReader(std::string_view bytes) : bytes_(bytes) {
   }
 }
 
-bool DxfTagReader::next(DxfTag& tag) {
-  if (pending_) {
-    pending_ = false;
-    tag = last_;
-    return last_.code >= 0;
-  }
-  // Read in place and copied out once: a tag is read twice per value of a drawing.
-  bool const ok = binary_ ? nextBinary(last_) : nextAscii(last_);
-  if (!ok) last_.code = -1;
-  tag = last_;
-  return ok;
-}
-
 bool DxfTagReader::line(std::string_view& out) {
   if (pos_ >= bytes_.size()) return false;
   std::size_t const start = pos_;
-  auto const* nl = static_cast<const char*>(std::memchr(bytes_.data() + pos_, '\n', bytes_.size() - pos_));
-  std::size_t end = nl ? static_cast<std::size_t>(nl - bytes_.data()) : bytes_.size();
-  pos_ = nl ? end + 1 : end;
+  std::size_t const size = bytes_.size();
+  const char* const b = bytes_.data();
+  // Most lines are a few characters: looked through here, the longer ones by memchr.
+  std::size_t end = start;
+  std::size_t const near = std::min(size, start + 24);
+  while (end < near && b[end] != '\n') ++end;
+  bool found = end < near;
+  if (!found && end < size) {
+    auto const* nl = static_cast<const char*>(std::memchr(b + end, '\n', size - end));
+    found = nl != nullptr;
+    end = found ? static_cast<std::size_t>(nl - b) : size;
+  }
+  pos_ = found ? end + 1 : end;
   ++line_;
   if (end > start && bytes_[end - 1] == '\r') --end;
   out = bytes_.substr(start, end - start);
