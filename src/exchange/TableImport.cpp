@@ -35,6 +35,9 @@ struct LayerLookup {
   const LCalque* list = nullptr;
   uint32_t count = 0;
   std::unordered_map<std::string, uint32_t> ids;
+  // The name answered last and its id: entities come in runs on one layer.
+  std::string lastName;
+  uint32_t lastId = 0;
 };
 
 LayerLookup& Layers() {
@@ -46,6 +49,7 @@ void Rebuild(LayerLookup& lookup, LCalque* layers) {
   lookup.list = layers;
   lookup.count = layers->GetNbElem();
   lookup.ids.clear();
+  lookup.lastId = 0;
   for (uint32_t id = 1; id <= lookup.count; ++id) {
     auto* layer = static_cast<ECalque*>(layers->GetElement(id));
     if (!layer->IsDeleted()) lookup.ids.emplace(NameOf(layer), id);
@@ -194,13 +198,19 @@ uint32_t ODToZunLayer(const std::string& layerName) {
   if (name.size() >= zun::kNameFieldSize) name.resize(zun::kNameFieldSize - 1);
   LayerLookup& lookup = Layers();
   if (lookup.list != layers || lookup.count != layers->GetNbElem()) Rebuild(lookup, layers);
+  else if (lookup.lastId != 0 && name == lookup.lastName && IsLayerNamed(layers, lookup.lastId, name))
+    return lookup.lastId;
   auto it = lookup.ids.find(name);
   if (it != lookup.ids.end() && it->second != 0 && !IsLayerNamed(layers, it->second, name)) {
     // The list changed under the same count: read it again.
     Rebuild(lookup, layers);
     it = lookup.ids.find(name);
   }
-  if (it != lookup.ids.end() && it->second != 0) return it->second;
+  if (it != lookup.ids.end() && it->second != 0) {
+    lookup.lastName = name;
+    lookup.lastId = it->second;
+    return it->second;
+  }
   if (it == lookup.ids.end()) {
     ZunPrintf("Layer \"%s\" is not in the document: its entities go on layer 1", name.c_str());
     lookup.ids.emplace(name, 0);
