@@ -192,6 +192,41 @@ class GenericObject : public DbObject {
   std::string dxfName;
 };
 
+// Objects by handle, for every object of a drawing: open addressing over a table of a power of two
+// slots, at most half of them taken, so that a drawing of millions of entities indexes each without
+// an allocation of its own. Handle 0 is never a key.
+class HandleIndex {
+ public:
+  DbObject* find(Handle handle) const {
+    if (slots_.empty()) return nullptr;
+    for (std::size_t i = slot(handle);; i = (i + 1) & mask()) {
+      if (slots_[i].handle == handle) return slots_[i].object;
+      if (slots_[i].handle == 0) return nullptr;
+    }
+  }
+  // Adds the object unless the handle has one: the object the index then holds for it.
+  DbObject* insert(Handle handle, DbObject* object) { return place(handle, object, false); }
+  // Gives the handle this object, in place of any other.
+  void assign(Handle handle, DbObject* object) { place(handle, object, true); }
+  // Room for so many objects without growing.
+  void reserve(std::size_t objects);
+
+ private:
+  struct Slot {
+    Handle handle = 0;
+    DbObject* object = nullptr;
+  };
+  std::size_t mask() const { return slots_.size() - 1; }
+  std::size_t slot(Handle handle) const {
+    return static_cast<std::size_t>((handle * 0x9E3779B97F4A7C15ull) >> shift_) & mask();
+  }
+  DbObject* place(Handle handle, DbObject* object, bool replace);
+  void rehash(std::size_t slots);
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  int shift_ = 64;
+};
+
 class Database {
  public:
   Database();
@@ -302,7 +337,7 @@ class Database {
   std::map<std::string, SymbolTable<OtherRecord>> others_;
   std::vector<std::unique_ptr<DbObject>> objects_;
   Handle namedObjects_ = 0;
-  std::unordered_map<Handle, DbObject*> byHandle_;
+  HandleIndex byHandle_;
   Handle nextHandle_ = 1;
   std::vector<std::string> warnings_;
   ReadState readState_;
