@@ -7,6 +7,7 @@
 //   build/bench/reader_scaling_bench --benchmark_filter='Read'
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -87,33 +88,42 @@ std::string Drawing(Shape shape, std::size_t bytes, std::size_t* count) {
 
 const char* const kShapeNames[] = {"lines", "blocks", "layers"};
 
-// Seconds per 100 MB from the mean time of one run.
-void Report(benchmark::State& state, std::size_t bytes, std::size_t count, double seconds) {
+// Seconds per 100 MB from the mean time of one run, wall and thread CPU.
+void Report(benchmark::State& state, std::size_t bytes, std::size_t count, double seconds, double cpu) {
   double const mb = static_cast<double>(bytes) / 1e6;
   state.counters["MB"] = mb;
   state.counters[kShapeNames[state.range(0)]] = static_cast<double>(count);
   double const runs = static_cast<double>(state.iterations());
   state.counters["s_per_100MB"] = runs > 0 ? seconds / runs * 100.0 / mb : 0;
+  state.counters["cpu_s_per_100MB"] = runs > 0 ? cpu / runs * 100.0 / mb : 0;
 }
 
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// The thread's CPU seconds: on a loaded machine the wall clock also counts the time others ran.
+double Cpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
 void BM_Read(benchmark::State& state) {
   std::size_t count = 0;
   std::string const bytes = Drawing(static_cast<Shape>(state.range(0)), static_cast<std::size_t>(state.range(1)) << 20, &count);
-  double seconds = 0;
+  double seconds = 0, cpu = 0;
   for (auto _ : state) {
-    double const start = Now();
+    double const start = Now(), startCpu = Cpu();
     auto db = kit::ReadDxf(bytes);
     seconds += Now() - start;
+    cpu += Cpu() - startCpu;
     benchmark::DoNotOptimize(db);
     state.PauseTiming();
     db.reset();
     state.ResumeTiming();
   }
-  Report(state, bytes.size(), count, seconds);
+  Report(state, bytes.size(), count, seconds, cpu);
   std::size_t const before = mallinfo2().uordblks;
   auto db = kit::ReadDxf(bytes);
   std::size_t const held = mallinfo2().uordblks - before;
@@ -135,21 +145,22 @@ void BM_Import(benchmark::State& state) {
   std::string const path = "/tmp/zun_reader_scaling_" + std::to_string(getpid()) + ".dxf";
   std::ofstream(path, std::ios::binary) << bytes;
   uint32_t elements = 0;
-  double seconds = 0;
+  double seconds = 0, cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto* host = new BenchHost;
     state.ResumeTiming();
-    double const start = Now();
+    double const start = Now(), startCpu = Cpu();
     zun::exchange::ODRead(*host, path);
     seconds += Now() - start;
+    cpu += Cpu() - startCpu;
     state.PauseTiming();
     elements = host->base.GetNbElem();
     delete host;
     state.ResumeTiming();
   }
   std::remove(path.c_str());
-  Report(state, bytes.size(), count, seconds);
+  Report(state, bytes.size(), count, seconds, cpu);
   state.counters["elements"] = elements;
   if (elements < count) state.SkipWithError("fewer elements than lines");
 }
@@ -203,18 +214,20 @@ void BM_ReadAndImportFile(benchmark::State& state) {
   }
   std::ifstream in(path, std::ios::binary);
   std::string const bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  double read = 0, imported = 0;
+  double read = 0, imported = 0, readCpu = 0, importedCpu = 0;
   for (auto _ : state) {
-    double const start = Now();
+    double const start = Now(), startCpu = Cpu();
     auto db = kit::ReadDxf(bytes);
     read += Now() - start;
+    readCpu += Cpu() - startCpu;
     state.PauseTiming();
     db.reset();
     auto* host = new BenchHost;
     state.ResumeTiming();
-    double const begin = Now();
+    double const begin = Now(), beginCpu = Cpu();
     zun::exchange::ODRead(*host, path);
     imported += Now() - begin;
+    importedCpu += Cpu() - beginCpu;
     state.PauseTiming();
     state.counters["elements"] = host->base.GetNbElem();
     delete host;
@@ -224,6 +237,8 @@ void BM_ReadAndImportFile(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
   state.counters["read_s"] = read / runs;
   state.counters["import_s"] = imported / runs;
+  state.counters["read_cpu_s"] = readCpu / runs;
+  state.counters["import_cpu_s"] = importedCpu / runs;
 }
 BENCHMARK(BM_ReadAndImportFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 

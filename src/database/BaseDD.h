@@ -642,6 +642,9 @@ class ElementBuilder {
     if (kind == nullptr) return BuildFirst(place, type);
     fDated = kind->dated;
     std::memcpy(place, kind->fresh.data(), kind->fresh.size());
+    // The element's first use reads its class pointer back at once: stored again on its own, it
+    // is handed to that read from the store, where a wide store of the copy makes it wait.
+    std::memcpy(static_cast<unsigned char*>(place) + kind->offset, kind->fresh.data() + kind->offset, sizeof(void*));
     return reinterpret_cast<ElemBase*>(static_cast<unsigned char*>(place) + kind->offset);
   }
   // Whether the kind built last is read by a dated reader of an older format (BaseDD::ReadElement

@@ -23,6 +23,8 @@ namespace zun::exchange {
 
 namespace {
 
+constexpr uint32_t kEntitiesPerKeyLook = 16;
+
 // Puts back the transform and the by-block colour of the enclosing reference on every way out.
 class TransformScope {
  public:
@@ -49,6 +51,19 @@ class TransformScope {
 }  // namespace
 
 uint64_t WalkCost(const kit::Entity& entity) {
+  // Asked for every entity stored and walked: the kinds that never carry vertices answer without
+  // a look at the class.
+  switch (entity.kind) {
+    case kit::Kind::kLine:
+    case kit::Kind::kArc:
+    case kit::Kind::kCircle:
+    case kit::Kind::kPoint:
+    case kit::Kind::kText:
+    case kit::Kind::kBlockReference:
+      return 1;
+    default:
+      break;
+  }
   if (const auto* p = dynamic_cast<const kit::LwPolyline*>(&entity)) return 1 + p->vertices.size();
   if (const auto* p = dynamic_cast<const kit::Polyline*>(&entity)) return 1 + p->vertices.size();
   if (const auto* s = dynamic_cast<const kit::Spline*>(&entity)) return 1 + s->controlPoints.size();
@@ -75,6 +90,7 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
   budget_ = allowance_ = kReferencedEntitiesFloor + kReferencedEntitiesPerStored * stored;
   budgetLogged_ = false;
   stopped_ = false;
+  sinceKeys_ = 0;
   writeLine(0, "", "", 38);
   writeLine(indent, "<AcDbBlockTable>", "", 38);
   const kit::BlockRecord* model = nullptr;
@@ -100,6 +116,10 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
 
 bool DbDumper::goOn() {
   if (stopped_) return false;
+  // The keys are looked at every few entities: an entity takes well under a microsecond, the
+  // clock reading of a look about as long.
+  if (++sinceKeys_ < kEntitiesPerKeyLook) return true;
+  sinceKeys_ = 0;
   if (KbArret() == 0) return true;
   stopped_ = true;
   ZunPrintf("The import was stopped with the Escape key: the elements made so far are kept");
@@ -146,7 +166,7 @@ void DbDumper::dumpEntity(const kit::Entity& entity, int indent) {
     }
   }
   if (entity.extensionDictionary != 0) dumpObject(entity.extensionDictionary, "ACAD_XDICTIONARY", indent);
-  AfficheProgression(1, nullptr, gNbRead.data(), 0, GetZunMessage(94), nullptr);
+  if (ImportProgressShown()) AfficheProgression(1, nullptr, gNbRead.data(), 0, GetZunMessage(94), nullptr);
 }
 
 void DbDumper::explode(const kit::BlockReference& reference, int indent) {

@@ -41,6 +41,8 @@ class DbDumper {
   uint64_t stored_ = 0;
   bool budgetLogged_ = false;
   bool stopped_ = false;
+  // Calls of goOn since it last looked at the keys.
+  uint32_t sinceKeys_ = 0;
 };
 
 // An entity's share of that budget: 1 and its vertices.

@@ -23,9 +23,30 @@ struct Rgb {
 
 Rgb Components(const kit::Color& c) { return {c.red(), c.green(), c.blue()}; }
 
-Rgb LayerColour(const std::string& layerName) {
+// The drawing's layer of that name. An entity's colour and its linetype both ask for its layer,
+// and entities come in runs on one layer: the record found last is answered again while it still
+// bears the name in the same drawing.
+const kit::LayerRecord* DrawingLayer(const std::string& layerName) {
   const kit::Database* db = gConversion.drawing;
-  const kit::LayerRecord* layer = db != nullptr ? db->layers().find(layerName) : nullptr;
+  if (db == nullptr) return nullptr;
+  struct Last {
+    uint64_t drawing = 0;
+    std::string name;
+    const kit::LayerRecord* record = nullptr;
+  };
+  static Last last;
+  if (last.record != nullptr && last.drawing == db->serial() && last.name == layerName && !last.record->erased &&
+      kit::EqualNoCase(last.record->name, layerName))
+    return last.record;
+  const kit::LayerRecord* layer = db->layers().find(layerName);
+  last.drawing = db->serial();
+  last.name = layerName;
+  last.record = layer;
+  return layer;
+}
+
+Rgb LayerColour(const std::string& layerName) {
+  const kit::LayerRecord* layer = DrawingLayer(layerName);
   return layer != nullptr ? Components(layer->color) : Rgb{};
 }
 
@@ -80,11 +101,14 @@ short ODToZunColor(const kit::Entity& entity) {
 }
 
 short ODToZunLineStyle(const kit::Entity& entity) {
-  std::string name = ToSystemText(entity.linetype);
-  if (name == "ByLayer" || name == "BYLAYER") {
-    const kit::Database* db = gConversion.drawing;
-    const kit::LayerRecord* layer = db != nullptr ? db->layers().find(EffectiveLayer(entity)) : nullptr;
-    name = layer != nullptr ? ToSystemText(layer->linetype) : std::string();
+  // "ByLayer" is ASCII, the same in either character set: most entities' linetype is converted
+  // no further than the layer's.
+  std::string name;
+  if (entity.linetype == "ByLayer" || entity.linetype == "BYLAYER") {
+    const kit::LayerRecord* layer = DrawingLayer(EffectiveLayer(entity));
+    if (layer != nullptr) name = ToSystemText(layer->linetype);
+  } else {
+    name = ToSystemText(entity.linetype);
   }
   // Asked for every entity: the table by name, made once.
   static const std::unordered_map<std::string, short> styles = [] {

@@ -110,7 +110,9 @@ ZUN_DUMPER(OdDbLine, {
   (void)indent;
   const auto& line = As<kit::Line>(e);
   kit::Point3 n = line.normal;
-  if (line.isPlanar()) {
+  // The world's own normal is its plane's: most lines of a drawing have it.
+  bool const world = n.x == 0 && n.y == 0 && n.z == 1;
+  if (!world && line.isPlanar()) {
     kit::Entity::Plane const plane = line.plane();
     n = kit::Cross(plane.xAxis, plane.yAxis);
   }

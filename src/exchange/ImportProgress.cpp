@@ -84,6 +84,8 @@ void SetProgressViews(ProgressViews* views) {
   gState = State{};
 }
 
+bool ImportProgressShown() { return gState.window != nullptr; }
+
 TWindow* NewImportProgressWindow() { return platform::NewProgressWindow(); }
 
 void AfficheProgression(short phase, uint32_t* fileInfo, uint32_t* counters, short error, const char* title,

@@ -19,6 +19,10 @@ inline constexpr uint32_t gAffProgDelay = 60;
 void AfficheProgression(short phase, uint32_t* fileInfo, uint32_t* counters, short error, const char* title,
                         TWindow* window);
 
+// Whether a display is open: a caller that asks for phase 1 once per entity leaves the title and
+// the counters unmade without one.
+bool ImportProgressShown();
+
 // What the display does with its window: the platform's progress window by default; tests put
 // their own in its place.
 class ProgressViews {

@@ -35,6 +35,9 @@ struct LayerLookup {
   const LCalque* list = nullptr;
   uint32_t count = 0;
   std::unordered_map<std::string, uint32_t> ids;
+  // The name answered last and its id: entities come in runs on one layer.
+  std::string lastName;
+  uint32_t lastId = 0;
 };
 
 LayerLookup& Layers() {
@@ -46,6 +49,7 @@ void Rebuild(LayerLookup& lookup, LCalque* layers) {
   lookup.list = layers;
   lookup.count = layers->GetNbElem();
   lookup.ids.clear();
+  lookup.lastId = 0;
   for (uint32_t id = 1; id <= lookup.count; ++id) {
     auto* layer = static_cast<ECalque*>(layers->GetElement(id));
     if (!layer->IsDeleted()) lookup.ids.emplace(NameOf(layer), id);
@@ -53,17 +57,27 @@ void Rebuild(LayerLookup& lookup, LCalque* layers) {
   }
 }
 
-bool IsLayerNamed(LCalque* layers, uint32_t id, const std::string& name) {
+bool IsLayerNamed(LCalque* layers, uint32_t id, std::string_view name) {
   if (id == 0 || id > layers->GetNbElem()) return false;
   auto* layer = static_cast<ECalque*>(layers->GetElement(id));
-  bool const same = !layer->IsDeleted() && NameOf(layer) == name;
+  // Asked once per entity: the stored name is compared where it lies, without a string of its own.
+  char buffer[zun::kNameBufferSize];
+  buffer[0] = '\0';
+  bool const same = !layer->IsDeleted() && std::string_view(layer->GetName(buffer)) == name;
   layers->Unlock();
   return same;
 }
 
 }  // namespace
 
-std::string ToSystemText(const std::string& utf8) { return CUniString_AC(utf8).ToMacRoman(); }
+std::string ToSystemText(const std::string& utf8) {
+  // Names and texts of a drawing are mostly ASCII, which the system's character set holds as it
+  // is: asked once or twice per entity, such text is not decoded.
+  bool ascii = true;
+  for (char const c : utf8) ascii &= static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return utf8;
+  return CUniString_AC(utf8).ToMacRoman();
+}
 
 std::string ShortenFontName(const std::string& name) {
   if (name.size() <= kFontNameMax) return name;
@@ -180,16 +194,23 @@ void ODReadDimStyles(const kit::Database& db) {
 uint32_t ODToZunLayer(const std::string& layerName) {
   LCalque* layers = gNewZunBDD != nullptr ? gNewZunBDD->GetListeCalque() : nullptr;
   if (layers == nullptr) return 1;
-  std::string const name = StoredName(ToSystemText(layerName));
+  std::string name = ToSystemText(layerName);
+  if (name.size() >= zun::kNameFieldSize) name.resize(zun::kNameFieldSize - 1);
   LayerLookup& lookup = Layers();
   if (lookup.list != layers || lookup.count != layers->GetNbElem()) Rebuild(lookup, layers);
+  else if (lookup.lastId != 0 && name == lookup.lastName && IsLayerNamed(layers, lookup.lastId, name))
+    return lookup.lastId;
   auto it = lookup.ids.find(name);
   if (it != lookup.ids.end() && it->second != 0 && !IsLayerNamed(layers, it->second, name)) {
     // The list changed under the same count: read it again.
     Rebuild(lookup, layers);
     it = lookup.ids.find(name);
   }
-  if (it != lookup.ids.end() && it->second != 0) return it->second;
+  if (it != lookup.ids.end() && it->second != 0) {
+    lookup.lastName = name;
+    lookup.lastId = it->second;
+    return it->second;
+  }
   if (it == lookup.ids.end()) {
     ZunPrintf("Layer \"%s\" is not in the document: its entities go on layer 1", name.c_str());
     lookup.ids.emplace(name, 0);

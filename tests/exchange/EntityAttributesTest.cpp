@@ -126,3 +126,32 @@ TEST_F(EntityAttributes, LayerZeroMembersTakeTheReferencesLayer) {
   ex::ODLeaveBlockReference(false, 0, 0, 0);
   check("after the references", onZero, zero);
 }
+
+// Entities of a run share their layer: what is found for one must still follow the drawing, the
+// layer's erasure and a rename, asked for the same name again.
+TEST_F(EntityAttributes, LayerOfTheLastEntityFollowsTheDrawingAndItsTable) {
+  kit::Entity const onRed = Make("RED", kit::Color::ByLayer());
+  EXPECT_EQ(ex::ODToZunColor(onRed), Nearest(255, 0, 0));
+  EXPECT_EQ(ex::ODToZunLineStyle(onRed), 4);
+
+  // Another drawing whose RED is green, continuous: made while the first still lives, so at
+  // another address, and after it is gone, perhaps at the same one.
+  for (int round = 0; round < 2; ++round) {
+    auto other = kit::Database::NewDrawing();
+    other->addLayer("RED")->color = kit::Color::FromIndex(3);
+    if (round == 1) db.reset();
+    ex::gConversion.drawing = other.get();
+    EXPECT_EQ(ex::ODToZunColor(onRed), Nearest(0, 255, 0)) << round;
+    EXPECT_EQ(ex::ODToZunLineStyle(onRed), 0) << round;
+    // Erased, the layer is no longer found: the entity shows black, as on a missing layer.
+    other->layers().find("RED")->erased = true;
+    EXPECT_EQ(ex::ODToZunColor(onRed), Nearest(0, 0, 0)) << round;
+    // A second RED after it, blue, is the one found now; renamed away, none is.
+    kit::LayerRecord* second = other->layers().add("RED");
+    second->color = kit::Color::FromIndex(5);
+    EXPECT_EQ(ex::ODToZunColor(onRed), Nearest(0, 0, 255)) << round;
+    other->layers().rename(second, "GREY");
+    EXPECT_EQ(ex::ODToZunColor(onRed), Nearest(0, 0, 0)) << round;
+    ex::gConversion.drawing = nullptr;
+  }
+}

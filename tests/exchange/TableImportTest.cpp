@@ -189,6 +189,14 @@ TEST(TableImport, EntityLayerLookUpFollowsTheDocumentAndTellsOfAMissingLayerOnce
     LCalque* layers = host.base.GetListeCalque();
     uint32_t const c = layers->AddECalque("C");
     EXPECT_EQ(ex::ODToZunLayer("C"), c);
+    // Renamed under the same count, right after it was answered: the old name is not answered
+    // again, the new one is.
+    EXPECT_EQ(ex::ODToZunLayer("B"), 3u);
+    static_cast<ECalque*>(layers->GetElement(3))->SetName("Z");
+    layers->Unlock();
+    EXPECT_EQ(ex::ODToZunLayer("B"), 1u);
+    EXPECT_EQ(ex::ODToZunLayer("Z"), 3u);
+    EXPECT_EQ(ex::ODToZunLayer("Z"), 3u);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(ex::ODToZunLayer("MISSING"), 1u);
     ex::FinConversionACAD();
   }

@@ -1,5 +1,6 @@
 #include "exchange/kit/Database.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 
@@ -107,7 +108,10 @@ Handle Dictionary::find(std::string_view key) const {
   return 0;
 }
 
-Database::Database() = default;
+Database::Database() {
+  static std::atomic<uint64_t> made{0};
+  serial_ = ++made;
+}
 
 namespace {
 
@@ -223,21 +227,51 @@ Dictionary& Database::namedObjects() {
 Dictionary* Database::groupDictionary() { return objectAs<Dictionary>(namedObjects().find("ACAD_GROUP")); }
 
 DbObject* Database::object(Handle handle) const {
-  if (handle == 0) return nullptr;
-  auto const it = byHandle_.find(handle);
-  return it == byHandle_.end() ? nullptr : it->second;
+  return handle == 0 ? nullptr : byHandle_.find(handle);
 }
 
 void Database::index(DbObject& object) {
-  if (object.handle != 0) {
-    auto const [it, inserted] = byHandle_.emplace(object.handle, &object);
-    if (inserted || it->second == &object) {
-      reserveHandlesUpTo(object.handle);
-      return;
-    }
+  if (object.handle != 0 && byHandle_.insert(object.handle, &object) == &object) {
+    reserveHandlesUpTo(object.handle);
+    return;
   }
   object.handle = nextHandle_++;
-  byHandle_[object.handle] = &object;
+  byHandle_.assign(object.handle, &object);
+}
+
+void HandleIndex::reserve(std::size_t objects) {
+  std::size_t slots = 16;
+  while (slots < 2 * objects) slots *= 2;
+  if (slots > slots_.size()) rehash(slots);
+}
+
+DbObject* HandleIndex::place(Handle handle, DbObject* object, bool replace) {
+  if (2 * (used_ + 1) > slots_.size()) rehash(slots_.empty() ? 16 : 2 * slots_.size());
+  for (std::size_t i = slot(handle);; i = (i + 1) & mask()) {
+    Slot& s = slots_[i];
+    if (s.handle == handle) {
+      if (replace) s.object = object;
+      return s.object;
+    }
+    if (s.handle == 0) {
+      s = {handle, object};
+      ++used_;
+      return object;
+    }
+  }
+}
+
+void HandleIndex::rehash(std::size_t slots) {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(slots, Slot{});
+  shift_ = 64;
+  for (std::size_t n = slots; n > 1; n /= 2) --shift_;
+  for (const Slot& s : old) {
+    if (s.handle == 0) continue;
+    std::size_t i = slot(s.handle);
+    while (slots_[i].handle != 0) i = (i + 1) & mask();
+    slots_[i] = s;
+  }
 }
 
 }  // namespace kit

@@ -96,6 +96,28 @@ class DimStyleRecord : public SymbolRecord {
 // application ids): kept by name and handle.
 class OtherRecord : public SymbolRecord {};
 
+bool EqualNoCase(std::string_view a, std::string_view b);
+
+// Hash and equality of names as the formats compare them: ASCII letters without regard to case.
+// The hash is left without noexcept on purpose: the standard library then keeps each key's hash
+// beside it, where it would otherwise hash the names of the records it walks past at every look-up.
+struct NoCaseHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : name) {
+      auto u = static_cast<unsigned char>(c);
+      if (u >= 'a' && u <= 'z') u = static_cast<unsigned char>(u - 32);
+      h = (h ^ u) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+};
+struct NoCaseEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept { return EqualNoCase(a, b); }
+};
+
 template <class Record>
 class SymbolTable {
  public:
@@ -116,10 +138,25 @@ class SymbolTable {
 
  private:
   void indexRecord(Record* record);
+  // The records of one name in table order: the first held in place, as most names have one
+  // record only, the others after it.
+  struct Named {
+    Record* first = nullptr;
+    std::vector<Record*> more;
+    std::vector<Record*> all() const {
+      std::vector<Record*> list{first};
+      list.insert(list.end(), more.begin(), more.end());
+      return list;
+    }
+    void assign(const std::vector<Record*>& list) {
+      first = list.front();
+      more.assign(list.begin() + 1, list.end());
+    }
+  };
   std::vector<std::unique_ptr<Record>> records_;
-  // Records by their case-folded name, in table order, and by handle: drawings with tens of
-  // thousands of blocks or layers look names up once per entity.
-  std::unordered_map<std::string, std::vector<Record*>> byName_;
+  // Records by their name compared without regard to case, and by handle: drawings with tens of
+  // thousands of blocks or layers look names up once per entity, so the look-up makes no key.
+  std::unordered_map<std::string, Named, NoCaseHash, NoCaseEqual> byName_;
   std::unordered_map<Handle, Record*> byHandle_;
 };
 
@@ -155,9 +192,47 @@ class GenericObject : public DbObject {
   std::string dxfName;
 };
 
+// Objects by handle, for every object of a drawing: open addressing over a table of a power of two
+// slots, at most half of them taken, so that a drawing of millions of entities indexes each without
+// an allocation of its own. Handle 0 is never a key.
+class HandleIndex {
+ public:
+  DbObject* find(Handle handle) const {
+    if (slots_.empty()) return nullptr;
+    for (std::size_t i = slot(handle);; i = (i + 1) & mask()) {
+      if (slots_[i].handle == handle) return slots_[i].object;
+      if (slots_[i].handle == 0) return nullptr;
+    }
+  }
+  // Adds the object unless the handle has one: the object the index then holds for it.
+  DbObject* insert(Handle handle, DbObject* object) { return place(handle, object, false); }
+  // Gives the handle this object, in place of any other.
+  void assign(Handle handle, DbObject* object) { place(handle, object, true); }
+  // Room for so many objects without growing.
+  void reserve(std::size_t objects);
+
+ private:
+  struct Slot {
+    Handle handle = 0;
+    DbObject* object = nullptr;
+  };
+  std::size_t mask() const { return slots_.size() - 1; }
+  std::size_t slot(Handle handle) const {
+    return static_cast<std::size_t>((handle * 0x9E3779B97F4A7C15ull) >> shift_) & mask();
+  }
+  DbObject* place(Handle handle, DbObject* object, bool replace);
+  void rehash(std::size_t slots);
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  int shift_ = 64;
+};
+
 class Database {
  public:
   Database();
+  // A number no other database of the process has had: what a reader keeps of a database between
+  // two calls is known to belong to this one.
+  uint64_t serial() const { return serial_; }
   // A new drawing with the default contents every writer needs: layer "0", linetypes ByBlock,
   // ByLayer and CONTINUOUS, text and dimension style "Standard", the active viewport, the
   // application id ACAD, model and paper space, and the group dictionary.
@@ -262,22 +337,22 @@ class Database {
   std::map<std::string, SymbolTable<OtherRecord>> others_;
   std::vector<std::unique_ptr<DbObject>> objects_;
   Handle namedObjects_ = 0;
-  std::unordered_map<Handle, DbObject*> byHandle_;
+  HandleIndex byHandle_;
   Handle nextHandle_ = 1;
   std::vector<std::string> warnings_;
   ReadState readState_;
+  uint64_t serial_;
 };
-
-bool EqualNoCase(std::string_view a, std::string_view b);
 
 // The key names are indexed by: ASCII letters in upper case, as EqualNoCase compares.
 std::string FoldedName(std::string_view name);
 
 template <class Record>
 Record* SymbolTable<Record>::find(std::string_view name) const {
-  auto const it = byName_.find(FoldedName(name));
+  auto const it = byName_.find(name);
   if (it == byName_.end()) return nullptr;
-  for (Record* r : it->second)
+  if (!it->second.first->erased) return it->second.first;
+  for (Record* r : it->second.more)
     if (!r->erased) return r;
   return nullptr;
 }
@@ -291,7 +366,9 @@ Record* SymbolTable<Record>::findByHandle(Handle h) const {
 
 template <class Record>
 void SymbolTable<Record>::indexRecord(Record* record) {
-  byName_[FoldedName(record->name)].push_back(record);
+  auto const [it, made] = byName_.try_emplace(record->name);
+  if (made) it->second.first = record;
+  else it->second.more.push_back(record);
   if (record->handle != 0) byHandle_[record->handle] = record;
 }
 
@@ -317,29 +394,34 @@ void SymbolTable<Record>::append(std::unique_ptr<Record> record) {
 
 template <class Record>
 void SymbolTable<Record>::rename(Record* record, std::string name) {
-  auto const it = byName_.find(FoldedName(record->name));
+  auto const it = byName_.find(std::string_view(record->name));
   bool member = false;
   if (it != byName_.end()) {
-    auto& list = it->second;
+    std::vector<Record*> list = it->second.all();
     auto const at = std::find(list.begin(), list.end(), record);
     if (at != list.end()) {
       member = true;
       list.erase(at);
       if (list.empty()) byName_.erase(it);
+      else it->second.assign(list);
     }
   }
   record->name = std::move(name);
   if (!member) return;
   // Its place among records of the new name follows the table's order.
-  auto& list = byName_[FoldedName(record->name)];
-  list.push_back(record);
-  if (list.size() > 1) {
-    std::unordered_map<const Record*, std::size_t> position;
-    for (std::size_t i = 0; i < records_.size(); ++i)
-      for (Record* r : list)
-        if (records_[i].get() == r) position[r] = i;
-    std::sort(list.begin(), list.end(), [&position](Record* a, Record* b) { return position[a] < position[b]; });
+  auto const [named, made] = byName_.try_emplace(record->name);
+  if (made) {
+    named->second.first = record;
+    return;
   }
+  std::vector<Record*> list = named->second.all();
+  list.push_back(record);
+  std::unordered_map<const Record*, std::size_t> position;
+  for (std::size_t i = 0; i < records_.size(); ++i)
+    for (Record* r : list)
+      if (records_[i].get() == r) position[r] = i;
+  std::sort(list.begin(), list.end(), [&position](Record* a, Record* b) { return position[a] < position[b]; });
+  named->second.assign(list);
 }
 
 template <class Record>
@@ -347,11 +429,12 @@ void SymbolTable<Record>::moveToFront(const Record* record) {
   auto const it = std::find_if(records_.begin(), records_.end(), [record](const auto& r) { return r.get() == record; });
   if (it == records_.end()) return;
   std::rotate(records_.begin(), it, it + 1);
-  auto const named = byName_.find(FoldedName(record->name));
-  if (named == byName_.end()) return;
-  auto& list = named->second;
+  auto const named = byName_.find(std::string_view(record->name));
+  if (named == byName_.end() || named->second.more.empty()) return;
+  std::vector<Record*> list = named->second.all();
   auto const at = std::find(list.begin(), list.end(), record);
   if (at != list.end()) std::rotate(list.begin(), at, at + 1);
+  named->second.assign(list);
 }
 
 }  // namespace kit

@@ -140,6 +140,8 @@ class Reader {
   bool inXdict_ = false;
   bool inEmbedded_ = false;
   std::string subclass_;
+  std::string lastEntityName_;
+  Kind lastEntityKind_ = Kind::kEntity;
   std::vector<std::unique_ptr<BlockRecord>> orphans_;  // second definitions of a block, read and dropped
 };
 
@@ -473,6 +475,8 @@ void Reader::readEntities(BlockRecord* into, bool splitPaperSpace) {
   Polyline* polyline = nullptr;
   BlockRecord* polylineOwner = nullptr;
   BlockReference* insert = nullptr;
+  BlockRecord* modelLayout = nullptr;
+  BlockRecord* paperLayout = nullptr;
   DxfTag t;
   while (tags_.next(t)) {
     if (t.code != 0) continue;
@@ -518,7 +522,14 @@ void Reader::readEntities(BlockRecord* into, bool splitPaperSpace) {
       polyline = static_cast<Polyline*>(e.get());
     else if (e->dxfName == "INSERT")
       insert = static_cast<BlockReference*>(e.get());
-    BlockRecord* target = into ? into : layoutFor(splitPaperSpace && e->paperSpace);
+    BlockRecord* target = into;
+    if (target == nullptr) {
+      // Model and paper space are looked for once per run of entities: no table is read inside it.
+      bool const paper = splitPaperSpace && e->paperSpace;
+      BlockRecord*& layout = paper ? paperLayout : modelLayout;
+      if (layout == nullptr) layout = layoutFor(paper);
+      target = layout;
+    }
     polylineOwner = target;
     target->entities.push_back(std::move(e));
   }
@@ -557,7 +568,12 @@ bool Reader::commonField(Entity& e, const DxfTag& t) {
 }
 
 std::unique_ptr<Entity> Reader::readEntity(std::string_view name) {
-  Kind const kind = KindOfName(name);
+  // Entities come in runs of one kind: the name met last is answered without the table.
+  if (name != lastEntityName_ || lastEntityName_.empty()) {
+    lastEntityName_.assign(name.data(), name.size());
+    lastEntityKind_ = KindOfName(name);
+  }
+  Kind const kind = lastEntityKind_;
   std::unique_ptr<Entity> e = MakeEntity(kind);
   e->kind = kind;
   e->dxfName = std::string(name);
@@ -574,19 +590,23 @@ std::unique_ptr<Entity> Reader::readEntity(std::string_view name) {
     entityField(*e, t);
   }
   tags_.unget();
-  if (auto* p = dynamic_cast<Polyline*>(e.get())) {
+  // The class is the kind's (MakeEntity): no look at the class is needed per entity.
+  if (kind == Kind::kPolyline2d) {
+    auto* p = static_cast<Polyline*>(e.get());
     if (p->flags & 64) p->kind = Kind::kPolyfaceMesh;
     else if (p->flags & 16) p->kind = Kind::kPolygonMesh;
     else if (p->flags & 8) p->kind = Kind::kPolyline3d;
-  } else if (auto* d = dynamic_cast<Dimension*>(e.get()); d && kind == Kind::kDimension) {
+  } else if (kind == Kind::kDimension) {
+    auto* d = static_cast<Dimension*>(e.get());
     static const Kind byType[7] = {Kind::kRotatedDimension,      Kind::kAlignedDimension,
                                    Kind::kAngular2LineDimension, Kind::kDiametricDimension,
                                    Kind::kRadialDimension,       Kind::kAngular3PointDimension,
                                    Kind::kOrdinateDimension};
     int const type = d->dimType & 7;
     d->kind = type < 7 ? byType[type] : Kind::kDimension;
-  } else if (auto* b = dynamic_cast<BlockReference*>(e.get()); b && (b->columns > 1 || b->rows > 1)) {
-    b->kind = Kind::kMInsertBlock;
+  } else if (kind == Kind::kBlockReference) {
+    auto* b = static_cast<BlockReference*>(e.get());
+    if (b->columns > 1 || b->rows > 1) b->kind = Kind::kMInsertBlock;
   }
   return e;
 }
@@ -852,12 +872,23 @@ void Reader::finish() {
   db.blocks().moveToFront(model);
   // Older files have no block records: the blocks made them above.
   std::vector<DbObject*> all;
+  // The reader made every entity by its kind (readEntity): the kind tells the class.
   auto addEntity = [&all](Entity& e) {
     all.push_back(&e);
-    if (auto* p = dynamic_cast<Polyline*>(&e))
-      for (auto& v : p->vertices) all.push_back(v.get());
-    if (auto* b = dynamic_cast<BlockReference*>(&e))
-      for (auto& a : b->attributes) all.push_back(a.get());
+    switch (e.kind) {
+      case Kind::kPolyline2d:
+      case Kind::kPolyline3d:
+      case Kind::kPolyfaceMesh:
+      case Kind::kPolygonMesh:
+        for (auto& v : static_cast<Polyline&>(e).vertices) all.push_back(v.get());
+        break;
+      case Kind::kBlockReference:
+      case Kind::kMInsertBlock:
+        for (auto& a : static_cast<BlockReference&>(e).attributes) all.push_back(a.get());
+        break;
+      default:
+        break;
+    }
   };
   for (auto& r : db.layers().records()) all.push_back(r.get());
   for (auto& r : db.linetypes().records()) all.push_back(r.get());
@@ -881,8 +912,9 @@ void Reader::finish() {
   for (DbObject* o : all) {
     Handle const before = o->handle;
     db.index(*o);
-    // Model and paper space made by the reader above are not the file's.
-    bool const made = dynamic_cast<BlockRecord*>(o) && before == 0;
+    // Model and paper space made by the reader above are not the file's. Entities, all of a kind
+    // of their own, are no block records: the class is looked at for the other objects only.
+    bool const made = before == 0 && o->kind == Kind::kObject && dynamic_cast<BlockRecord*>(o) != nullptr;
     if (before != o->handle && !made) ++given;
   }
   for (auto& r : db.blocks().records()) {

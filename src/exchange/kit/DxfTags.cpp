@@ -1,5 +1,6 @@
 #include "exchange/kit/DxfTags.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -16,6 +17,31 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
   return s;
+}
+
+// Most numbers of a drawing are a few digits with a point: read here exactly as the general parse
+// reads them. A value of at most 2^53 with at most 19 digits and a power of ten up to 10^19 are
+// both exact as doubles, so that their quotient, rounded once, is the correctly rounded number.
+// Anything else (an exponent, more digits, other characters) is left to the general parse.
+bool PlainDecimal(const char* p, const char* end, double& out) {
+  static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                     1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+  bool const negative = p < end && *p == '-';
+  p += negative;
+  uint64_t mantissa = 0;
+  int digits = 0, fraction = 0;
+  for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  if (digits == 0 || digits > 19) return false;
+  if (p < end && *p == '.') {
+    for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++fraction) {
+      if (digits + fraction >= 19) return false;
+      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    }
+  }
+  if (p != end || mantissa > (uint64_t{1} << 53)) return false;
+  double const v = static_cast<double>(mantissa) / kTens[fraction];
+  out = negative ? -v : v;
+  return true;
 }
 
 }  // namespace
@@ -38,6 +64,7 @@ double DxfTag::asReal() const {
   double v = 0;
   const char* first = t.data();
   if (!t.empty() && *first == '+') ++first;
+  if (PlainDecimal(first, t.data() + t.size(), v)) return v;
   auto const r = std::from_chars(first, t.data() + t.size(), v);
   if (r.ec != std::errc() || !std::isfinite(v)) return 0.0;
   return v;
@@ -79,24 +106,22 @@ DxfTagReader::DxfTagReader(std::string_view bytes) : bytes_(bytes) {
   }
 }
 
-bool DxfTagReader::next(DxfTag& tag) {
-  if (pending_) {
-    pending_ = false;
-    tag = last_;
-    return last_.code >= 0;
-  }
-  bool const ok = binary_ ? nextBinary(tag) : nextAscii(tag);
-  if (!ok) tag.code = -1;
-  last_ = tag;
-  return ok;
-}
-
 bool DxfTagReader::line(std::string_view& out) {
   if (pos_ >= bytes_.size()) return false;
   std::size_t const start = pos_;
-  auto const* nl = static_cast<const char*>(std::memchr(bytes_.data() + pos_, '\n', bytes_.size() - pos_));
-  std::size_t end = nl ? static_cast<std::size_t>(nl - bytes_.data()) : bytes_.size();
-  pos_ = nl ? end + 1 : end;
+  std::size_t const size = bytes_.size();
+  const char* const b = bytes_.data();
+  // Most lines are a few characters: looked through here, the longer ones by memchr.
+  std::size_t end = start;
+  std::size_t const near = std::min(size, start + 24);
+  while (end < near && b[end] != '\n') ++end;
+  bool found = end < near;
+  if (!found && end < size) {
+    auto const* nl = static_cast<const char*>(std::memchr(b + end, '\n', size - end));
+    found = nl != nullptr;
+    end = found ? static_cast<std::size_t>(nl - b) : size;
+  }
+  pos_ = found ? end + 1 : end;
   ++line_;
   if (end > start && bytes_[end - 1] == '\r') --end;
   out = bytes_.substr(start, end - start);
@@ -104,13 +129,54 @@ bool DxfTagReader::line(std::string_view& out) {
 }
 
 bool DxfTagReader::nextAscii(DxfTag& tag) {
+  // Most code lines are a few digits after some spaces, ending the line: read as they are
+  // scanned, the general path below takes every other form.
+  {
+    std::size_t const size = bytes_.size();
+    const char* const b = bytes_.data();
+    std::size_t i = pos_;
+    while (i < size && b[i] == ' ') ++i;
+    std::size_t const first = i;
+    int code = 0;
+    while (i < size && i - first < 4 && b[i] >= '0' && b[i] <= '9') code = code * 10 + (b[i++] - '0');
+    if (i > first && code <= 1071 && i < size) {
+      std::size_t end = 0;
+      if (b[i] == '\n') end = i + 1;
+      else if (b[i] == '\r' && i + 1 < size && b[i + 1] == '\n') end = i + 2;
+      if (end != 0) {
+        pos_ = end;
+        ++line_;
+        std::string_view value;
+        if (!line(value)) {
+          damaged_ = true;
+          return false;
+        }
+        tag.code = code;
+        tag.raw = value;
+        tag.typed = false;
+        return true;
+      }
+    }
+  }
   for (;;) {
     std::string_view codeLine;
     if (!line(codeLine)) return false;
-    std::string_view const t = Trim(codeLine);
+    // Most code lines are one to four digits, some with spaces before them: read without the
+    // general number parse.
+    std::size_t i = 0;
+    std::size_t const n = codeLine.size();
+    while (i < n && IsSpace(codeLine[i])) ++i;
+    bool const negative = i < n && codeLine[i] == '-';
+    i += negative;
+    std::size_t const first = i;
     int code = 0;
-    auto const r = std::from_chars(t.data(), t.data() + t.size(), code);
-    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || code < 0 || code > 1071) {
+    while (i < n && codeLine[i] >= '0' && codeLine[i] <= '9') {
+      code = code * 10 + (codeLine[i++] - '0');
+      if (code > 1071) code = 1072;  // no group code: kept from growing
+    }
+    std::size_t const digits = i - first;
+    while (i < n && IsSpace(codeLine[i])) ++i;
+    if (digits == 0 || i != n || code > 1071 || (negative && code != 0)) {
       // Not a group code: skip the line and look for the next pair.
       damaged_ = true;
       continue;

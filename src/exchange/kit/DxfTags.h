@@ -30,8 +30,20 @@ class DxfTagReader {
  public:
   explicit DxfTagReader(std::string_view bytes);
   bool isBinary() const { return binary_; }
-  // The next tag; false at the end of the bytes or where they stop making tags.
-  bool next(DxfTag& tag);
+  // The next tag; false at the end of the bytes or where they stop making tags. Inline: the
+  // readers ask for every tag of a drawing.
+  bool next(DxfTag& tag) {
+    if (pending_) {
+      pending_ = false;
+      tag = last_;
+      return last_.code >= 0;
+    }
+    // Read in place and copied out once.
+    bool const ok = binary_ ? nextBinary(last_) : nextAscii(last_);
+    if (!ok) last_.code = -1;
+    tag = last_;
+    return ok;
+  }
   // Gives the last tag back, to be read again by the next call.
   void unget() { pending_ = true; }
   // Where the reader stands, for warnings: a line for ASCII, a byte offset for binary.

@@ -2,8 +2,11 @@
 // fixture script put in, on every sample drawing, and on damaged and hostile input.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <random>
 #include <filesystem>
 #include <set>
 #include <fstream>
@@ -14,6 +17,7 @@
 #include "KitTestTools.h"
 #include "exchange/kit/DxfReader.h"
 #include "exchange/kit/Dump.h"
+#include "exchange/kit/DxfTags.h"
 #include "exchange/kit/OdError.h"
 #include "exchange/kit/TextCodec.h"
 
@@ -318,6 +322,71 @@ TEST(KitDxfReaderHostile, BytesWithoutDxfAreRefused) {
     ADD_FAILURE();
   } catch (const kit::OdError& e) {
     EXPECT_EQ(e.code(), kit::ErrorCode::kCantOpenFile);
+  }
+}
+
+// A group code line in each form a writer may give it: read as its number, or skipped with the
+// stream marked damaged.
+TEST(KitDxfTags, GroupCodeLinesInEveryForm) {
+  struct Case {
+    const char* line;
+    int code;  // -1: no group code
+  };
+  const Case cases[] = {
+      {"10", 10},   {"  10", 10},  {"10\r", 10}, {"0010", 10},  {"10 ", 10},   {"\t10", 10}, {" 10 \r", 10},
+      {"-0", 0},    {"1071", 1071}, {"0", 0},     {"999", 999},  {"1072", -1},  {"10720", -1}, {"1 0", -1},
+      {"", -1},     {"-1", -1},    {"+5", -1},    {"x", -1},     {"  ", -1},    {"99999999999", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("code line \"") + c.line + "\"");
+    std::string const bytes = std::string(c.line) + "\nvalue\n0\nEOF\n";
+    kit::DxfTagReader reader(bytes);
+    kit::DxfTag tag;
+    ASSERT_TRUE(reader.next(tag));
+    if (c.code >= 0) {
+      EXPECT_EQ(tag.code, c.code);
+      EXPECT_EQ(tag.raw, "value");
+      EXPECT_FALSE(reader.damaged());
+    } else {
+      // The bad line and its value, no group code either, are skipped.
+      EXPECT_EQ(tag.code, 0);
+      EXPECT_EQ(tag.raw, "EOF");
+      EXPECT_TRUE(reader.damaged());
+    }
+  }
+}
+
+// Numbers read bit for bit as the general parse reads them, whatever path a number takes: the
+// forms writers give, the edges of exactness, and many random decimals.
+TEST(KitDxfTags, NumbersReadAsTheGeneralParse) {
+  auto reference = [](std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double v = 0;
+    auto const r = std::from_chars(text.data(), text.data() + text.size(), v);
+    return r.ec != std::errc() || !std::isfinite(v) ? 0.0 : v;
+  };
+  std::vector<std::string> texts = {
+      "0", "0.0", "-0.0", "1", "1.", "-1.5", "+2.25", " 3.125 ", "0.1", "0.3", "123456.789", "9007199254740992",
+      "9007199254740993", "9007199254740993.0", "1234567890123456789", "12345678901234567890", "0.000000000000000001",
+      "1.0000000000000000001", "1e5", "1.5E-3", ".5", "-.5", "5.5.5", "12abc", "-", "", ".", "inf", "nan", "1e400",
+      "0.30000000000000004", "4503599627370497.5", "123.4567890123456789"};
+  std::mt19937_64 random(20261219);
+  for (int k = 0; k < 20000; ++k) {
+    int const whole = static_cast<int>(random() % 12), fraction = static_cast<int>(random() % 12);
+    std::string text = random() % 2 ? "-" : "";
+    for (int i = 0; i < std::max(1, whole); ++i) text += static_cast<char>('0' + random() % 10);
+    if (fraction > 0) text += '.';
+    for (int i = 0; i < fraction; ++i) text += static_cast<char>('0' + random() % 10);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    kit::DxfTag tag;
+    tag.code = 10;
+    tag.raw = text;
+    double const got = tag.asReal(), want = reference(text);
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "\"" << text << "\" read as " << got << ", not " << want;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "exchange/kit/Database.h"
 
@@ -87,6 +88,41 @@ TEST(KitSymbolTable, HandlesFindTheLastRecordAddedWithThem) {
   // A record given another handle since is not found under its old one.
   table.records()[0]->handle = 0x30;
   EXPECT_EQ(table.findByHandle(0x20), nullptr);
+}
+
+// Every object of a drawing by handle: the first object of a handle keeps it, one that comes with a
+// taken handle or none gets the next free one, and all stay found as the index grows past its
+// first tables, handles that share their low or high bits included.
+TEST(KitDatabaseIndex, ObjectsKeepTheirHandlesAndTheRestGetFreeOnes) {
+  kit::Database db;
+  std::vector<std::unique_ptr<kit::GenericObject>> objects;
+  auto add = [&](kit::Handle handle) {
+    objects.push_back(std::make_unique<kit::GenericObject>());
+    objects.back()->handle = handle;
+    db.index(*objects.back());
+    return objects.back().get();
+  };
+  kit::GenericObject* first = add(0x2A);
+  kit::GenericObject* taken = add(0x2A);
+  kit::GenericObject* none = add(0);
+  EXPECT_EQ(first->handle, 0x2Au);
+  EXPECT_EQ(db.object(0x2A), first);
+  EXPECT_GT(taken->handle, 0x2Au);
+  EXPECT_GT(none->handle, taken->handle);
+  EXPECT_EQ(db.object(taken->handle), taken);
+  EXPECT_EQ(db.object(none->handle), none);
+  // Indexed again, an object keeps its handle.
+  db.index(*first);
+  EXPECT_EQ(first->handle, 0x2Au);
+  EXPECT_EQ(db.object(0), nullptr);
+  EXPECT_EQ(db.object(0x29), nullptr);
+  // Thousands more, by strides of a power of two and near the top of the range: each is found.
+  std::vector<kit::GenericObject*> many;
+  for (kit::Handle k = 1; k <= 5000; ++k) many.push_back(add(k << 20));
+  for (kit::Handle k = 1; k <= 100; ++k) many.push_back(add(~kit::Handle{0} - k));
+  for (kit::GenericObject* o : many) EXPECT_EQ(db.object(o->handle), o);
+  EXPECT_EQ(db.object(first->handle), first);
+  EXPECT_EQ(db.object(3u << 19), nullptr);
 }
 
 }  // namespace
