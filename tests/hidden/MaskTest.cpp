@@ -392,7 +392,9 @@ TEST_F(MaskTest, PlaneSetCutsASegmentAsTheMergeOfItsPlanesCuts) {
         if (merged.VisibleGlobal() == f->GetVue()) break;
       }
       EXPECT_EQ(Runs(cut), Runs(merged));
-      if (merged.VisibleGlobal() != kPartial) EXPECT_EQ(cut.VisibleGlobal(), merged.VisibleGlobal());
+      if (merged.VisibleGlobal() != kPartial) {
+        EXPECT_EQ(cut.VisibleGlobal(), merged.VisibleGlobal());
+      }
     }
   }
   EXPECT_TRUE(AnomalyCodes().empty());
