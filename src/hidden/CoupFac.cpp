@@ -108,8 +108,8 @@ CodeVoir DecoupFac::VisibleGlobal() const {
   for (int32_t i = 0; i + 2 < n; i = Apres(t, i)) {
     hidden = hidden || t[i] == zun::kHidden;
     visible = visible || t[i] == zun::kVisible;
+    if (hidden && visible) return zun::kPartial;
   }
-  if (hidden && visible) return zun::kPartial;
   if (hidden) return zun::kHidden;
   return visible ? zun::kVisible : zun::kPartial;
 }
