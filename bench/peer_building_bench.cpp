@@ -8,7 +8,8 @@
 // iterations of our whole run and phases, the peer's exact phase (load and hide) and whole
 // pipeline, and the ratio of ours to the peer's exact phase (goal at most 1/5 at 4 storeys, 1/10
 // at 16). A case with the
-// sun's shadows (45 degrees north, day 80, 15:00) adds the shadow pass's time and heap peak.
+// sun's shadows (45 degrees north, day 80, 15:00) adds the shadow pass's time and heap peak; the
+// same run with its faces and no light tells what the shadows add to it.
 // Run scripts/bench-peer to print the ratios, 16 storeys against 4 among them.
 #include <benchmark/benchmark.h>
 
@@ -172,7 +173,7 @@ struct Engine {
   std::string folder;
 };
 
-void WholeRun(benchmark::State& state, bool shadows) {
+void WholeRun(benchmark::State& state, bool faces, bool shadows) {
   static Engine const engine;
   bool const street = state.range(0) == 0;
   int const storeys = static_cast<int>(state.range(1));
@@ -222,7 +223,7 @@ void WholeRun(benchmark::State& state, bool shadows) {
   PersParam& settings = *document->doc.GetPrefDoc()->fPersParam;
   // The street view clips nothing by its cone, however tall the building: the peer sees it whole.
   settings.angleVision.SetAngleDegres(160.0);
-  settings.faces = shadows ? 1 : 0;
+  settings.faces = faces ? 1 : 0;
   settings.modeOmbre = shadows ? 1 : 0;
   if (shadows) {
     settings.jour.Set(sun.jour.Get());
@@ -244,7 +245,7 @@ void WholeRun(benchmark::State& state, bool shadows) {
 
     PrmPers run;
     Building::PrepareRun(run, camera);
-    if (shadows) run.SetAll(1, 1, 1, 1);
+    if (faces) run.SetAll(1, 1, 1, 1);
     TMemo block;
     Silent report;
     int32_t count = 0;
@@ -294,11 +295,13 @@ void WholeRun(benchmark::State& state, bool shadows) {
   std::remove(scene.c_str());
 }
 
-void BM_Building(benchmark::State& state) { WholeRun(state, false); }
-void BM_BuildingWithSun(benchmark::State& state) { WholeRun(state, true); }
+void BM_Building(benchmark::State& state) { WholeRun(state, false, false); }
+void BM_BuildingWithFaces(benchmark::State& state) { WholeRun(state, true, false); }
+void BM_BuildingWithSun(benchmark::State& state) { WholeRun(state, true, true); }
 
 }  // namespace
 
 // view: 0 street (conic), 1 axonometric; storeys.
 BENCHMARK(BM_Building)->Args({0, 4})->Args({1, 4})->Args({0, 16})->Args({1, 16})->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildingWithFaces)->Args({1, 4})->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildingWithSun)->Args({1, 4})->Iterations(9)->Unit(benchmark::kMillisecond);

@@ -32,12 +32,6 @@ int32_t Abs(int32_t n) { return n == std::numeric_limits<int32_t>::min() ? n : (
 double Abs(double x) { return x < 0.0 ? -x : x; }
 short Pair(short n) { return static_cast<short>(n & 1); }
 
-short Signe(double x) {
-  if (x < -0.001) return -1;
-  if (x > 0.001) return 1;
-  return 0;
-}
-
 double ProduitEnCroix(int32_t a, int32_t b, int32_t c, int32_t d) {
   return static_cast<double>(a) * b - static_cast<double>(c) * d;
 }

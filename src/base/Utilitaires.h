@@ -22,8 +22,13 @@ int32_t Abs(int32_t n);
 double Abs(double x);
 short Pair(short n);
 
-// The dead-band sign behind every side test: 0 inside [-0.001, 0.001].
-short Signe(double x);
+// The dead-band sign behind every side test: 0 inside [-0.001, 0.001]. Inline: every cut of every
+// mask asks it for each point.
+inline short Signe(double x) {
+  if (x < -0.001) return -1;
+  if (x > 0.001) return 1;
+  return 0;
+}
 
 double ProduitEnCroix(int32_t a, int32_t b, int32_t c, int32_t d);
 int32_t PGCD(int32_t a, int32_t b);

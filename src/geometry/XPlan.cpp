@@ -86,10 +86,6 @@ bool XPlan::ContientPresque(int32_t n, XPoint3 const* p) const {
   return true;
 }
 
-short XPlan::Sens(XPoint3 const& p) const { return Signe(*this * p); }
-
-short XPlan::Sens(XVecteur3 const& v) const { return Signe(*this * v); }
-
 CodeVoir XPlan::Voir(int32_t n, XPoint3 const* p) const {
   bool visible = false;
   bool hidden = false;

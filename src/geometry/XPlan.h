@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "base/Utilitaires.h"
 #include "geometry/CodeVoir.h"
 #include "geometry/PVX.h"
 #include "geometry/XPoint3.h"
@@ -90,8 +91,8 @@ class XPlan : public CP {
   bool EstOrtho(XVecteur3 const& v) const { return fNormal.EstParallele(v); }
 
   // Sides: +1 visible, -1 hidden, 0 within the dead band.
-  short Sens(XPoint3 const& p) const;
-  short Sens(XVecteur3 const& v) const;
+  short Sens(XPoint3 const& p) const { return Signe(*this * p); }
+  short Sens(XVecteur3 const& v) const { return Signe(*this * v); }
   short Sens(PVec3 const& o) const;
   CodeVoir Voir(XPoint3 const& p) const { return CodeDuSens(Sens(p)); }
   CodeVoir Voir(XVecteur3 const& v) const { return CodeDuSens(Sens(v)); }

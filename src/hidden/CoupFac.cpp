@@ -13,6 +13,19 @@ namespace {
 
 constexpr char kDecoup[] = "DecoupFac";
 constexpr char kClasse[] = "CoupFac";
+
+// The temporary of merges and copies, as large as the largest surplus slot and more. It is left
+// unset, as only the values in use are ever read: clearing its 32 kilobytes for every merge of
+// two partial faces cost more than the merge itself.
+class CoupFacTemp : public CoupFac {
+ public:
+  static constexpr int32_t kCapacite = CoupFacE4::kCapacite;
+  CoupFacTemp() { SetMaxCoupure(kCapacite); }
+
+ private:
+  int32_t fReste[kCapacite - kMinCoupure];
+};
+static_assert(sizeof(CoupFacTemp) == sizeof(CoupFacE4));
 constexpr int32_t E = CoupSeg::kFin;
 // Crossing levels listed in one band at most.
 constexpr int32_t kMaxNiveaux = 100;
@@ -95,8 +108,8 @@ CodeVoir DecoupFac::VisibleGlobal() const {
   for (int32_t i = 0; i + 2 < n; i = Apres(t, i)) {
     hidden = hidden || t[i] == zun::kHidden;
     visible = visible || t[i] == zun::kVisible;
+    if (hidden && visible) return zun::kPartial;
   }
-  if (hidden && visible) return zun::kPartial;
   if (hidden) return zun::kHidden;
   return visible ? zun::kVisible : zun::kPartial;
 }
@@ -571,7 +584,7 @@ void CoupFac::Init(CoupFac const& source) {
   if (s == this) return;
   if (fEtat == zun::kInSurplus && s == GetCoup()) {
     // Copying from our own slot, which is freed below: read it first.
-    CoupFacE4 copy;
+    CoupFacTemp copy;
     copy.Init(*s);
     Init(copy);
     return;
@@ -969,7 +982,7 @@ void CoupFac::AjouterPA(CoupFac const& b, CodeVoir d) {
 }
 
 void CoupFac::GereFusion(CoupFac const& a, CoupFac const& b, CodeVoir d) {
-  CoupFacE4 tmp;
+  CoupFacTemp tmp;
   tmp.Fusion(a, b, d);
   Placer(tmp);
 }
@@ -997,7 +1010,7 @@ void CoupFac::AjouterConcave(CoupFac const& b) {
     Inverser();
     return;
   }
-  CoupFacE4 tmp;
+  CoupFacTemp tmp;
   tmp.fEtat = zun::kPartial;
   tmp.fDecoup.FusionConcave(GetCoup()->fDecoup, b.GetCoup()->fDecoup);
   Placer(tmp);

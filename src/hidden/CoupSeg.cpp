@@ -41,6 +41,12 @@ void CoupSeg::SetND() {
 void CoupSeg::Init(CodeVoir v) {
   SetND();
   fEtat = v;
+  if (v == zun::kPartial) {
+    // Partial without a breakpoint given: the closing end alone, nothing visible, rather than
+    // whatever the record held before.
+    Tab()[0] = kFin;
+    fNb = 1;
+  }
 }
 
 void CoupSeg::Init(int32_t a, int32_t b) {

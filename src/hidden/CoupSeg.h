@@ -157,7 +157,9 @@ class CoupSegE : public CoupSeg {
   CoupSegE() { SetMaxCoupure(kCapacite); }
 
  private:
-  int32_t fReste[kCapacite - kMinCoupure] = {};
+  // Left unset: only the breakpoints in use are ever read, and a merge temporary is made for every
+  // cut of every mask.
+  int32_t fReste[kCapacite - kMinCoupure];
 };
 
 // Header of a surplus table; its slots follow it, slot i at the first slot + i x slot size. The

@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "hidden/ArretCompte.h"
+#include "hidden/CoupFac.h"
+#include "hidden/CoupSeg.h"
 #include "hidden/Envelope.h"
 #include "hidden/PersObj.h"
 
@@ -274,4 +276,39 @@ void EqIndex::PartVisible(PersObj& obj) const {
     fMembres[static_cast<size_t>(k)]->PartVisible(obj, box);
     if (seg && obj.VisibleGlobal() == zun::kHidden) return;
   }
+}
+
+template <class Tmp, class Out, class CutOne>
+void EqIndex::CouperCandidats(Envelope const& box, Out& out, CutOne const& cutOne) const {
+  CodeVoir const vue = fListe.GetVue();
+  CodeVoir const complement = fListe.GetVueC();
+  out.Init(complement);
+  Candidats(box, fCandidats);
+  Tmp tmp;
+  for (int32_t k : fCandidats) {
+    tmp.Init(complement);
+    cutOne(*fMembres[static_cast<size_t>(k)], tmp);
+    out.AjouterPA(tmp, vue);
+    if (out.VisibleGlobal() == vue) return;
+  }
+}
+
+void EqIndex::Couper(XPoint3 const* seg, CoupSeg& out) const {
+  if (!fActif || fListe.EstVide()) {
+    fListe.Couper(seg, out);
+    return;
+  }
+  Envelope box;
+  box.Init(seg[0], seg[1]);
+  CouperCandidats<CoupSegE>(box, out, [&](EqPers const& m, CoupSeg& tmp) { m.Couper(seg, tmp); });
+}
+
+void EqIndex::Couper(XPoint3 const* face, CoupFac& out) const {
+  if (!fActif || fListe.EstVide()) {
+    fListe.Couper(face, out);
+    return;
+  }
+  Envelope box;
+  box.Init(4, face);
+  CouperCandidats<CoupFac>(box, out, [&](EqPers const& m, CoupFac& tmp) { m.Couper(face, tmp); });
 }

@@ -65,14 +65,17 @@ class EqIndex : public EqPers {
   CodeVoir ExactVoirNP(int32_t n, XPoint3 const* p) const override { return fListe.ExactVoirNP(n, p); }
   CodeVoir ExactVoirB(XPoint3 const* seg) const override { return fListe.ExactVoirB(seg); }
   CodeVoir ExactVoirC(PCercle const& c) const override { return fListe.ExactVoirC(c); }
-  void Couper(XPoint3 const* seg, CoupSeg& out) const override { fListe.Couper(seg, out); }
+  // A segment or a face is cut by the masks its box meets, merged as the whole list merges them.
+  void Couper(XPoint3 const* seg, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override { fListe.Couper(c, out); }
-  void Couper(XPoint3 const* face, CoupFac& out) const override { fListe.Couper(face, out); }
+  void Couper(XPoint3 const* face, CoupFac& out) const override;
   // A group is walked member by member; any other object meets the masks its box meets.
   void PartVisible(PersObj& obj) const override;
 
  private:
   void Construit(std::vector<PrmPers::NoteVolume> const& notes);
+  template <class Tmp, class Out, class CutOne>
+  void CouperCandidats(Envelope const& box, Out& out, CutOne const& cutOne) const;
   // The grid cells a rectangle covers, clamped to the grid; false when it misses the grid.
   bool Cellules(Boite2 const& b, int32_t& i0, int32_t& j0, int32_t& i1, int32_t& j1) const;
 

@@ -1,7 +1,10 @@
 #include "hidden/EqListe.h"
 
+#include <algorithm>
+
 #include "hidden/ArretCompte.h"
 #include "base/BilanPers.h"
+#include "base/Utilitaires.h"
 #include "hidden/CoupFac.h"
 #include "hidden/CoupSeg.h"
 #include "hidden/Envelope.h"
@@ -29,6 +32,74 @@ void CouperParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir
     if (tmp.VisibleGlobal() == byDefault) continue;
     out.AjouterPA(tmp, deciding);
     if (out.VisibleGlobal() == deciding) return;
+  }
+}
+
+// The same for a segment, without a record per plane: each plane's deciding part of the segment
+// is a run from one end (or all of it, or nothing), so that the merge of them all is the run of
+// the deciding answer from the first end to the farthest breakpoint of those runs, and the run
+// from the nearest breakpoint of those from the second end. The breakpoints are the ones each
+// plane's own cut gives, and the record is the one the merges would leave.
+void CouperSegParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir deciding, XPoint3 const* seg,
+                       CoupSeg& out) {
+  bool const visibleDecides = deciding == zun::kVisible && byDefault == zun::kHidden;
+  bool const hiddenDecides = deciding == zun::kHidden && byDefault == zun::kVisible;
+  if (!visibleDecides && !hiddenDecides) {
+    CouperParPlans<CoupSegE>(planes, n, byDefault, deciding, out,
+                             [&](XPlan const& plane, CoupSeg& tmp) { tmp.InitCoup(seg[0], seg[1], plane); });
+    return;
+  }
+  constexpr int32_t kFin = CoupSeg::kFin;
+  // The deciding part so far: [0, fromFirst) and [fromSecond, kFin).
+  int32_t fromFirst = 0;
+  int32_t fromSecond = kFin;
+  for (int32_t i = 0; i < n; ++i) {
+    double const dp = planes[i] * seg[0];
+    double const dq = planes[i] * seg[1];
+    if (dp >= 0.0 && dq >= 0.0) {
+      // Wholly on the visible side.
+      if (visibleDecides) {
+        out.Init(deciding);
+        return;
+      }
+      continue;
+    }
+    if (dp <= 0.0 && dq <= 0.0) {
+      if (hiddenDecides) {
+        out.Init(deciding);
+        return;
+      }
+      continue;
+    }
+    int32_t const t = Coeff(dp, dp - dq);
+    // Visible before t when the first end is on the visible side, after it otherwise.
+    bool const visibleFirst = dp > 0.0;
+    if (visibleFirst == visibleDecides) {
+      fromFirst = std::max(fromFirst, t);
+    } else {
+      fromSecond = std::min(fromSecond, t);
+    }
+    if (fromFirst >= fromSecond) {
+      out.Init(deciding);
+      return;
+    }
+  }
+  if (fromFirst == 0 && fromSecond == kFin) {
+    out.Init(byDefault);
+  } else if (visibleDecides) {
+    if (fromFirst == 0) {
+      out.Init(fromSecond, kFin);
+    } else if (fromSecond == kFin) {
+      out.Init(0, fromFirst, kFin);
+    } else {
+      out.Init(0, fromFirst, fromSecond, kFin);
+    }
+  } else if (fromFirst == 0) {
+    out.Init(0, fromSecond, kFin);
+  } else if (fromSecond == kFin) {
+    out.Init(fromFirst, kFin);
+  } else {
+    out.Init(fromFirst, fromSecond, kFin);
   }
 }
 
@@ -278,7 +349,7 @@ void Faclip::CouperPlans(Out& out, CutOne const& cutOne) const {
 }
 
 void Faclip::Couper(XPoint3 const* seg, CoupSeg& out) const {
-  CouperPlans<CoupSegE>(out, [&](XPlan const& plane, CoupSeg& tmp) { tmp.InitCoup(seg[0], seg[1], plane); });
+  CouperSegParPlans(GetPlans(), fNb, fVueDefaut, fVue, seg, out);
 }
 
 void Faclip::Couper(PCercle const& c, CoupSeg& out) const {
@@ -366,8 +437,7 @@ CodeVoir EqFaceC::VoirB(XPoint3 const* seg) const {
 }
 
 void EqFaceC::Couper(XPoint3 const* seg, CoupSeg& out) const {
-  CouperParPlans<CoupSegE>(GetPlans(), fNb, zun::kVisible, zun::kHidden, out,
-                           [&](XPlan const& plane, CoupSeg& tmp) { tmp.InitCoup(seg[0], seg[1], plane); });
+  CouperSegParPlans(GetPlans(), fNb, zun::kVisible, zun::kHidden, seg, out);
 }
 
 void EqFaceC::Couper(PCercle const& c, CoupSeg& out) const {

@@ -504,6 +504,8 @@ void PersSur::PartieCache(PersGroupe& cache, EqPers const& mask) const {
 }
 
 void PersSur::PartieVisibleCache(PersGroupe& vis, PersGroupe& cache, EqPers const& mask) const {
+  // A face already wholly hidden gives neither part whatever the mask says: it is not cut.
+  if (Coup().VisibleGlobal() == zun::kHidden) return;
   CoupFac seen;
   mask.Couper(fCoins, seen);
   CoupFac hidden;

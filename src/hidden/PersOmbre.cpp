@@ -3,9 +3,11 @@
 // object is split into what the light sees and what it does not.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/BilanPers.h"
 #include "base/TMemo.h"
+#include "hidden/EqIndex.h"
 #include "hidden/EqListe.h"
 #include "hidden/InitPers.h"
 #include "hidden/PersApel.h"
@@ -180,7 +182,14 @@ void Light::Ombrer(VolGroupe& volumes, PersGroupe& source, PersGroupe& result) c
   }
 }
 
-EqListe* Light::CalculMasqueOmbre(VolGroupe& volumes, char* place, unsigned long room) const {
+namespace {
+
+// The volumes' masks seen from the light, in a list at `place` granted `room`; the notes of the
+// masks the volumes laid down with their boxes go to `notes`, so that the split meets each object
+// only with the masks of what lies between it and the light, as the hiding meets it with what
+// lies in front of it.
+EqListe* MasquesDeLaLumiere(VolGroupe& volumes, char* place, unsigned long room, PVec3 const& source,
+                            std::vector<PrmPers::NoteVolume>* notes) {
   if (room <= kTailleMini) {
     ZUN_SET_BUG(0, kClasseLight);
     return nullptr;
@@ -189,10 +198,20 @@ EqListe* Light::CalculMasqueOmbre(VolGroupe& volumes, char* place, unsigned long
   list->Init(Borne(room), zun::kHidden);
   list->AjouteFixe(zun::kPartial);
   PrmPers sub;
-  sub.InitSp7(&volumes, list, fSource);
-  sub.CalculMasque();
+  sub.InitSp7(&volumes, list, source);
+  // Each volume lays its masks straight into the list rather than all of them under one sub-list
+  // of the group: the same cut, member after member, and each volume's masks are noted apart.
+  VolPers const* member = volumes.GetFirst();
+  for (int32_t i = 0; i < volumes.GetNb(); ++i, member = volumes.GetNext(member)) member->CalculMasque(sub);
   list->SetVraieTaille();
+  if (notes != nullptr && sub.GetListeNotes() == list) *notes = sub.GetNotesVolumes();
   return list;
+}
+
+}  // namespace
+
+EqListe* Light::CalculMasqueOmbre(VolGroupe& volumes, char* place, unsigned long room) const {
+  return MasquesDeLaLumiere(volumes, place, room, fSource, nullptr);
 }
 
 PersGroupe* Light::CalculClipOmbre(PersGroupe& source, PersGroupe& result, char* place, unsigned long room) const {
@@ -221,7 +240,8 @@ PersGroupe* Light::CalculClipOmbre(PersGroupe& source, PersGroupe& result, char*
 bool Light::Ombrer(VolGroupe& volumes, PersGroupe& source, PersGroupe& result, TmpBuffer& buffer) const {
   char* const start = static_cast<char*>(buffer.GetPtr());
   unsigned long const size = buffer.GetTaille();
-  EqListe* masks = CalculMasqueOmbre(volumes, start, size);
+  std::vector<PrmPers::NoteVolume> notes;
+  EqListe* masks = MasquesDeLaLumiere(volumes, start, size, fSource, &notes);
   if (masks == nullptr) {
     ZUN_SET_BUG(0, kClasseLight);
     return false;
@@ -250,7 +270,8 @@ bool Light::Ombrer(VolGroupe& volumes, PersGroupe& source, PersGroupe& result, T
     ZUN_SET_BUG(0, kClasseLight);
     return false;
   }
-  g0->PartieVisibleCache(*lit, *shadow, *masks);
+  EqIndex const index(*masks, fSource, notes);
+  g0->PartieVisibleCache(*lit, *shadow, index);
   fOmbre.Colorer(*shadow);
   fClaire.Colorer(*lit);
   if (!lit->EstVide()) result.AjouteLeSuivant();

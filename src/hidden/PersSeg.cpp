@@ -236,6 +236,8 @@ void PersSeg::PartieVisibleCache(PersGroupe& vis, PersGroupe& cache, EqPers cons
     ZUN_SET_BUG(261, kClasse);
     return;
   }
+  // A segment already wholly hidden gives neither part whatever the mask says: it is not cut.
+  if (fCoup.VisibleGlobal() == zun::kHidden) return;
   XPoint3 const ends[2] = {fA, fB};
   CoupSegE seen;
   mask.Couper(ends, seen);

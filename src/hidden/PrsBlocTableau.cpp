@@ -131,8 +131,12 @@ void Bloc::CreeObjPourUneOuv(Ouv* opening, EqListe* filter, Attribut const& face
 bool Bloc::TableauObj(XPlan const* planes, PrmPers& prm, XPoint3 const* quad, Attribut const& face,
                       Attribut const& edge, Ouv* opening, EqListe* filter, EqListe& others) const {
   if (!VolBloc::IsTableau(planes, quad)) return false;
+  // `others` is the wall with its other openings, the very list that would hole the facet: the
+  // facet is cut by it once.
   PersFac facet;
-  Facette(*this, facet, planes, prm, quad, edge, opening);
+  facet.Init();
+  facet.SetTailleMini();
+  facet.Init(quad, edge);
   facet.PartVisible(others);
   PersGroupe* const group = prm.GetObjet();
   if (group == nullptr) return true;

@@ -169,14 +169,18 @@ void VolBloc::GetFace(XPoint3* corners, int32_t face) const {
 void VolBloc::GetFace(XPlan& plane, int32_t face, XPoint3& interior) const {
   if (face == 0) {
     plane.Init(fBas[0], fBas[1], fBas[2]);
-    interior = fHaut[0];
   } else if (face == 5) {
     plane.Init(fHaut[0], fHaut[1], fHaut[2]);
-    interior = fBas[0];
   } else {
     plane.Init(GetBas(face - 1), GetBas(face), GetHaut(face - 1));
-    interior = GetBas(face + 1);
   }
+  interior = GetInterieur(face);
+}
+
+XPoint3 const& VolBloc::GetInterieur(int32_t face) const {
+  if (face == 0) return fHaut[0];
+  if (face == 5) return fBas[0];
+  return GetBas(face + 1);
 }
 
 void VolBloc::CalculFaceS(XPlan* planes) const {
@@ -185,21 +189,11 @@ void VolBloc::CalculFaceS(XPlan* planes) const {
 }
 
 void VolBloc::MakeCachCentre(XPlan* planes) const {
-  XPlan plane;
-  XPoint3 interior;
-  for (int32_t f = 0; f < kNbFaces; ++f) {
-    GetFace(plane, f, interior);
-    planes[f].MakeCach(interior);
-  }
+  for (int32_t f = 0; f < kNbFaces; ++f) planes[f].MakeCach(GetInterieur(f));
 }
 
 void VolBloc::MakeVisiCentre(XPlan* planes) const {
-  XPlan plane;
-  XPoint3 interior;
-  for (int32_t f = 0; f < kNbFaces; ++f) {
-    GetFace(plane, f, interior);
-    planes[f].MakeVisi(interior);
-  }
+  for (int32_t f = 0; f < kNbFaces; ++f) planes[f].MakeVisi(GetInterieur(f));
 }
 
 void VolBloc::CalculViFace(XPlan const* planes, CodeVoir* answers, PVec3 const& obs) const {

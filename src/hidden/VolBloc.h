@@ -79,6 +79,8 @@ class VolBloc : public VolPers {
   void GetFace(XPoint3* corners, int32_t face) const;
   // The face's plane through three of its corners and a corner off it.
   void GetFace(XPlan& plane, int32_t face, XPoint3& interior) const;
+  // The corner off a face that GetFace gives as its interior point.
+  XPoint3 const& GetInterieur(int32_t face) const;
   void CalculFaceS(XPlan* planes) const;
   // Inside hidden: normals out of the bloc. Inside visible: normals into it.
   void MakeCachCentre(XPlan* planes) const;

@@ -257,6 +257,78 @@ TEST_F(MaskIndexTest, GivesWhatTheWholeWalkGivesOnRandomScenes) {
   }
 }
 
+// The shadows split each object by the sun's masks through the index's cut: a segment or a face
+// cut by the masks its box meets must come out as the cut by the whole list, breakpoint for
+// breakpoint, seen along parallel directions (the sun's) and from an eye.
+TEST_F(MaskIndexTest, CutsASegmentOrAFaceAsTheWholeListCutsIt) {
+  auto along = [](double x, double y, double z) {
+    PVec3 o;
+    o.Init(XVecteur3(x, y, z));
+    return o;
+  };
+  PVec3 eye;
+  eye.Init(XPoint3(-4000, -9000, 1700));
+  PVec3 const views[] = {along(-0.4, -0.8, 0.5), along(0.7, 0.1, 0.2), along(0, 0, 1), eye};
+  std::mt19937 rng(11);
+  auto in = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+  for (int32_t i = 0; i < 50; ++i) {
+    XPoint3 const lo(in(0, 12000), in(0, 10000), in(0, 500));
+    double const len = in(600, 4000);
+    double const th = in(100, 400);
+    double const hgt = in(1200, 3500);
+    XPoint3 const hi = i % 2 == 0 ? lo + XVecteur3(len, th, hgt) : lo + XVecteur3(th, len, hgt);
+    if (i % 10 == 9) {
+      Family({{lo, hi}, {XPoint3(hi.x, lo.y, lo.z), XPoint3(hi.x + th, lo.y + len, hi.z)}});
+    } else {
+      Wall(lo, hi, i % 3 == 0);
+    }
+  }
+  std::vector<std::array<XPoint3, 2>> segs;
+  std::vector<std::array<XPoint3, 4>> faces;
+  for (int32_t i = 0; i < 120; ++i) {
+    XPoint3 const a(in(-2000, 16000), in(-2000, 14000), in(0, 4000));
+    double const reach = i % 3 == 0 ? 8000 : 1500;
+    segs.push_back({a, a + XVecteur3(in(-reach, reach), in(-reach, reach), in(-1000, 1000))});
+    XVecteur3 const u(in(500, 3000), in(-500, 500), 0);
+    XVecteur3 const w(0, in(-300, 300), in(500, 2500));
+    faces.push_back({a, a + u, a + w, a + u + w});
+  }
+  for (PVec3 const& obs : views) {
+    Masks(obs);
+    EqListe const& list = *fPrm.GetMasque();
+    EqIndex const index(list, fPrm);
+    EXPECT_GT(index.GetNbIndexes(), 0);
+    int32_t cut = 0;
+    for (size_t i = 0; i < segs.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "segment " << i);
+      CoupSegE whole;
+      list.Couper(segs[i].data(), whole);
+      CoupSegE indexed;
+      index.Couper(segs[i].data(), indexed);
+      EXPECT_EQ(whole.VisibleGlobal(), indexed.VisibleGlobal());
+      EXPECT_EQ(Points(whole), Points(indexed));
+      if (whole.VisibleGlobal() != zun::kVisible) ++cut;
+    }
+    for (size_t i = 0; i < faces.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "face " << i);
+      CoupFac whole;
+      list.Couper(faces[i].data(), whole);
+      CoupFac indexed;
+      index.Couper(faces[i].data(), indexed);
+      ASSERT_EQ(whole.VisibleGlobal(), indexed.VisibleGlobal());
+      DecoupFac const& a = whole.GetCoup()->GetDecoup();
+      DecoupFac const& b = indexed.GetCoup()->GetDecoup();
+      if (whole.VisibleGlobal() == zun::kPartial) {
+        ASSERT_EQ(a.GetNbCoupure(), b.GetNbCoupure());
+        EXPECT_TRUE(std::equal(a.Tab(), a.Tab() + a.GetNbCoupure(), b.Tab()));
+      }
+      if (whole.VisibleGlobal() != zun::kVisible) ++cut;
+    }
+    // Something is hidden: the comparison is not between two untouched answers.
+    EXPECT_GT(cut, 10);
+  }
+}
+
 TEST_F(MaskIndexTest, AnObjectMeetsOnlyTheMasksInFrontOfIt) {
   // A row of 100 walls 1500 apart, seen from the front and along a direction: a short segment
   // behind one wall meets that wall's mask and its neighbours' at most.

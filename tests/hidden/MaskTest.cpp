@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "geometry/XPlan.h"
@@ -315,6 +316,88 @@ TEST_F(MaskTest, RandomListsCutSegmentsAndCirclesAsThePlanesSay) {
   }
   EXPECT_TRUE(AnomalyCodes().empty());
   EXPECT_EQ(CoupSeg::GetSurplu()->GetHaut(), 0);  // every temporary gave its slot back
+}
+
+// The visible runs of a record, empty runs left out and touching ones joined: two records that
+// show the same parts of a segment give the same runs whatever their breakpoints.
+std::vector<std::pair<int32_t, int32_t>> Runs(CoupSeg const& c) {
+  std::vector<std::pair<int32_t, int32_t>> runs;
+  for (int32_t i = 0; i < c.GetNbSousSegment(); ++i) {
+    int32_t const a = c.GetDebutSousSegment(i);
+    int32_t const b = c.GetFinSousSegment(i);
+    if (b <= a) continue;
+    if (!runs.empty() && runs.back().second == a) {
+      runs.back().second = b;
+    } else {
+      runs.emplace_back(a, b);
+    }
+  }
+  return runs;
+}
+
+// A plane set cuts a segment at exactly the breakpoints its planes' own cuts give, merged with the
+// deciding answer winning, in both modes: ends on a plane, a segment lying in one, planes that
+// agree, breakpoints at an end, and random sets.
+TEST_F(MaskTest, PlaneSetCutsASegmentAsTheMergeOfItsPlanesCuts) {
+  XVecteur3 const x(1, 0, 0);
+  XVecteur3 const y(0, 1, 0);
+  struct Case {
+    const char* what;
+    std::vector<XPlan> planes;
+    XPoint3 a, b;
+  };
+  std::vector<Case> cases = {
+      {"across one plane", {XPlan(XPoint3(0, 0, 0), x)}, XPoint3(-10, 1, 0), XPoint3(30, 1, 0)},
+      {"an end on the plane", {XPlan(XPoint3(0, 0, 0), x)}, XPoint3(0, 1, 0), XPoint3(30, 1, 0)},
+      {"the other end on the plane", {XPlan(XPoint3(0, 0, 0), x)}, XPoint3(-30, 1, 0), XPoint3(0, 1, 0)},
+      {"lying in the plane", {XPlan(XPoint3(0, 0, 0), x)}, XPoint3(0, -5, 0), XPoint3(0, 5, 0)},
+      {"two planes, one run from each end", {XPlan(XPoint3(-5, 0, 0), x), XPlan(XPoint3(5, 0, 0), x * -1.0)},
+       XPoint3(-20, 0, 0), XPoint3(20, 0, 0)},
+      {"two planes that do not overlap", {XPlan(XPoint3(5, 0, 0), x), XPlan(XPoint3(-5, 0, 0), x * -1.0)},
+       XPoint3(-20, 0, 0), XPoint3(20, 0, 0)},
+      {"the same plane twice", {XPlan(XPoint3(3, 0, 0), x), XPlan(XPoint3(3, 0, 0), x)}, XPoint3(-20, 0, 0),
+       XPoint3(20, 0, 0)},
+      {"a plane missing the segment, then one across",
+       {XPlan(XPoint3(0, 100, 0), y), XPlan(XPoint3(2, 0, 0), x)},
+       XPoint3(-20, 0, 0), XPoint3(20, 0, 0)},
+      {"a breakpoint a hair from an end", {XPlan(XPoint3(-20 + 1e-9, 0, 0), x)}, XPoint3(-20, 0, 0),
+       XPoint3(20, 0, 0)},
+      {"four planes around the middle",
+       {XPlan(XPoint3(-4, 0, 0), x), XPlan(XPoint3(4, 0, 0), x * -1.0), XPlan(XPoint3(0, -4, 0), y),
+        XPlan(XPoint3(0, 4, 0), y * -1.0)},
+       XPoint3(-20, -1, 0), XPoint3(20, 2, 0)},
+  };
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> coord(-100.0, 100.0);
+  auto randomPoint = [&] { return XPoint3(coord(rng), coord(rng), coord(rng)); };
+  for (int trial = 0; trial < 300; ++trial) {
+    Case c{"random", {}, randomPoint(), randomPoint()};
+    for (int i = 0, n = 1 + trial % 6; i < n; ++i) c.planes.emplace_back(randomPoint(), XVecteur3(coord(rng), coord(rng), coord(rng)));
+    cases.push_back(c);
+  }
+  for (Case const& c : cases) {
+    for (CodeVoir const vue : {kVisible, kHidden, kPartial}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", mode " << vue);
+      Faclip const* f = NewFaclip(c.planes, vue);
+      XPoint3 const seg[2] = {c.a, c.b};
+      CoupSegE cut;
+      f->Couper(seg, cut);
+      CoupSegE merged;
+      merged.Init(f->GetVueDefaut());
+      for (XPlan const& plane : c.planes) {
+        CoupSegE one;
+        one.InitCoup(seg[0], seg[1], plane);
+        if (one.VisibleGlobal() == f->GetVueDefaut()) continue;
+        merged.AjouterPA(one, f->GetVue());
+        if (merged.VisibleGlobal() == f->GetVue()) break;
+      }
+      EXPECT_EQ(Runs(cut), Runs(merged));
+      if (merged.VisibleGlobal() != kPartial) {
+        EXPECT_EQ(cut.VisibleGlobal(), merged.VisibleGlobal());
+      }
+    }
+  }
+  EXPECT_TRUE(AnomalyCodes().empty());
 }
 
 TEST_F(MaskTest, FixedAnswerAnswersEveryQuestionAndCutsPartialToVisible) {

@@ -222,7 +222,7 @@ class Bloc : public BlocGeo {
   void CreeObjPourUneOuv(Ouv* opening, EqListe* filter, Attribut const& face, Attribut const& edge, PrmPers& prm,
                          XPlan const* planes) const;
   // When the quadrilateral is a reveal: its face (faces wanted) and its contour edges kept by the
-  // filter (segments wanted), cut by the wall and by `others` (the wall with its other openings).
+  // filter (segments wanted), cut by `others` (the wall with its other openings).
   bool TableauObj(XPlan const* planes, PrmPers& prm, XPoint3 const* quad, Attribut const& face,
                   Attribut const& edge, Ouv* opening, EqListe* filter, EqListe& others) const;
   // Faces only, edges only: the block's and every opening's reveals, uncut by the block's masks.
