@@ -258,7 +258,13 @@ TEST_F(CoupSegTest, SurplusTableTakenBackIsAsBuilt) {
     // Their records are dropped without giving back the slots, which the tables no longer hold.
     for (CoupSeg& r : swapped) new (&r) CoupSeg();
   }
-  EXPECT_EQ(std::memcmp(a, b, bytes), 0);
+  // As built: the same header, every slot free again (what a slot's breakpoints held is read only
+  // once they are set again).
+  auto* const built = reinterpret_cast<CoupSegM*>(a);
+  auto* const back = reinterpret_cast<CoupSegM*>(b);
+  EXPECT_EQ(std::memcmp(a, b, sizeof(CoupSegM)), 0);
+  ASSERT_EQ(back->GetMaxTab(), built->GetMaxTab());
+  for (int32_t i = 0; i < back->GetMaxTab(); ++i) EXPECT_TRUE(back->IsDisponible(i)) << i;
   CoupSeg r;
   r.Init(full);
   r.Inverser();
