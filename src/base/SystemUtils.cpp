@@ -39,6 +39,15 @@ short GetZunNbFoncMessage() { return ResSTR::Prompts().GetNbMax(); }
 
 short ToStyleTexteSysteme(short face) { return static_cast<short>(face & 0x7F); }
 
+std::string BlanksForControls(const char* text) {
+  std::string out = text != nullptr ? text : "";
+  for (char& c : out) {
+    auto const u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = ' ';
+  }
+  return out;
+}
+
 std::string EscapeForLine(const char* text) {
   std::string escaped;
   if (text == nullptr) return escaped;

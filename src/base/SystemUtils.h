@@ -24,3 +24,6 @@ short ToStyleTexteSysteme(short face);
 // `text` for a line of a text log: backslash, double quote and control characters escaped (\\,
 // \", \n, \r, \t, \xHH), so that a file name cannot end the line or forge another.
 std::string EscapeForLine(const char* text);
+// The text (none: empty) with every control character made a blank, as a line of a text file
+// may hold it.
+std::string BlanksForControls(const char* text);

@@ -36,15 +36,6 @@ constexpr short kMsgOpenSetup = 310;
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-// A name as a line may hold it: control characters made blanks.
-std::string Lisible(const char* text) {
-  std::string out = text != nullptr ? text : "";
-  for (char& c : out) {
-    auto const u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) c = ' ';
-  }
-  return out;
-}
 
 // The text of the file at `path`, written whole or not at all.
 bool WriteWhole(TZunFile& file, const std::string& path, const std::string& text) {
@@ -63,7 +54,7 @@ std::string FileName(const std::string& path) {
 }  // namespace
 
 std::string LayerListText(LCalque& layers, const char* session) {
-  std::string text = "//Session : " + Lisible(session) + "\n\n";
+  std::string text = "//Session : " + BlanksForControls(session) + "\n\n";
   text += "//\t'state': enabled=1|shown=2|hidden=3\n";
   text += "//\t'name' : 31 characters max \n";
   text += "//\tLAYERS[]: index\tstate name\n";
@@ -81,7 +72,7 @@ std::string LayerListText(LCalque& layers, const char* session) {
     std::snprintf(head, sizeof head, "\tLAYERS[]: %05lu\t%#lx\t", static_cast<unsigned long>(n),
                   static_cast<unsigned long>(static_cast<unsigned short>(state)));
     text += head;
-    text += Lisible(name);
+    text += BlanksForControls(name);
     text += '\n';
   }
   layers.Unlock();
@@ -160,7 +151,7 @@ LayerListRead ReadLayerList(std::FILE* file, LCalque& layers, bool add) {
 }
 
 std::string LayerSetupText(LReglageCalque& settings, const char* date) {
-  std::string text = "LAYERSETUP\n//Layer setup : " + Lisible(date) + "\n\n";
+  std::string text = "LAYERSETUP\n//Layer setup : " + BlanksForControls(date) + "\n\n";
   text += "//name, state [actif:1 visible:2 cache:3] \n";
   for (uint32_t id = 1; id <= settings.GetNbElem(); ++id) {
     auto* const setting = static_cast<EReglageCalque*>(settings.GetElement(id));
@@ -169,7 +160,7 @@ std::string LayerSetupText(LReglageCalque& settings, const char* date) {
     setting->GetName(name);
     // The reader drops the blanks around a name: a name of blanks alone would leave its line
     // without a name, and the setting would not come back.
-    std::string plain = Lisible(name);
+    std::string plain = BlanksForControls(name);
     plain.erase(0, plain.find_first_not_of(' '));
     plain.erase(plain.find_last_not_of(' ') + 1);
     if (plain.empty()) plain = kUnnamedSetting;

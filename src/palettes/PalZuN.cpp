@@ -67,15 +67,6 @@ std::vector<PalZuN*> PalettesOf(TZunDoc* doc) {
   return palettes;
 }
 
-TWindow* MainWindowOf(TZunDoc* doc) {
-  TApplication* const application = TApplication::Instance();
-  if (application == nullptr || doc == nullptr) return nullptr;
-  for (TWindow* window : application->WindowsOf(doc)) {
-    if (window->GetIdentifier() == kDocumentWindow) return window;
-  }
-  return nullptr;
-}
-
 // The remembered frame of a palette the state commands open; null for the others.
 CLongRect_AC* RememberedFrame(TZunDoc* doc, short identifier) {
   PreferenceDoc* const params = doc != nullptr ? doc->GetPrefDoc() : nullptr;
@@ -105,7 +96,7 @@ bool IsEmptyFrame(CLongRect_AC const& frame) {
 // drawing window (not from where the window manager has put the others yet), so that none covers
 // another or the drawing's menus.
 CLongPoint_AC BesideTheDrawing(TZunDoc* doc, PalZuN& palette, short identifier) {
-  TWindow* const main = MainWindowOf(doc);
+  TWindow* const main = zun::palettes::MainWindowOf(doc);
   if (main == nullptr) return CLongPoint_AC{40, 40};
   CLongRect_AC const frame = TFloatingWindow::FrameOnScreen(main);
   CLongRect_AC const desk = palette.DesktopBounds();
@@ -131,7 +122,7 @@ CLongPoint_AC BesideTheDrawing(TZunDoc* doc, PalZuN& palette, short identifier) 
 
 PalZuN::PalZuN(short identifier, TZunDoc* doc, short windowView)
     : TFloatingWindow(static_cast<uint32_t>(identifier), doc,
-                      windowView == kWindowOutline ? Style::kOutline : Style::kFloating, MainWindowOf(doc)),
+                      windowView == kWindowOutline ? Style::kOutline : Style::kFloating, zun::palettes::MainWindowOf(doc)),
       fDoc(doc) {}
 
 PalZuN::~PalZuN() {
@@ -280,6 +271,15 @@ void PalZuN::WindowClosing() { fListed = false; }
 // ---------------------------------------------------------------- making and opening
 
 namespace zun::palettes {
+
+TWindow* MainWindowOf(TZunDoc* doc) {
+  TApplication* const application = TApplication::Instance();
+  if (application == nullptr || doc == nullptr) return nullptr;
+  for (TWindow* window : application->WindowsOf(doc)) {
+    if (window->GetIdentifier() == kDocumentWindow) return window;
+  }
+  return nullptr;
+}
 
 std::unique_ptr<PalZuN> CreatePalWithContent(short windowView, short identifier, TZunDoc* doc, CLongPoint_AC topLeft,
                                              std::unique_ptr<TDialogWindow> content) {

@@ -128,6 +128,10 @@ class PalZuN : public TFloatingWindow {
 
 namespace zun::palettes {
 
+// The document's drawing window, beside which its palettes and preference windows stand; null
+// when it has none.
+TWindow* MainWindowOf(TZunDoc* doc);
+
 // A new palette `identifier` in window view `windowView` at `topLeft`, sized small, not shown and
 // not yet listed with the document; null when it has no template.
 std::unique_ptr<PalZuN> CreatePal(short windowView, short identifier, TZunDoc* doc, CLongPoint_AC topLeft);

@@ -1,3 +1,4 @@
+#include "palettes/ListPages.h"
 #include "palettes/PerspectivePages.h"
 
 #include <filesystem>
@@ -239,15 +240,7 @@ void ActionTrierListeCoupe(void* control) {
   auto* const list = dynamic_cast<BListElemListe*>(Find(button, FourCC("LIST")));
   if (doc == nullptr || list == nullptr || list->GetListe() == nullptr) return;
   Liste* const sections = list->GetListe();
-  switch (button->GetIdentifier()) {
-    case FourCC("ntri"): sections->Trier(0); break;
-    case FourCC("tric"): sections->Trier(1); break;
-    case FourCC("trid"): sections->Trier(2); break;
-    case FourCC("newi"): list->Add(); break;
-    default: return;
-  }
-  list->RestoreValue();
-  list->InvalidateAll();
+  ActionListe(control);
   PreferenceDoc* const p = doc->GetPrefDoc();
   if (p != nullptr && p->fTriParam != nullptr) p->fTriParam->ordreCoupes = sections->GetOrdre();
   if (TDialogView* const stig = Find(button, FourCC("stig"))) UpdateValue(stig->GetSuperView(), FourCC("stig"));

@@ -1,4 +1,5 @@
 #include "palettes/PrefWindows.h"
+#include "palettes/PalZuN.h"
 
 #include <algorithm>
 #include <memory>
@@ -59,17 +60,6 @@ std::unique_ptr<TDialogView> BuildPage(short command, TZunDoc* doc, CLongPoint_A
   page->SetFrame(CLongRect_AC{where.v, where.h, where.v + size.bottom - size.top, where.h + size.right - size.left});
   while (!source->GetSubViews().empty()) page->AddSubView(source->RemoveSubView(source->GetSubViews().front().get()));
   return page;
-}
-
-constexpr uint32_t kDocumentWindow = zun::FourCC("WIND");
-
-TWindow* MainWindowOf(TZunDoc* doc) {
-  TApplication* const application = TApplication::Instance();
-  if (application == nullptr || doc == nullptr) return nullptr;
-  for (TWindow* window : application->WindowsOf(doc)) {
-    if (window->GetIdentifier() == kDocumentWindow) return window;
-  }
-  return nullptr;
 }
 
 // A preference window: its content is template 1011's views, its page's fields follow their values.
@@ -232,7 +222,7 @@ TFloatingWindow* SelectPalZunPref(TWindow* window, short command, const PrefPage
     std::unique_ptr<TDialogWindow> content = zun::framework::NewTemplateWindow(kPrefWindowTemplate, doc);
     if (content == nullptr) return nullptr;
     CLongRect_AC const size = content->GetFrame();
-    auto created = std::make_unique<TPrefWindow>(identifier, doc, MainWindowOf(doc));
+    auto created = std::make_unique<TPrefWindow>(identifier, doc, zun::palettes::MainWindowOf(doc));
     created->SetContent(std::move(content));
     created->SetTitleForDocument(Label(title));
     created->ResizeTo(CLongPoint_AC{size.right - size.left, size.bottom - size.top});
@@ -240,7 +230,7 @@ TFloatingWindow* SelectPalZunPref(TWindow* window, short command, const PrefPage
     if (PlaceRememberedFrame(frame, TFloatingWindow::ScreenRects(), placed)) {
       created->Locate(CLongPoint_AC{placed.left, placed.top});
       created->ResizeTo(CLongPoint_AC{placed.right - placed.left, placed.bottom - placed.top});
-    } else if (TWindow* const main = MainWindowOf(doc)) {
+    } else if (TWindow* const main = zun::palettes::MainWindowOf(doc)) {
       CLongRect_AC const beside = TFloatingWindow::FrameOnScreen(main);
       created->Locate(CLongPoint_AC{beside.left + 60, beside.top + 80});
     } else {

@@ -43,15 +43,6 @@ constexpr const char* kKeywords[] = {"STYLE[]",    "Name",     "PlateForme", "Ve
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 
-// The text with every control character made a blank.
-std::string Lisible(const char* text) {
-  std::string out = text != nullptr ? text : "";
-  for (char& c : out) {
-    auto const u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) c = ' ';
-  }
-  return out;
-}
 
 Keyword Chercher(const char* key, std::size_t length) {
   // The key without its last character, normally the colon.
@@ -130,7 +121,7 @@ void Appliquer(StyleTexte& style, Keyword key, const char* rest) {
 }  // namespace
 
 bool WriteTextStyles(std::FILE* file, STxtListe& list, const char* session) {
-  std::fprintf(file, "//Session : %s\n\n", Lisible(session).c_str());
+  std::fprintf(file, "//Session : %s\n\n", BlanksForControls(session).c_str());
   std::fprintf(file, "//\tSTYLE[]: number\n");
   for (uint32_t id = 1; id <= list.GetNbElem(); ++id) {
     auto* style = static_cast<StyleTexte*>(list.GetElement(id));
@@ -138,8 +129,8 @@ bool WriteTextStyles(std::FILE* file, STxtListe& list, const char* session) {
     char name[kNameBufferSize];
     style->GetName(name);
     std::fprintf(file, "STYLE[]: %ld\n", static_cast<long>(id));
-    std::fprintf(file, "\tName:\t\t\t\t\t\t%s\n", Lisible(name).c_str());
-    std::string const platform = Lisible(std::string(1, style->GetPlateForme()).c_str());
+    std::fprintf(file, "\tName:\t\t\t\t\t\t%s\n", BlanksForControls(name).c_str());
+    std::string const platform = BlanksForControls(std::string(1, style->GetPlateForme()).c_str());
     std::fprintf(file, "\tPlateForme:\t\t\t\t%c\n", platform[0] == '\0' ? ' ' : platform[0]);
     std::fprintf(file, "\tVersion:\t\t\t\t\t%i\n", static_cast<int>(style->GetVersion()));
     std::fprintf(file, "\tHauteurTexte:\t\t\t%.3f\n", style->GetHauteurTexte());
@@ -148,8 +139,8 @@ bool WriteTextStyles(std::FILE* file, STxtListe& list, const char* session) {
     std::fprintf(file, "\tFace:\t\t\t\t\t\t%d\n", static_cast<int>(style->GetFace()));
     std::fprintf(file, "\tAttachPt:\t\t\t\t%d\n", static_cast<int>(style->GetAttachPt()));
     std::fprintf(file, "\tTypeEncadrement:\t\t%d\n", static_cast<int>(style->GetTypeEncadrement()));
-    std::fprintf(file, "\tMacPoliceName:\t\t\t%s\n", Lisible(style->GetPoliceName('M')).c_str());
-    std::fprintf(file, "\tDosPoliceName:\t\t\t%s\n", Lisible(style->GetPoliceName('D')).c_str());
+    std::fprintf(file, "\tMacPoliceName:\t\t\t%s\n", BlanksForControls(style->GetPoliceName('M')).c_str());
+    std::fprintf(file, "\tDosPoliceName:\t\t\t%s\n", BlanksForControls(style->GetPoliceName('D')).c_str());
   }
   list.Unlock();
   std::fprintf(file, "\nFIN\n");
