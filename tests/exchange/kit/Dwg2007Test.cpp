@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -423,6 +424,136 @@ TEST(KitDwg2007Container, WrittenContainersReadBackWithEveryBlockACodeword) {
     std::size_t const objectsAt = firstData + ((headerBlocks * 255 + 7) & ~std::size_t{7});
     codewords(kit::dwg::DataCode2007(), objectsAt, (((objects + 7) & ~std::size_t{7}) + 250) / 251);
   }
+}
+
+// The checksum of a data page as the samples store it, written here apart from the container's own:
+// the data's bytes taken in the order 6 7 4 5 2 3 0 1 of each group of eight (2 3 0 1 for a
+// remainder of four or more), summed in the paged files' way from a seed made of the length.
+uint32_t ExpectedPageChecksum(const std::string& data) {
+  static constexpr std::size_t kEight[] = {6, 7, 4, 5, 2, 3, 0, 1}, kFour[] = {2, 3, 0, 1};
+  uint32_t const seed = static_cast<uint32_t>(data.size() * 0x343FDull + 0x269EC3ull);
+  uint64_t a = seed & 0xFFFF, b = seed >> 16;
+  auto add = [&](unsigned char c) {
+    a = (a + c) % 0xFFF1;
+    b = (b + a) % 0xFFF1;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= data.size(); i += 8)
+    for (std::size_t k : kEight) add(static_cast<unsigned char>(data[i + k]));
+  if (i + 4 <= data.size()) {
+    for (std::size_t k : kFour) add(static_cast<unsigned char>(data[i + k]));
+    i += 4;
+  }
+  for (; i < data.size(); ++i) add(static_cast<unsigned char>(data[i]));
+  return static_cast<uint32_t>((b << 16) | a);
+}
+
+struct PageEntry {
+  std::string section;
+  uint64_t id, uncomp, comp, checksum, crc;
+  std::string plain;  // the page's data, decoded and expanded
+};
+
+// Every data page a 2007 file's section map names, walked by hand from the decoded file header.
+std::vector<PageEntry> PagesOf(const std::string& f) {
+  std::string const h = kit::dwg::FileHeader2007(f);
+  auto const* bytes = reinterpret_cast<const uint8_t*>(f.data());
+  auto system = [&](uint64_t address, uint64_t comp, uint64_t uncomp, uint64_t correction) {
+    std::size_t const blocks = static_cast<std::size_t>((((comp + 7) & ~7ull) * correction + 238) / 239);
+    std::string d(blocks * 239, '\0');
+    kit::dwg::DecodeInterleaved(kit::dwg::SystemCode2007(), bytes + address + kit::dwg::kPageBase2007, blocks,
+                                reinterpret_cast<uint8_t*>(d.data()));
+    return comp < uncomp ? Decompress2007(d.substr(0, comp), uncomp) : d.substr(0, uncomp);
+  };
+  std::string const pmap = system(Le64(h, 0x38) + 0x100, Le64(h, 0x50), Le64(h, 0x58), Le64(h, 0x18));
+  std::map<uint64_t, uint64_t> address;
+  uint64_t at = 0x100;
+  for (std::size_t i = 0; i + 16 <= pmap.size(); i += 16) {
+    address[Le64(pmap, i + 8)] = at;
+    at += Le64(pmap, i);
+  }
+  std::string const smap = system(address.at(Le64(h, 0xC0)), Le64(h, 0xB0), Le64(h, 0xC8), Le64(h, 0xD8));
+  std::vector<PageEntry> pages;
+  std::size_t i = 0;
+  while (i + 64 <= smap.size()) {
+    uint64_t const nameBytes = Le64(smap, i + 32), encoding = Le64(smap, i + 48), count = Le64(smap, i + 56);
+    std::string name;
+    for (std::size_t k = 0; k + 1 < nameBytes && smap[i + 64 + k]; k += 2) name.push_back(smap[i + 64 + k]);
+    i += 64 + nameBytes;
+    for (uint64_t k = 0; k < count; ++k, i += 56) {
+      PageEntry e{name, Le64(smap, i + 16), Le64(smap, i + 24), Le64(smap, i + 32), Le64(smap, i + 40),
+                  Le64(smap, i + 48), {}};
+      std::size_t const page = address.at(e.id) + kit::dwg::kPageBase2007;
+      std::string stored;
+      if (encoding == 4) {
+        std::size_t const blocks = static_cast<std::size_t>((((e.comp + 7) & ~7ull) + 250) / 251);
+        stored.assign(blocks * 251, '\0');
+        kit::dwg::DecodeInterleaved(kit::dwg::DataCode2007(), bytes + page, blocks,
+                                    reinterpret_cast<uint8_t*>(stored.data()));
+      } else {
+        stored = f.substr(page, e.comp);
+      }
+      stored.resize(e.comp);
+      e.plain = e.comp < e.uncomp ? Decompress2007(stored, e.uncomp) : stored;
+      pages.push_back(std::move(e));
+    }
+  }
+  return pages;
+}
+
+TEST(KitDwg2007Checksums, EveryPageOfTheSamplesChecksAsStored) {
+  if (!HaveSamples()) GTEST_SKIP() << "no samples";
+  for (const char* name : {"ATMOS-DC22S", "Constraints", "Donut", "Helix", "Line", "Point", "Polygon", "RAY", "Text",
+                           "example_2007"}) {
+    SCOPED_TRACE(name);
+    std::string const f = ReadAll(dwg_test::Samples() + "dwg/r2007_libredwg_" + name + ".dwg");
+    auto const pages = PagesOf(f);
+    EXPECT_GE(pages.size(), 13u);
+    for (const PageEntry& p : pages) {
+      ASSERT_EQ(p.plain.size(), p.uncomp) << p.section << " page " << p.id;
+      EXPECT_EQ(ExpectedPageChecksum(p.plain), p.checksum) << p.section << " page " << p.id;
+      EXPECT_EQ(kit::dwg::PageChecksum2007(p.plain), p.checksum) << p.section << " page " << p.id;
+    }
+    EXPECT_TRUE(kit::dwg::ReadContainer2007(f).lost.empty());
+  }
+}
+
+TEST(KitDwg2007Checksums, WrittenPagesCarryTheirChecksumAndAWrongOneLosesThePage) {
+  std::mt19937 random(7);
+  std::string noise(40000, '\0');
+  for (char& ch : noise) ch = static_cast<char>(random() % 11);
+  std::vector<kit::dwg::Section2004> const sections = {
+      {"AcDb:Header", std::string(301, 'h')}, {"AcDb:AcDbObjects", noise}, {"AcDb:Handles", "xyz"}};
+  for (bool compress : {false, true}) {
+    SCOPED_TRACE(compress ? "compressed" : "stored");
+    std::string const f = kit::dwg::WriteContainer2007(sections, compress);
+    auto const pages = PagesOf(f);
+    ASSERT_EQ(pages.size(), 4u);  // the objects in two pages
+    for (const PageEntry& p : pages) {
+      EXPECT_NE(p.checksum, 0u) << p.section;
+      EXPECT_EQ(ExpectedPageChecksum(p.plain), p.checksum) << p.section << " page " << p.id;
+      EXPECT_EQ(p.crc, 0u) << p.section;
+    }
+    EXPECT_TRUE(kit::dwg::ReadContainer2007(f).lost.empty());
+  }
+  // A byte of the stored header page changed and its block given a fresh parity: the code sees a
+  // codeword, the checksum the change.
+  std::string f = kit::dwg::WriteContainer2007(sections, false);
+  std::string const h = kit::dwg::FileHeader2007(f);
+  std::size_t const mapBlocks = (((Le64(h, 0x50) + 7) & ~7ull) + 238) / 239;
+  std::size_t const at = 0x480 + ((mapBlocks * 255 + 7) & ~std::size_t{7});
+  std::size_t const blocks = ((304 + 250) / 251);
+  uint8_t block[255];
+  for (std::size_t i = 0; i < 255; ++i) block[i] = static_cast<uint8_t>(f[at + i * blocks]);
+  ASSERT_EQ(block[10], 'h');
+  block[10] = 'H';
+  kit::dwg::DataCode2007().encode(block);
+  for (std::size_t i = 0; i < 255; ++i) f[at + i * blocks] = static_cast<char>(block[i]);
+  auto const c = kit::dwg::ReadContainer2007(f);
+  ASSERT_EQ(c.lost.size(), 1u);
+  EXPECT_NE(c.lost[0].find("AcDb:Header"), std::string::npos) << c.lost[0];
+  EXPECT_NE(c.lost[0].find("checksum"), std::string::npos) << c.lost[0];
+  EXPECT_EQ(*c.find("AcDb:AcDbObjects"), noise);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "exchange/kit/OdError.h"
+#include "exchange/kit/dwg/Compression2004.h"
 #include "exchange/kit/dwg/Compression2007.h"
 #include "exchange/kit/dwg/ReedSolomon2007.h"
 
@@ -143,7 +144,8 @@ Container2004 Reader::run() {
     std::set<std::pair<uint64_t, uint64_t>> filled;
     for (uint64_t k = 0; k < pageCount; ++k) {
       const uint8_t* p = s + pagesAt + k * 56;
-      uint64_t const start = Le64(p), id = Le64(p + 16), uncomp = Le64(p + 24), comp = Le64(p + 32);
+      uint64_t const start = Le64(p), id = Le64(p + 16), uncomp = Le64(p + 24), comp = Le64(p + 32),
+                     checksum = Le64(p + 40);
       std::string const which = "page " + std::to_string(static_cast<int64_t>(id)) + " of " + name;
       try {
         auto const loc = pages_.find(static_cast<int64_t>(id));
@@ -170,6 +172,9 @@ Container2004 Reader::run() {
           Damaged("coded in an unknown way (" + std::to_string(encoding) + ")");
         }
         std::size_t const len = std::min<std::size_t>(page.size(), static_cast<std::size_t>(uncomp));
+        // Zero: written by a build that left the checksums out.
+        if (checksum != 0 && PageChecksum2007(std::string_view(page).substr(0, len)) != checksum)
+          Damaged("its checksum does not match");
         auto const next = filled.lower_bound({start, 0});
         if ((next != filled.end() && next->first < start + len) ||
             (next != filled.begin() && std::prev(next)->second > start))
@@ -188,6 +193,20 @@ Container2004 Reader::run() {
 }  // namespace
 
 Container2004 ReadContainer2007(std::string_view file) { return Reader(file).run(); }
+
+uint32_t PageChecksum2007(std::string_view data) {
+  std::string order(data.size(), '\0');
+  std::size_t i = 0;
+  for (; data.size() - i >= 8; i += 8)
+    for (std::size_t k = 0; k < 8; k += 2) order[i + k] = data[i + 6 - k], order[i + k + 1] = data[i + 7 - k];
+  if (data.size() - i >= 4) {
+    order[i] = data[i + 2], order[i + 1] = data[i + 3], order[i + 2] = data[i], order[i + 3] = data[i + 1];
+    i += 4;
+  }
+  for (; i < data.size(); ++i) order[i] = data[i];
+  uint32_t const seed = static_cast<uint32_t>(data.size()) * 0x343FDu + 0x269EC3u;
+  return Checksum2004(seed, order);
+}
 
 std::string FileHeader2007(std::string_view file) { return Reader(file).header(); }
 
@@ -225,7 +244,7 @@ std::string WriteContainer2007(const std::vector<Section2004>& sections, bool co
     std::string bytes;  // as it stands in the file
   };
   struct PageRef {
-    uint64_t offset, size, id, uncomp, comp;
+    uint64_t offset, size, id, uncomp, comp, checksum;
   };
   std::vector<Page> pages;
   std::string smap;
@@ -243,7 +262,7 @@ std::string WriteContainer2007(const std::vector<Section2004>& sections, bool co
       std::string raw = EncodeInterleaved(DataCode2007(), plain, blocks);
       raw.resize((raw.size() + 7) & ~std::size_t{7}, '\0');
       int64_t const id = nextId++;
-      refs.push_back({at, raw.size(), static_cast<uint64_t>(id), part.size(), stored.size()});
+      refs.push_back({at, raw.size(), static_cast<uint64_t>(id), part.size(), stored.size(), PageChecksum2007(part)});
       pages.push_back({id, std::move(raw)});
     }
     std::u16string name;
@@ -264,8 +283,8 @@ std::string WriteContainer2007(const std::vector<Section2004>& sections, bool co
       Append64(smap, r.id);
       Append64(smap, r.uncomp);
       Append64(smap, r.comp);
-      Append64(smap, 0);
-      Append64(smap, 0);
+      Append64(smap, r.checksum);
+      Append64(smap, 0);  // the page's CRC, left out
     }
   }
   // The closing entry with no name and no pages.

@@ -25,6 +25,12 @@ std::string WriteContainer2007(const std::vector<Section2004>& sections, bool co
 // Where a page's address points: pages are numbered from 0x100, which stands at 0x480.
 inline constexpr uint64_t kPageBase2007 = 0x380;
 
+// The checksum a section map gives each data page, over the page's data as it stands before
+// compression: the paged files' checksum seeded from the data's length through the usual linear
+// congruential step, the data taken in groups of eight bytes whose four 16-bit halves come last
+// first (a remainder of four or more bytes likewise as two), the rest as it stands.
+uint32_t PageChecksum2007(std::string_view data);
+
 // The decoded file header (0x110 bytes) of a 2007 file, for tests and tools.
 std::string FileHeader2007(std::string_view file);
 
