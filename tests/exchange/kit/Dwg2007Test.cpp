@@ -454,26 +454,59 @@ struct PageEntry {
   std::string plain;  // the page's data, decoded and expanded
 };
 
-// Every data page a 2007 file's section map names, walked by hand from the decoded file header.
-std::vector<PageEntry> PagesOf(const std::string& f) {
-  std::string const h = kit::dwg::FileHeader2007(f);
+// The CRC-64 of the page map and the section map, written here bit by bit apart from the
+// container's table: reflected, polynomial 0xAD93D23594C935A9, the bytes in the checksum's order,
+// from the complement of two linear congruential steps from the length, no final complement.
+uint64_t ExpectedCrc64(const std::string& data) {
+  static constexpr std::size_t kEight[] = {6, 7, 4, 5, 2, 3, 0, 1}, kFour[] = {2, 3, 0, 1};
+  uint64_t const reflected = 0x95AC9329AC4BC9B5ull;  // the polynomial's bits reversed
+  uint32_t const low = static_cast<uint32_t>(data.size()) * 214013u + 2531011u;
+  uint32_t const high = low * 214013u + 2531011u;
+  uint64_t crc = ~((static_cast<uint64_t>(high) << 32) | low);
+  auto add = [&](unsigned char c) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ reflected : crc >> 1;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= data.size(); i += 8)
+    for (std::size_t k : kEight) add(static_cast<unsigned char>(data[i + k]));
+  if (i + 4 <= data.size()) {
+    for (std::size_t k : kFour) add(static_cast<unsigned char>(data[i + k]));
+    i += 4;
+  }
+  for (; i < data.size(); ++i) add(static_cast<unsigned char>(data[i]));
+  return crc;
+}
+
+struct Walk {
+  std::string header;
+  std::string pmapStored, pmap, smapStored, smap;  // as stored (before expanding) and expanded
+  std::vector<PageEntry> pages;
+};
+
+// The maps and every data page of a 2007 file, walked by hand from the decoded file header.
+Walk WalkFile(const std::string& f) {
+  Walk w;
+  w.header = kit::dwg::FileHeader2007(f);
+  std::string const& h = w.header;
   auto const* bytes = reinterpret_cast<const uint8_t*>(f.data());
-  auto system = [&](uint64_t address, uint64_t comp, uint64_t uncomp, uint64_t correction) {
+  auto system = [&](uint64_t address, uint64_t comp, uint64_t uncomp, uint64_t correction, std::string& stored) {
     std::size_t const blocks = static_cast<std::size_t>((((comp + 7) & ~7ull) * correction + 238) / 239);
     std::string d(blocks * 239, '\0');
     kit::dwg::DecodeInterleaved(kit::dwg::SystemCode2007(), bytes + address + kit::dwg::kPageBase2007, blocks,
                                 reinterpret_cast<uint8_t*>(d.data()));
-    return comp < uncomp ? Decompress2007(d.substr(0, comp), uncomp) : d.substr(0, uncomp);
+    stored = d.substr(0, comp);
+    return comp < uncomp ? Decompress2007(stored, uncomp) : d.substr(0, uncomp);
   };
-  std::string const pmap = system(Le64(h, 0x38) + 0x100, Le64(h, 0x50), Le64(h, 0x58), Le64(h, 0x18));
+  w.pmap = system(Le64(h, 0x38) + 0x100, Le64(h, 0x50), Le64(h, 0x58), Le64(h, 0x18), w.pmapStored);
   std::map<uint64_t, uint64_t> address;
   uint64_t at = 0x100;
-  for (std::size_t i = 0; i + 16 <= pmap.size(); i += 16) {
-    address[Le64(pmap, i + 8)] = at;
-    at += Le64(pmap, i);
+  for (std::size_t i = 0; i + 16 <= w.pmap.size(); i += 16) {
+    address[Le64(w.pmap, i + 8)] = at;
+    at += Le64(w.pmap, i);
   }
-  std::string const smap = system(address.at(Le64(h, 0xC0)), Le64(h, 0xB0), Le64(h, 0xC8), Le64(h, 0xD8));
-  std::vector<PageEntry> pages;
+  w.smap = system(address.at(Le64(h, 0xC0)), Le64(h, 0xB0), Le64(h, 0xC8), Le64(h, 0xD8), w.smapStored);
+  std::string const& smap = w.smap;
   std::size_t i = 0;
   while (i + 64 <= smap.size()) {
     uint64_t const nameBytes = Le64(smap, i + 32), encoding = Le64(smap, i + 48), count = Le64(smap, i + 56);
@@ -495,19 +528,31 @@ std::vector<PageEntry> PagesOf(const std::string& f) {
       }
       stored.resize(e.comp);
       e.plain = e.comp < e.uncomp ? Decompress2007(stored, e.uncomp) : stored;
-      pages.push_back(std::move(e));
+      w.pages.push_back(std::move(e));
     }
   }
-  return pages;
+  return w;
 }
 
-TEST(KitDwg2007Checksums, EveryPageOfTheSamplesChecksAsStored) {
+// The file header's CRCs of the maps: of the page map as stored, as expanded, of the section map
+// as expanded, as stored.
+void ExpectMapCrcs(const Walk& w) {
+  EXPECT_EQ(ExpectedCrc64(w.pmapStored), Le64(w.header, 0x10));
+  EXPECT_EQ(ExpectedCrc64(w.pmap), Le64(w.header, 0x80));
+  EXPECT_EQ(ExpectedCrc64(w.smap), Le64(w.header, 0xA8));
+  EXPECT_EQ(ExpectedCrc64(w.smapStored), Le64(w.header, 0xD0));
+  EXPECT_EQ(kit::dwg::Crc64_2007(w.pmap), Le64(w.header, 0x80));
+}
+
+TEST(KitDwg2007Checksums, EveryPageAndMapOfTheSamplesChecksAsStored) {
   if (!HaveSamples()) GTEST_SKIP() << "no samples";
   for (const char* name : {"ATMOS-DC22S", "Constraints", "Donut", "Helix", "Line", "Point", "Polygon", "RAY", "Text",
                            "example_2007"}) {
     SCOPED_TRACE(name);
     std::string const f = ReadAll(dwg_test::Samples() + "dwg/r2007_libredwg_" + name + ".dwg");
-    auto const pages = PagesOf(f);
+    Walk const w = WalkFile(f);
+    ExpectMapCrcs(w);
+    auto const& pages = w.pages;
     EXPECT_GE(pages.size(), 13u);
     for (const PageEntry& p : pages) {
       ASSERT_EQ(p.plain.size(), p.uncomp) << p.section << " page " << p.id;
@@ -518,7 +563,7 @@ TEST(KitDwg2007Checksums, EveryPageOfTheSamplesChecksAsStored) {
   }
 }
 
-TEST(KitDwg2007Checksums, WrittenPagesCarryTheirChecksumAndAWrongOneLosesThePage) {
+TEST(KitDwg2007Checksums, WrittenPagesAndMapsCarryTheirChecksAndAWrongOneIsReported) {
   std::mt19937 random(7);
   std::string noise(40000, '\0');
   for (char& ch : noise) ch = static_cast<char>(random() % 11);
@@ -527,7 +572,10 @@ TEST(KitDwg2007Checksums, WrittenPagesCarryTheirChecksumAndAWrongOneLosesThePage
   for (bool compress : {false, true}) {
     SCOPED_TRACE(compress ? "compressed" : "stored");
     std::string const f = kit::dwg::WriteContainer2007(sections, compress);
-    auto const pages = PagesOf(f);
+    Walk const w = WalkFile(f);
+    ExpectMapCrcs(w);
+    EXPECT_NE(Le64(w.header, 0x10), 0u);
+    auto const& pages = w.pages;
     ASSERT_EQ(pages.size(), 4u);  // the objects in two pages
     for (const PageEntry& p : pages) {
       EXPECT_NE(p.checksum, 0u) << p.section;
@@ -554,6 +602,24 @@ TEST(KitDwg2007Checksums, WrittenPagesCarryTheirChecksumAndAWrongOneLosesThePage
   EXPECT_NE(c.lost[0].find("AcDb:Header"), std::string::npos) << c.lost[0];
   EXPECT_NE(c.lost[0].find("checksum"), std::string::npos) << c.lost[0];
   EXPECT_EQ(*c.find("AcDb:AcDbObjects"), noise);
+  // The page map's CRC changed in the file header, its blocks given a fresh parity: the file is
+  // refused, the page map named.
+  std::string g = kit::dwg::WriteContainer2007(sections, false);
+  uint8_t hb[3][255];
+  for (std::size_t b = 0; b < 3; ++b)
+    for (std::size_t i = 0; i < 255; ++i) hb[b][i] = static_cast<uint8_t>(g[0x80 + i * 3 + b]);
+  // The header's data begins 0x20 bytes into the first block; the CRC of the page map as expanded
+  // stands 0x80 into it.
+  hb[(0x20 + 0x80) / 239][(0x20 + 0x80) % 239] ^= 0x01;
+  for (auto& block : hb) kit::dwg::SystemCode2007().encode(block);
+  for (std::size_t b = 0; b < 3; ++b)
+    for (std::size_t i = 0; i < 255; ++i) g[0x80 + i * 3 + b] = static_cast<char>(hb[b][i]);
+  try {
+    kit::dwg::ReadContainer2007(g);
+    ADD_FAILURE() << "read";
+  } catch (const kit::OdError& e) {
+    EXPECT_NE(std::string(e.what()).find("page map's CRC"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace

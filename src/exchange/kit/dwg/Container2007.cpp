@@ -1,6 +1,7 @@
 #include "exchange/kit/dwg/Container2007.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <set>
@@ -35,8 +36,9 @@ std::string Utf16Name(const uint8_t* p, std::size_t bytes) {
 
 // The file header's fields used here, by their place in the decoded header.
 enum : std::size_t {
-  kPagesMapCorrection = 0x18, kPagesMapOffset = 0x38, kPagesMapId = 0x40, kPagesMapSizeComp = 0x50,
-  kPagesMapSizeUncomp = 0x58, kSectionsMapSizeComp = 0xB0, kSectionsMapId = 0xC0, kSectionsMapSizeUncomp = 0xC8,
+  kPagesMapCrcComp = 0x10, kPagesMapCorrection = 0x18, kPagesMapOffset = 0x38, kPagesMapId = 0x40,
+  kPagesMapSizeComp = 0x50, kPagesMapSizeUncomp = 0x58, kPagesMapCrcUncomp = 0x80, kSectionsMapCrcUncomp = 0xA8,
+  kSectionsMapSizeComp = 0xB0, kSectionsMapId = 0xC0, kSectionsMapSizeUncomp = 0xC8, kSectionsMapCrcComp = 0xD0,
   kSectionsMapCorrection = 0xD8, kFileHeaderSize = 0x110,
 };
 
@@ -47,7 +49,8 @@ class Reader {
   std::string header();
 
  private:
-  std::string systemPage(uint64_t address, uint64_t comp, uint64_t uncomp, uint64_t correction, const char* what);
+  std::string systemPage(uint64_t address, uint64_t comp, uint64_t uncomp, uint64_t correction, uint64_t crcComp,
+                         uint64_t crcUncomp, const char* what);
   const uint8_t* f_;
   std::size_t n_;
   std::size_t budget_ = 0;
@@ -80,7 +83,7 @@ std::string Reader::header() {
 // A system page: its compressed size rounded up to 8 bytes, repeated `correction` times, in
 // blocks of 239 data bytes.
 std::string Reader::systemPage(uint64_t address, uint64_t comp, uint64_t uncomp, uint64_t correction,
-                               const char* what) {
+                               uint64_t crcComp, uint64_t crcUncomp, const char* what) {
   std::string const name(what);
   if (comp == 0 || uncomp == 0 || correction == 0) Damaged("the " + name + " is empty");
   if (comp > n_ || uncomp > budget_ || correction > n_) Damaged("the " + name + " claims more than the file holds");
@@ -97,6 +100,10 @@ std::string Reader::systemPage(uint64_t address, uint64_t comp, uint64_t uncomp,
                                           static_cast<std::size_t>(uncomp));
   else out = data.substr(0, static_cast<std::size_t>(uncomp));
   if (out.size() != uncomp) Damaged("the " + name + " expands to " + std::to_string(out.size()) + " of its " + std::to_string(uncomp) + " bytes");
+  // Zero: written by a build that left the CRCs out.
+  if ((crcComp != 0 && Crc64_2007(std::string_view(data).substr(0, static_cast<std::size_t>(comp))) != crcComp) ||
+      (crcUncomp != 0 && Crc64_2007(out) != crcUncomp))
+    Damaged("the " + name + "'s CRC does not match");
   budget_ -= static_cast<std::size_t>(uncomp);
   return out;
 }
@@ -108,7 +115,8 @@ Container2004 Reader::run() {
   std::string const h = header();
   // The page map: pairs of size and number (negative for a gap), the pages in file order.
   std::string const map = systemPage(Le64(h, kPagesMapOffset) + 0x100, Le64(h, kPagesMapSizeComp),
-                                     Le64(h, kPagesMapSizeUncomp), Le64(h, kPagesMapCorrection), "page map");
+                                     Le64(h, kPagesMapSizeUncomp), Le64(h, kPagesMapCorrection),
+                                     Le64(h, kPagesMapCrcComp), Le64(h, kPagesMapCrcUncomp), "page map");
   uint64_t address = 0x100;
   for (std::size_t i = 0; i + 16 <= map.size(); i += 16) {
     uint64_t const size = Le64(map, i);
@@ -120,7 +128,8 @@ Container2004 Reader::run() {
   auto const sm = pages_.find(static_cast<int64_t>(Le64(h, kSectionsMapId)));
   if (sm == pages_.end()) Damaged("the section map is not in the page map");
   std::string const smap = systemPage(sm->second.first, Le64(h, kSectionsMapSizeComp), Le64(h, kSectionsMapSizeUncomp),
-                                      Le64(h, kSectionsMapCorrection), "section map");
+                                      Le64(h, kSectionsMapCorrection), Le64(h, kSectionsMapCrcComp),
+                                      Le64(h, kSectionsMapCrcUncomp), "section map");
   const auto* s = reinterpret_cast<const uint8_t*>(smap.data());
   std::size_t i = 0;
   std::set<int64_t> read;
@@ -194,7 +203,10 @@ Container2004 Reader::run() {
 
 Container2004 ReadContainer2007(std::string_view file) { return Reader(file).run(); }
 
-uint32_t PageChecksum2007(std::string_view data) {
+namespace {
+
+// The order both the page checksum and the CRC take the bytes in.
+std::string Ordered2007(std::string_view data) {
   std::string order(data.size(), '\0');
   std::size_t i = 0;
   for (; data.size() - i >= 8; i += 8)
@@ -204,8 +216,31 @@ uint32_t PageChecksum2007(std::string_view data) {
     i += 4;
   }
   for (; i < data.size(); ++i) order[i] = data[i];
-  uint32_t const seed = static_cast<uint32_t>(data.size()) * 0x343FDu + 0x269EC3u;
-  return Checksum2004(seed, order);
+  return order;
+}
+
+uint32_t Lcg(uint32_t x) { return x * 0x343FDu + 0x269EC3u; }
+
+}  // namespace
+
+uint32_t PageChecksum2007(std::string_view data) {
+  return Checksum2004(Lcg(static_cast<uint32_t>(data.size())), Ordered2007(data));
+}
+
+uint64_t Crc64_2007(std::string_view data) {
+  static const std::array<uint64_t, 256> table = [] {
+    std::array<uint64_t, 256> t{};
+    for (uint64_t i = 0; i < 256; ++i) {
+      uint64_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0x95AC9329AC4BC9B5ull ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t const low = Lcg(static_cast<uint32_t>(data.size()));
+  uint64_t crc = ~((static_cast<uint64_t>(Lcg(low)) << 32) | low);
+  for (char ch : Ordered2007(data)) crc = table[(crc ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (crc >> 8);
+  return crc;
 }
 
 std::string FileHeader2007(std::string_view file) { return Reader(file).header(); }
@@ -335,6 +370,9 @@ std::string WriteContainer2007(const std::vector<Section2004>& sections, bool co
   Put64(h, kSectionsMapId, kSectionMapId);
   Put64(h, kSectionsMapSizeUncomp, smap.size());
   Put64(h, kSectionsMapCorrection, 1);
+  // The maps are stored as they are: their CRCs as stored and as expanded are the same.
+  for (std::size_t at : {kPagesMapCrcComp, kPagesMapCrcUncomp}) Put64(h, at, Crc64_2007(pmap));
+  for (std::size_t at : {kSectionsMapCrcComp, kSectionsMapCrcUncomp}) Put64(h, at, Crc64_2007(smap));
   Put64(h, 0xE8, 0x60100);
   std::string coded(3 * 239, '\0');
   int32_t const stored = -static_cast<int32_t>(h.size());  // stored as it is

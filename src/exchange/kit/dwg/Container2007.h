@@ -31,6 +31,11 @@ inline constexpr uint64_t kPageBase2007 = 0x380;
 // first (a remainder of four or more bytes likewise as two), the rest as it stands.
 uint32_t PageChecksum2007(std::string_view data);
 
+// The CRC-64 the file header gives the page map and the section map, each as stored and as
+// expanded: reflected, of polynomial 0xAD93D23594C935A9, over the data in the checksum's order,
+// from the complement of two linear congruential steps from the length (the second the high half).
+uint64_t Crc64_2007(std::string_view data);
+
 // The decoded file header (0x110 bytes) of a 2007 file, for tests and tools.
 std::string FileHeader2007(std::string_view file);
 
