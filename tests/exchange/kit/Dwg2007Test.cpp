@@ -478,6 +478,21 @@ uint64_t ExpectedCrc64(const std::string& data) {
   return crc;
 }
 
+// The file header's own CRC-64, as the samples give it: of polynomial 0x42F0E1EBA9EA3693 not
+// reflected, from zero, over the 0x110 bytes in the checksum's order with the CRC's place zero, the
+// result offset by the constant every sample shows for that length.
+uint64_t ExpectedHeaderCrc(const std::string& header) {
+  static constexpr std::size_t kEight[] = {6, 7, 4, 5, 2, 3, 0, 1};
+  uint64_t crc = 0;
+  for (std::size_t i = 0; i < 0x110; i += 8)
+    for (std::size_t k : kEight) {
+      uint64_t const c = i < 0x108 ? static_cast<unsigned char>(header[i + k]) : 0;
+      crc ^= c << 56;
+      for (int b = 0; b < 8; ++b) crc = (crc >> 63) ? (crc << 1) ^ 0x42F0E1EBA9EA3693ull : crc << 1;
+    }
+  return crc ^ 0x492F24322C394CABull;
+}
+
 struct Walk {
   std::string header;
   std::string pmapStored, pmap, smapStored, smap;  // as stored (before expanding) and expanded
@@ -534,14 +549,17 @@ Walk WalkFile(const std::string& f) {
   return w;
 }
 
-// The file header's CRCs of the maps: of the page map as stored, as expanded, of the section map
-// as expanded, as stored.
-void ExpectMapCrcs(const Walk& w) {
+// The file header's CRCs of the maps (of the page map as stored, as expanded, of the section map
+// as expanded, as stored) and its own.
+void ExpectHeaderCrcs(const Walk& w) {
   EXPECT_EQ(ExpectedCrc64(w.pmapStored), Le64(w.header, 0x10));
   EXPECT_EQ(ExpectedCrc64(w.pmap), Le64(w.header, 0x80));
   EXPECT_EQ(ExpectedCrc64(w.smap), Le64(w.header, 0xA8));
   EXPECT_EQ(ExpectedCrc64(w.smapStored), Le64(w.header, 0xD0));
   EXPECT_EQ(kit::dwg::Crc64_2007(w.pmap), Le64(w.header, 0x80));
+  ASSERT_EQ(w.header.size(), 0x110u);
+  EXPECT_EQ(ExpectedHeaderCrc(w.header), Le64(w.header, 0x108));
+  EXPECT_EQ(kit::dwg::HeaderCrc2007(w.header), Le64(w.header, 0x108));
 }
 
 TEST(KitDwg2007Checksums, EveryPageAndMapOfTheSamplesChecksAsStored) {
@@ -551,7 +569,7 @@ TEST(KitDwg2007Checksums, EveryPageAndMapOfTheSamplesChecksAsStored) {
     SCOPED_TRACE(name);
     std::string const f = ReadAll(dwg_test::Samples() + "dwg/r2007_libredwg_" + name + ".dwg");
     Walk const w = WalkFile(f);
-    ExpectMapCrcs(w);
+    ExpectHeaderCrcs(w);
     auto const& pages = w.pages;
     EXPECT_GE(pages.size(), 13u);
     for (const PageEntry& p : pages) {
@@ -573,7 +591,7 @@ TEST(KitDwg2007Checksums, WrittenPagesAndMapsCarryTheirChecksAndAWrongOneIsRepor
     SCOPED_TRACE(compress ? "compressed" : "stored");
     std::string const f = kit::dwg::WriteContainer2007(sections, compress);
     Walk const w = WalkFile(f);
-    ExpectMapCrcs(w);
+    ExpectHeaderCrcs(w);
     EXPECT_NE(Le64(w.header, 0x10), 0u);
     auto const& pages = w.pages;
     ASSERT_EQ(pages.size(), 4u);  // the objects in two pages

@@ -243,6 +243,17 @@ uint64_t Crc64_2007(std::string_view data) {
   return crc;
 }
 
+uint64_t HeaderCrc2007(std::string_view header) {
+  std::string data = Ordered2007(header.substr(0, std::min<std::size_t>(header.size(), kFileHeaderSize - 8)));
+  data.append(8, '\0');
+  uint64_t crc = 0x686A5C74BB328BE4ull;
+  for (char ch : data) {
+    crc ^= static_cast<uint64_t>(static_cast<uint8_t>(ch)) << 56;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 63) ? (crc << 1) ^ 0x42F0E1EBA9EA3693ull : crc << 1;
+  }
+  return crc;
+}
+
 std::string FileHeader2007(std::string_view file) { return Reader(file).header(); }
 
 }  // namespace kit::dwg
@@ -374,6 +385,7 @@ std::string WriteContainer2007(const std::vector<Section2004>& sections, bool co
   for (std::size_t at : {kPagesMapCrcComp, kPagesMapCrcUncomp}) Put64(h, at, Crc64_2007(pmap));
   for (std::size_t at : {kSectionsMapCrcComp, kSectionsMapCrcUncomp}) Put64(h, at, Crc64_2007(smap));
   Put64(h, 0xE8, 0x60100);
+  Put64(h, kFileHeaderSize - 8, HeaderCrc2007(h));
   std::string coded(3 * 239, '\0');
   int32_t const stored = -static_cast<int32_t>(h.size());  // stored as it is
   for (int i = 0; i < 4; ++i) coded[0x18 + i] = static_cast<char>(static_cast<uint32_t>(stored) >> (8 * i));

@@ -36,6 +36,12 @@ uint32_t PageChecksum2007(std::string_view data);
 // from the complement of two linear congruential steps from the length (the second the high half).
 uint64_t Crc64_2007(std::string_view data);
 
+// The CRC-64 a file header (0x110 bytes, its last 8 the CRC's place, taken as zeros) stores at its
+// end: of polynomial 0x42F0E1EBA9EA3693 not reflected, over the header in the checksum's order,
+// from the state every sample drawing's header gives (how that state follows from the header's
+// length is not known; the header's length does not change).
+uint64_t HeaderCrc2007(std::string_view header);
+
 // The decoded file header (0x110 bytes) of a 2007 file, for tests and tools.
 std::string FileHeader2007(std::string_view file);
 
