@@ -20,7 +20,7 @@
 #include "model/StyleTexte.h"
 #include "palettes/LibraryPreviews.h"
 #include "palettes/PalCallbacks.h"
-#include "palettes/PerspectivePages.h"
+#include "palettes/ViewSettingsPages.h"
 #include "palettes/PalZuN.h"
 #include "palettes/TPictButton.h"
 #include "platform/framework/TDialogView.h"

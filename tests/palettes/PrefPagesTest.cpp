@@ -19,7 +19,7 @@
 #include "model/EnvironnementTrv.h"
 #include "palettes/AppPages.h"
 #include "palettes/PalZuN.h"
-#include "palettes/PerspectivePages.h"
+#include "palettes/ViewSettingsPages.h"
 #include "palettes/PrefWindows.h"
 #include "PaletteTestApp.h"
 #include "platform/Dialogs.h"

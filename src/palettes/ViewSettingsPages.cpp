@@ -1,5 +1,5 @@
 #include "palettes/ListPages.h"
-#include "palettes/PerspectivePages.h"
+#include "palettes/ViewSettingsPages.h"
 
 #include <filesystem>
 #include <memory>
