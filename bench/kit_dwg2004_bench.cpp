@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "KitBenchDrawing.h"
+#include "KitBenchDwg.h"
 #include "exchange/kit/DrawingFile.h"
 #include "exchange/kit/Dump.h"
 #include "exchange/kit/DxfReader.h"
@@ -23,8 +23,7 @@ constexpr std::size_t kPage = 0x7400;
 
 const std::vector<std::string>& Pages() {
   static const std::vector<std::string> pages = [] {
-    auto db = kit::ReadDxf(kit_bench::Generate());
-    std::string const stream = kit::dwg::WriteDwg(*db, "AC1015");
+    const std::string& stream = kit_bench::DwgFile("AC1015");
     std::vector<std::string> out;
     for (std::size_t at = 0; at < stream.size(); at += kPage) out.push_back(stream.substr(at, kPage));
     return out;
@@ -61,38 +60,14 @@ void BM_Decompress2004(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Total(Pages())));
 }
 
-std::unique_ptr<kit::Database>& Drawing() {
-  static std::unique_ptr<kit::Database> db = kit::ReadDxf(kit_bench::Generate());
-  return db;
-}
-
-const std::string& File(const char* version) {
-  static std::string r2000 = kit::dwg::WriteDwg(*Drawing(), "AC1015");
-  static std::string r2004 = kit::dwg::WriteDwg(*Drawing(), "AC1018");
-  return std::string(version) == "AC1015" ? r2000 : r2004;
-}
-
-void Read(benchmark::State& state, const char* version) {
-  const std::string& f = File(version);
-  for (auto _ : state) {
-    auto db = kit::dwg::ReadDwg(f);
-    if (kit::ModelSpaceCount(*db) != kit_bench::kEntities) state.SkipWithError("wrong entity count");
-    benchmark::DoNotOptimize(db);
-  }
-  state.counters["file_MB"] = static_cast<double>(f.size()) / (1 << 20);
-}
-void BM_ReadDwg2000(benchmark::State& state) { Read(state, "AC1015"); }
-void BM_ReadDwg2004(benchmark::State& state) { Read(state, "AC1018"); }
-
-void Write(benchmark::State& state, const char* version) {
-  for (auto _ : state) benchmark::DoNotOptimize(kit::dwg::WriteDwg(*Drawing(), version));
-}
-void BM_WriteDwg2000(benchmark::State& state) { Write(state, "AC1015"); }
-void BM_WriteDwg2004(benchmark::State& state) { Write(state, "AC1018"); }
+void BM_ReadDwg2000(benchmark::State& state) { kit_bench::ReadDwgCase(state, "AC1015"); }
+void BM_ReadDwg2004(benchmark::State& state) { kit_bench::ReadDwgCase(state, "AC1018"); }
+void BM_WriteDwg2000(benchmark::State& state) { kit_bench::WriteDwgCase(state, "AC1015"); }
+void BM_WriteDwg2004(benchmark::State& state) { kit_bench::WriteDwgCase(state, "AC1018"); }
 
 // The container alone over the drawing's sections, as the 2004 writer gives them.
 void Container(benchmark::State& state, bool compress) {
-  auto const c = kit::dwg::ReadContainer2004(File("AC1018"));
+  auto const c = kit::dwg::ReadContainer2004(kit_bench::DwgFile("AC1018"));
   std::vector<kit::dwg::Section2004> sections;
   for (const auto& [name, data] : c.sections) sections.push_back({name, data});
   std::size_t size = 0;

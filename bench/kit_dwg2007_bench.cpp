@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "KitBenchDrawing.h"
+#include "KitBenchDwg.h"
 #include "exchange/kit/DrawingFile.h"
 #include "exchange/kit/Dump.h"
 #include "exchange/kit/DxfReader.h"
@@ -19,34 +19,10 @@
 
 namespace {
 
-std::unique_ptr<kit::Database>& Drawing() {
-  static std::unique_ptr<kit::Database> db = kit::ReadDxf(kit_bench::Generate());
-  return db;
-}
-
-const std::string& File(const char* version) {
-  static std::string r2004 = kit::dwg::WriteDwg(*Drawing(), "AC1018");
-  static std::string r2007 = kit::dwg::WriteDwg(*Drawing(), "AC1021");
-  return std::string(version) == "AC1018" ? r2004 : r2007;
-}
-
-void Read(benchmark::State& state, const char* version) {
-  const std::string& f = File(version);
-  for (auto _ : state) {
-    auto db = kit::dwg::ReadDwg(f);
-    if (kit::ModelSpaceCount(*db) != kit_bench::kEntities) state.SkipWithError("wrong entity count");
-    benchmark::DoNotOptimize(db);
-  }
-  state.counters["file_MB"] = static_cast<double>(f.size()) / (1 << 20);
-}
-void BM_ReadDwg2004(benchmark::State& state) { Read(state, "AC1018"); }
-void BM_ReadDwg2007(benchmark::State& state) { Read(state, "AC1021"); }
-
-void Write(benchmark::State& state, const char* version) {
-  for (auto _ : state) benchmark::DoNotOptimize(kit::dwg::WriteDwg(*Drawing(), version));
-}
-void BM_WriteDwg2004(benchmark::State& state) { Write(state, "AC1018"); }
-void BM_WriteDwg2007(benchmark::State& state) { Write(state, "AC1021"); }
+void BM_ReadDwg2004(benchmark::State& state) { kit_bench::ReadDwgCase(state, "AC1018"); }
+void BM_ReadDwg2007(benchmark::State& state) { kit_bench::ReadDwgCase(state, "AC1021"); }
+void BM_WriteDwg2004(benchmark::State& state) { kit_bench::WriteDwgCase(state, "AC1018"); }
+void BM_WriteDwg2007(benchmark::State& state) { kit_bench::WriteDwgCase(state, "AC1021"); }
 
 // 4 MB of coded pages of 38 blocks (a data page's size), each block with `errors` bytes changed.
 void Decode(benchmark::State& state, const kit::dwg::ReedSolomon& code, int errors) {
@@ -74,7 +50,7 @@ void BM_DecodeSystemPages(benchmark::State& state) { Decode(state, kit::dwg::Sys
 void BM_DecodeSystemPagesOneError(benchmark::State& state) { Decode(state, kit::dwg::SystemCode2007(), 1); }
 
 const std::string& Objects() {
-  static std::string objects = *kit::dwg::ReadContainer2007(File("AC1021")).find("AcDb:AcDbObjects");
+  static std::string objects = *kit::dwg::ReadContainer2007(kit_bench::DwgFile("AC1021")).find("AcDb:AcDbObjects");
   return objects;
 }
 void BM_Compress2007(benchmark::State& state) {
