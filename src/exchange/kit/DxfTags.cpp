@@ -129,6 +129,18 @@ bool DxfTagReader::line(std::string_view& out) {
 }
 
 bool DxfTagReader::nextAscii(DxfTag& tag) {
+  // The value line of group code `code`.
+  auto valueOf = [this, &tag](int code) {
+    std::string_view value;
+    if (!line(value)) {
+      damaged_ = true;
+      return false;
+    }
+    tag.code = code;
+    tag.raw = value;
+    tag.typed = false;
+    return true;
+  };
   // Most code lines are a few digits after some spaces, ending the line: read as they are
   // scanned, the general path below takes every other form.
   {
@@ -146,15 +158,7 @@ bool DxfTagReader::nextAscii(DxfTag& tag) {
       if (end != 0) {
         pos_ = end;
         ++line_;
-        std::string_view value;
-        if (!line(value)) {
-          damaged_ = true;
-          return false;
-        }
-        tag.code = code;
-        tag.raw = value;
-        tag.typed = false;
-        return true;
+        return valueOf(code);
       }
     }
   }
@@ -181,15 +185,7 @@ bool DxfTagReader::nextAscii(DxfTag& tag) {
       damaged_ = true;
       continue;
     }
-    std::string_view value;
-    if (!line(value)) {
-      damaged_ = true;
-      return false;
-    }
-    tag.code = code;
-    tag.raw = value;
-    tag.typed = false;
-    return true;
+    return valueOf(code);
   }
 }
 
