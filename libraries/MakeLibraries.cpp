@@ -6,6 +6,8 @@
 // renamed over it, then made read-only: nothing should save into an installed library.
 #include <sys/stat.h>
 
+#include <QGuiApplication>
+
 #include <cstdio>
 #include <functional>
 #include <new>
@@ -23,7 +25,10 @@
 #include "elements/texts/Texte.h"
 #include "model/ElemD.h"
 #include "platform/UniString.h"
+#include "app/document/TZunDoc.h"
 #include "drawing/DessinSystem.h"
+#include "palettes/LibraryPreviews.h"
+#include "platform/AppleDouble.h"
 #include "prefs/StandardColours.h"
 
 namespace {
@@ -114,7 +119,18 @@ class Library {
       }
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) return false;
-    return chmod(path.c_str(), 0444) == 0;
+    return chmod(path.c_str(), 0444) == 0 && WritePreview(path);
+  }
+
+  // The preview the library palettes show for the entry: the plan, as a saved document carries
+  // its view's picture.
+  bool WritePreview(const std::string& path) {
+    zun::platform::Image const picture = zun::palettes::DrawDatabasePicture(fBase, 150, 112);
+    if (picture.IsNull()) return false;
+    zun::platform::AppleDouble sidecar;
+    sidecar.hasResourceFork = true;
+    sidecar.resources.Put(zun::FourCC("PICT"), TZunDoc::kPreviewPictId, picture.EncodeJpeg(90), "Preview");
+    return zun::platform::WriteAppleDouble(path, sidecar) == 0;
   }
 
  private:
@@ -263,6 +279,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string const root = argv[1];
+  // The previews are drawn with the program's fonts and encoded as pictures, off any screen.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
   // The colour table the standard colours name.
   if (InitDessinSystem() != 0) {
     std::fprintf(stderr, "%s: no colour table\n", argv[0]);
