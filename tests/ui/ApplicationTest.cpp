@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 
 #include <algorithm>
 #include <memory>
@@ -128,6 +129,21 @@ TEST(Startup, RunsInOrderOpensANewDocumentByCommandAndQuitsThroughTheExitPath) {
   EXPECT_TRUE(quit);
   EXPECT_EQ(gTObjectCount, liveBefore);
   EXPECT_EQ(gTObjectCount, 0);
+}
+
+// Quit with no event loop running (a start-up that quits at once, a harness) leaves nothing behind
+// that ends the next loop, a modal dialog's among them.
+TEST(Startup, AQuitOutsideTheLoopDoesNotEndLaterLoops) {
+  zun::test::EnsureGuiApplication();
+  {
+    TApplicationZuN application;
+    ASSERT_EQ(application.DoInitialState(), 0);
+    EXPECT_TRUE(application.Quit());
+    application.DoAtExit();
+  }
+  QEventLoop loop;
+  QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
+  EXPECT_EQ(loop.exec(), 7);
 }
 
 // A start-up whose step fails: later steps do not run and the loop is not entered.

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QThread>
 
 #include <algorithm>
 
@@ -117,7 +118,9 @@ bool TApplication::Quit() {
       return false;
     }
   }
-  QCoreApplication::exit(0);
+  // With no loop running there is nothing to end, and Qt would keep the request: every modal
+  // dialog shown afterwards would close as soon as it opened.
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
   return true;
 }
 
