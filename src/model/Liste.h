@@ -249,7 +249,22 @@ inline uint32_t Liste::Appender::Commit() {
                           ? index.AjouterHeld(fIndexBase, fList.fTailleData)
                           : IndexSlowly();
   if (id == 0) return 0;
-  if (built < size) std::memset(reinterpret_cast<unsigned char*>(record) + built, 0, size - built);
+  if (built < size) {
+    // Fewer than eight bytes: zeroed in place rather than through a call at every record.
+    static_assert(zun::kRecordAlignment == 8);
+    unsigned char* pad = reinterpret_cast<unsigned char*>(record) + built;
+    uint32_t const n = size - built;
+    unsigned char const zeros[4] = {};
+    if (n & 4) {
+      std::memcpy(pad, zeros, 4);
+      pad += 4;
+    }
+    if (n & 2) {
+      std::memcpy(pad, zeros, 2);
+      pad += 2;
+    }
+    if (n & 1) *pad = 0;
+  }
   record->SetTailleMax(size);
   record->SetTaille(size);
   record->SetID(id);
