@@ -630,18 +630,19 @@ short BaseDD::ReadListe(TZunFile* file) {
         code = 0;
       }
     }
-    element->FlagON(kElemInShownDrawing | kElemOnScreen);
     uint32_t size = element->GetTaille();
     if (Historique* place = element->GetHistoriquePos()) {
       size = static_cast<uint32_t>(reinterpret_cast<unsigned char*>(place) - static_cast<unsigned char*>(room));
       // A record still flagged was just read whole into the room it had: it needs no second check.
       if (element->HasHistorique()) size += place->GetTaille();
     }
-    element->SetTaille(size);
-    element->SetTailleMax(size);
+    TEST_STOP(size > element->GetTailleMax());
+    // Shown in the drawing and on screen, and to be drawn afresh: the flags set together.
+    element->FlagON(kElemInShownDrawing | kElemOnScreen);
     element->Modified();
     stamps = std::max(stamps, std::max(element->GetNaissance(), element->GetDeces()));
-    if (appender.Commit() == 0) {
+    // The commit gives the element its size, as its size and its maximum size.
+    if (appender.Commit(size) == 0) {
       code = -1;
       break;
     }
