@@ -530,6 +530,14 @@ short BaseDD::ReadListe(TZunFile* file) {
   zun::ElementBuilder builder;
   // Where the next record starts, followed without asking the file at every record.
   int64_t position = here + 4;
+  // The largest stamp read, kept here and given to the database once at the end: a member stored
+  // at every record is loaded again after every store into the element.
+  uint32_t stamps = fNOFonc;
+  // Records mostly repeat the kind, length and stored size of the one before, and so its place.
+  struct {
+    uint32_t type = 0, length = 0, size = 0;
+    uint64_t place = 0;
+  } last;
   for (uint32_t i = 1; i <= count && code == 0; ++i) {
     uint32_t type = 0;
     uint32_t recordLength = 0;
@@ -551,18 +559,24 @@ short BaseDD::ReadListe(TZunFile* file) {
     // has. The least place holds those of a short record anyway.
     int64_t const bodyStart = recordStart + 12;
     auto availableBytes = [&] { return std::max<int64_t>(0, std::min(recordEnd, fileLength) - bodyStart); };
-    uint64_t keepRoom = 0;
-    if (uint64_t{recordLength} + UnreadableElement::RoomFor(0) > kMinElementPlace) {
-      keepRoom = UnreadableElement::RoomFor(static_cast<uint32_t>(
-          std::min<int64_t>(availableBytes(), int64_t{Liste::kTailleMaxElement} + 1)));
-      if (keepRoom > Liste::kTailleMaxElement) {
-        code = -1;
-        break;
+    uint64_t place = last.place;
+    if (place == 0 || type != last.type || recordLength != last.length || storedSize != last.size) {
+      uint64_t keepRoom = 0;
+      bool const longRecord = uint64_t{recordLength} + UnreadableElement::RoomFor(0) > kMinElementPlace;
+      if (longRecord) {
+        keepRoom = UnreadableElement::RoomFor(static_cast<uint32_t>(
+            std::min<int64_t>(availableBytes(), int64_t{Liste::kTailleMaxElement} + 1)));
+        if (keepRoom > Liste::kTailleMaxElement) {
+          code = -1;
+          break;
+        }
       }
+      // Pairs of two, not a list: the list's walk cost as much as the rest of the sum.
+      place = std::max(std::max<uint64_t>(sizeValid ? 2 * memorySize : 0, kMinElementPlace),
+                       std::max<uint64_t>(builder.Room(type), keepRoom));
+      // The room kept for a long record depends on the bytes the file still has: not repeated.
+      last = {type, recordLength, storedSize, longRecord ? 0 : place};
     }
-    // Pairs of two, not a list: the list's walk cost as much as the rest of the sum.
-    uint64_t const place = std::max(std::max<uint64_t>(sizeValid ? 2 * memorySize : 0, kMinElementPlace),
-                                    std::max<uint64_t>(builder.Room(type), keepRoom));
     void* room = appender.Room(static_cast<uint32_t>(place));
     if (room == nullptr) {
       code = -1;
@@ -616,21 +630,23 @@ short BaseDD::ReadListe(TZunFile* file) {
         code = 0;
       }
     }
-    element->FlagON(kElemInShownDrawing | kElemOnScreen);
     uint32_t size = element->GetTaille();
     if (Historique* place = element->GetHistoriquePos()) {
       size = static_cast<uint32_t>(reinterpret_cast<unsigned char*>(place) - static_cast<unsigned char*>(room));
       // A record still flagged was just read whole into the room it had: it needs no second check.
       if (element->HasHistorique()) size += place->GetTaille();
     }
-    element->SetTaille(size);
-    element->SetTailleMax(size);
+    TEST_STOP(size > element->GetTailleMax());
+    // Shown in the drawing and on screen, and to be drawn afresh: the flags set together.
+    element->FlagON(kElemInShownDrawing | kElemOnScreen);
     element->Modified();
-    fNOFonc = std::max(fNOFonc, std::max(element->GetNaissance(), element->GetDeces()));
-    if (appender.Commit() == 0) {
+    stamps = std::max(stamps, std::max(element->GetNaissance(), element->GetDeces()));
+    // The commit gives the element its size, as its size and its maximum size.
+    if (appender.Commit(size) == 0) {
       code = -1;
       break;
     }
   }
+  fNOFonc = stamps;
   return code;
 }

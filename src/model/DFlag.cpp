@@ -51,10 +51,6 @@ short DFlag::Read(TZunFile* file) {
   return err;
 }
 
-void DFlag::Load(const unsigned char* bytes) {
-  for (int i = 0; i < 4; ++i) fMots[i] = zun::file_order::LoadValue<uint32_t>(bytes + 4 * i);
-}
-
 bool DFlagDouble::IsOn(uint32_t n) const {
   if (n == kTous) return AllOn(fMotsHaut) && DFlag::IsOn(kTous);
   if (n >= 129 && n <= kNbDessins) return BitOf(fMotsHaut, n - 128);

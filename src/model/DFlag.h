@@ -20,8 +20,14 @@ class DFlag {
   // Four little-endian words, drawings 1-32 first: 16 bytes.
   short Write(TZunFile* file) const;
   short Read(TZunFile* file);
-  // The four words from their 16 bytes on file.
-  void Load(const unsigned char* bytes);
+  // The four words from their 16 bytes on file, little-endian whatever the host's order (one load
+  // each on ours). Inline: every element read from a file carries a set.
+  void Load(const unsigned char* bytes) {
+    for (int i = 0; i < 4; ++i) {
+      const unsigned char* b = bytes + 4 * i;
+      fMots[i] = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+    }
+  }
   void DoNeedDiskSpace(int32_t& size) const { size += 16; }
 
   uint32_t GetWord(int i) const { return fMots[i]; }

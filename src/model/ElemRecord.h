@@ -86,7 +86,7 @@ short ElemBase::WriteRecord(TZunFile* file, RecordHead const& head, Put&& put) {
 }
 
 template <class Fields>
-void ElemBase::TakeCommonFields(Fields& fields) {
+inline void ElemBase::TakeCommonFields(Fields& fields) {
   // Every element of a document passes here: the common fields are taken as one span, checked
   // once, and loaded at their places in it, where a check per field cost as much as the loads.
   const unsigned char* const bytes = fields.Take(kFieldsSize);

@@ -39,8 +39,12 @@ class Element3D : public ElemBase {
   // ElemBase::TakeCommonFields), after the common fields.
   template <class Fields>
   void Take3DFields(Fields& fields) {
-    fields.Get(&fReserve);
-    fields.Get(&fCouleur);
+    // One check for both fields.
+    if (const unsigned char* bytes = fields.Take(kDiskSize)) {
+      // Little-endian, whatever the host's order: one load each on ours.
+      fReserve = static_cast<int16_t>(uint16_t{bytes[0]} | uint16_t{bytes[1]} << 8);
+      fCouleur = uint32_t{bytes[2]} | uint32_t{bytes[3]} << 8 | uint32_t{bytes[4]} << 16 | uint32_t{bytes[5]} << 24;
+    }
   }
   template <class Record>
   void Put3DFields(Record& record) const {

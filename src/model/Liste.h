@@ -154,7 +154,10 @@ class Liste {
       return fBase + fList.fTailleData;
     }
     // Commits the record built in the last room, as AjouterNouveau does: its id, 0 on failure.
-    uint32_t Commit();
+    uint32_t Commit() { return Commit(reinterpret_cast<ElemListe*>(fBase + fList.fTailleData)->GetTaille()); }
+    // The same for a record whose size the caller has just computed, `built` bytes: set as its
+    // size and maximum size (rounded up) without being stored first and read back.
+    uint32_t Commit(uint32_t built);
 
    private:
     // Room when the block must grow (or is not held yet): the list lets go of every lock first.
@@ -235,9 +238,8 @@ class Liste {
   uint32_t fStorageStamp = 0;
 };
 
-inline uint32_t Liste::Appender::Commit() {
+inline uint32_t Liste::Appender::Commit(uint32_t built) {
   auto* record = reinterpret_cast<ElemListe*>(fBase + fList.fTailleData);
-  uint32_t const built = record->GetTaille();
   uint32_t const size = zun::AlignRecordSize(built);
   // A record that claims more than the block holds was built in room it was not given.
   bool const fits = fBase != nullptr && size >= sizeof(ElemListe) && uint64_t{fList.fTailleData} + size <= fLimit;
@@ -249,7 +251,22 @@ inline uint32_t Liste::Appender::Commit() {
                           ? index.AjouterHeld(fIndexBase, fList.fTailleData)
                           : IndexSlowly();
   if (id == 0) return 0;
-  if (built < size) std::memset(reinterpret_cast<unsigned char*>(record) + built, 0, size - built);
+  if (built < size) {
+    // Fewer than eight bytes: zeroed in place rather than through a call at every record.
+    static_assert(zun::kRecordAlignment == 8);
+    unsigned char* pad = reinterpret_cast<unsigned char*>(record) + built;
+    uint32_t const n = size - built;
+    unsigned char const zeros[4] = {};
+    if (n & 4) {
+      std::memcpy(pad, zeros, 4);
+      pad += 4;
+    }
+    if (n & 2) {
+      std::memcpy(pad, zeros, 2);
+      pad += 2;
+    }
+    if (n & 1) *pad = 0;
+  }
   record->SetTailleMax(size);
   record->SetTaille(size);
   record->SetID(id);
