@@ -118,80 +118,6 @@ struct NoCaseEqual {
   bool operator()(std::string_view a, std::string_view b) const noexcept { return EqualNoCase(a, b); }
 };
 
-template <class Record>
-class SymbolTable {
- public:
-  Handle handle = 0;
-  // Records in file order; erased ones are kept and skipped by callers.
-  const std::vector<std::unique_ptr<Record>>& records() const { return records_; }
-  // The first record of a name in table order, compared without regard to case as the formats do;
-  // nullptr if none. Names change through rename(), so that the index stays true.
-  Record* find(std::string_view name) const;
-  // The last record added with that handle (as it was when added); nullptr if none.
-  Record* findByHandle(Handle h) const;
-  // Adds a record by name; a name already present gives the existing record.
-  Record* add(const std::string& name, bool* created = nullptr);
-  void append(std::unique_ptr<Record> record);
-  // Gives a record its new name; a record that is not in this table only has its name set.
-  void rename(Record* record, std::string name);
-  void moveToFront(const Record* record);
-
- private:
-  void indexRecord(Record* record);
-  // The records of one name in table order: the first held in place, as most names have one
-  // record only, the others after it.
-  struct Named {
-    Record* first = nullptr;
-    std::vector<Record*> more;
-    std::vector<Record*> all() const {
-      std::vector<Record*> list{first};
-      list.insert(list.end(), more.begin(), more.end());
-      return list;
-    }
-    void assign(const std::vector<Record*>& list) {
-      first = list.front();
-      more.assign(list.begin() + 1, list.end());
-    }
-  };
-  std::vector<std::unique_ptr<Record>> records_;
-  // Records by their name compared without regard to case, and by handle: drawings with tens of
-  // thousands of blocks or layers look names up once per entity, so the look-up makes no key.
-  std::unordered_map<std::string, Named, NoCaseHash, NoCaseEqual> byName_;
-  std::unordered_map<Handle, Record*> byHandle_;
-};
-
-class BlockRecord : public SymbolRecord {
- public:
-  Point3 origin;
-  std::string description;
-  std::string xrefPath;  // a name only: the kit never opens it
-  Handle blockBeginHandle = 0, blockEndHandle = 0, layoutHandle = 0;
-  std::vector<std::unique_ptr<Entity>> entities;
-  bool isModelSpace() const;
-  bool isPaperSpace() const;
-  bool isLayout() const { return isModelSpace() || isPaperSpace(); }
-};
-
-class Dictionary : public DbObject {
- public:
-  std::vector<std::pair<std::string, Handle>> entries;
-  bool hardOwner = false;
-  Handle find(std::string_view key) const;  // 0 when absent
-};
-
-class Group : public DbObject {
- public:
-  std::string description;
-  bool unnamed = false, selectable = true;
-  std::vector<Handle> entities;
-};
-
-// Any other object: its type name and its handles are kept.
-class GenericObject : public DbObject {
- public:
-  std::string dxfName;
-};
-
 // Objects by handle, for every object of a drawing: open addressing over a table of a power of two
 // slots, at most half of them taken, so that a drawing of millions of entities indexes each without
 // an allocation of its own. Handle 0 is never a key.
@@ -225,6 +151,171 @@ class HandleIndex {
   std::vector<Slot> slots_;
   std::size_t used_ = 0;
   int shift_ = 64;
+};
+
+// Values by a name that each value carries, by open addressing over a power of two slots, at most
+// half of them taken: a look-up is one slot read (the name's hash is kept beside its value) and the
+// one name it compares. The names stay where the values keep them: `keyOf(value)` gives a value's
+// name, and a value's name must not change while it is indexed. Hash and Equal must agree.
+template <class Value, class Hash, class Equal>
+class NameIndex {
+ public:
+  template <class KeyOf>
+  const Value* find(std::string_view name, KeyOf keyOf) const {
+    if (slots_.empty()) return nullptr;
+    uint64_t const h = HashOf(name);
+    for (std::size_t i = home(h);; i = (i + 1) & mask()) {
+      const Slot& s = slots_[i];
+      if (s.hash == 0) return nullptr;
+      if (s.hash == h && Equal{}(keyOf(s.value), name)) return &s.value;
+    }
+  }
+  // Adds the value under its name unless the name has one; the value the index then holds for the
+  // name, and whether it is the one given.
+  template <class KeyOf>
+  std::pair<Value*, bool> insert(const Value& value, KeyOf keyOf) {
+    if (2 * (used_ + 1) > slots_.size()) rehash(slots_.empty() ? 16 : 2 * slots_.size());
+    std::string_view const name = keyOf(value);
+    uint64_t const h = HashOf(name);
+    for (std::size_t i = home(h);; i = (i + 1) & mask()) {
+      Slot& s = slots_[i];
+      if (s.hash == 0) {
+        s.hash = h;
+        s.value = value;
+        ++used_;
+        return {&s.value, true};
+      }
+      if (s.hash == h && Equal{}(keyOf(s.value), name)) return {&s.value, false};
+    }
+  }
+  // Removes the name's value; false when the name has none.
+  template <class KeyOf>
+  bool erase(std::string_view name, KeyOf keyOf) {
+    const Value* found = find(name, keyOf);
+    if (found == nullptr) return false;
+    // Linear probing without tombstones: the values after the gap that may not stand beyond it
+    // move back into it.
+    std::size_t gap = static_cast<std::size_t>(reinterpret_cast<const Slot*>(found) - slots_.data());
+    for (std::size_t j = (gap + 1) & mask(); slots_[j].hash != 0; j = (j + 1) & mask()) {
+      std::size_t const k = home(slots_[j].hash);
+      // The value at j belongs at k: it may move to the gap unless k lies cyclically in (gap, j].
+      bool const between = gap <= j ? (gap < k && k <= j) : (gap < k || k <= j);
+      if (between) continue;
+      slots_[gap] = slots_[j];
+      gap = j;
+    }
+    slots_[gap] = Slot{};
+    --used_;
+    return true;
+  }
+  // Room for so many names without growing.
+  void reserve(std::size_t names) {
+    std::size_t room = 16;
+    while (room < 2 * names) room *= 2;
+    if (room > slots_.size()) rehash(room);
+  }
+  void clear() {
+    slots_.clear();
+    used_ = 0;
+    shift_ = 64;
+  }
+  std::size_t size() const { return used_; }
+
+ private:
+  struct Slot {
+    uint64_t hash = 0;  // 0: empty
+    Value value{};
+  };
+  static uint64_t HashOf(std::string_view name) {
+    uint64_t const h = static_cast<uint64_t>(Hash{}(name));
+    return h == 0 ? 1 : h;
+  }
+  std::size_t mask() const { return slots_.size() - 1; }
+  std::size_t home(uint64_t hash) const {
+    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> shift_) & mask();
+  }
+  void rehash(std::size_t room) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(room, Slot{});
+    shift_ = 64;
+    for (std::size_t n = room; n > 1; n /= 2) --shift_;
+    for (const Slot& s : old) {
+      if (s.hash == 0) continue;
+      std::size_t i = home(s.hash);
+      while (slots_[i].hash != 0) i = (i + 1) & mask();
+      slots_[i] = s;
+    }
+  }
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  int shift_ = 64;
+};
+
+template <class Record>
+class SymbolTable {
+ public:
+  Handle handle = 0;
+  // Records in file order; erased ones are kept and skipped by callers.
+  const std::vector<std::unique_ptr<Record>>& records() const { return records_; }
+  // The first record of a name in table order, compared without regard to case as the formats do;
+  // nullptr if none. Names change through rename(), so that the index stays true.
+  Record* find(std::string_view name) const;
+  // The last record added with that handle (as it was when added); nullptr if none.
+  Record* findByHandle(Handle h) const;
+  // Adds a record by name; a name already present gives the existing record.
+  Record* add(const std::string& name, bool* created = nullptr);
+  void append(std::unique_ptr<Record> record);
+  // Gives a record its new name; a record that is not in this table only has its name set.
+  void rename(Record* record, std::string name);
+  void moveToFront(const Record* record);
+
+ private:
+  void indexRecord(Record* record);
+  // The records of a name in table order: the first is the one the name index holds.
+  std::vector<Record*> named(Record* first) const;
+  // Makes `list` (not empty, one name) the name's records in that order.
+  void setNamed(Record* first, const std::vector<Record*>& list);
+  static std::string_view NameOf(Record* record) { return record->name; }
+  std::vector<std::unique_ptr<Record>> records_;
+  // Records by their name compared without regard to case, and by handle: drawings with hundreds of
+  // thousands of blocks or layers look names up once per entity or more, so the look-up makes no
+  // key and reads one slot. Most names have one record: the others of a name wait in `more_`, by
+  // the name's first record.
+  NameIndex<Record*, NoCaseHash, NoCaseEqual> byName_;
+  std::unordered_map<const Record*, std::vector<Record*>> more_;
+  HandleIndex byHandle_;
+};
+
+class BlockRecord : public SymbolRecord {
+ public:
+  Point3 origin;
+  std::string description;
+  std::string xrefPath;  // a name only: the kit never opens it
+  Handle blockBeginHandle = 0, blockEndHandle = 0, layoutHandle = 0;
+  std::vector<std::unique_ptr<Entity>> entities;
+  bool isModelSpace() const;
+  bool isPaperSpace() const;
+  bool isLayout() const { return isModelSpace() || isPaperSpace(); }
+};
+
+class Dictionary : public DbObject {
+ public:
+  std::vector<std::pair<std::string, Handle>> entries;
+  bool hardOwner = false;
+  Handle find(std::string_view key) const;  // 0 when absent
+};
+
+class Group : public DbObject {
+ public:
+  std::string description;
+  bool unnamed = false, selectable = true;
+  std::vector<Handle> entities;
+};
+
+// Any other object: its type name and its handles are kept.
+class GenericObject : public DbObject {
+ public:
+  std::string dxfName;
 };
 
 class Database {
@@ -349,10 +440,12 @@ std::string FoldedName(std::string_view name);
 
 template <class Record>
 Record* SymbolTable<Record>::find(std::string_view name) const {
-  auto const it = byName_.find(name);
-  if (it == byName_.end()) return nullptr;
-  if (!it->second.first->erased) return it->second.first;
-  for (Record* r : it->second.more)
+  Record* const* const first = byName_.find(name, NameOf);
+  if (first == nullptr) return nullptr;
+  if (!(*first)->erased) return *first;
+  auto const more = more_.find(*first);
+  if (more == more_.end()) return nullptr;
+  for (Record* r : more->second)
     if (!r->erased) return r;
   return nullptr;
 }
@@ -360,16 +453,39 @@ Record* SymbolTable<Record>::find(std::string_view name) const {
 template <class Record>
 Record* SymbolTable<Record>::findByHandle(Handle h) const {
   if (h == 0) return nullptr;
-  auto const it = byHandle_.find(h);
-  return it == byHandle_.end() || it->second->handle != h ? nullptr : it->second;
+  // Every object the index holds is one of this table's records.
+  auto* const r = static_cast<Record*>(byHandle_.find(h));
+  return r == nullptr || r->handle != h ? nullptr : r;
+}
+
+template <class Record>
+std::vector<Record*> SymbolTable<Record>::named(Record* first) const {
+  std::vector<Record*> list{first};
+  if (auto const more = more_.find(first); more != more_.end())
+    list.insert(list.end(), more->second.begin(), more->second.end());
+  return list;
+}
+
+template <class Record>
+void SymbolTable<Record>::setNamed(Record* first, const std::vector<Record*>& list) {
+  std::vector<Record*> more;
+  if (auto const it = more_.find(first); it != more_.end()) {
+    more = std::move(it->second);
+    more_.erase(it);
+  }
+  more.assign(list.begin() + 1, list.end());
+  if (list.front() != first) {
+    byName_.erase(first->name, NameOf);
+    byName_.insert(list.front(), NameOf);
+  }
+  if (!more.empty()) more_[list.front()] = std::move(more);
 }
 
 template <class Record>
 void SymbolTable<Record>::indexRecord(Record* record) {
-  auto const [it, made] = byName_.try_emplace(record->name);
-  if (made) it->second.first = record;
-  else it->second.more.push_back(record);
-  if (record->handle != 0) byHandle_[record->handle] = record;
+  auto const [first, made] = byName_.insert(record, NameOf);
+  if (!made) more_[*first].push_back(record);
+  if (record->handle != 0) byHandle_.assign(record->handle, record);
 }
 
 template <class Record>
@@ -394,34 +510,35 @@ void SymbolTable<Record>::append(std::unique_ptr<Record> record) {
 
 template <class Record>
 void SymbolTable<Record>::rename(Record* record, std::string name) {
-  auto const it = byName_.find(std::string_view(record->name));
   bool member = false;
-  if (it != byName_.end()) {
-    std::vector<Record*> list = it->second.all();
+  if (Record* const* first = byName_.find(record->name, NameOf)) {
+    std::vector<Record*> list = named(*first);
     auto const at = std::find(list.begin(), list.end(), record);
     if (at != list.end()) {
       member = true;
       list.erase(at);
-      if (list.empty()) byName_.erase(it);
-      else it->second.assign(list);
+      Record* const was = *first;
+      if (list.empty()) {
+        byName_.erase(record->name, NameOf);
+        more_.erase(was);
+      } else {
+        setNamed(was, list);
+      }
     }
   }
   record->name = std::move(name);
   if (!member) return;
   // Its place among records of the new name follows the table's order.
-  auto const [named, made] = byName_.try_emplace(record->name);
-  if (made) {
-    named->second.first = record;
-    return;
-  }
-  std::vector<Record*> list = named->second.all();
+  auto const [first, made] = byName_.insert(record, NameOf);
+  if (made) return;
+  std::vector<Record*> list = named(*first);
   list.push_back(record);
   std::unordered_map<const Record*, std::size_t> position;
   for (std::size_t i = 0; i < records_.size(); ++i)
     for (Record* r : list)
       if (records_[i].get() == r) position[r] = i;
   std::sort(list.begin(), list.end(), [&position](Record* a, Record* b) { return position[a] < position[b]; });
-  named->second.assign(list);
+  setNamed(*first, list);
 }
 
 template <class Record>
@@ -429,12 +546,12 @@ void SymbolTable<Record>::moveToFront(const Record* record) {
   auto const it = std::find_if(records_.begin(), records_.end(), [record](const auto& r) { return r.get() == record; });
   if (it == records_.end()) return;
   std::rotate(records_.begin(), it, it + 1);
-  auto const named = byName_.find(std::string_view(record->name));
-  if (named == byName_.end() || named->second.more.empty()) return;
-  std::vector<Record*> list = named->second.all();
+  Record* const* const first = byName_.find(record->name, NameOf);
+  if (first == nullptr || more_.count(*first) == 0) return;
+  std::vector<Record*> list = named(*first);
   auto const at = std::find(list.begin(), list.end(), record);
   if (at != list.end()) std::rotate(list.begin(), at, at + 1);
-  named->second.assign(list);
+  setNamed(*first, list);
 }
 
 }  // namespace kit
