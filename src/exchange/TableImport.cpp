@@ -1,8 +1,8 @@
 #include "exchange/TableImport.h"
 
 #include <cstring>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
 
 #include "base/RunLog.h"
 #include "database/BaseDD.h"
@@ -30,14 +30,31 @@ std::string NameOf(ElemListe* record) {
 
 // The document's layers by stored name, for the entity-by-entity look-up of an import: rebuilt
 // when the list or its count changes, checked on every answer. A name the document lacks is kept
-// with id 0, so that its log line is written once.
+// with id 0, so that its log line is written once. Drawings of hundreds of thousands of layers
+// ask once per entity: the names lie end to end in one string, the index holds where each lies.
 struct LayerLookup {
+  struct Named {
+    uint32_t offset = 0, length = 0;
+    uint32_t id = 0;
+  };
   const LCalque* list = nullptr;
   uint32_t count = 0;
-  std::unordered_map<std::string, uint32_t> ids;
+  std::string names;
+  kit::NameIndex<Named, std::hash<std::string_view>, std::equal_to<std::string_view>> ids;
   // The name answered last and its id: entities come in runs on one layer.
   std::string lastName;
   uint32_t lastId = 0;
+
+  auto keys() const {
+    return [this](const Named& n) { return std::string_view(names).substr(n.offset, n.length); };
+  }
+  const Named* find(std::string_view name) const { return ids.find(name, keys()); }
+  void add(std::string_view name, uint32_t id) {
+    auto const offset = static_cast<uint32_t>(names.size());
+    names.append(name);
+    // A name given twice keeps its first id; the copy made of it stays unused.
+    ids.insert(Named{offset, static_cast<uint32_t>(name.size()), id}, keys());
+  }
 };
 
 LayerLookup& Layers() {
@@ -48,11 +65,15 @@ LayerLookup& Layers() {
 void Rebuild(LayerLookup& lookup, LCalque* layers) {
   lookup.list = layers;
   lookup.count = layers->GetNbElem();
+  lookup.names.clear();
   lookup.ids.clear();
+  lookup.ids.reserve(lookup.count);
   lookup.lastId = 0;
+  char buffer[zun::kNameBufferSize];
   for (uint32_t id = 1; id <= lookup.count; ++id) {
     auto* layer = static_cast<ECalque*>(layers->GetElement(id));
-    if (!layer->IsDeleted()) lookup.ids.emplace(NameOf(layer), id);
+    buffer[0] = '\0';
+    if (!layer->IsDeleted()) lookup.add(layer->GetName(buffer), id);
     layers->Unlock();
   }
 }
@@ -200,20 +221,20 @@ uint32_t ODToZunLayer(const std::string& layerName) {
   if (lookup.list != layers || lookup.count != layers->GetNbElem()) Rebuild(lookup, layers);
   else if (lookup.lastId != 0 && name == lookup.lastName && IsLayerNamed(layers, lookup.lastId, name))
     return lookup.lastId;
-  auto it = lookup.ids.find(name);
-  if (it != lookup.ids.end() && it->second != 0 && !IsLayerNamed(layers, it->second, name)) {
+  const LayerLookup::Named* found = lookup.find(name);
+  if (found != nullptr && found->id != 0 && !IsLayerNamed(layers, found->id, name)) {
     // The list changed under the same count: read it again.
     Rebuild(lookup, layers);
-    it = lookup.ids.find(name);
+    found = lookup.find(name);
   }
-  if (it != lookup.ids.end() && it->second != 0) {
+  if (found != nullptr && found->id != 0) {
     lookup.lastName = name;
-    lookup.lastId = it->second;
-    return it->second;
+    lookup.lastId = found->id;
+    return found->id;
   }
-  if (it == lookup.ids.end()) {
+  if (found == nullptr) {
     ZunPrintf("Layer \"%s\" is not in the document: its entities go on layer 1", name.c_str());
-    lookup.ids.emplace(name, 0);
+    lookup.add(name, 0);
   }
   return 1;
 }
