@@ -143,8 +143,11 @@ class HandleIndex {
     DbObject* object = nullptr;
   };
   std::size_t mask() const { return slots_.size() - 1; }
+  // Handles mostly come in dense runs in file order, as the reader indexes them: eight neighbours
+  // share two lines of slots, the runs of eight scatter. Runs longer than that would make runs of
+  // taken slots that the probing of other handles walks through.
   std::size_t slot(Handle handle) const {
-    return static_cast<std::size_t>((handle * 0x9E3779B97F4A7C15ull) >> shift_) & mask();
+    return static_cast<std::size_t>((((handle >> 3) * 0x9E3779B97F4A7C15ull) >> shift_) + (handle & 7)) & mask();
   }
   DbObject* place(Handle handle, DbObject* object, bool replace);
   void rehash(std::size_t slots);
