@@ -132,14 +132,24 @@ short ODToZunExtremiteCotation(const std::string& name) {
 void ODCreeZuNLayer(const kit::LayerRecord& record, char on, char frozen, char, char locked) {
   LCalque* layers = gNewZunBDD != nullptr ? gNewZunBDD->GetListeCalque() : nullptr;
   if (layers == nullptr) return;
+  LayerLookup& lookup = Layers();
   if (gInitCalques == 0) {
     layers->Vider();
     gInitCalques = 1;
+    Rebuild(lookup, layers);
   }
   std::string const name = StoredName(ToSystemText(record.name));
   uint32_t const id = layers->AddECalque(name.c_str());
   if (id == 0) return;
   auto* layer = static_cast<ECalque*>(layers->GetElement(id));
+  // The entities' look-up learns the layer as it is made, rather than reading every layer again
+  // at the first entity.
+  if (lookup.list == layers && id == lookup.count + 1 && id == layers->GetNbElem()) {
+    char buffer[zun::kNameBufferSize];
+    buffer[0] = '\0';
+    lookup.add(layer->GetName(buffer), id);
+    lookup.count = id;
+  }
   short state = ECalque::kActif;
   if (on == 0) state = ECalque::kCache;
   else if (frozen != 0 || locked != 0) state = ECalque::kVisible;
