@@ -120,7 +120,10 @@ short ODToZunLineStyle(const kit::Entity& entity) {
   return it != styles.end() ? it->second : 0;
 }
 
-short ODToZunLayer(const kit::Entity& entity) { return static_cast<short>(ODToZunLayer(EffectiveLayer(entity))); }
+short ODToZunLayer(const kit::Entity& entity) {
+  const std::string& layer = EffectiveLayer(entity);
+  return static_cast<short>(ODToZunLayer(layer, DrawingLayer(layer)));
+}
 
 void ODEnterBlockReference(const kit::Entity& reference) {
   Rgb const c = Shown(reference);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "base/RunLog.h"
 #include "database/BaseDD.h"
@@ -41,9 +42,21 @@ struct LayerLookup {
   uint32_t count = 0;
   std::string names;
   kit::NameIndex<Named, std::hash<std::string_view>, std::equal_to<std::string_view>> ids;
+  // Whether `ids` holds the list's names yet: the first look-up by name reads them.
+  bool built = false;
   // The name answered last and its id: entities come in runs on one layer.
   std::string lastName;
   uint32_t lastId = 0;
+  // The layer the table import made of each layer record of the drawing, by the record's place in
+  // its table (0: none): an entity whose layer name is its record's name exactly finds its layer
+  // there, without a look-up by name. Kept only while the document's layers are the ones the table
+  // import made, all from names the document took as they stand: no two records can then give
+  // one stored name unless the drawing's own index finds the first of them.
+  uint64_t drawing = 0;
+  std::vector<uint32_t> byRecord;
+  bool direct = false;
+  const LCalque* directList = nullptr;
+  uint32_t directCount = 0;
 
   auto keys() const {
     return [this](const Named& n) { return std::string_view(names).substr(n.offset, n.length); };
@@ -68,6 +81,7 @@ void Rebuild(LayerLookup& lookup, LCalque* layers) {
   lookup.names.clear();
   lookup.ids.clear();
   lookup.ids.reserve(lookup.count);
+  lookup.built = true;
   lookup.lastId = 0;
   char buffer[zun::kNameBufferSize];
   for (uint32_t id = 1; id <= lookup.count; ++id) {
@@ -129,42 +143,58 @@ short ODToZunExtremiteCotation(const std::string& name) {
   return 1;
 }
 
-void ODCreeZuNLayer(const kit::LayerRecord& record, char on, char frozen, char, char locked) {
+namespace {
+
+// The layer made of a drawing's layer record, 0 when none; `asItStands` is cleared when the
+// document's name for it is not the record's name.
+uint32_t MakeLayer(const kit::LayerRecord& record, char on, char frozen, char locked, bool* asItStands) {
   LCalque* layers = gNewZunBDD != nullptr ? gNewZunBDD->GetListeCalque() : nullptr;
-  if (layers == nullptr) return;
-  LayerLookup& lookup = Layers();
+  if (layers == nullptr) return 0;
   if (gInitCalques == 0) {
     layers->Vider();
     gInitCalques = 1;
-    Rebuild(lookup, layers);
   }
   std::string const name = StoredName(ToSystemText(record.name));
+  if (name != record.name) *asItStands = false;
   uint32_t const id = layers->AddECalque(name.c_str());
-  if (id == 0) return;
+  if (id == 0) return 0;
   auto* layer = static_cast<ECalque*>(layers->GetElement(id));
-  // The entities' look-up learns the layer as it is made, rather than reading every layer again
-  // at the first entity.
-  if (lookup.list == layers && id == lookup.count + 1 && id == layers->GetNbElem()) {
-    char buffer[zun::kNameBufferSize];
-    buffer[0] = '\0';
-    lookup.add(layer->GetName(buffer), id);
-    lookup.count = id;
-  }
   short state = ECalque::kActif;
   if (on == 0) state = ECalque::kCache;
   else if (frozen != 0 || locked != 0) state = ECalque::kVisible;
   layer->SetState(state);
   layers->Unlock();
+  return id;
+}
+
+}  // namespace
+
+void ODCreeZuNLayer(const kit::LayerRecord& record, char on, char frozen, char, char locked) {
+  bool asItStands = true;
+  MakeLayer(record, on, frozen, locked, &asItStands);
 }
 
 void ODReadLayers(const kit::Database& db) {
-  Layers() = LayerLookup{};
-  for (const auto& layer : db.layers().records()) {
-    if (layer->erased) continue;
+  LayerLookup& lookup = Layers();
+  lookup = LayerLookup{};
+  // The first layer made empties the document's layers: the ids are then the import's alone.
+  bool asItStands = gInitCalques == 0;
+  const auto& records = db.layers().records();
+  std::vector<uint32_t> byRecord(records.size(), 0);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const kit::LayerRecord& layer = *records[i];
+    if (layer.erased) continue;
     // A layer record without its name is damaged: the kit refuses to open it.
-    if (layer->name.empty()) throw kit::OdError(kit::ErrorCode::kInvalidInput, "a layer record without a name");
-    ODCreeZuNLayer(*layer, layer->isOff() ? 0 : 1, layer->isFrozen() ? 1 : 0, 0, layer->isLocked() ? 1 : 0);
+    if (layer.name.empty()) throw kit::OdError(kit::ErrorCode::kInvalidInput, "a layer record without a name");
+    byRecord[i] = MakeLayer(layer, layer.isOff() ? 0 : 1, layer.isFrozen() ? 1 : 0, layer.isLocked() ? 1 : 0, &asItStands);
   }
+  LCalque* layers = gNewZunBDD != nullptr ? gNewZunBDD->GetListeCalque() : nullptr;
+  if (!asItStands || layers == nullptr) return;
+  lookup.drawing = db.serial();
+  lookup.byRecord = std::move(byRecord);
+  lookup.direct = true;
+  lookup.directList = layers;
+  lookup.directCount = layers->GetNbElem();
 }
 
 // The document has no list of linetypes: an entity's line style comes from its linetype's name.
@@ -228,7 +258,7 @@ uint32_t ODToZunLayer(const std::string& layerName) {
   std::string name = ToSystemText(layerName);
   if (name.size() >= zun::kNameFieldSize) name.resize(zun::kNameFieldSize - 1);
   LayerLookup& lookup = Layers();
-  if (lookup.list != layers || lookup.count != layers->GetNbElem()) Rebuild(lookup, layers);
+  if (!lookup.built || lookup.list != layers || lookup.count != layers->GetNbElem()) Rebuild(lookup, layers);
   else if (lookup.lastId != 0 && name == lookup.lastName && IsLayerNamed(layers, lookup.lastId, name))
     return lookup.lastId;
   const LayerLookup::Named* found = lookup.find(name);
@@ -247,6 +277,21 @@ uint32_t ODToZunLayer(const std::string& layerName) {
     lookup.add(name, 0);
   }
   return 1;
+}
+
+uint32_t ODToZunLayer(const std::string& layerName, const kit::LayerRecord* record) {
+  LayerLookup const& lookup = Layers();
+  const kit::Database* drawing = gConversion.drawing;
+  if (record != nullptr && lookup.direct && drawing != nullptr && drawing->serial() == lookup.drawing &&
+      record->position < lookup.byRecord.size() && record->name == layerName) {
+    LCalque* layers = gNewZunBDD != nullptr ? gNewZunBDD->GetListeCalque() : nullptr;
+    if (layers != nullptr && layers == lookup.directList && layers->GetNbElem() == lookup.directCount) {
+      // The name is the document's as it stands.
+      uint32_t const id = lookup.byRecord[record->position];
+      if (id != 0 && IsLayerNamed(layers, id, layerName)) return id;
+    }
+  }
+  return ODToZunLayer(layerName);
 }
 
 }  // namespace zun::exchange

@@ -39,5 +39,8 @@ std::string FontNameOf(const kit::TextStyleRecord* style);
 // The document layer of a drawing's layer name, compared as the layer stores it (cut to 31
 // characters); layer 1 with a log line when the document has no such layer.
 uint32_t ODToZunLayer(const std::string& layerName);
+// The same for a name the caller has found in the drawing's layer table (`record`, or nullptr):
+// the answer is found by the record when it can be.
+uint32_t ODToZunLayer(const std::string& layerName, const kit::LayerRecord* record);
 
 }  // namespace zun::exchange

@@ -42,6 +42,8 @@ class SymbolRecord : public DbObject {
  public:
   std::string name;
   int flags = 0;
+  // Its place in its table's records(), kept by the table; 0 outside a table.
+  std::size_t position = 0;
 };
 
 class LayerRecord : public SymbolRecord {
@@ -499,6 +501,7 @@ Record* SymbolTable<Record>::add(const std::string& name, bool* created) {
   }
   auto record = std::make_unique<Record>();
   record->name = name;
+  record->position = records_.size();
   records_.push_back(std::move(record));
   indexRecord(records_.back().get());
   if (created) *created = true;
@@ -507,6 +510,7 @@ Record* SymbolTable<Record>::add(const std::string& name, bool* created) {
 
 template <class Record>
 void SymbolTable<Record>::append(std::unique_ptr<Record> record) {
+  record->position = records_.size();
   records_.push_back(std::move(record));
   indexRecord(records_.back().get());
 }
@@ -549,6 +553,7 @@ void SymbolTable<Record>::moveToFront(const Record* record) {
   auto const it = std::find_if(records_.begin(), records_.end(), [record](const auto& r) { return r.get() == record; });
   if (it == records_.end()) return;
   std::rotate(records_.begin(), it, it + 1);
+  for (auto r = records_.begin(); r != it + 1; ++r) (*r)->position = static_cast<std::size_t>(r - records_.begin());
   Record* const* const first = byName_.find(record->name, NameOf);
   if (first == nullptr || more_.count(*first) == 0) return;
   std::vector<Record*> list = named(*first);

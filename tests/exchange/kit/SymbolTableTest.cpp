@@ -62,10 +62,12 @@ TEST(KitSymbolTable, RenamedErasedAndMovedRecordsKeepTheAnswersTrue) {
   EXPECT_EQ(table.find("c")->handle, 1u);
   EXPECT_EQ(table.find("B")->handle, 2u);
 
-  // Moved to the front: it answers first for its name.
+  // Moved to the front: it answers first for its name, and every record knows its place.
   table.moveToFront(table.records()[2].get());
   EXPECT_EQ(table.records()[0]->handle, 3u);
   EXPECT_EQ(table.find("B")->handle, 3u);
+  table.add("D");
+  for (std::size_t i = 0; i < table.records().size(); ++i) EXPECT_EQ(table.records()[i]->position, i);
 
   // A record outside the table only gets its name.
   LayerRecord outside;
