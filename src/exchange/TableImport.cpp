@@ -174,6 +174,10 @@ void ODCreeZuNLayer(const kit::LayerRecord& record, char on, char frozen, char, 
   MakeLayer(record, on, frozen, locked, &asItStands);
 }
 
+// A drawing of a million layers leaves tens of megabytes here: kept past the run, they would
+// also hold the heap's freed room below them from being handed back to the system.
+void ForgetLayerLookUp() { Layers() = LayerLookup{}; }
+
 void ODReadLayers(const kit::Database& db) {
   LayerLookup& lookup = Layers();
   lookup = LayerLookup{};

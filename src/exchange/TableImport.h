@@ -18,6 +18,8 @@ namespace zun::exchange {
 inline constexpr std::size_t kFontNameMax = 40;
 
 void ODReadLayers(const kit::Database& db);
+// Lets go of what the layer look-up of the run keeps (the run's end).
+void ForgetLayerLookUp();
 // Appends one layer; the first of a run empties the document's default layers first.
 void ODCreeZuNLayer(const kit::LayerRecord& layer, char on, char frozen, char, char locked);
 void ODReadLinetypes(const kit::Database& db);
