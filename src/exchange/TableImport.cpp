@@ -287,11 +287,14 @@ uint32_t ODToZunLayer(const std::string& layerName, const kit::LayerRecord* reco
   LayerLookup const& lookup = Layers();
   const kit::Database* drawing = gConversion.drawing;
   if (record != nullptr && lookup.direct && drawing != nullptr && drawing->serial() == lookup.drawing &&
-      record->position < lookup.byRecord.size() && record->name == layerName) {
+      record->name == layerName) {
     LCalque* layers = gNewZunBDD != nullptr ? gNewZunBDD->GetListeCalque() : nullptr;
     if (layers != nullptr && layers == lookup.directList && layers->GetNbElem() == lookup.directCount) {
       // The name is the document's as it stands.
-      uint32_t const id = lookup.byRecord[record->position];
+      auto const& records = drawing->layers().records();
+      std::size_t const at = drawing->layers().positionOf(record);
+      bool const its = at < lookup.byRecord.size() && at < records.size() && records[at].get() == record;
+      uint32_t const id = its ? lookup.byRecord[at] : 0;
       if (id != 0 && IsLayerNamed(layers, id, layerName)) return id;
     }
   }

@@ -38,12 +38,19 @@ class Header {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
+template <class Record>
+class SymbolTable;
+
 class SymbolRecord : public DbObject {
  public:
   std::string name;
   int flags = 0;
-  // Its place in its table's records(), kept by the table; 0 outside a table.
-  std::size_t position = 0;
+
+ private:
+  template <class Record>
+  friend class SymbolTable;
+  // Its place in its table's records(), as SymbolTable::positionOf gives it.
+  std::size_t position_ = 0;
 };
 
 class LayerRecord : public SymbolRecord {
@@ -273,6 +280,14 @@ class SymbolTable {
   // Gives a record its new name; a record that is not in this table only has its name set.
   void rename(Record* record, std::string name);
   void moveToFront(const Record* record);
+  // A record's place in records(): records()[positionOf(r)] is r for a record of this table.
+  std::size_t positionOf(const Record* record) const {
+    if (positionsStale_) {
+      for (std::size_t i = 0; i < records_.size(); ++i) records_[i]->position_ = i;
+      positionsStale_ = false;
+    }
+    return record->position_;
+  }
 
  private:
   void indexRecord(Record* record);
@@ -287,6 +302,9 @@ class SymbolTable {
   // key and reads one slot. Most names have one record: the others of a name wait in `more_`, by
   // the name's first record.
   NameIndex<Record*, NoCaseHash, NoCaseEqual> byName_;
+  // Moving a record to the front renumbers the others when a place is next asked for: a drawing's
+  // reader moves two layouts to the front of a table of perhaps a million blocks.
+  mutable bool positionsStale_ = false;
   std::unordered_map<const Record*, std::vector<Record*>> more_;
   HandleIndex byHandle_;
 };
@@ -501,7 +519,7 @@ Record* SymbolTable<Record>::add(const std::string& name, bool* created) {
   }
   auto record = std::make_unique<Record>();
   record->name = name;
-  record->position = records_.size();
+  record->position_ = records_.size();
   records_.push_back(std::move(record));
   indexRecord(records_.back().get());
   if (created) *created = true;
@@ -510,7 +528,7 @@ Record* SymbolTable<Record>::add(const std::string& name, bool* created) {
 
 template <class Record>
 void SymbolTable<Record>::append(std::unique_ptr<Record> record) {
-  record->position = records_.size();
+  record->position_ = records_.size();
   records_.push_back(std::move(record));
   indexRecord(records_.back().get());
 }
@@ -553,7 +571,7 @@ void SymbolTable<Record>::moveToFront(const Record* record) {
   auto const it = std::find_if(records_.begin(), records_.end(), [record](const auto& r) { return r.get() == record; });
   if (it == records_.end()) return;
   std::rotate(records_.begin(), it, it + 1);
-  for (auto r = records_.begin(); r != it + 1; ++r) (*r)->position = static_cast<std::size_t>(r - records_.begin());
+  positionsStale_ = true;
   Record* const* const first = byName_.find(record->name, NameOf);
   if (first == nullptr || more_.count(*first) == 0) return;
   std::vector<Record*> list = named(*first);

@@ -67,7 +67,7 @@ TEST(KitSymbolTable, RenamedErasedAndMovedRecordsKeepTheAnswersTrue) {
   EXPECT_EQ(table.records()[0]->handle, 3u);
   EXPECT_EQ(table.find("B")->handle, 3u);
   table.add("D");
-  for (std::size_t i = 0; i < table.records().size(); ++i) EXPECT_EQ(table.records()[i]->position, i);
+  for (std::size_t i = 0; i < table.records().size(); ++i) EXPECT_EQ(table.positionOf(table.records()[i].get()), i);
 
   // A record outside the table only gets its name.
   LayerRecord outside;
