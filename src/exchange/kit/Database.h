@@ -128,7 +128,7 @@ struct NoCaseEqual {
 };
 
 // Objects by handle, for every object of a drawing: open addressing over a table of a power of two
-// slots, at most half of them taken, so that a drawing of millions of entities indexes each without
+// slots, at most three quarters of them taken, so that a drawing of millions of entities indexes each without
 // an allocation of its own. Handle 0 is never a key.
 class HandleIndex {
  public:
