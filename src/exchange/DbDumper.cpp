@@ -24,6 +24,7 @@ namespace zun::exchange {
 namespace {
 
 constexpr uint32_t kEntitiesPerKeyLook = 16;
+constexpr std::size_t kLookAhead = 8;
 
 // Puts back the transform and the by-block colour of the enclosing reference on every way out.
 class TransformScope {
@@ -107,9 +108,20 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
     StopBracket() { KbArretStart(0); }
     ~StopBracket() { KbArretEnd(); }
   } const bracket;
-  for (const auto& entity : model->entities) {
+  // The entities name their layers and blocks in no order the tables know: their slots are asked
+  // for some entities ahead, so that the look-ups of a drawing of a million layers or blocks do
+  // not each wait for memory in turn.
+  auto const& entities = model->entities;
+  for (std::size_t i = 0; i < entities.size(); ++i) {
     if (!goOn()) break;
-    if (!entity->erased) dumpEntity(*entity, indent + 2);
+    if (i + kLookAhead < entities.size()) {
+      const kit::Entity& ahead = *entities[i + kLookAhead];
+      db.layers().prefetch(ahead.layer);
+      if (ahead.kind == kit::Kind::kBlockReference)
+        db.blocks().prefetch(static_cast<const kit::BlockReference&>(ahead).blockName);
+    }
+    const kit::Entity& entity = *entities[i];
+    if (!entity.erased) dumpEntity(entity, indent + 2);
   }
   blocks_.clear();
 }

@@ -165,6 +165,16 @@ class HandleIndex {
   int shift_ = 64;
 };
 
+// Asks the processor for the line holding `p` ahead of its use. The compiler's own builtin is
+// dropped with the hashing that leads to its address, which it finds has no other effect.
+inline void PrefetchLine(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
 // Values by a name that each value carries, by open addressing over a power of two slots, at most
 // half of them taken: a look-up is one slot read (the name's hash is kept beside its value) and the
 // one name it compares. The names stay where the values keep them: `keyOf(value)` gives a value's
@@ -220,6 +230,11 @@ class NameIndex {
     --used_;
     return true;
   }
+  // Asks for the slot where a look-up of the name starts, for a caller that knows which names it
+  // will look up next: the memory of several look-ups is then fetched at once.
+  void prefetch(std::string_view name) const {
+    if (!slots_.empty()) PrefetchLine(slots_.data() + home(HashOf(name)));
+  }
   // Room for so many names without growing.
   void reserve(std::size_t names) {
     std::size_t room = 16;
@@ -274,6 +289,8 @@ class SymbolTable {
   Record* find(std::string_view name) const;
   // The last record added with that handle (as it was when added); nullptr if none.
   Record* findByHandle(Handle h) const;
+  // Fetches ahead what a find of the name will read first.
+  void prefetch(std::string_view name) const { byName_.prefetch(name); }
   // Adds a record by name; a name already present gives the existing record.
   Record* add(const std::string& name, bool* created = nullptr);
   void append(std::unique_ptr<Record> record);

@@ -338,7 +338,13 @@ void Reader::readTable(const std::string& table, Handle tableHandle) {
       if (style && t.code == 1000 && acadXdata && style->typeface.empty()) style->typeface = str(t);
       if (objectField(*record, t, !dimstyle)) continue;
       switch (t.code) {
-        case 2: record->name = str(t); continue;
+        case 2:
+          record->name = str(t);
+          // Where the record's name goes in its table's index, fetched while its other fields
+          // are read: tables of a million layers or blocks do not wait for each slot in turn.
+          if (layer) db_->layers().prefetch(record->name);
+          else if (block) db_->blocks().prefetch(record->name);
+          continue;
         case 70: record->flags = static_cast<int>(t.asInt()); continue;
         default: break;
       }
@@ -415,7 +421,7 @@ void Reader::readBlocks() {
     while (tags_.next(t) && t.code != 0) {
       if (objectField(scratch, t)) continue;
       switch (t.code) {
-        case 2: name = str(t); break;
+        case 2: name = str(t); db_->blocks().prefetch(name); break;
         case 3: if (name.empty()) name = str(t); break;
         case 70: flags = static_cast<int>(t.asInt()); break;
         case 10: case 20: case 30: SetCoord(origin, t.code, 10, t.asReal()); break;
