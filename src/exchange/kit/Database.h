@@ -184,13 +184,8 @@ class NameIndex {
  public:
   template <class KeyOf>
   const Value* find(std::string_view name, KeyOf keyOf) const {
-    if (slots_.empty()) return nullptr;
-    uint64_t const h = HashOf(name);
-    for (std::size_t i = home(h);; i = (i + 1) & mask()) {
-      const Slot& s = slots_[i];
-      if (s.hash == 0) return nullptr;
-      if (s.hash == h && Equal{}(keyOf(s.value), name)) return &s.value;
-    }
+    std::size_t const at = slotOf(name, keyOf);
+    return at == kNone ? nullptr : &slots_[at].value;
   }
   // Adds the value under its name unless the name has one; the value the index then holds for the
   // name, and whether it is the one given.
@@ -213,11 +208,10 @@ class NameIndex {
   // Removes the name's value; false when the name has none.
   template <class KeyOf>
   bool erase(std::string_view name, KeyOf keyOf) {
-    const Value* found = find(name, keyOf);
-    if (found == nullptr) return false;
+    std::size_t gap = slotOf(name, keyOf);
+    if (gap == kNone) return false;
     // Linear probing without tombstones: the values after the gap that may not stand beyond it
     // move back into it.
-    std::size_t gap = static_cast<std::size_t>(reinterpret_cast<const Slot*>(found) - slots_.data());
     for (std::size_t j = (gap + 1) & mask(); slots_[j].hash != 0; j = (j + 1) & mask()) {
       std::size_t const k = home(slots_[j].hash);
       // The value at j belongs at k: it may move to the gap unless k lies cyclically in (gap, j].
@@ -253,6 +247,18 @@ class NameIndex {
     uint64_t hash = 0;  // 0: empty
     Value value{};
   };
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  // The slot holding the name's value, kNone when none does.
+  template <class KeyOf>
+  std::size_t slotOf(std::string_view name, KeyOf keyOf) const {
+    if (slots_.empty()) return kNone;
+    uint64_t const h = HashOf(name);
+    for (std::size_t i = home(h);; i = (i + 1) & mask()) {
+      const Slot& s = slots_[i];
+      if (s.hash == 0) return kNone;
+      if (s.hash == h && Equal{}(keyOf(s.value), name)) return i;
+    }
+  }
   static uint64_t HashOf(std::string_view name) {
     uint64_t const h = static_cast<uint64_t>(Hash{}(name));
     return h == 0 ? 1 : h;
