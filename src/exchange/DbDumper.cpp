@@ -84,11 +84,7 @@ void DbDumper::dump(const kit::Database& db, int indent) { dumpBlocks(db, indent
 void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
   db_ = &db;
   blocks_.clear();
-  uint64_t stored = 0;
-  for (const auto& record : db.blocks().records())
-    for (const auto& entity : record->entities) stored += WalkCost(*entity);
-  stored_ = stored;
-  budget_ = allowance_ = kReferencedEntitiesFloor + kReferencedEntitiesPerStored * stored;
+  budgetKnown_ = false;
   budgetLogged_ = false;
   stopped_ = false;
   sinceKeys_ = 0;
@@ -126,6 +122,16 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
   blocks_.clear();
 }
 
+void DbDumper::reckonBudget() {
+  uint64_t stored = 0;
+  if (db_ != nullptr)
+    for (const auto& record : db_->blocks().records())
+      for (const auto& entity : record->entities) stored += WalkCost(*entity);
+  stored_ = stored;
+  budget_ = allowance_ = kReferencedEntitiesFloor + kReferencedEntitiesPerStored * stored;
+  budgetKnown_ = true;
+}
+
 bool DbDumper::goOn() {
   if (stopped_) return false;
   // The keys are looked at every few entities: an entity takes well under a microsecond, the
@@ -142,6 +148,7 @@ void DbDumper::dumpEntity(const kit::Entity& entity, int indent) {
   // Inside a block reference, every entity counts against the walk's budget.
   if (blocks_.size() > 1) {
     if (budgetLogged_ || !goOn()) return;
+    if (!budgetKnown_) reckonBudget();
     uint64_t const cost = WalkCost(entity);
     if (budget_ < cost) {
       // The user decides whether a drawing that multiplies its blocks makes more.
