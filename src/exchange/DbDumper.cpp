@@ -24,6 +24,7 @@ namespace zun::exchange {
 namespace {
 
 constexpr uint32_t kEntitiesPerKeyLook = 16;
+constexpr std::size_t kLookAhead = 8;
 
 // Puts back the transform and the by-block colour of the enclosing reference on every way out.
 class TransformScope {
@@ -83,11 +84,7 @@ void DbDumper::dump(const kit::Database& db, int indent) { dumpBlocks(db, indent
 void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
   db_ = &db;
   blocks_.clear();
-  uint64_t stored = 0;
-  for (const auto& record : db.blocks().records())
-    for (const auto& entity : record->entities) stored += WalkCost(*entity);
-  stored_ = stored;
-  budget_ = allowance_ = kReferencedEntitiesFloor + kReferencedEntitiesPerStored * stored;
+  budgetKnown_ = false;
   budgetLogged_ = false;
   stopped_ = false;
   sinceKeys_ = 0;
@@ -107,11 +104,32 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
     StopBracket() { KbArretStart(0); }
     ~StopBracket() { KbArretEnd(); }
   } const bracket;
-  for (const auto& entity : model->entities) {
+  // The entities name their layers and blocks in no order the tables know: their slots are asked
+  // for some entities ahead, so that the look-ups of a drawing of a million layers or blocks do
+  // not each wait for memory in turn.
+  auto const& entities = model->entities;
+  for (std::size_t i = 0; i < entities.size(); ++i) {
     if (!goOn()) break;
-    if (!entity->erased) dumpEntity(*entity, indent + 2);
+    if (i + kLookAhead < entities.size()) {
+      const kit::Entity& ahead = *entities[i + kLookAhead];
+      db.layers().prefetch(ahead.layer);
+      if (ahead.kind == kit::Kind::kBlockReference)
+        db.blocks().prefetch(static_cast<const kit::BlockReference&>(ahead).blockName);
+    }
+    const kit::Entity& entity = *entities[i];
+    if (!entity.erased) dumpEntity(entity, indent + 2);
   }
   blocks_.clear();
+}
+
+void DbDumper::reckonBudget() {
+  uint64_t stored = 0;
+  if (db_ != nullptr)
+    for (const auto& record : db_->blocks().records())
+      for (const auto& entity : record->entities) stored += WalkCost(*entity);
+  stored_ = stored;
+  budget_ = allowance_ = kReferencedEntitiesFloor + kReferencedEntitiesPerStored * stored;
+  budgetKnown_ = true;
 }
 
 bool DbDumper::goOn() {
@@ -130,6 +148,7 @@ void DbDumper::dumpEntity(const kit::Entity& entity, int indent) {
   // Inside a block reference, every entity counts against the walk's budget.
   if (blocks_.size() > 1) {
     if (budgetLogged_ || !goOn()) return;
+    if (!budgetKnown_) reckonBudget();
     uint64_t const cost = WalkCost(entity);
     if (budget_ < cost) {
       // The user decides whether a drawing that multiplies its blocks makes more.

@@ -40,6 +40,9 @@ class DbDumper {
   uint64_t allowance_ = 0;
   uint64_t stored_ = 0;
   bool budgetLogged_ = false;
+  // The budget is reckoned at the first block reference: a drawing without any is not walked twice.
+  bool budgetKnown_ = false;
+  void reckonBudget();
   bool stopped_ = false;
   // Calls of goOn since it last looked at the keys.
   uint32_t sinceKeys_ = 0;

@@ -103,24 +103,31 @@ short ODToZunColor(const kit::Entity& entity) {
 short ODToZunLineStyle(const kit::Entity& entity) {
   // "ByLayer" is ASCII, the same in either character set: most entities' linetype is converted
   // no further than the layer's.
-  std::string name;
+  const std::string* linetype = &entity.linetype;
   if (entity.linetype == "ByLayer" || entity.linetype == "BYLAYER") {
     const kit::LayerRecord* layer = DrawingLayer(EffectiveLayer(entity));
-    if (layer != nullptr) name = ToSystemText(layer->linetype);
-  } else {
-    name = ToSystemText(entity.linetype);
+    if (layer == nullptr) return 0;
+    linetype = &layer->linetype;
   }
-  // Asked for every entity: the table by name, made once.
-  static const std::unordered_map<std::string, short> styles = [] {
-    std::unordered_map<std::string, short> byName;
+  // Asked for every entity: the table by name, made once. The names in it are ASCII, which the
+  // system's text holds as it is: a name is converted only when it is not.
+  static const std::unordered_map<std::string_view, short> styles = [] {
+    std::unordered_map<std::string_view, short> byName;
     for (const auto& l : kLineStyles) byName.emplace(l.name, l.style);
     return byName;
   }();
-  auto const it = styles.find(name);
+  bool ascii = true;
+  for (char const c : *linetype) ascii &= static_cast<unsigned char>(c) < 0x80;
+  std::string converted;
+  if (!ascii) converted = ToSystemText(*linetype);
+  auto const it = styles.find(ascii ? std::string_view(*linetype) : std::string_view(converted));
   return it != styles.end() ? it->second : 0;
 }
 
-short ODToZunLayer(const kit::Entity& entity) { return static_cast<short>(ODToZunLayer(EffectiveLayer(entity))); }
+short ODToZunLayer(const kit::Entity& entity) {
+  const std::string& layer = EffectiveLayer(entity);
+  return static_cast<short>(ODToZunLayer(layer, DrawingLayer(layer)));
+}
 
 void ODEnterBlockReference(const kit::Entity& reference) {
   Rgb const c = Shown(reference);

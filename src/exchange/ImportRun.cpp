@@ -130,6 +130,7 @@ void FinConversionACAD() {
   gConversion.drawing = nullptr;
   gConversion.inBlockReference = false;
   gConversion.blockLayer.clear();
+  ForgetLayerLookUp();
   if (gConversion.bdd != nullptr) gConversion.bdd->DeselectAll(nullptr, 1);
   ImportHost* host = gConversion.host;
   gConversion.bdd = nullptr;

@@ -1,8 +1,9 @@
 #include "exchange/TableImport.h"
 
 #include <cstring>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "base/RunLog.h"
 #include "database/BaseDD.h"
@@ -30,14 +31,43 @@ std::string NameOf(ElemListe* record) {
 
 // The document's layers by stored name, for the entity-by-entity look-up of an import: rebuilt
 // when the list or its count changes, checked on every answer. A name the document lacks is kept
-// with id 0, so that its log line is written once.
+// with id 0, so that its log line is written once. Drawings of hundreds of thousands of layers
+// ask once per entity: the names lie end to end in one string, the index holds where each lies.
 struct LayerLookup {
+  struct Named {
+    uint32_t offset = 0, length = 0;
+    uint32_t id = 0;
+  };
   const LCalque* list = nullptr;
   uint32_t count = 0;
-  std::unordered_map<std::string, uint32_t> ids;
+  std::string names;
+  kit::NameIndex<Named, std::hash<std::string_view>, std::equal_to<std::string_view>> ids;
+  // Whether `ids` holds the list's names yet: the first look-up by name reads them.
+  bool built = false;
   // The name answered last and its id: entities come in runs on one layer.
   std::string lastName;
   uint32_t lastId = 0;
+  // The layer the table import made of each layer record of the drawing, by the record's place in
+  // its table (0: none): an entity whose layer name is its record's name exactly finds its layer
+  // there, without a look-up by name. Kept only while the document's layers are the ones the table
+  // import made, all from names the document took as they stand: no two records can then give
+  // one stored name unless the drawing's own index finds the first of them.
+  uint64_t drawing = 0;
+  std::vector<uint32_t> byRecord;
+  bool direct = false;
+  const LCalque* directList = nullptr;
+  uint32_t directCount = 0;
+
+  auto keys() const {
+    return [this](const Named& n) { return std::string_view(names).substr(n.offset, n.length); };
+  }
+  const Named* find(std::string_view name) const { return ids.find(name, keys()); }
+  void add(std::string_view name, uint32_t id) {
+    auto const offset = static_cast<uint32_t>(names.size());
+    names.append(name);
+    // A name given twice keeps its first id; the copy made of it stays unused.
+    ids.insert(Named{offset, static_cast<uint32_t>(name.size()), id}, keys());
+  }
 };
 
 LayerLookup& Layers() {
@@ -48,11 +78,16 @@ LayerLookup& Layers() {
 void Rebuild(LayerLookup& lookup, LCalque* layers) {
   lookup.list = layers;
   lookup.count = layers->GetNbElem();
+  lookup.names.clear();
   lookup.ids.clear();
+  lookup.ids.reserve(lookup.count);
+  lookup.built = true;
   lookup.lastId = 0;
+  char buffer[zun::kNameBufferSize];
   for (uint32_t id = 1; id <= lookup.count; ++id) {
     auto* layer = static_cast<ECalque*>(layers->GetElement(id));
-    if (!layer->IsDeleted()) lookup.ids.emplace(NameOf(layer), id);
+    buffer[0] = '\0';
+    if (!layer->IsDeleted()) lookup.add(layer->GetName(buffer), id);
     layers->Unlock();
   }
 }
@@ -108,32 +143,62 @@ short ODToZunExtremiteCotation(const std::string& name) {
   return 1;
 }
 
-void ODCreeZuNLayer(const kit::LayerRecord& record, char on, char frozen, char, char locked) {
+namespace {
+
+// The layer made of a drawing's layer record, 0 when none; `asItStands` is cleared when the
+// document's name for it is not the record's name.
+uint32_t MakeLayer(const kit::LayerRecord& record, char on, char frozen, char locked, bool* asItStands) {
   LCalque* layers = gNewZunBDD != nullptr ? gNewZunBDD->GetListeCalque() : nullptr;
-  if (layers == nullptr) return;
+  if (layers == nullptr) return 0;
   if (gInitCalques == 0) {
     layers->Vider();
     gInitCalques = 1;
   }
   std::string const name = StoredName(ToSystemText(record.name));
+  if (name != record.name) *asItStands = false;
   uint32_t const id = layers->AddECalque(name.c_str());
-  if (id == 0) return;
+  if (id == 0) return 0;
   auto* layer = static_cast<ECalque*>(layers->GetElement(id));
   short state = ECalque::kActif;
   if (on == 0) state = ECalque::kCache;
   else if (frozen != 0 || locked != 0) state = ECalque::kVisible;
   layer->SetState(state);
   layers->Unlock();
+  return id;
 }
 
+}  // namespace
+
+void ODCreeZuNLayer(const kit::LayerRecord& record, char on, char frozen, char, char locked) {
+  bool asItStands = true;
+  MakeLayer(record, on, frozen, locked, &asItStands);
+}
+
+// A drawing of a million layers leaves tens of megabytes here: kept past the run, they would
+// also hold the heap's freed room below them from being handed back to the system.
+void ForgetLayerLookUp() { Layers() = LayerLookup{}; }
+
 void ODReadLayers(const kit::Database& db) {
-  Layers() = LayerLookup{};
-  for (const auto& layer : db.layers().records()) {
-    if (layer->erased) continue;
+  LayerLookup& lookup = Layers();
+  lookup = LayerLookup{};
+  // The first layer made empties the document's layers: the ids are then the import's alone.
+  bool asItStands = gInitCalques == 0;
+  const auto& records = db.layers().records();
+  std::vector<uint32_t> byRecord(records.size(), 0);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const kit::LayerRecord& layer = *records[i];
+    if (layer.erased) continue;
     // A layer record without its name is damaged: the kit refuses to open it.
-    if (layer->name.empty()) throw kit::OdError(kit::ErrorCode::kInvalidInput, "a layer record without a name");
-    ODCreeZuNLayer(*layer, layer->isOff() ? 0 : 1, layer->isFrozen() ? 1 : 0, 0, layer->isLocked() ? 1 : 0);
+    if (layer.name.empty()) throw kit::OdError(kit::ErrorCode::kInvalidInput, "a layer record without a name");
+    byRecord[i] = MakeLayer(layer, layer.isOff() ? 0 : 1, layer.isFrozen() ? 1 : 0, layer.isLocked() ? 1 : 0, &asItStands);
   }
+  LCalque* layers = gNewZunBDD != nullptr ? gNewZunBDD->GetListeCalque() : nullptr;
+  if (!asItStands || layers == nullptr) return;
+  lookup.drawing = db.serial();
+  lookup.byRecord = std::move(byRecord);
+  lookup.direct = true;
+  lookup.directList = layers;
+  lookup.directCount = layers->GetNbElem();
 }
 
 // The document has no list of linetypes: an entity's line style comes from its linetype's name.
@@ -197,25 +262,43 @@ uint32_t ODToZunLayer(const std::string& layerName) {
   std::string name = ToSystemText(layerName);
   if (name.size() >= zun::kNameFieldSize) name.resize(zun::kNameFieldSize - 1);
   LayerLookup& lookup = Layers();
-  if (lookup.list != layers || lookup.count != layers->GetNbElem()) Rebuild(lookup, layers);
+  if (!lookup.built || lookup.list != layers || lookup.count != layers->GetNbElem()) Rebuild(lookup, layers);
   else if (lookup.lastId != 0 && name == lookup.lastName && IsLayerNamed(layers, lookup.lastId, name))
     return lookup.lastId;
-  auto it = lookup.ids.find(name);
-  if (it != lookup.ids.end() && it->second != 0 && !IsLayerNamed(layers, it->second, name)) {
+  const LayerLookup::Named* found = lookup.find(name);
+  if (found != nullptr && found->id != 0 && !IsLayerNamed(layers, found->id, name)) {
     // The list changed under the same count: read it again.
     Rebuild(lookup, layers);
-    it = lookup.ids.find(name);
+    found = lookup.find(name);
   }
-  if (it != lookup.ids.end() && it->second != 0) {
+  if (found != nullptr && found->id != 0) {
     lookup.lastName = name;
-    lookup.lastId = it->second;
-    return it->second;
+    lookup.lastId = found->id;
+    return found->id;
   }
-  if (it == lookup.ids.end()) {
+  if (found == nullptr) {
     ZunPrintf("Layer \"%s\" is not in the document: its entities go on layer 1", name.c_str());
-    lookup.ids.emplace(name, 0);
+    lookup.add(name, 0);
   }
   return 1;
+}
+
+uint32_t ODToZunLayer(const std::string& layerName, const kit::LayerRecord* record) {
+  LayerLookup const& lookup = Layers();
+  const kit::Database* drawing = gConversion.drawing;
+  if (record != nullptr && lookup.direct && drawing != nullptr && drawing->serial() == lookup.drawing &&
+      record->name == layerName) {
+    LCalque* layers = gNewZunBDD != nullptr ? gNewZunBDD->GetListeCalque() : nullptr;
+    if (layers != nullptr && layers == lookup.directList && layers->GetNbElem() == lookup.directCount) {
+      // The name is the document's as it stands.
+      auto const& records = drawing->layers().records();
+      std::size_t const at = drawing->layers().positionOf(record);
+      bool const its = at < lookup.byRecord.size() && at < records.size() && records[at].get() == record;
+      uint32_t const id = its ? lookup.byRecord[at] : 0;
+      if (id != 0 && IsLayerNamed(layers, id, layerName)) return id;
+    }
+  }
+  return ODToZunLayer(layerName);
 }
 
 }  // namespace zun::exchange

@@ -18,6 +18,8 @@ namespace zun::exchange {
 inline constexpr std::size_t kFontNameMax = 40;
 
 void ODReadLayers(const kit::Database& db);
+// Lets go of what the layer look-up of the run keeps (the run's end).
+void ForgetLayerLookUp();
 // Appends one layer; the first of a run empties the document's default layers first.
 void ODCreeZuNLayer(const kit::LayerRecord& layer, char on, char frozen, char, char locked);
 void ODReadLinetypes(const kit::Database& db);
@@ -39,5 +41,8 @@ std::string FontNameOf(const kit::TextStyleRecord* style);
 // The document layer of a drawing's layer name, compared as the layer stores it (cut to 31
 // characters); layer 1 with a log line when the document has no such layer.
 uint32_t ODToZunLayer(const std::string& layerName);
+// The same for a name the caller has found in the drawing's layer table (`record`, or nullptr):
+// the answer is found by the record when it can be.
+uint32_t ODToZunLayer(const std::string& layerName, const kit::LayerRecord* record);
 
 }  // namespace zun::exchange

@@ -36,9 +36,11 @@ constexpr unsigned char kPoison = 0x55;
 // From one unit on, a block is mapped from the system rather than taken from the heap. The system's
 // pages come zeroed and are only paid for when first written, and a mapped block grows by remapping
 // without copying or clearing: a list read from a file or copied for undo touches just the bytes it
-// fills, not the room it keeps ahead. Mappings are whole 2 MiB units and ask for huge pages: where
-// the system has them, a page fault brings 2 MiB instead of 4 KiB, and first writes to a large list
-// cost little more than the writes themselves.
+// fills, not the room it keeps ahead. Mappings are whole 2 MiB units of ordinary pages. Huge pages
+// are not asked for: the system clears a huge page whole at its first write, from memory it
+// assembles for it and that has often never been written since the machine started (on a virtual
+// machine the host then backs every byte of it too), which made the first writes to a large list
+// several times slower than faulting in the small pages freed a moment before.
 constexpr std::size_t kMapUnit = std::size_t{2} << 20;
 
 // In the moving mode, blocks are mapped from a smaller size on too, so that they move by their
@@ -59,10 +61,6 @@ unsigned char* MapClear(std::size_t size) {
   std::size_t const length = MapLength(size);
   void* pages = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (pages == MAP_FAILED) return nullptr;
-#ifdef MADV_HUGEPAGE
-  // A huge page would give the small blocks the moving mode maps a whole unit each.
-  if (size >= kMapUnit) madvise(pages, length, MADV_HUGEPAGE);
-#endif
   return static_cast<unsigned char*>(pages);
 }
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ImportTestHost.h"
 #include "database/BaseDD.h"
@@ -153,5 +155,49 @@ TEST_F(EntityAttributes, LayerOfTheLastEntityFollowsTheDrawingAndItsTable) {
     other->layers().rename(second, "GREY");
     EXPECT_EQ(ex::ODToZunColor(onRed), Nearest(0, 0, 0)) << round;
     ex::gConversion.drawing = nullptr;
+  }
+}
+
+// An entity's layer found through its drawing's layer record answers as the look-up by the
+// document's stored name does: names that differ by case only, a record given twice, an erased
+// record, and names the document cuts short onto another layer's name.
+TEST(EntityLayers, FoundThroughTheDrawingsRecordAsByTheStoredName) {
+  auto record = [](kit::Database& db, const std::string& name, bool erased = false) {
+    auto r = std::make_unique<kit::LayerRecord>();
+    r->name = name;
+    r->erased = erased;
+    db.layers().append(std::move(r));
+  };
+  std::string const cut(31, 'P');
+  struct Case {
+    std::string layer;
+    short expected;
+  };
+  struct Drawing {
+    const char* what;
+    std::vector<std::pair<std::string, bool>> records;  // name, erased
+    std::vector<Case> cases;
+  } const drawings[] = {
+      {"names as they stand",
+       {{"A", false}, {"a", false}, {"B", false}, {"B", false}, {"C", true}, {"C", false}},
+       {{"0", 1}, {"A", 2}, {"a", 3}, {"B", 4}, {"C", 6}, {"c", 1}, {"b", 1}, {"NONE", 1}}},
+      {"a name cut onto another",
+       {{cut + "XXXXXXXXX", false}, {cut, false}},
+       {{cut, 2}, {cut + "XXXXXXXXX", 2}, {"0", 1}}},
+  };
+  for (const Drawing& d : drawings) {
+    auto db = kit::Database::NewDrawing();
+    for (const auto& [name, erased] : d.records) record(*db, name, erased);
+    ex::test::TestHost host;
+    ex::DebutConversionACAD(host);
+    ex::ODReadLayers(*db);
+    ex::gConversion.drawing = db.get();
+    for (const Case& c : d.cases) {
+      kit::Entity e;
+      e.layer = c.layer;
+      EXPECT_EQ(ex::ODToZunLayer(e), c.expected) << d.what << ": " << c.layer;
+      EXPECT_EQ(ex::ODToZunLayer(c.layer), static_cast<uint32_t>(c.expected)) << d.what << ": " << c.layer;
+    }
+    ex::FinConversionACAD();
   }
 }

@@ -241,12 +241,12 @@ void Database::index(DbObject& object) {
 
 void HandleIndex::reserve(std::size_t objects) {
   std::size_t slots = 16;
-  while (slots < 2 * objects) slots *= 2;
+  while (3 * slots < 4 * objects) slots *= 2;
   if (slots > slots_.size()) rehash(slots);
 }
 
 DbObject* HandleIndex::place(Handle handle, DbObject* object, bool replace) {
-  if (2 * (used_ + 1) > slots_.size()) rehash(slots_.empty() ? 16 : 2 * slots_.size());
+  if (4 * (used_ + 1) > 3 * slots_.size()) rehash(slots_.empty() ? 16 : 2 * slots_.size());
   for (std::size_t i = slot(handle);; i = (i + 1) & mask()) {
     Slot& s = slots_[i];
     if (s.handle == handle) {

@@ -38,10 +38,19 @@ class Header {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
+template <class Record>
+class SymbolTable;
+
 class SymbolRecord : public DbObject {
  public:
   std::string name;
   int flags = 0;
+
+ private:
+  template <class Record>
+  friend class SymbolTable;
+  // Its place in its table's records(), as SymbolTable::positionOf gives it.
+  std::size_t position_ = 0;
 };
 
 class LayerRecord : public SymbolRecord {
@@ -118,6 +127,163 @@ struct NoCaseEqual {
   bool operator()(std::string_view a, std::string_view b) const noexcept { return EqualNoCase(a, b); }
 };
 
+// Objects by handle, for every object of a drawing: open addressing over a table of a power of two
+// slots, at most three quarters of them taken, so that a drawing of millions of entities indexes each without
+// an allocation of its own. Handle 0 is never a key.
+class HandleIndex {
+ public:
+  DbObject* find(Handle handle) const {
+    if (slots_.empty()) return nullptr;
+    for (std::size_t i = slot(handle);; i = (i + 1) & mask()) {
+      if (slots_[i].handle == handle) return slots_[i].object;
+      if (slots_[i].handle == 0) return nullptr;
+    }
+  }
+  // Adds the object unless the handle has one: the object the index then holds for it.
+  DbObject* insert(Handle handle, DbObject* object) { return place(handle, object, false); }
+  // Gives the handle this object, in place of any other.
+  void assign(Handle handle, DbObject* object) { place(handle, object, true); }
+  // Room for so many objects without growing.
+  void reserve(std::size_t objects);
+
+ private:
+  struct Slot {
+    Handle handle = 0;
+    DbObject* object = nullptr;
+  };
+  std::size_t mask() const { return slots_.size() - 1; }
+  // Handles mostly come in dense runs in file order, as the reader indexes them: eight neighbours
+  // share two lines of slots, the runs of eight scatter. Runs longer than that would make runs of
+  // taken slots that the probing of other handles walks through.
+  std::size_t slot(Handle handle) const {
+    return static_cast<std::size_t>((((handle >> 3) * 0x9E3779B97F4A7C15ull) >> shift_) + (handle & 7)) & mask();
+  }
+  DbObject* place(Handle handle, DbObject* object, bool replace);
+  void rehash(std::size_t slots);
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  int shift_ = 64;
+};
+
+// Asks the processor for the line holding `p` ahead of its use. The compiler's own builtin is
+// dropped with the hashing that leads to its address, which it finds has no other effect.
+inline void PrefetchLine(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
+// Values by a name that each value carries, by open addressing over a power of two slots, at most
+// half of them taken: a look-up is one slot read (the name's hash is kept beside its value) and the
+// one name it compares. The names stay where the values keep them: `keyOf(value)` gives a value's
+// name, and a value's name must not change while it is indexed. Hash and Equal must agree.
+template <class Value, class Hash, class Equal>
+class NameIndex {
+ public:
+  template <class KeyOf>
+  const Value* find(std::string_view name, KeyOf keyOf) const {
+    std::size_t const at = slotOf(name, keyOf);
+    return at == kNone ? nullptr : &slots_[at].value;
+  }
+  // Adds the value under its name unless the name has one; the value the index then holds for the
+  // name, and whether it is the one given.
+  template <class KeyOf>
+  std::pair<Value*, bool> insert(const Value& value, KeyOf keyOf) {
+    if (2 * (used_ + 1) > slots_.size()) rehash(slots_.empty() ? 16 : 2 * slots_.size());
+    std::string_view const name = keyOf(value);
+    uint64_t const h = HashOf(name);
+    for (std::size_t i = home(h);; i = (i + 1) & mask()) {
+      Slot& s = slots_[i];
+      if (s.hash == 0) {
+        s.hash = h;
+        s.value = value;
+        ++used_;
+        return {&s.value, true};
+      }
+      if (s.hash == h && Equal{}(keyOf(s.value), name)) return {&s.value, false};
+    }
+  }
+  // Removes the name's value; false when the name has none.
+  template <class KeyOf>
+  bool erase(std::string_view name, KeyOf keyOf) {
+    std::size_t gap = slotOf(name, keyOf);
+    if (gap == kNone) return false;
+    // Linear probing without tombstones: the values after the gap that may not stand beyond it
+    // move back into it.
+    for (std::size_t j = (gap + 1) & mask(); slots_[j].hash != 0; j = (j + 1) & mask()) {
+      std::size_t const k = home(slots_[j].hash);
+      // The value at j belongs at k: it may move to the gap unless k lies cyclically in (gap, j].
+      bool const between = gap <= j ? (gap < k && k <= j) : (gap < k || k <= j);
+      if (between) continue;
+      slots_[gap] = slots_[j];
+      gap = j;
+    }
+    slots_[gap] = Slot{};
+    --used_;
+    return true;
+  }
+  // Asks for the slot where a look-up of the name starts, for a caller that knows which names it
+  // will look up next: the memory of several look-ups is then fetched at once.
+  void prefetch(std::string_view name) const {
+    if (!slots_.empty()) PrefetchLine(slots_.data() + home(HashOf(name)));
+  }
+  // Room for so many names without growing.
+  void reserve(std::size_t names) {
+    std::size_t room = 16;
+    while (room < 2 * names) room *= 2;
+    if (room > slots_.size()) rehash(room);
+  }
+  void clear() {
+    slots_.clear();
+    used_ = 0;
+    shift_ = 64;
+  }
+  std::size_t size() const { return used_; }
+
+ private:
+  struct Slot {
+    uint64_t hash = 0;  // 0: empty
+    Value value{};
+  };
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  // The slot holding the name's value, kNone when none does.
+  template <class KeyOf>
+  std::size_t slotOf(std::string_view name, KeyOf keyOf) const {
+    if (slots_.empty()) return kNone;
+    uint64_t const h = HashOf(name);
+    for (std::size_t i = home(h);; i = (i + 1) & mask()) {
+      const Slot& s = slots_[i];
+      if (s.hash == 0) return kNone;
+      if (s.hash == h && Equal{}(keyOf(s.value), name)) return i;
+    }
+  }
+  static uint64_t HashOf(std::string_view name) {
+    uint64_t const h = static_cast<uint64_t>(Hash{}(name));
+    return h == 0 ? 1 : h;
+  }
+  std::size_t mask() const { return slots_.size() - 1; }
+  std::size_t home(uint64_t hash) const {
+    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> shift_) & mask();
+  }
+  void rehash(std::size_t room) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(room, Slot{});
+    shift_ = 64;
+    for (std::size_t n = room; n > 1; n /= 2) --shift_;
+    for (const Slot& s : old) {
+      if (s.hash == 0) continue;
+      std::size_t i = home(s.hash);
+      while (slots_[i].hash != 0) i = (i + 1) & mask();
+      slots_[i] = s;
+    }
+  }
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  int shift_ = 64;
+};
+
 template <class Record>
 class SymbolTable {
  public:
@@ -129,35 +295,41 @@ class SymbolTable {
   Record* find(std::string_view name) const;
   // The last record added with that handle (as it was when added); nullptr if none.
   Record* findByHandle(Handle h) const;
+  // Fetches ahead what a find of the name will read first.
+  void prefetch(std::string_view name) const { byName_.prefetch(name); }
   // Adds a record by name; a name already present gives the existing record.
   Record* add(const std::string& name, bool* created = nullptr);
   void append(std::unique_ptr<Record> record);
   // Gives a record its new name; a record that is not in this table only has its name set.
   void rename(Record* record, std::string name);
   void moveToFront(const Record* record);
+  // A record's place in records(): records()[positionOf(r)] is r for a record of this table.
+  std::size_t positionOf(const Record* record) const {
+    if (positionsStale_) {
+      for (std::size_t i = 0; i < records_.size(); ++i) records_[i]->position_ = i;
+      positionsStale_ = false;
+    }
+    return record->position_;
+  }
 
  private:
   void indexRecord(Record* record);
-  // The records of one name in table order: the first held in place, as most names have one
-  // record only, the others after it.
-  struct Named {
-    Record* first = nullptr;
-    std::vector<Record*> more;
-    std::vector<Record*> all() const {
-      std::vector<Record*> list{first};
-      list.insert(list.end(), more.begin(), more.end());
-      return list;
-    }
-    void assign(const std::vector<Record*>& list) {
-      first = list.front();
-      more.assign(list.begin() + 1, list.end());
-    }
-  };
+  // The records of a name in table order: the first is the one the name index holds.
+  std::vector<Record*> named(Record* first) const;
+  // Makes `list` (not empty, one name) the name's records in that order.
+  void setNamed(Record* first, const std::vector<Record*>& list);
+  static std::string_view NameOf(Record* record) { return record->name; }
   std::vector<std::unique_ptr<Record>> records_;
-  // Records by their name compared without regard to case, and by handle: drawings with tens of
-  // thousands of blocks or layers look names up once per entity, so the look-up makes no key.
-  std::unordered_map<std::string, Named, NoCaseHash, NoCaseEqual> byName_;
-  std::unordered_map<Handle, Record*> byHandle_;
+  // Records by their name compared without regard to case, and by handle: drawings with hundreds of
+  // thousands of blocks or layers look names up once per entity or more, so the look-up makes no
+  // key and reads one slot. Most names have one record: the others of a name wait in `more_`, by
+  // the name's first record.
+  NameIndex<Record*, NoCaseHash, NoCaseEqual> byName_;
+  // Moving a record to the front renumbers the others when a place is next asked for: a drawing's
+  // reader moves two layouts to the front of a table of perhaps a million blocks.
+  mutable bool positionsStale_ = false;
+  std::unordered_map<const Record*, std::vector<Record*>> more_;
+  HandleIndex byHandle_;
 };
 
 class BlockRecord : public SymbolRecord {
@@ -190,41 +362,6 @@ class Group : public DbObject {
 class GenericObject : public DbObject {
  public:
   std::string dxfName;
-};
-
-// Objects by handle, for every object of a drawing: open addressing over a table of a power of two
-// slots, at most half of them taken, so that a drawing of millions of entities indexes each without
-// an allocation of its own. Handle 0 is never a key.
-class HandleIndex {
- public:
-  DbObject* find(Handle handle) const {
-    if (slots_.empty()) return nullptr;
-    for (std::size_t i = slot(handle);; i = (i + 1) & mask()) {
-      if (slots_[i].handle == handle) return slots_[i].object;
-      if (slots_[i].handle == 0) return nullptr;
-    }
-  }
-  // Adds the object unless the handle has one: the object the index then holds for it.
-  DbObject* insert(Handle handle, DbObject* object) { return place(handle, object, false); }
-  // Gives the handle this object, in place of any other.
-  void assign(Handle handle, DbObject* object) { place(handle, object, true); }
-  // Room for so many objects without growing.
-  void reserve(std::size_t objects);
-
- private:
-  struct Slot {
-    Handle handle = 0;
-    DbObject* object = nullptr;
-  };
-  std::size_t mask() const { return slots_.size() - 1; }
-  std::size_t slot(Handle handle) const {
-    return static_cast<std::size_t>((handle * 0x9E3779B97F4A7C15ull) >> shift_) & mask();
-  }
-  DbObject* place(Handle handle, DbObject* object, bool replace);
-  void rehash(std::size_t slots);
-  std::vector<Slot> slots_;
-  std::size_t used_ = 0;
-  int shift_ = 64;
 };
 
 class Database {
@@ -349,10 +486,12 @@ std::string FoldedName(std::string_view name);
 
 template <class Record>
 Record* SymbolTable<Record>::find(std::string_view name) const {
-  auto const it = byName_.find(name);
-  if (it == byName_.end()) return nullptr;
-  if (!it->second.first->erased) return it->second.first;
-  for (Record* r : it->second.more)
+  Record* const* const first = byName_.find(name, NameOf);
+  if (first == nullptr) return nullptr;
+  if (!(*first)->erased) return *first;
+  auto const more = more_.find(*first);
+  if (more == more_.end()) return nullptr;
+  for (Record* r : more->second)
     if (!r->erased) return r;
   return nullptr;
 }
@@ -360,16 +499,39 @@ Record* SymbolTable<Record>::find(std::string_view name) const {
 template <class Record>
 Record* SymbolTable<Record>::findByHandle(Handle h) const {
   if (h == 0) return nullptr;
-  auto const it = byHandle_.find(h);
-  return it == byHandle_.end() || it->second->handle != h ? nullptr : it->second;
+  // Every object the index holds is one of this table's records.
+  auto* const r = static_cast<Record*>(byHandle_.find(h));
+  return r == nullptr || r->handle != h ? nullptr : r;
+}
+
+template <class Record>
+std::vector<Record*> SymbolTable<Record>::named(Record* first) const {
+  std::vector<Record*> list{first};
+  if (auto const more = more_.find(first); more != more_.end())
+    list.insert(list.end(), more->second.begin(), more->second.end());
+  return list;
+}
+
+template <class Record>
+void SymbolTable<Record>::setNamed(Record* first, const std::vector<Record*>& list) {
+  std::vector<Record*> more;
+  if (auto const it = more_.find(first); it != more_.end()) {
+    more = std::move(it->second);
+    more_.erase(it);
+  }
+  more.assign(list.begin() + 1, list.end());
+  if (list.front() != first) {
+    byName_.erase(first->name, NameOf);
+    byName_.insert(list.front(), NameOf);
+  }
+  if (!more.empty()) more_[list.front()] = std::move(more);
 }
 
 template <class Record>
 void SymbolTable<Record>::indexRecord(Record* record) {
-  auto const [it, made] = byName_.try_emplace(record->name);
-  if (made) it->second.first = record;
-  else it->second.more.push_back(record);
-  if (record->handle != 0) byHandle_[record->handle] = record;
+  auto const [first, made] = byName_.insert(record, NameOf);
+  if (!made) more_[*first].push_back(record);
+  if (record->handle != 0) byHandle_.assign(record->handle, record);
 }
 
 template <class Record>
@@ -380,6 +542,7 @@ Record* SymbolTable<Record>::add(const std::string& name, bool* created) {
   }
   auto record = std::make_unique<Record>();
   record->name = name;
+  record->position_ = records_.size();
   records_.push_back(std::move(record));
   indexRecord(records_.back().get());
   if (created) *created = true;
@@ -388,40 +551,42 @@ Record* SymbolTable<Record>::add(const std::string& name, bool* created) {
 
 template <class Record>
 void SymbolTable<Record>::append(std::unique_ptr<Record> record) {
+  record->position_ = records_.size();
   records_.push_back(std::move(record));
   indexRecord(records_.back().get());
 }
 
 template <class Record>
 void SymbolTable<Record>::rename(Record* record, std::string name) {
-  auto const it = byName_.find(std::string_view(record->name));
   bool member = false;
-  if (it != byName_.end()) {
-    std::vector<Record*> list = it->second.all();
+  if (Record* const* first = byName_.find(record->name, NameOf)) {
+    std::vector<Record*> list = named(*first);
     auto const at = std::find(list.begin(), list.end(), record);
     if (at != list.end()) {
       member = true;
       list.erase(at);
-      if (list.empty()) byName_.erase(it);
-      else it->second.assign(list);
+      Record* const was = *first;
+      if (list.empty()) {
+        byName_.erase(record->name, NameOf);
+        more_.erase(was);
+      } else {
+        setNamed(was, list);
+      }
     }
   }
   record->name = std::move(name);
   if (!member) return;
   // Its place among records of the new name follows the table's order.
-  auto const [named, made] = byName_.try_emplace(record->name);
-  if (made) {
-    named->second.first = record;
-    return;
-  }
-  std::vector<Record*> list = named->second.all();
+  auto const [first, made] = byName_.insert(record, NameOf);
+  if (made) return;
+  std::vector<Record*> list = named(*first);
   list.push_back(record);
   std::unordered_map<const Record*, std::size_t> position;
   for (std::size_t i = 0; i < records_.size(); ++i)
     for (Record* r : list)
       if (records_[i].get() == r) position[r] = i;
   std::sort(list.begin(), list.end(), [&position](Record* a, Record* b) { return position[a] < position[b]; });
-  named->second.assign(list);
+  setNamed(*first, list);
 }
 
 template <class Record>
@@ -429,12 +594,13 @@ void SymbolTable<Record>::moveToFront(const Record* record) {
   auto const it = std::find_if(records_.begin(), records_.end(), [record](const auto& r) { return r.get() == record; });
   if (it == records_.end()) return;
   std::rotate(records_.begin(), it, it + 1);
-  auto const named = byName_.find(std::string_view(record->name));
-  if (named == byName_.end() || named->second.more.empty()) return;
-  std::vector<Record*> list = named->second.all();
+  positionsStale_ = true;
+  Record* const* const first = byName_.find(record->name, NameOf);
+  if (first == nullptr || more_.count(*first) == 0) return;
+  std::vector<Record*> list = named(*first);
   auto const at = std::find(list.begin(), list.end(), record);
   if (at != list.end()) std::rotate(list.begin(), at, at + 1);
-  named->second.assign(list);
+  setNamed(*first, list);
 }
 
 }  // namespace kit

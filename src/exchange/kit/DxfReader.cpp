@@ -338,7 +338,13 @@ void Reader::readTable(const std::string& table, Handle tableHandle) {
       if (style && t.code == 1000 && acadXdata && style->typeface.empty()) style->typeface = str(t);
       if (objectField(*record, t, !dimstyle)) continue;
       switch (t.code) {
-        case 2: record->name = str(t); continue;
+        case 2:
+          record->name = str(t);
+          // Where the record's name goes in its table's index, fetched while its other fields
+          // are read: tables of a million layers or blocks do not wait for each slot in turn.
+          if (layer) db_->layers().prefetch(record->name);
+          else if (block) db_->blocks().prefetch(record->name);
+          continue;
         case 70: record->flags = static_cast<int>(t.asInt()); continue;
         default: break;
       }
@@ -415,7 +421,7 @@ void Reader::readBlocks() {
     while (tags_.next(t) && t.code != 0) {
       if (objectField(scratch, t)) continue;
       switch (t.code) {
-        case 2: name = str(t); break;
+        case 2: name = str(t); db_->blocks().prefetch(name); break;
         case 3: if (name.empty()) name = str(t); break;
         case 70: flags = static_cast<int>(t.asInt()); break;
         case 10: case 20: case 30: SetCoord(origin, t.code, 10, t.asReal()); break;
@@ -871,56 +877,60 @@ void Reader::finish() {
   db.blocks().moveToFront(paper);
   db.blocks().moveToFront(model);
   // Older files have no block records: the blocks made them above.
-  std::vector<DbObject*> all;
-  // The reader made every entity by its kind (readEntity): the kind tells the class.
-  auto addEntity = [&all](Entity& e) {
-    all.push_back(&e);
-    switch (e.kind) {
-      case Kind::kPolyline2d:
-      case Kind::kPolyline3d:
-      case Kind::kPolyfaceMesh:
-      case Kind::kPolygonMesh:
-        for (auto& v : static_cast<Polyline&>(e).vertices) all.push_back(v.get());
-        break;
-      case Kind::kBlockReference:
-      case Kind::kMInsertBlock:
-        for (auto& a : static_cast<BlockReference&>(e).attributes) all.push_back(a.get());
-        break;
-      default:
-        break;
+  // Every object in one order, twice: first for the handles they bring, then to index them. The
+  // reader made every entity by its kind (readEntity): the kind tells the class.
+  auto forEach = [&db](auto&& visit) {
+    auto entity = [&visit](Entity& e, BlockRecord* block) {
+      visit(e, block);
+      switch (e.kind) {
+        case Kind::kPolyline2d:
+        case Kind::kPolyline3d:
+        case Kind::kPolyfaceMesh:
+        case Kind::kPolygonMesh:
+          for (auto& v : static_cast<Polyline&>(e).vertices) visit(*v, nullptr);
+          break;
+        case Kind::kBlockReference:
+        case Kind::kMInsertBlock:
+          for (auto& a : static_cast<BlockReference&>(e).attributes) visit(*a, nullptr);
+          break;
+        default:
+          break;
+      }
+    };
+    for (auto& r : db.layers().records()) visit(*r, nullptr);
+    for (auto& r : db.linetypes().records()) visit(*r, nullptr);
+    for (auto& r : db.textStyles().records()) visit(*r, nullptr);
+    for (auto& r : db.dimStyles().records()) visit(*r, nullptr);
+    for (auto& [name, table] : db.otherTables())
+      for (auto& r : table.records()) visit(*r, nullptr);
+    for (auto& r : db.blocks().records()) {
+      visit(*r, nullptr);
+      for (auto& e : r->entities) entity(*e, r.get());
     }
+    for (auto& o : db.objects()) visit(*o, nullptr);
   };
-  for (auto& r : db.layers().records()) all.push_back(r.get());
-  for (auto& r : db.linetypes().records()) all.push_back(r.get());
-  for (auto& r : db.textStyles().records()) all.push_back(r.get());
-  for (auto& r : db.dimStyles().records()) all.push_back(r.get());
-  for (auto& [name, table] : db.otherTables())
-    for (auto& r : table.records()) all.push_back(r.get());
-  for (auto& r : db.blocks().records()) {
-    all.push_back(r.get());
-    for (auto& e : r->entities) addEntity(*e);
-  }
-  for (auto& o : db.objects()) all.push_back(o.get());
 
   // Handles: the seed and every handle given first; then the objects without one or with a
   // handle already taken get new ones.
   auto const seed = static_cast<Handle>(std::strtoull(db.header().getString("$HANDSEED", "0").c_str(), nullptr, 16));
   if (seed < (Handle(1) << 60)) db.reserveHandlesUpTo(seed > 0 ? seed - 1 : 0);
-  for (DbObject* o : all) db.reserveHandlesUpTo(o->handle < (Handle(1) << 60) ? o->handle : 0);
-  db.reserveIndex(all.size());
+  std::size_t count = 0;
+  forEach([&db, &count](DbObject& o, BlockRecord*) {
+    db.reserveHandlesUpTo(o.handle < (Handle(1) << 60) ? o.handle : 0);
+    ++count;
+  });
+  db.reserveIndex(count);
   std::size_t given = 0;
-  for (DbObject* o : all) {
-    Handle const before = o->handle;
-    db.index(*o);
+  forEach([&db, &given](DbObject& o, BlockRecord* block) {
+    Handle const before = o.handle;
+    db.index(o);
     // Model and paper space made by the reader above are not the file's. Entities, all of a kind
     // of their own, are no block records: the class is looked at for the other objects only.
-    bool const made = before == 0 && o->kind == Kind::kObject && dynamic_cast<BlockRecord*>(o) != nullptr;
-    if (before != o->handle && !made) ++given;
-  }
-  for (auto& r : db.blocks().records()) {
-    for (auto& e : r->entities)
-      if (e->owner == 0) e->owner = r->handle;
-  }
+    bool const made = before == 0 && o.kind == Kind::kObject && dynamic_cast<BlockRecord*>(&o) != nullptr;
+    if (before != o.handle && !made) ++given;
+    // A block's own entities: the block, indexed before them, has its handle by now.
+    if (block != nullptr && o.owner == 0) o.owner = block->handle;
+  });
   if (badHandles_ > 0 || (given > 0 && db.version() > "AC1009"))
     warn(std::to_string(given) + " objects without a usable handle were given one");
 

@@ -76,27 +76,29 @@ Kind ParentOf(Kind kind);
 const char* ClassName(Kind kind);
 bool IsKindOf(Kind kind, Kind ancestor);
 
+// The small fields stand last, and an entity's first: a drawing holds millions of entities, whose
+// small fields then share the room the object's alignment leaves at its end.
 class DbObject {
  public:
   virtual ~DbObject() = default;
-  Kind kind = Kind::kObject;
   Handle handle = 0;
   Handle owner = 0;
-  bool erased = false;
   Handle extensionDictionary = 0;
+  Kind kind = Kind::kObject;
+  bool erased = false;
   bool isKindOf(Kind ancestor) const { return IsKindOf(kind, ancestor); }
 };
 
 class Entity : public DbObject {
  public:
+  int16_t lineweight = -1;
+  bool invisible = false;
+  bool paperSpace = false;
   std::string dxfName;  // the record's type name in the file ("LINE", "HATCH", ...)
   std::string layer = "0";
   std::string linetype = "BYLAYER";
   Color color;
   double linetypeScale = 1.0;
-  int16_t lineweight = -1;
-  bool invisible = false;
-  bool paperSpace = false;
   double thickness = 0;
   Point3 normal{0, 0, 1};
   Ocs ocs() const { return Ocs(normal); }

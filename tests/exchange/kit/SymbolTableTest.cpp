@@ -62,10 +62,12 @@ TEST(KitSymbolTable, RenamedErasedAndMovedRecordsKeepTheAnswersTrue) {
   EXPECT_EQ(table.find("c")->handle, 1u);
   EXPECT_EQ(table.find("B")->handle, 2u);
 
-  // Moved to the front: it answers first for its name.
+  // Moved to the front: it answers first for its name, and every record knows its place.
   table.moveToFront(table.records()[2].get());
   EXPECT_EQ(table.records()[0]->handle, 3u);
   EXPECT_EQ(table.find("B")->handle, 3u);
+  table.add("D");
+  for (std::size_t i = 0; i < table.records().size(); ++i) EXPECT_EQ(table.positionOf(table.records()[i].get()), i);
 
   // A record outside the table only gets its name.
   LayerRecord outside;
@@ -73,6 +75,35 @@ TEST(KitSymbolTable, RenamedErasedAndMovedRecordsKeepTheAnswersTrue) {
   table.rename(&outside, "B");
   EXPECT_EQ(outside.name, "B");
   EXPECT_EQ(table.find("B")->handle, 3u);
+}
+
+// Thousands of names share the index's runs of slots: taking some out by renaming them (and
+// putting others back) leaves every other name found where it was, and none answered twice.
+TEST(KitSymbolTable, ManyRenamesLeaveEveryOtherNameFound) {
+  SymbolTable<LayerRecord> table;
+  constexpr int kCount = 3000;
+  for (int i = 0; i < kCount; ++i) table.append(Layer("L" + std::to_string(i), 0x100 + i));
+  for (int i = 0; i < kCount; i += 3) table.rename(table.records()[i].get(), "R" + std::to_string(i));
+  // Some back under their first names, one onto a name another record bears.
+  for (int i = 0; i < kCount; i += 9) table.rename(table.records()[i].get(), "L" + std::to_string(i));
+  table.rename(table.records()[3].get(), "l4");
+  for (int i = 0; i < kCount; ++i) {
+    std::string const name = "L" + std::to_string(i);
+    bool const renamed = (i % 3 == 0 && i % 9 != 0) || i == 3;
+    LayerRecord* r = table.find(name);
+    if (renamed) {
+      EXPECT_EQ(r, nullptr) << name;
+      if (i != 3) EXPECT_EQ(table.find("r" + std::to_string(i))->handle, kit::Handle(0x100 + i)) << i;
+    } else if (i != 4) {
+      ASSERT_NE(r, nullptr) << name;
+      EXPECT_EQ(r->handle, kit::Handle(0x100 + i)) << name;
+    }
+  }
+  // The record renamed onto a name answers for it before the one that bore it, as it stands
+  // before it in the table; erased, the other answers again.
+  EXPECT_EQ(table.find("L4")->handle, 0x103u);
+  table.records()[3]->erased = true;
+  EXPECT_EQ(table.find("L4")->handle, 0x104u);
 }
 
 TEST(KitSymbolTable, HandlesFindTheLastRecordAddedWithThem) {
