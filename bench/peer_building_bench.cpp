@@ -9,7 +9,9 @@
 // pipeline, and the ratio of ours to the peer's exact phase (goal at most 1/5 at 4 storeys, 1/10
 // at 16). A case with the
 // sun's shadows (45 degrees north, day 80, 15:00) adds the shadow pass's time and heap peak; the
-// same run with its faces and no light tells what the shadows add to it.
+// same run with its faces and no light tells what the shadows add to it. The sun's goal (at most
+// twice the plain run) is taken in rounds that time the plain, the faces and the sun command one
+// after the other, by the median of the rounds' ratios.
 // Run scripts/bench-peer to print the ratios, 16 storeys against 4 among them.
 #include <benchmark/benchmark.h>
 
@@ -173,6 +175,62 @@ struct Engine {
   std::string folder;
 };
 
+// The sun of every case that has one: 45 degrees north, day 80, 15:00.
+void SetSun(PersParam& p) {
+  p.jour.Set(21);
+  p.mois.Set(3);
+  p.itemHeure.Set(16);
+  p.itemMinute.Set(1);
+  p.latitude.SetAngleDegres(45.0);
+}
+
+// The building as a document, seen through the camera in its own off-screen view, with or without
+// faces and the sun; `Run` times its perspective command (27002) to the drawn picture.
+class DocumentRun {
+ public:
+  DocumentRun(Building const& building, Building::Camera const& camera, bool street, bool faces, bool shadows)
+      : fPort(1500, 1000) {
+    if (fDocument->initCode != 0) return;
+    building.AddTo(*fDocument->doc.GetBase());
+    TDessin& view = fDocument->drawing;
+    view.ITDessinDevice(nullptr, 0, 0);
+    view.GetDrawPort(&fPort, 0);
+    view.SetDrawArea(1500, 1000);
+    XPoint3 target = camera.target, eye = camera.eye;
+    XPoint2 origin(0, 0);
+    // 20 cm a pixel: the view shows the whole building, so that the document's run leaves out
+    // nothing as lying off the screen.
+    Photo photo(target, eye, 1, 20000, origin);
+    view.SelectPhoto(street ? 2 : 1, photo);
+    PersParam& settings = *fDocument->doc.GetPrefDoc()->fPersParam;
+    // The street view clips nothing by its cone, however tall the building: the peer sees it whole.
+    settings.angleVision.SetAngleDegres(160.0);
+    settings.faces = faces ? 1 : 0;
+    settings.modeOmbre = shadows ? 1 : 0;
+    if (shadows) SetSun(settings);
+    fOk = true;
+  }
+  bool Ok() const { return fOk; }
+
+  // The thread CPU milliseconds of one command; false when it drew nothing.
+  bool Run(double& ms) {
+    double const d0 = CpuMs();
+    fDocument->doc.DoMenuCommand(27002);
+    ms = CpuMs() - d0;
+    PrmPers const* const shown = fDocument->drawing.GetPrmPers();
+    return shown != nullptr && shown->GetObjet() != nullptr;
+  }
+  // The document's closing message: how many elements took part, of how many, and its times.
+  std::string LastMessage() const {
+    return fDocument->line.texts.empty() ? std::string() : fDocument->line.texts.back();
+  }
+
+ private:
+  std::unique_ptr<zun::test::DocumentWithView<>> fDocument = std::make_unique<zun::test::DocumentWithView<>>();
+  zun::platform::Image fPort;
+  bool fOk = false;
+};
+
 void WholeRun(benchmark::State& state, bool faces, bool shadows) {
   static Engine const engine;
   bool const street = state.range(0) == 0;
@@ -193,55 +251,26 @@ void WholeRun(benchmark::State& state, bool faces, bool shadows) {
   view.SetDrawArea(1500, 1000);
   XPoint3 target = camera.target, eye = camera.eye;
   XPoint2 origin(0, 0);
-  // 20 cm a pixel: the view shows the whole building, so that the document's run leaves out nothing
-  // as lying off the screen.
   Photo photo(target, eye, 1, 20000, origin);
   view.InitProjectionPhoto(street ? 2 : 1, photo);
 
   PersParam sun;
   sun.faces = 1;
   sun.modeOmbre = 1;
-  sun.jour.Set(21);
-  sun.mois.Set(3);
-  sun.itemHeure.Set(16);
-  sun.itemMinute.Set(1);
-  sun.latitude.SetAngleDegres(45.0);
+  SetSun(sun);
 
-  // The same building as a document, seen through the same camera in its own off-screen view.
-  auto document = std::make_unique<zun::test::DocumentWithView<>>();
-  if (document->initCode != 0) {
+  DocumentRun document(building, camera, street, faces, shadows);
+  if (!document.Ok()) {
     state.SkipWithError("the document did not start");
     return;
-  }
-  building.AddTo(*document->doc.GetBase());
-  zun::platform::Image documentPort(1500, 1000);
-  TDessin& documentView = document->drawing;
-  documentView.ITDessinDevice(nullptr, 0, 0);
-  documentView.GetDrawPort(&documentPort, 0);
-  documentView.SetDrawArea(1500, 1000);
-  documentView.SelectPhoto(street ? 2 : 1, photo);
-  PersParam& settings = *document->doc.GetPrefDoc()->fPersParam;
-  // The street view clips nothing by its cone, however tall the building: the peer sees it whole.
-  settings.angleVision.SetAngleDegres(160.0);
-  settings.faces = faces ? 1 : 0;
-  settings.modeOmbre = shadows ? 1 : 0;
-  if (shadows) {
-    settings.jour.Set(sun.jour.Get());
-    settings.mois.Set(sun.mois.Get());
-    settings.itemHeure.Set(sun.itemHeure.Get());
-    settings.itemMinute.Set(sun.itemMinute.Get());
-    settings.latitude = sun.latitude;
   }
 
   std::vector<double> ours, engineRun, build, hide, draw, shadow, exact, total;
   long long heap = 0;
   for (auto _ : state) {
-    double const d0 = CpuMs();
-    document->doc.DoMenuCommand(27002);
-    double const d1 = CpuMs();
-    PrmPers const* const shown = documentView.GetPrmPers();
-    if (shown == nullptr || shown->GetObjet() == nullptr) state.SkipWithError("the perspective command drew nothing");
-    ours.push_back(d1 - d0);
+    double took = 0;
+    if (!document.Run(took)) state.SkipWithError("the perspective command drew nothing");
+    ours.push_back(took);
 
     PrmPers run;
     Building::PrepareRun(run, camera);
@@ -291,7 +320,7 @@ void WholeRun(benchmark::State& state, bool faces, bool shadows) {
   state.counters["peer_total_ms"] = Median(total);
   if (!exact.empty()) state.counters["ours/peer_exact"] = Median(ours) / Median(exact);
   // The document's closing message: how many elements took part, of how many, and its times.
-  if (!document->line.texts.empty()) state.SetLabel(document->line.texts.back());
+  if (!document.LastMessage().empty()) state.SetLabel(document.LastMessage());
   std::remove(scene.c_str());
 }
 
@@ -299,9 +328,49 @@ void BM_Building(benchmark::State& state) { WholeRun(state, false, false); }
 void BM_BuildingWithFaces(benchmark::State& state) { WholeRun(state, true, false); }
 void BM_BuildingWithSun(benchmark::State& state) { WholeRun(state, true, true); }
 
+// The sun's goal is a ratio of two runs of the same command: timed in separate cases, a load that
+// comes or goes between them falls on one and not the other. Here every round runs the plain
+// command, the same with its faces and no light, and the same with the sun, one after the other,
+// and each ratio is the median of the rounds' ratios.
+void BM_SunAgainstPlain(benchmark::State& state) {
+  static Engine const engine;
+  bool const street = state.range(0) == 0;
+  Building const building(static_cast<int>(state.range(1)), 1);
+  Building::Camera const camera = street ? Building::Street() : building.Axonometric();
+  DocumentRun plain(building, camera, street, false, false);
+  DocumentRun faces(building, camera, street, true, false);
+  DocumentRun sun(building, camera, street, true, true);
+  if (!plain.Ok() || !faces.Ok() || !sun.Ok()) {
+    state.SkipWithError("the documents did not start");
+    return;
+  }
+  std::vector<double> plainMs, facesMs, sunMs, sunOverPlain, sunOverFaces, facesOverPlain;
+  for (auto _ : state) {
+    double p = 0, f = 0, s = 0;
+    bool const drawn = plain.Run(p) && faces.Run(f) && sun.Run(s);
+    if (!drawn) state.SkipWithError("a perspective command drew nothing");
+    plainMs.push_back(p);
+    facesMs.push_back(f);
+    sunMs.push_back(s);
+    if (p > 0 && f > 0) {
+      sunOverPlain.push_back(s / p);
+      sunOverFaces.push_back(s / f);
+      facesOverPlain.push_back(f / p);
+    }
+  }
+  state.counters["plain_ms"] = Median(plainMs);
+  state.counters["faces_ms"] = Median(facesMs);
+  state.counters["sun_ms"] = Median(sunMs);
+  state.counters["sun/plain"] = Median(sunOverPlain);
+  state.counters["sun/faces"] = Median(sunOverFaces);
+  state.counters["faces/plain"] = Median(facesOverPlain);
+  state.SetLabel(sun.LastMessage());
+}
+
 }  // namespace
 
 // view: 0 street (conic), 1 axonometric; storeys.
 BENCHMARK(BM_Building)->Args({0, 4})->Args({1, 4})->Args({0, 16})->Args({1, 16})->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildingWithFaces)->Args({1, 4})->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildingWithSun)->Args({1, 4})->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SunAgainstPlain)->Args({1, 4})->Iterations(15)->Unit(benchmark::kMillisecond);
