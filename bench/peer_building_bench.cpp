@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -39,7 +40,9 @@
 #include "hidden/InitPers.h"
 #include "hidden/PVec3.h"
 #include "hidden/PersApel.h"
+#include "hidden/PersFac.h"
 #include "hidden/PersObj.h"
+#include "hidden/PersSeg.h"
 #include "hidden/PersPrm.h"
 #include "hidden/RapportPers.h"
 #include "platform/graphics/Image.h"
@@ -154,6 +157,76 @@ PeerTimes RunPeer(std::string const& scene) {
   return t;
 }
 
+// A digest of a result group: every object's kind, geometry, colours and cut record, bit for bit.
+// With ZUN_BENCH_DIGEST set, every case prints the digests of its first run, so that a change meant
+// to leave the output as it is can be checked against the figures taken before it.
+class Digest {
+ public:
+  void Add(PersObj const& o) {
+    Mix(static_cast<uint64_t>(o.GetType()));
+    Mix(o.GetAttribut().GetCouleurSeg());
+    Mix(o.GetAttribut().GetCouleurFac());
+    if (o.IsType(kTypePersGroupe)) {
+      auto const& g = static_cast<PersGroupe const&>(o);
+      Mix(static_cast<uint64_t>(g.GetNb()));
+      g.ForEach([&](PersObj const& m) { Add(m); });
+    } else if (o.IsType(kTypePersSeg)) {
+      auto const& s = static_cast<PersSeg const&>(o);
+      Mix(s.GetDebut());
+      Mix(s.GetFin());
+      Mix(s.GetCouleur(0));
+      Mix(s.GetCouleur(1));
+      CoupSeg const& c = *s.GetCoup().GetCoup();
+      Mix(static_cast<uint64_t>(c.GetEtat()));
+      for (int32_t i = 0; i < c.GetNbCoupure(); ++i) Mix(static_cast<uint64_t>(c.GetCoupure(i)));
+    } else if (o.IsType(kTypePersFac) || o.IsType(kTypePersFace)) {
+      auto const& f = static_cast<PersSur const&>(o);
+      for (int32_t k = 0; k < 4; ++k) {
+        Mix(f.GetCoin(k));
+        Mix(f.GetCouleur(k));
+      }
+      CoupFac const& c = *f.GetCoup().GetCoup();
+      Mix(static_cast<uint64_t>(c.GetEtat()));
+      if (c.GetEtat() == zun::kPartial) {
+        DecoupFac const& d = c.GetDecoup();
+        for (int32_t i = 0; i < d.GetNbCoupure(); ++i) Mix(static_cast<uint64_t>(d.Tab()[i]));
+      }
+      ++fSurfaces;
+    }
+    ++fObjects;
+  }
+  std::string Text() const {
+    char text[96];
+    std::snprintf(text, sizeof text, "%016llx (%ld objects, %ld surfaces)", static_cast<unsigned long long>(fHash),
+                  fObjects, fSurfaces);
+    return text;
+  }
+
+ private:
+  void Mix(uint64_t v) {
+    fHash ^= v;
+    fHash *= 0x100000001b3ull;
+    fHash ^= fHash >> 29;
+  }
+  void Mix(XPoint3 const& p) {
+    for (double x : {p.x, p.y, p.z}) {
+      uint64_t bits = 0;
+      std::memcpy(&bits, &x, sizeof bits);
+      Mix(bits);
+    }
+  }
+  uint64_t fHash = 0xcbf29ce484222325ull;
+  long fObjects = 0;
+  long fSurfaces = 0;
+};
+
+void PrintDigest(char const* what, PersGroupe const* g) {
+  if (std::getenv("ZUN_BENCH_DIGEST") == nullptr || g == nullptr) return;
+  Digest d;
+  d.Add(*g);
+  std::fprintf(stderr, "digest %s: %s\n", what, d.Text().c_str());
+}
+
 // Sets the engine's tolerances and zone once.
 struct Engine {
   Engine() {
@@ -220,6 +293,10 @@ class DocumentRun {
     PrmPers const* const shown = fDocument->drawing.GetPrmPers();
     return shown != nullptr && shown->GetObjet() != nullptr;
   }
+  PersGroupe const* Result() const {
+    PrmPers const* const shown = fDocument->drawing.GetPrmPers();
+    return shown != nullptr ? shown->GetObjet() : nullptr;
+  }
   // The document's closing message: how many elements took part, of how many, and its times.
   std::string LastMessage() const {
     return fDocument->line.texts.empty() ? std::string() : fDocument->line.texts.back();
@@ -265,12 +342,15 @@ void WholeRun(benchmark::State& state, bool faces, bool shadows) {
     return;
   }
 
+  std::string const caseName = std::to_string(storeys) + (street ? " street" : " axo") + (faces ? " faces" : "") +
+                               (shadows ? " sun" : "");
   std::vector<double> ours, engineRun, build, hide, draw, shadow, exact, total;
   long long heap = 0;
   for (auto _ : state) {
     double took = 0;
     if (!document.Run(took)) state.SkipWithError("the perspective command drew nothing");
     ours.push_back(took);
+    if (ours.size() == 1) PrintDigest((caseName + " document").c_str(), document.Result());
 
     PrmPers run;
     Building::PrepareRun(run, camera);
@@ -292,6 +372,7 @@ void WholeRun(benchmark::State& state, bool faces, bool shadows) {
       view.EndDrawing(nullptr);
     }
     double const t3 = CpuMs();
+    if (ours.size() == 1) PrintDigest((caseName + " engine").c_str(), run.GetObjet());
     block.UnlockAll();
     if (code != 0) state.SkipWithError("the run did not finish");
     PrecTime const* stamps = report.GetTimes();
@@ -371,6 +452,6 @@ void BM_SunAgainstPlain(benchmark::State& state) {
 
 // view: 0 street (conic), 1 axonometric; storeys.
 BENCHMARK(BM_Building)->Args({0, 4})->Args({1, 4})->Args({0, 16})->Args({1, 16})->Iterations(9)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildingWithFaces)->Args({1, 4})->Iterations(9)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildingWithSun)->Args({1, 4})->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildingWithFaces)->Args({1, 4})->Args({0, 4})->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildingWithSun)->Args({1, 4})->Args({0, 4})->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SunAgainstPlain)->Args({1, 4})->Iterations(15)->Unit(benchmark::kMillisecond);
