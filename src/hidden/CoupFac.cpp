@@ -221,9 +221,12 @@ int32_t DecoupFac::GetLimiteRuban(int32_t v) const {
 int32_t DecoupFac::GetSousRuban(int32_t* sub, double lo, double hi) const {
   int32_t b0 = 0;
   int32_t b1 = E;
-  int32_t i = GetSurRuban(static_cast<int32_t>(std::ceil(hi)), &b0, &b1);
-  int32_t const n = GetNbCoupure();
-  int32_t const* t = Tab();
+  int32_t const i = GetSurRuban(static_cast<int32_t>(std::ceil(hi)), &b0, &b1);
+  return SousRuban(Tab(), GetNbCoupure(), i, b0, b1, sub, lo, hi);
+}
+
+int32_t DecoupFac::SousRuban(int32_t const* t, int32_t n, int32_t i, int32_t b0, int32_t b1, int32_t* sub, double lo,
+                             double hi) {
   int32_t k = 0;
   double const h = static_cast<double>(b1) - b0;
   for (;; i += 3) {
@@ -391,6 +394,53 @@ bool DecoupFac::FusionRuban(int32_t const* subA, int32_t const* subB, int32_t hi
   return true;
 }
 
+namespace {
+
+// Where a merge stands in one of its records. The bands of a merge rise from v = 0, so that the
+// ribbons below the current band are passed once: the walk goes on from the first ribbon whose
+// limit is at or above the band's bottom, and finds what a walk from the record's start would.
+struct Curseur {
+  int32_t const* t;
+  int32_t n;
+  int32_t debut = 0;  // start of the first ribbon whose limit is at or above the band's bottom
+  int32_t bas = 0;    // that ribbon's bottom
+
+  // The first ribbon from the cursor on whose limit is at least v (above v when strict): its
+  // start, bottom and limit; without one, the last ribbon's start and bottom, limit E, and false.
+  bool Cherche(int32_t v, bool strict, int32_t& start, int32_t& bottom, int32_t& limit) const {
+    int32_t s0 = debut;
+    int32_t b0 = bas;
+    int32_t j = debut;
+    while (j + 3 < n) {
+      if (t[j + 1] == E && t[j + 2] == E) {
+        int32_t const l = t[j + 3];
+        if (strict ? l > v : l >= v) {
+          start = s0;
+          bottom = b0;
+          limit = l;
+          return true;
+        }
+        b0 = l;
+        j += 4;
+        s0 = j;
+      } else {
+        j += 3;
+      }
+    }
+    start = s0;
+    bottom = b0;
+    limit = E;
+    return false;
+  }
+  // Passes the ribbons whose limit lies below v.
+  void Avance(int32_t v) {
+    int32_t limit = 0;
+    Cherche(v, false, debut, bas, limit);
+  }
+};
+
+}  // namespace
+
 template <bool Concave>
 void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
   static int32_t subA[8000];
@@ -398,15 +448,42 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
   fNb = 0;
   int32_t lo = 0;
   double levels[kMaxNiveaux + 2];
+  Curseur ca{a.Tab(), a.GetNbCoupure()};
+  Curseur cb{b.Tab(), b.GetNbCoupure()};
   while (lo < E) {
-    int32_t const hi = std::min(a.GetLimiteRuban(lo), b.GetLimiteRuban(lo));
+    ca.Avance(lo);
+    cb.Avance(lo);
+    // The ribbon of each record that holds the band: the first whose limit lies above lo, which
+    // is also the first whose limit reaches the band's top.
+    int32_t startA = 0, bottomA = 0, limitA = E;
+    int32_t startB = 0, bottomB = 0, limitB = E;
+    bool const foundA = ca.Cherche(lo, true, startA, bottomA, limitA);
+    bool const foundB = cb.Cherche(lo, true, startB, bottomB, limitB);
+    int32_t const hi = std::min(limitA, limitB);
     if (hi == lo + 1) {
       if (fNb > 0) Tab()[fNb - 1] = hi;
       lo = hi;
       continue;
     }
-    a.GetSousRuban(subA, lo, hi);
-    b.GetSousRuban(subB, lo, hi);
+    if (!Concave && foundA && foundB && fNb + 3 < fMax - 7) {
+      // A ribbon of one state across gives the merge that state wherever it is the winning one:
+      // the band becomes one sub-facet of it, as the merge of its sub-ribbons would leave it.
+      bool const wholeA = ca.t[startA + 1] == E && ca.t[startA + 2] == E && ca.t[startA] == d;
+      bool const wholeB = cb.t[startB + 1] == E && cb.t[startB + 2] == E && cb.t[startB] == d;
+      if (wholeA || wholeB) {
+        int32_t* t = Tab();
+        t[fNb] = d;
+        t[fNb + 1] = E;
+        t[fNb + 2] = E;
+        t[fNb + 3] = hi;
+        fNb += 4;
+        if (hi == E) break;
+        lo = hi;
+        continue;
+      }
+    }
+    SousRuban(ca.t, ca.n, startA, bottomA, limitA, subA, lo, hi);
+    SousRuban(cb.t, cb.n, startB, bottomB, limitB, subB, lo, hi);
     int32_t const k = GetListeSousRuban(subA, subB, lo, hi, levels);
     if (k <= 2) {
       if (!FusionRuban(subA, subB, hi, d, Concave)) return;
@@ -416,8 +493,13 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
         int32_t const previous = fNb > 0 ? Tab()[fNb - 1] : 0;
         // A slice thinner than a unit adds no ribbon of its own.
         if (top <= previous && top != hi) continue;
-        a.GetSousRuban(subA, levels[i], levels[i + 1]);
-        b.GetSousRuban(subB, levels[i], levels[i + 1]);
+        int32_t const v = static_cast<int32_t>(std::ceil(levels[i + 1]));
+        int32_t sA = 0, bA = 0, lA = E;
+        int32_t sB = 0, bB = 0, lB = E;
+        ca.Cherche(v, false, sA, bA, lA);
+        cb.Cherche(v, false, sB, bB, lB);
+        SousRuban(ca.t, ca.n, sA, bA, lA, subA, levels[i], levels[i + 1]);
+        SousRuban(cb.t, cb.n, sB, bB, lB, subB, levels[i], levels[i + 1]);
         if (!FusionRuban(subA, subB, top, d, Concave)) return;
         if (IsFinCoherent()) break;
       }

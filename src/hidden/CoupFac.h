@@ -73,6 +73,9 @@ class DecoupFac {
   int32_t GetLimiteRuban(int32_t v) const;
   // That ribbon's triples re-cut to the band [lo, hi]; the values written.
   int32_t GetSousRuban(int32_t* sub, double lo, double hi) const;
+  // The same for the ribbon starting at i of the n values t, its bottom b0 and limit b1.
+  static int32_t SousRuban(int32_t const* t, int32_t n, int32_t i, int32_t b0, int32_t b1, int32_t* sub, double lo,
+                           double hi);
   // lo, hi and the levels where a line of subA crosses one of subB inside the band, sorted; the
   // count.
   int32_t GetListeSousRuban(int32_t const* subA, int32_t const* subB, double lo, double hi, double* levels) const;
