@@ -396,47 +396,64 @@ bool DecoupFac::FusionRuban(int32_t const* subA, int32_t const* subB, int32_t hi
 
 namespace {
 
-// Where a merge stands in one of its records. The bands of a merge rise from v = 0, so that the
-// ribbons below the current band are passed once: the walk goes on from the first ribbon whose
-// limit is at or above the band's bottom, and finds what a walk from the record's start would.
-struct Curseur {
-  int32_t const* t;
-  int32_t n;
-  int32_t debut = 0;  // start of the first ribbon whose limit is at or above the band's bottom
-  int32_t bas = 0;    // that ribbon's bottom
+// The ribbons of one record of a merge, bottom to top: where each starts, its bottom and its limit,
+// as a walk of the values finds them; after the last, the place where that walk stops, with limit E.
+// The bands of a merge rise from v = 0, so that a cursor passes each ribbon once.
+class Rubans {
+ public:
+  // The records of a merge hold at most 8000 values, so at most 2000 ribbons.
+  static constexpr int32_t kMax = 8000 / 4 + 2;
 
-  // The first ribbon from the cursor on whose limit is at least v (above v when strict): its
-  // start, bottom and limit; without one, the last ribbon's start and bottom, limit E, and false.
-  bool Cherche(int32_t v, bool strict, int32_t& start, int32_t& bottom, int32_t& limit) const {
-    int32_t s0 = debut;
-    int32_t b0 = bas;
-    int32_t j = debut;
-    while (j + 3 < n) {
-      if (t[j + 1] == E && t[j + 2] == E) {
-        int32_t const l = t[j + 3];
-        if (strict ? l > v : l >= v) {
-          start = s0;
-          bottom = b0;
-          limit = l;
-          return true;
-        }
-        b0 = l;
-        j += 4;
-        s0 = j;
+  Rubans(int32_t const* t, int32_t n, int32_t (*table)[3]) : fT(t), fN(n), fTable(table) {
+    int32_t start = 0;
+    int32_t bottom = 0;
+    int32_t i = 0;
+    while (i + 3 < n) {
+      if (t[i + 1] == E && t[i + 2] == E) {
+        Pose(start, bottom, t[i + 3]);
+        bottom = t[i + 3];
+        i += 4;
+        start = i;
       } else {
-        j += 3;
+        i += 3;
       }
     }
-    start = s0;
-    bottom = b0;
-    limit = E;
-    return false;
+    fTable[fNb][0] = start;
+    fTable[fNb][1] = bottom;
+    fTable[fNb][2] = E;
   }
+
+  int32_t const* T() const { return fT; }
+  int32_t N() const { return fN; }
   // Passes the ribbons whose limit lies below v.
   void Avance(int32_t v) {
-    int32_t limit = 0;
-    Cherche(v, false, debut, bas, limit);
+    while (fCourant < fNb && fTable[fCourant][2] < v) ++fCourant;
   }
+  // The first ribbon from the cursor on whose limit is at least v (above v when strict): its
+  // start, bottom and limit; false, with the place where the walk stops and limit E, without one.
+  bool Cherche(int32_t v, bool strict, int32_t& start, int32_t& bottom, int32_t& limit) const {
+    int32_t r = fCourant;
+    while (r < fNb && (strict ? fTable[r][2] <= v : fTable[r][2] < v)) ++r;
+    start = fTable[r][0];
+    bottom = fTable[r][1];
+    limit = fTable[r][2];
+    return r < fNb;
+  }
+
+ private:
+  void Pose(int32_t start, int32_t bottom, int32_t limit) {
+    if (fNb + 1 >= kMax) return;
+    fTable[fNb][0] = start;
+    fTable[fNb][1] = bottom;
+    fTable[fNb][2] = limit;
+    ++fNb;
+  }
+
+  int32_t const* fT;
+  int32_t fN;
+  int32_t (*fTable)[3];
+  int32_t fNb = 0;
+  int32_t fCourant = 0;
 };
 
 }  // namespace
@@ -448,8 +465,10 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
   fNb = 0;
   int32_t lo = 0;
   double levels[kMaxNiveaux + 2];
-  Curseur ca{a.Tab(), a.GetNbCoupure()};
-  Curseur cb{b.Tab(), b.GetNbCoupure()};
+  static int32_t tableA[Rubans::kMax][3];
+  static int32_t tableB[Rubans::kMax][3];
+  Rubans ca(a.Tab(), a.GetNbCoupure(), tableA);
+  Rubans cb(b.Tab(), b.GetNbCoupure(), tableB);
   while (lo < E) {
     ca.Avance(lo);
     cb.Avance(lo);
@@ -468,8 +487,8 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
     if (!Concave && foundA && foundB && fNb + 3 < fMax - 7) {
       // A ribbon of one state across gives the merge that state wherever it is the winning one:
       // the band becomes one sub-facet of it, as the merge of its sub-ribbons would leave it.
-      bool const wholeA = ca.t[startA + 1] == E && ca.t[startA + 2] == E && ca.t[startA] == d;
-      bool const wholeB = cb.t[startB + 1] == E && cb.t[startB + 2] == E && cb.t[startB] == d;
+      bool const wholeA = ca.T()[startA + 1] == E && ca.T()[startA + 2] == E && ca.T()[startA] == d;
+      bool const wholeB = cb.T()[startB + 1] == E && cb.T()[startB + 2] == E && cb.T()[startB] == d;
       if (wholeA || wholeB) {
         int32_t* t = Tab();
         t[fNb] = d;
@@ -482,8 +501,8 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
         continue;
       }
     }
-    SousRuban(ca.t, ca.n, startA, bottomA, limitA, subA, lo, hi);
-    SousRuban(cb.t, cb.n, startB, bottomB, limitB, subB, lo, hi);
+    SousRuban(ca.T(), ca.N(), startA, bottomA, limitA, subA, lo, hi);
+    SousRuban(cb.T(), cb.N(), startB, bottomB, limitB, subB, lo, hi);
     int32_t const k = GetListeSousRuban(subA, subB, lo, hi, levels);
     if (k <= 2) {
       if (!FusionRuban(subA, subB, hi, d, Concave)) return;
@@ -498,8 +517,8 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
         int32_t sB = 0, bB = 0, lB = E;
         ca.Cherche(v, false, sA, bA, lA);
         cb.Cherche(v, false, sB, bB, lB);
-        SousRuban(ca.t, ca.n, sA, bA, lA, subA, levels[i], levels[i + 1]);
-        SousRuban(cb.t, cb.n, sB, bB, lB, subB, levels[i], levels[i + 1]);
+        SousRuban(ca.T(), ca.N(), sA, bA, lA, subA, levels[i], levels[i + 1]);
+        SousRuban(cb.T(), cb.N(), sB, bB, lB, subB, levels[i], levels[i + 1]);
         if (!FusionRuban(subA, subB, top, d, Concave)) return;
         if (IsFinCoherent()) break;
       }
