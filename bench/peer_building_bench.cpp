@@ -185,9 +185,14 @@ class Digest {
         Mix(f.GetCoin(k));
         Mix(f.GetCouleur(k));
       }
+      // A record that shows nothing counts as hidden, however its states say so.
       CoupFac const& c = *f.GetCoup().GetCoup();
-      Mix(static_cast<uint64_t>(c.GetEtat()));
-      if (c.GetEtat() == zun::kPartial) {
+      if (c.VisibleGlobal() == zun::kHidden) {
+        Mix(static_cast<uint64_t>(zun::kHidden));
+      } else {
+        Mix(static_cast<uint64_t>(c.GetEtat()));
+      }
+      if (c.GetEtat() == zun::kPartial && c.VisibleGlobal() != zun::kHidden) {
         DecoupFac const& d = c.GetDecoup();
         for (int32_t i = 0; i < d.GetNbCoupure(); ++i) Mix(static_cast<uint64_t>(d.Tab()[i]));
       }
