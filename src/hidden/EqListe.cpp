@@ -372,14 +372,15 @@ bool Faclip::CoupeCacheFace(XPoint3 const* face) const {
   if (!faceMode && !clipMode) return false;
   XPlan const* planes = GetPlans();
   for (int32_t i = 0; i < fNb; ++i) {
-    bool hidden = false;
-    bool visible = false;
+    bool hides = false;
     for (int32_t k = 0; k < 4; ++k) {
       short const s = Signe(planes[i] * face[k]);
-      hidden = hidden || s < 0;
-      visible = visible || s > 0;
+      if (s > 0) {
+        hides = false;
+        break;
+      }
+      hides = hides || s < 0;
     }
-    bool const hides = hidden && !visible;
     if (faceMode && !hides) return false;
     if (clipMode && hides) return true;
   }
@@ -1063,7 +1064,11 @@ void EqListe::PartVisible(PersObj& obj) const {
     return;
   }
   if (fNb <= 0) return;
-  PartVisible(obj, obj.GetVolume());
+  Envelope const box = obj.GetVolume();
+  // A surface that one member hides whole is hidden at once. Taken where a walk of the list
+  // starts: the lists it walks into would only find again what it found.
+  if (GetGlobal()->Voir(box) != zun::kVisible && CacheSurfaceEntiere(obj, box)) return;
+  PartVisible(obj, box);
 }
 
 void EqListe::PartVisible(PersObj& obj, Envelope const& box) const {
@@ -1076,7 +1081,6 @@ void EqListe::PartVisible(PersObj& obj, Envelope const& box) const {
   EqPers const* member = GetGlobal();
   // Nothing of the list can hide an object its global mask leaves visible.
   if (member->Voir(box) == zun::kVisible) return;
-  if (CacheSurfaceEntiere(obj, box)) return;
   // A segment wholly hidden stays so whatever the later members say: they are not asked.
   bool const seg = obj.IsType(kTypePersSeg);
   for (int32_t i = 1; i < fNb; ++i) {
