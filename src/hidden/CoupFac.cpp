@@ -65,7 +65,6 @@ int32_t DecoupFac::CalculNbCoupure() const {
   return fNb;
 }
 
-int32_t DecoupFac::GetNbCoupure() const { return fNb >= 1 && fNb <= fMax ? fNb : CalculNbCoupure(); }
 
 void DecoupFac::InitVI() {
   int32_t* t = Tab();
@@ -623,10 +622,8 @@ int32_t CoupFac::GetNbCoupure(uint32_t bytes) {
   return bytes <= base ? kMinCoupure : static_cast<int32_t>((bytes - base) / sizeof(int32_t)) + kMinCoupure;
 }
 
-void CoupFac::SetND() {
-  if (fEtat == zun::kInSurplus && fSurplu != nullptr) fSurplu->UnSet(fIndice);
-  fEtat = zun::kUndecided;
-  fIndice = 0;
+void CoupFac::RendSlot() {
+  if (fSurplu != nullptr) fSurplu->UnSet(fIndice);
 }
 
 void CoupFac::SetDispo() {
@@ -657,7 +654,7 @@ CoupFac* CoupFac::GetCoup() {
   return this;
 }
 
-CodeVoir CoupFac::VisibleGlobal() const {
+CodeVoir CoupFac::VisibleGlobalPartiel() const {
   if (fEtat == zun::kInSurplus) return GetCoup()->VisibleGlobal();
   if (fEtat == zun::kUndecided) return zun::kHidden;
   if (fEtat == zun::kPartial) return fDecoup.VisibleGlobal();

@@ -38,7 +38,7 @@ class DecoupFac {
   void SetMax(int32_t n) { fMax = n > kMinCoupure ? n : kMinCoupure; }
   int32_t GetMax() const { return fMax; }
   // Values in use, recounted when stale.
-  int32_t GetNbCoupure() const;
+  int32_t GetNbCoupure() const { return fNb >= 1 && fNb <= fMax ? fNb : CalculNbCoupure(); }
   void SetNb(int32_t n) { fNb = n; }
   // Wholly visible.
   void InitVI();
@@ -135,8 +135,12 @@ class CoupFac : public Coupure {
 
   // Not set; a surplus slot, if any, is kept.
   void Init() { fEtat = zun::kUndecided; }
-  // Not set, a surplus slot given back first.
-  void SetND();
+  // Not set, a surplus slot given back first. Inline: every cut of every mask starts with it.
+  void SetND() {
+    if (fEtat == zun::kInSurplus) RendSlot();
+    fEtat = zun::kUndecided;
+    fIndice = 0;
+  }
   void Vider() { SetND(); }
   // A free surplus slot.
   void SetDispo();
@@ -170,7 +174,9 @@ class CoupFac : public Coupure {
 
   CodeVoir GetEtat() const { return fEtat; }
   bool EstVide() const { return fEtat == zun::kUndecided || fEtat == zun::kHidden; }
-  CodeVoir VisibleGlobal() const;
+  CodeVoir VisibleGlobal() const {
+    return fEtat == zun::kVisible || fEtat == zun::kHidden ? fEtat : VisibleGlobalPartiel();
+  }
   CoupFac const* GetCoup() const;
   CoupFac* GetCoup();
   int32_t GetNbCoupure() const;
@@ -229,6 +235,10 @@ class CoupFac : public Coupure {
 
   // Puts a merge result here.
   void Placer(CoupFac const& tmp);
+  // Gives the surplus slot back.
+  void RendSlot();
+  // VisibleGlobal of a record neither wholly visible nor wholly hidden.
+  CodeVoir VisibleGlobalPartiel() const;
 
   static inline TabFacM* fSurplu = nullptr;
 
