@@ -9,7 +9,9 @@
 // pipeline, and the ratio of ours to the peer's exact phase (goal at most 1/5 at 4 storeys, 1/10
 // at 16). A case with the
 // sun's shadows (45 degrees north, day 80, 15:00) adds the shadow pass's time and heap peak; the
-// same run with its faces and no light tells what the shadows add to it.
+// same run with its faces and no light tells what the shadows add to it. The sun's goal (at most
+// twice the plain run) is taken in rounds that time the plain, the faces and the sun command one
+// after the other, by the median of the rounds' ratios.
 // Run scripts/bench-peer to print the ratios, 16 storeys against 4 among them.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -37,7 +40,9 @@
 #include "hidden/InitPers.h"
 #include "hidden/PVec3.h"
 #include "hidden/PersApel.h"
+#include "hidden/PersFac.h"
 #include "hidden/PersObj.h"
+#include "hidden/PersSeg.h"
 #include "hidden/PersPrm.h"
 #include "hidden/RapportPers.h"
 #include "platform/graphics/Image.h"
@@ -152,6 +157,81 @@ PeerTimes RunPeer(std::string const& scene) {
   return t;
 }
 
+// A digest of a result group: every object's kind, geometry, colours and cut record, bit for bit.
+// With ZUN_BENCH_DIGEST set, every case prints the digests of its first run, so that a change meant
+// to leave the output as it is can be checked against the figures taken before it.
+class Digest {
+ public:
+  void Add(PersObj const& o) {
+    Mix(static_cast<uint64_t>(o.GetType()));
+    Mix(o.GetAttribut().GetCouleurSeg());
+    Mix(o.GetAttribut().GetCouleurFac());
+    if (o.IsType(kTypePersGroupe)) {
+      auto const& g = static_cast<PersGroupe const&>(o);
+      Mix(static_cast<uint64_t>(g.GetNb()));
+      g.ForEach([&](PersObj const& m) { Add(m); });
+    } else if (o.IsType(kTypePersSeg)) {
+      auto const& s = static_cast<PersSeg const&>(o);
+      Mix(s.GetDebut());
+      Mix(s.GetFin());
+      Mix(s.GetCouleur(0));
+      Mix(s.GetCouleur(1));
+      CoupSeg const& c = *s.GetCoup().GetCoup();
+      Mix(static_cast<uint64_t>(c.GetEtat()));
+      for (int32_t i = 0; i < c.GetNbCoupure(); ++i) Mix(static_cast<uint64_t>(c.GetCoupure(i)));
+    } else if (o.IsType(kTypePersFac) || o.IsType(kTypePersFace)) {
+      auto const& f = static_cast<PersSur const&>(o);
+      for (int32_t k = 0; k < 4; ++k) {
+        Mix(f.GetCoin(k));
+        Mix(f.GetCouleur(k));
+      }
+      // A record that shows nothing counts as hidden, however its states say so.
+      CoupFac const& c = *f.GetCoup().GetCoup();
+      if (c.VisibleGlobal() == zun::kHidden) {
+        Mix(static_cast<uint64_t>(zun::kHidden));
+      } else {
+        Mix(static_cast<uint64_t>(c.GetEtat()));
+      }
+      if (c.GetEtat() == zun::kPartial && c.VisibleGlobal() != zun::kHidden) {
+        DecoupFac const& d = c.GetDecoup();
+        for (int32_t i = 0; i < d.GetNbCoupure(); ++i) Mix(static_cast<uint64_t>(d.Tab()[i]));
+      }
+      ++fSurfaces;
+    }
+    ++fObjects;
+  }
+  std::string Text() const {
+    char text[96];
+    std::snprintf(text, sizeof text, "%016llx (%ld objects, %ld surfaces)", static_cast<unsigned long long>(fHash),
+                  fObjects, fSurfaces);
+    return text;
+  }
+
+ private:
+  void Mix(uint64_t v) {
+    fHash ^= v;
+    fHash *= 0x100000001b3ull;
+    fHash ^= fHash >> 29;
+  }
+  void Mix(XPoint3 const& p) {
+    for (double x : {p.x, p.y, p.z}) {
+      uint64_t bits = 0;
+      std::memcpy(&bits, &x, sizeof bits);
+      Mix(bits);
+    }
+  }
+  uint64_t fHash = 0xcbf29ce484222325ull;
+  long fObjects = 0;
+  long fSurfaces = 0;
+};
+
+void PrintDigest(char const* what, PersGroupe const* g) {
+  if (std::getenv("ZUN_BENCH_DIGEST") == nullptr || g == nullptr) return;
+  Digest d;
+  d.Add(*g);
+  std::fprintf(stderr, "digest %s: %s\n", what, d.Text().c_str());
+}
+
 // Sets the engine's tolerances and zone once.
 struct Engine {
   Engine() {
@@ -171,6 +251,66 @@ struct Engine {
     if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
   }
   std::string folder;
+};
+
+// The sun of every case that has one: 45 degrees north, day 80, 15:00.
+void SetSun(PersParam& p) {
+  p.jour.Set(21);
+  p.mois.Set(3);
+  p.itemHeure.Set(16);
+  p.itemMinute.Set(1);
+  p.latitude.SetAngleDegres(45.0);
+}
+
+// The building as a document, seen through the camera in its own off-screen view, with or without
+// faces and the sun; `Run` times its perspective command (27002) to the drawn picture.
+class DocumentRun {
+ public:
+  DocumentRun(Building const& building, Building::Camera const& camera, bool street, bool faces, bool shadows)
+      : fPort(1500, 1000) {
+    if (fDocument->initCode != 0) return;
+    building.AddTo(*fDocument->doc.GetBase());
+    TDessin& view = fDocument->drawing;
+    view.ITDessinDevice(nullptr, 0, 0);
+    view.GetDrawPort(&fPort, 0);
+    view.SetDrawArea(1500, 1000);
+    XPoint3 target = camera.target, eye = camera.eye;
+    XPoint2 origin(0, 0);
+    // 20 cm a pixel: the view shows the whole building, so that the document's run leaves out
+    // nothing as lying off the screen.
+    Photo photo(target, eye, 1, 20000, origin);
+    view.SelectPhoto(street ? 2 : 1, photo);
+    PersParam& settings = *fDocument->doc.GetPrefDoc()->fPersParam;
+    // The street view clips nothing by its cone, however tall the building: the peer sees it whole.
+    settings.angleVision.SetAngleDegres(160.0);
+    settings.faces = faces ? 1 : 0;
+    settings.modeOmbre = shadows ? 1 : 0;
+    if (shadows) SetSun(settings);
+    fOk = true;
+  }
+  bool Ok() const { return fOk; }
+
+  // The thread CPU milliseconds of one command; false when it drew nothing.
+  bool Run(double& ms) {
+    double const d0 = CpuMs();
+    fDocument->doc.DoMenuCommand(27002);
+    ms = CpuMs() - d0;
+    PrmPers const* const shown = fDocument->drawing.GetPrmPers();
+    return shown != nullptr && shown->GetObjet() != nullptr;
+  }
+  PersGroupe const* Result() const {
+    PrmPers const* const shown = fDocument->drawing.GetPrmPers();
+    return shown != nullptr ? shown->GetObjet() : nullptr;
+  }
+  // The document's closing message: how many elements took part, of how many, and its times.
+  std::string LastMessage() const {
+    return fDocument->line.texts.empty() ? std::string() : fDocument->line.texts.back();
+  }
+
+ private:
+  std::unique_ptr<zun::test::DocumentWithView<>> fDocument = std::make_unique<zun::test::DocumentWithView<>>();
+  zun::platform::Image fPort;
+  bool fOk = false;
 };
 
 void WholeRun(benchmark::State& state, bool faces, bool shadows) {
@@ -193,55 +333,29 @@ void WholeRun(benchmark::State& state, bool faces, bool shadows) {
   view.SetDrawArea(1500, 1000);
   XPoint3 target = camera.target, eye = camera.eye;
   XPoint2 origin(0, 0);
-  // 20 cm a pixel: the view shows the whole building, so that the document's run leaves out nothing
-  // as lying off the screen.
   Photo photo(target, eye, 1, 20000, origin);
   view.InitProjectionPhoto(street ? 2 : 1, photo);
 
   PersParam sun;
   sun.faces = 1;
   sun.modeOmbre = 1;
-  sun.jour.Set(21);
-  sun.mois.Set(3);
-  sun.itemHeure.Set(16);
-  sun.itemMinute.Set(1);
-  sun.latitude.SetAngleDegres(45.0);
+  SetSun(sun);
 
-  // The same building as a document, seen through the same camera in its own off-screen view.
-  auto document = std::make_unique<zun::test::DocumentWithView<>>();
-  if (document->initCode != 0) {
+  DocumentRun document(building, camera, street, faces, shadows);
+  if (!document.Ok()) {
     state.SkipWithError("the document did not start");
     return;
   }
-  building.AddTo(*document->doc.GetBase());
-  zun::platform::Image documentPort(1500, 1000);
-  TDessin& documentView = document->drawing;
-  documentView.ITDessinDevice(nullptr, 0, 0);
-  documentView.GetDrawPort(&documentPort, 0);
-  documentView.SetDrawArea(1500, 1000);
-  documentView.SelectPhoto(street ? 2 : 1, photo);
-  PersParam& settings = *document->doc.GetPrefDoc()->fPersParam;
-  // The street view clips nothing by its cone, however tall the building: the peer sees it whole.
-  settings.angleVision.SetAngleDegres(160.0);
-  settings.faces = faces ? 1 : 0;
-  settings.modeOmbre = shadows ? 1 : 0;
-  if (shadows) {
-    settings.jour.Set(sun.jour.Get());
-    settings.mois.Set(sun.mois.Get());
-    settings.itemHeure.Set(sun.itemHeure.Get());
-    settings.itemMinute.Set(sun.itemMinute.Get());
-    settings.latitude = sun.latitude;
-  }
 
+  std::string const caseName = std::to_string(storeys) + (street ? " street" : " axo") + (faces ? " faces" : "") +
+                               (shadows ? " sun" : "");
   std::vector<double> ours, engineRun, build, hide, draw, shadow, exact, total;
   long long heap = 0;
   for (auto _ : state) {
-    double const d0 = CpuMs();
-    document->doc.DoMenuCommand(27002);
-    double const d1 = CpuMs();
-    PrmPers const* const shown = documentView.GetPrmPers();
-    if (shown == nullptr || shown->GetObjet() == nullptr) state.SkipWithError("the perspective command drew nothing");
-    ours.push_back(d1 - d0);
+    double took = 0;
+    if (!document.Run(took)) state.SkipWithError("the perspective command drew nothing");
+    ours.push_back(took);
+    if (ours.size() == 1) PrintDigest((caseName + " document").c_str(), document.Result());
 
     PrmPers run;
     Building::PrepareRun(run, camera);
@@ -263,6 +377,7 @@ void WholeRun(benchmark::State& state, bool faces, bool shadows) {
       view.EndDrawing(nullptr);
     }
     double const t3 = CpuMs();
+    if (ours.size() == 1) PrintDigest((caseName + " engine").c_str(), run.GetObjet());
     block.UnlockAll();
     if (code != 0) state.SkipWithError("the run did not finish");
     PrecTime const* stamps = report.GetTimes();
@@ -291,7 +406,7 @@ void WholeRun(benchmark::State& state, bool faces, bool shadows) {
   state.counters["peer_total_ms"] = Median(total);
   if (!exact.empty()) state.counters["ours/peer_exact"] = Median(ours) / Median(exact);
   // The document's closing message: how many elements took part, of how many, and its times.
-  if (!document->line.texts.empty()) state.SetLabel(document->line.texts.back());
+  if (!document.LastMessage().empty()) state.SetLabel(document.LastMessage());
   std::remove(scene.c_str());
 }
 
@@ -299,9 +414,49 @@ void BM_Building(benchmark::State& state) { WholeRun(state, false, false); }
 void BM_BuildingWithFaces(benchmark::State& state) { WholeRun(state, true, false); }
 void BM_BuildingWithSun(benchmark::State& state) { WholeRun(state, true, true); }
 
+// The sun's goal is a ratio of two runs of the same command: timed in separate cases, a load that
+// comes or goes between them falls on one and not the other. Here every round runs the plain
+// command, the same with its faces and no light, and the same with the sun, one after the other,
+// and each ratio is the median of the rounds' ratios.
+void BM_SunAgainstPlain(benchmark::State& state) {
+  static Engine const engine;
+  bool const street = state.range(0) == 0;
+  Building const building(static_cast<int>(state.range(1)), 1);
+  Building::Camera const camera = street ? Building::Street() : building.Axonometric();
+  DocumentRun plain(building, camera, street, false, false);
+  DocumentRun faces(building, camera, street, true, false);
+  DocumentRun sun(building, camera, street, true, true);
+  if (!plain.Ok() || !faces.Ok() || !sun.Ok()) {
+    state.SkipWithError("the documents did not start");
+    return;
+  }
+  std::vector<double> plainMs, facesMs, sunMs, sunOverPlain, sunOverFaces, facesOverPlain;
+  for (auto _ : state) {
+    double p = 0, f = 0, s = 0;
+    bool const drawn = plain.Run(p) && faces.Run(f) && sun.Run(s);
+    if (!drawn) state.SkipWithError("a perspective command drew nothing");
+    plainMs.push_back(p);
+    facesMs.push_back(f);
+    sunMs.push_back(s);
+    if (p > 0 && f > 0) {
+      sunOverPlain.push_back(s / p);
+      sunOverFaces.push_back(s / f);
+      facesOverPlain.push_back(f / p);
+    }
+  }
+  state.counters["plain_ms"] = Median(plainMs);
+  state.counters["faces_ms"] = Median(facesMs);
+  state.counters["sun_ms"] = Median(sunMs);
+  state.counters["sun/plain"] = Median(sunOverPlain);
+  state.counters["sun/faces"] = Median(sunOverFaces);
+  state.counters["faces/plain"] = Median(facesOverPlain);
+  state.SetLabel(sun.LastMessage());
+}
+
 }  // namespace
 
 // view: 0 street (conic), 1 axonometric; storeys.
 BENCHMARK(BM_Building)->Args({0, 4})->Args({1, 4})->Args({0, 16})->Args({1, 16})->Iterations(9)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildingWithFaces)->Args({1, 4})->Iterations(9)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildingWithSun)->Args({1, 4})->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildingWithFaces)->Args({1, 4})->Args({0, 4})->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildingWithSun)->Args({1, 4})->Args({0, 4})->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SunAgainstPlain)->Args({1, 4})->Iterations(15)->Unit(benchmark::kMillisecond);

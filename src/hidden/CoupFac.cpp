@@ -65,7 +65,6 @@ int32_t DecoupFac::CalculNbCoupure() const {
   return fNb;
 }
 
-int32_t DecoupFac::GetNbCoupure() const { return fNb >= 1 && fNb <= fMax ? fNb : CalculNbCoupure(); }
 
 void DecoupFac::InitVI() {
   int32_t* t = Tab();
@@ -221,9 +220,12 @@ int32_t DecoupFac::GetLimiteRuban(int32_t v) const {
 int32_t DecoupFac::GetSousRuban(int32_t* sub, double lo, double hi) const {
   int32_t b0 = 0;
   int32_t b1 = E;
-  int32_t i = GetSurRuban(static_cast<int32_t>(std::ceil(hi)), &b0, &b1);
-  int32_t const n = GetNbCoupure();
-  int32_t const* t = Tab();
+  int32_t const i = GetSurRuban(static_cast<int32_t>(std::ceil(hi)), &b0, &b1);
+  return SousRuban(Tab(), GetNbCoupure(), i, b0, b1, sub, lo, hi);
+}
+
+int32_t DecoupFac::SousRuban(int32_t const* t, int32_t n, int32_t i, int32_t b0, int32_t b1, int32_t* sub, double lo,
+                             double hi) {
   int32_t k = 0;
   double const h = static_cast<double>(b1) - b0;
   for (;; i += 3) {
@@ -391,6 +393,70 @@ bool DecoupFac::FusionRuban(int32_t const* subA, int32_t const* subB, int32_t hi
   return true;
 }
 
+namespace {
+
+// The ribbons of one record of a merge, bottom to top: where each starts, its bottom and its limit,
+// as a walk of the values finds them; after the last, the place where that walk stops, with limit E.
+// The bands of a merge rise from v = 0, so that a cursor passes each ribbon once.
+class Rubans {
+ public:
+  // The records of a merge hold at most 8000 values, so at most 2000 ribbons.
+  static constexpr int32_t kMax = 8000 / 4 + 2;
+
+  Rubans(int32_t const* t, int32_t n, int32_t (*table)[3]) : fT(t), fN(n), fTable(table) {
+    int32_t start = 0;
+    int32_t bottom = 0;
+    int32_t i = 0;
+    while (i + 3 < n) {
+      if (t[i + 1] == E && t[i + 2] == E) {
+        Pose(start, bottom, t[i + 3]);
+        bottom = t[i + 3];
+        i += 4;
+        start = i;
+      } else {
+        i += 3;
+      }
+    }
+    fTable[fNb][0] = start;
+    fTable[fNb][1] = bottom;
+    fTable[fNb][2] = E;
+  }
+
+  int32_t const* T() const { return fT; }
+  int32_t N() const { return fN; }
+  // Passes the ribbons whose limit lies below v.
+  void Avance(int32_t v) {
+    while (fCourant < fNb && fTable[fCourant][2] < v) ++fCourant;
+  }
+  // The first ribbon from the cursor on whose limit is at least v (above v when strict): its
+  // start, bottom and limit; false, with the place where the walk stops and limit E, without one.
+  bool Cherche(int32_t v, bool strict, int32_t& start, int32_t& bottom, int32_t& limit) const {
+    int32_t r = fCourant;
+    while (r < fNb && (strict ? fTable[r][2] <= v : fTable[r][2] < v)) ++r;
+    start = fTable[r][0];
+    bottom = fTable[r][1];
+    limit = fTable[r][2];
+    return r < fNb;
+  }
+
+ private:
+  void Pose(int32_t start, int32_t bottom, int32_t limit) {
+    if (fNb + 1 >= kMax) return;
+    fTable[fNb][0] = start;
+    fTable[fNb][1] = bottom;
+    fTable[fNb][2] = limit;
+    ++fNb;
+  }
+
+  int32_t const* fT;
+  int32_t fN;
+  int32_t (*fTable)[3];
+  int32_t fNb = 0;
+  int32_t fCourant = 0;
+};
+
+}  // namespace
+
 template <bool Concave>
 void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
   static int32_t subA[8000];
@@ -398,15 +464,44 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
   fNb = 0;
   int32_t lo = 0;
   double levels[kMaxNiveaux + 2];
+  static int32_t tableA[Rubans::kMax][3];
+  static int32_t tableB[Rubans::kMax][3];
+  Rubans ca(a.Tab(), a.GetNbCoupure(), tableA);
+  Rubans cb(b.Tab(), b.GetNbCoupure(), tableB);
   while (lo < E) {
-    int32_t const hi = std::min(a.GetLimiteRuban(lo), b.GetLimiteRuban(lo));
+    ca.Avance(lo);
+    cb.Avance(lo);
+    // The ribbon of each record that holds the band: the first whose limit lies above lo, which
+    // is also the first whose limit reaches the band's top.
+    int32_t startA = 0, bottomA = 0, limitA = E;
+    int32_t startB = 0, bottomB = 0, limitB = E;
+    bool const foundA = ca.Cherche(lo, true, startA, bottomA, limitA);
+    bool const foundB = cb.Cherche(lo, true, startB, bottomB, limitB);
+    int32_t const hi = std::min(limitA, limitB);
     if (hi == lo + 1) {
       if (fNb > 0) Tab()[fNb - 1] = hi;
       lo = hi;
       continue;
     }
-    a.GetSousRuban(subA, lo, hi);
-    b.GetSousRuban(subB, lo, hi);
+    if (!Concave && foundA && foundB && fNb + 3 < fMax - 7) {
+      // A ribbon of one state across gives the merge that state wherever it is the winning one:
+      // the band becomes one sub-facet of it, as the merge of its sub-ribbons would leave it.
+      bool const wholeA = ca.T()[startA + 1] == E && ca.T()[startA + 2] == E && ca.T()[startA] == d;
+      bool const wholeB = cb.T()[startB + 1] == E && cb.T()[startB + 2] == E && cb.T()[startB] == d;
+      if (wholeA || wholeB) {
+        int32_t* t = Tab();
+        t[fNb] = d;
+        t[fNb + 1] = E;
+        t[fNb + 2] = E;
+        t[fNb + 3] = hi;
+        fNb += 4;
+        if (hi == E) break;
+        lo = hi;
+        continue;
+      }
+    }
+    SousRuban(ca.T(), ca.N(), startA, bottomA, limitA, subA, lo, hi);
+    SousRuban(cb.T(), cb.N(), startB, bottomB, limitB, subB, lo, hi);
     int32_t const k = GetListeSousRuban(subA, subB, lo, hi, levels);
     if (k <= 2) {
       if (!FusionRuban(subA, subB, hi, d, Concave)) return;
@@ -416,8 +511,13 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
         int32_t const previous = fNb > 0 ? Tab()[fNb - 1] : 0;
         // A slice thinner than a unit adds no ribbon of its own.
         if (top <= previous && top != hi) continue;
-        a.GetSousRuban(subA, levels[i], levels[i + 1]);
-        b.GetSousRuban(subB, levels[i], levels[i + 1]);
+        int32_t const v = static_cast<int32_t>(std::ceil(levels[i + 1]));
+        int32_t sA = 0, bA = 0, lA = E;
+        int32_t sB = 0, bB = 0, lB = E;
+        ca.Cherche(v, false, sA, bA, lA);
+        cb.Cherche(v, false, sB, bB, lB);
+        SousRuban(ca.T(), ca.N(), sA, bA, lA, subA, levels[i], levels[i + 1]);
+        SousRuban(cb.T(), cb.N(), sB, bB, lB, subB, levels[i], levels[i + 1]);
         if (!FusionRuban(subA, subB, top, d, Concave)) return;
         if (IsFinCoherent()) break;
       }
@@ -522,10 +622,8 @@ int32_t CoupFac::GetNbCoupure(uint32_t bytes) {
   return bytes <= base ? kMinCoupure : static_cast<int32_t>((bytes - base) / sizeof(int32_t)) + kMinCoupure;
 }
 
-void CoupFac::SetND() {
-  if (fEtat == zun::kInSurplus && fSurplu != nullptr) fSurplu->UnSet(fIndice);
-  fEtat = zun::kUndecided;
-  fIndice = 0;
+void CoupFac::RendSlot() {
+  if (fSurplu != nullptr) fSurplu->UnSet(fIndice);
 }
 
 void CoupFac::SetDispo() {
@@ -556,7 +654,7 @@ CoupFac* CoupFac::GetCoup() {
   return this;
 }
 
-CodeVoir CoupFac::VisibleGlobal() const {
+CodeVoir CoupFac::VisibleGlobalPartiel() const {
   if (fEtat == zun::kInSurplus) return GetCoup()->VisibleGlobal();
   if (fEtat == zun::kUndecided) return zun::kHidden;
   if (fEtat == zun::kPartial) return fDecoup.VisibleGlobal();

@@ -38,7 +38,7 @@ class DecoupFac {
   void SetMax(int32_t n) { fMax = n > kMinCoupure ? n : kMinCoupure; }
   int32_t GetMax() const { return fMax; }
   // Values in use, recounted when stale.
-  int32_t GetNbCoupure() const;
+  int32_t GetNbCoupure() const { return fNb >= 1 && fNb <= fMax ? fNb : CalculNbCoupure(); }
   void SetNb(int32_t n) { fNb = n; }
   // Wholly visible.
   void InitVI();
@@ -73,6 +73,9 @@ class DecoupFac {
   int32_t GetLimiteRuban(int32_t v) const;
   // That ribbon's triples re-cut to the band [lo, hi]; the values written.
   int32_t GetSousRuban(int32_t* sub, double lo, double hi) const;
+  // The same for the ribbon starting at i of the n values t, its bottom b0 and limit b1.
+  static int32_t SousRuban(int32_t const* t, int32_t n, int32_t i, int32_t b0, int32_t b1, int32_t* sub, double lo,
+                           double hi);
   // lo, hi and the levels where a line of subA crosses one of subB inside the band, sorted; the
   // count.
   int32_t GetListeSousRuban(int32_t const* subA, int32_t const* subB, double lo, double hi, double* levels) const;
@@ -132,8 +135,12 @@ class CoupFac : public Coupure {
 
   // Not set; a surplus slot, if any, is kept.
   void Init() { fEtat = zun::kUndecided; }
-  // Not set, a surplus slot given back first.
-  void SetND();
+  // Not set, a surplus slot given back first. Inline: every cut of every mask starts with it.
+  void SetND() {
+    if (fEtat == zun::kInSurplus) RendSlot();
+    fEtat = zun::kUndecided;
+    fIndice = 0;
+  }
   void Vider() { SetND(); }
   // A free surplus slot.
   void SetDispo();
@@ -167,7 +174,9 @@ class CoupFac : public Coupure {
 
   CodeVoir GetEtat() const { return fEtat; }
   bool EstVide() const { return fEtat == zun::kUndecided || fEtat == zun::kHidden; }
-  CodeVoir VisibleGlobal() const;
+  CodeVoir VisibleGlobal() const {
+    return fEtat == zun::kVisible || fEtat == zun::kHidden ? fEtat : VisibleGlobalPartiel();
+  }
   CoupFac const* GetCoup() const;
   CoupFac* GetCoup();
   int32_t GetNbCoupure() const;
@@ -226,6 +235,10 @@ class CoupFac : public Coupure {
 
   // Puts a merge result here.
   void Placer(CoupFac const& tmp);
+  // Gives the surplus slot back.
+  void RendSlot();
+  // VisibleGlobal of a record neither wholly visible nor wholly hidden.
+  CodeVoir VisibleGlobalPartiel() const;
 
   static inline TabFacM* fSurplu = nullptr;
 

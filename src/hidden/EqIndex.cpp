@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <unordered_map>
 
 #include "hidden/ArretCompte.h"
 #include "hidden/CoupFac.h"
 #include "hidden/CoupSeg.h"
 #include "hidden/Envelope.h"
+#include "hidden/PersFac.h"
 #include "hidden/PersObj.h"
 
 namespace {
@@ -269,6 +271,19 @@ void EqIndex::PartVisible(PersObj& obj) const {
   // Nothing of the list can hide an object its global mask leaves visible.
   if (fListe.GetGlobal()->Voir(box) == zun::kVisible) return;
   Candidats(box, fCandidats);
+  if (obj.IsType(kTypePersFac) || obj.IsType(kTypePersFace)) {
+    // A surface that one mask hides whole comes out hidden whatever the others cut of it, as the
+    // walk of the whole list finds.
+    auto& surface = static_cast<PersSur&>(obj);
+    if (surface.VisibleGlobal() != zun::kHidden) {
+      for (int32_t k : fCandidats) {
+        if (fMembres[static_cast<size_t>(k)]->CacheSurface(surface.GetCoins(), box)) {
+          surface.CacheEntiere();
+          return;
+        }
+      }
+    }
+  }
   // A segment wholly hidden stays so whatever the later masks say: they are not asked.
   bool const seg = obj.IsType(kTypePersSeg);
   for (int32_t k : fCandidats) {
@@ -279,11 +294,22 @@ void EqIndex::PartVisible(PersObj& obj) const {
 }
 
 template <class Tmp, class Out, class CutOne>
-void EqIndex::CouperCandidats(Envelope const& box, Out& out, CutOne const& cutOne) const {
+void EqIndex::CouperCandidats(Envelope const& box, XPoint3 const* face, Out& out, CutOne const& cutOne) const {
   CodeVoir const vue = fListe.GetVue();
   CodeVoir const complement = fListe.GetVueC();
   out.Init(complement);
   Candidats(box, fCandidats);
+  if constexpr (std::is_same_v<Tmp, CoupFac>) {
+    // The cut of a face hidden whole by one mask is hidden, whatever the others cut of it.
+    if (vue == zun::kHidden && complement == zun::kVisible) {
+      for (int32_t k : fCandidats) {
+        if (fMembres[static_cast<size_t>(k)]->CoupeCacheFace(face)) {
+          out.Init(zun::kHidden);
+          return;
+        }
+      }
+    }
+  }
   Tmp tmp;
   for (int32_t k : fCandidats) {
     tmp.Init(complement);
@@ -300,7 +326,7 @@ void EqIndex::Couper(XPoint3 const* seg, CoupSeg& out) const {
   }
   Envelope box;
   box.Init(seg[0], seg[1]);
-  CouperCandidats<CoupSegE>(box, out, [&](EqPers const& m, CoupSeg& tmp) { m.Couper(seg, tmp); });
+  CouperCandidats<CoupSegE>(box, nullptr, out, [&](EqPers const& m, CoupSeg& tmp) { m.Couper(seg, tmp); });
 }
 
 void EqIndex::Couper(XPoint3 const* face, CoupFac& out) const {
@@ -310,5 +336,5 @@ void EqIndex::Couper(XPoint3 const* face, CoupFac& out) const {
   }
   Envelope box;
   box.Init(4, face);
-  CouperCandidats<CoupFac>(box, out, [&](EqPers const& m, CoupFac& tmp) { m.Couper(face, tmp); });
+  CouperCandidats<CoupFac>(box, face, out, [&](EqPers const& m, CoupFac& tmp) { m.Couper(face, tmp); });
 }

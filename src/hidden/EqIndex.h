@@ -75,7 +75,7 @@ class EqIndex : public EqPers {
  private:
   void Construit(std::vector<PrmPers::NoteVolume> const& notes);
   template <class Tmp, class Out, class CutOne>
-  void CouperCandidats(Envelope const& box, Out& out, CutOne const& cutOne) const;
+  void CouperCandidats(Envelope const& box, XPoint3 const* face, Out& out, CutOne const& cutOne) const;
   // The grid cells a rectangle covers, clamped to the grid; false when it misses the grid.
   bool Cellules(Boite2 const& b, int32_t& i0, int32_t& j0, int32_t& i1, int32_t& j1) const;
 

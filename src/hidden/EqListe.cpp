@@ -1,6 +1,7 @@
 #include "hidden/EqListe.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "hidden/ArretCompte.h"
 #include "base/BilanPers.h"
@@ -9,6 +10,7 @@
 #include "hidden/CoupSeg.h"
 #include "hidden/Envelope.h"
 #include "hidden/PCercle.h"
+#include "hidden/PersFac.h"
 #include "hidden/PersObj.h"
 #include "hidden/PVec3.h"
 #include "geometry/PointFunctions.h"
@@ -360,6 +362,29 @@ void Faclip::PartVisible(PersObj& obj) const { obj.PartVisible(*this); }
 
 void Faclip::Couper(XPoint3 const* face, CoupFac& out) const {
   CouperPlans<CoupFac>(out, [&](XPlan const& plane, CoupFac& tmp) { tmp.InitCoup(face, plane); });
+}
+
+bool Faclip::CoupeCacheFace(XPoint3 const* face) const {
+  // The sides as the cut of each plane takes them: a plane that leaves no corner on its visible
+  // side and one on its hidden side hides the whole face.
+  bool const faceMode = fVue == zun::kVisible && fVueDefaut == zun::kHidden;
+  bool const clipMode = fVue == zun::kHidden && fVueDefaut == zun::kVisible;
+  if (!faceMode && !clipMode) return false;
+  XPlan const* planes = GetPlans();
+  for (int32_t i = 0; i < fNb; ++i) {
+    bool hides = false;
+    for (int32_t k = 0; k < 4; ++k) {
+      short const s = Signe(planes[i] * face[k]);
+      if (s > 0) {
+        hides = false;
+        break;
+      }
+      hides = hides || s < 0;
+    }
+    if (faceMode && !hides) return false;
+    if (clipMode && hides) return true;
+  }
+  return faceMode;
 }
 
 // ---------------------------------------------------------------- EqFaceC
@@ -954,11 +979,18 @@ CodeVoir EqListe::ExactVoirC(PCercle const& c) const {
 }
 
 template <class Tmp, class Out, class CutOne>
-void EqListe::CouperMembres(Out& out, int32_t anomaly, int32_t line, CutOne const& cutOne) const {
+void EqListe::CouperMembres(Out& out, XPoint3 const* face, int32_t anomaly, int32_t line, CutOne const& cutOne) const {
   out.Init(fVueC);
   if (EstVide()) {
     gBilanPers.SetBug(anomaly, line, zun::SourceName(__FILE__), kClasseListe);
     return;
+  }
+  if constexpr (std::is_same_v<Tmp, CoupFac>) {
+    // A face that one member hides whole is hidden whatever the others cut of it.
+    if (fVue == zun::kHidden && fVueC == zun::kVisible && CoupeCacheFace(face)) {
+      out.Init(zun::kHidden);
+      return;
+    }
   }
   EqPers const* member = GetGlobal();
   Tmp tmp;
@@ -972,15 +1004,57 @@ void EqListe::CouperMembres(Out& out, int32_t anomaly, int32_t line, CutOne cons
 }
 
 void EqListe::Couper(XPoint3 const* seg, CoupSeg& out) const {
-  CouperMembres<CoupSegE>(out, 33, __LINE__, [&](EqPers const& m, CoupSeg& tmp) { m.Couper(seg, tmp); });
+  CouperMembres<CoupSegE>(out, nullptr, 33, __LINE__, [&](EqPers const& m, CoupSeg& tmp) { m.Couper(seg, tmp); });
 }
 
 void EqListe::Couper(PCercle const& c, CoupSeg& out) const {
-  CouperMembres<CoupSegE>(out, 34, __LINE__, [&](EqPers const& m, CoupSeg& tmp) { m.Couper(c, tmp); });
+  CouperMembres<CoupSegE>(out, nullptr, 34, __LINE__, [&](EqPers const& m, CoupSeg& tmp) { m.Couper(c, tmp); });
 }
 
 void EqListe::Couper(XPoint3 const* face, CoupFac& out) const {
-  CouperMembres<CoupFac>(out, 35, __LINE__, [&](EqPers const& m, CoupFac& tmp) { m.Couper(face, tmp); });
+  CouperMembres<CoupFac>(out, face, 35, __LINE__, [&](EqPers const& m, CoupFac& tmp) { m.Couper(face, tmp); });
+}
+
+bool EqListe::CoupeCacheFace(XPoint3 const* face) const {
+  if (EstVide()) return false;
+  bool const every = fVue == zun::kVisible && fVueC == zun::kHidden;
+  bool const one = fVue == zun::kHidden && fVueC == zun::kVisible;
+  if (!every && !one) return false;
+  EqPers const* member = GetGlobal();
+  for (int32_t i = 1; i < fNb; ++i) {
+    member = GetNext(member);
+    bool const hides = member->CoupeCacheFace(face);
+    if (every && !hides) return false;
+    if (one && hides) return true;
+  }
+  return every;
+}
+
+bool EqListe::CacheSurfaceEntiere(PersObj& obj, Envelope const& box) const {
+  if (!obj.IsType(kTypePersFac) && !obj.IsType(kTypePersFace)) return false;
+  auto& surface = static_cast<PersSur&>(obj);
+  if (surface.VisibleGlobal() == zun::kHidden) return false;
+  EqPers const* member = GetGlobal();
+  for (int32_t i = 1; i < fNb; ++i) {
+    member = GetNext(member);
+    if (member->CacheSurface(surface.GetCoins(), box)) {
+      surface.CacheEntiere();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool EqListe::CacheSurface(XPoint3 const* face, Envelope const& box) const {
+  if (fVue == zun::kVisible) return CoupeCacheFace(face);
+  if (fNb <= 0) return false;
+  EqPers const* member = GetGlobal();
+  if (member->Voir(box) == zun::kVisible) return false;
+  for (int32_t i = 1; i < fNb; ++i) {
+    member = GetNext(member);
+    if (member->CacheSurface(face, box)) return true;
+  }
+  return false;
 }
 
 void EqListe::PartVisible(PersObj& obj) const {
@@ -990,7 +1064,11 @@ void EqListe::PartVisible(PersObj& obj) const {
     return;
   }
   if (fNb <= 0) return;
-  PartVisible(obj, obj.GetVolume());
+  Envelope const box = obj.GetVolume();
+  // A surface that one member hides whole is hidden at once. Taken where a walk of the list
+  // starts: the lists it walks into would only find again what it found.
+  if (GetGlobal()->Voir(box) != zun::kVisible && CacheSurfaceEntiere(obj, box)) return;
+  PartVisible(obj, box);
 }
 
 void EqListe::PartVisible(PersObj& obj, Envelope const& box) const {

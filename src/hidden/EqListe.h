@@ -70,6 +70,20 @@ class EqPers : public PersElem {
   virtual void Couper(PCercle const& c, CoupSeg& out) const = 0;
   // The visible and hidden parts of a four-point face (corners (0, 0), (E, 0), (0, E), (E, E)).
   virtual void Couper(XPoint3 const* face, CoupFac& out) const = 0;
+  // Whether that cut leaves the whole face hidden, told from the sides of its corners alone: true
+  // only where Couper answers '__CA'; false wherever telling it would take the cut itself. A face
+  // wholly hidden by one mask comes out hidden whatever the others do, so that a walk of masks
+  // that finds one such spares every cut.
+  virtual bool CoupeCacheFace(XPoint3 const* face) const {
+    (void)face;
+    return false;
+  }
+  // The same for the mask applied to a surface of these corners and box (PartVisible).
+  virtual bool CacheSurface(XPoint3 const* face, Envelope const& box) const {
+    (void)face;
+    (void)box;
+    return false;
+  }
   // Applies the mask to a result object.
   virtual void PartVisible(PersObj& obj) const = 0;
   // The same for an object whose box the caller has taken already: a mask that asks the box first
@@ -245,6 +259,9 @@ class Faclip : public EqPers {
   void Couper(XPoint3 const* seg, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
   void Couper(XPoint3 const* face, CoupFac& out) const override;
+  // Face mode: every plane hides all four corners; clip mode: one plane does.
+  bool CoupeCacheFace(XPoint3 const* face) const override;
+  bool CacheSurface(XPoint3 const* face, Envelope const&) const override { return CoupeCacheFace(face); }
   void PartVisible(PersObj& obj) const override;
 
  private:
@@ -462,6 +479,11 @@ class EqListe : public EqPers {
   void Couper(XPoint3 const* seg, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
   void Couper(XPoint3 const* face, CoupFac& out) const override;
+  // Deciding '__VI': every member's cut hides the face; deciding '__CA': one member's does.
+  bool CoupeCacheFace(XPoint3 const* face) const override;
+  // As PartVisible walks the list: deciding '__VI', the list's cut; otherwise past the global
+  // mask, one member that hides the surface.
+  bool CacheSurface(XPoint3 const* face, Envelope const& box) const override;
   void PartVisible(PersObj& obj) const override;
   void PartVisible(PersObj& obj, Envelope const& box) const override;
 
@@ -471,7 +493,10 @@ class EqListe : public EqPers {
   template <class Coarse, class Exact>
   CodeVoir VoirExact(int32_t anomaly, int32_t line, Coarse const& coarse, Exact const& exact) const;
   template <class Tmp, class Out, class CutOne>
-  void CouperMembres(Out& out, int32_t anomaly, int32_t line, CutOne const& cutOne) const;
+  void CouperMembres(Out& out, XPoint3 const* face, int32_t anomaly, int32_t line, CutOne const& cutOne) const;
+  // A surface that one member hides whole is hidden at once; false, the surface untouched,
+  // when none does.
+  bool CacheSurfaceEntiere(PersObj& obj, Envelope const& box) const;
 
   // The complement, or '__VI' when the complement is undecided: the answer of an empty list.
   CodeVoir ReponseVide() const;

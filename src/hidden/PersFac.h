@@ -129,6 +129,8 @@ class PersSur : public PersObj {
   void Colorer(ColorLight const& light) override;
   void LumiereSimple() override;
   void CacherTout() override { SetCoupe(zun::kHidden); }
+  // Wholly hidden, as the merge of a mask's cut that hides it all leaves it.
+  void CacheEntiere() { Coup().Init(zun::kHidden); }
   void PartVisible(EqPers const& mask) override;
   void PartieVisible(PersGroupe& vis, EqPers const& mask) const override;
   // Everything not visible both through the mask and of itself.

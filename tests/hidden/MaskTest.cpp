@@ -200,6 +200,66 @@ TEST_F(MaskTest, FaceMaskCutsSegmentsBehindItAtTheAnalyticPoints) {
   }
 }
 
+// A face the sides of its corners show wholly hidden by a mask is what the mask's cut hides
+// whole: plane sets in face and clip mode, lists deciding either answer, nested.
+TEST_F(MaskTest, AFaceItsCornersShowHiddenIsCutWhollyHidden) {
+  std::mt19937 rng(5);
+  auto in = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+  auto plane = [&] { return XPlan(XPoint3(in(-300, 300), in(-300, 300), in(-300, 300)), XVecteur3(in(-1, 1), in(-1, 1), in(-1, 1))); };
+  auto planes = [&](int n) {
+    std::vector<XPlan> v;
+    for (int i = 0; i < n; ++i) v.push_back(plane());
+    return v;
+  };
+  int told = 0;
+  int hiddenCuts = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    // Hiding what any member hides: face and clip plane sets, and lists that hide only what every
+    // one of their own face plane sets hides.
+    EqListe* list = NewList(sizeof fZone, kHidden, fZone);
+    list->AjouteFixe(kPartial);
+    for (int k = 0, n = 1 + trial % 3; k < n; ++k) {
+      int const kind = static_cast<int>(in(0, 3));
+      if (kind == 0) {
+        std::vector<XPlan> const p = planes(1 + trial % 2);
+        list->AjouteFac(static_cast<int32_t>(p.size()), p.data());
+      } else if (kind == 1) {
+        std::vector<XPlan> const p = planes(1 + trial % 3);
+        list->AjouteClip(static_cast<int32_t>(p.size()), p.data());
+      } else {
+        EqListe* sub = list->GetSGroupe(kVisible, kPartial);
+        ASSERT_NE(sub, nullptr);
+        for (int j = 0, m = 1 + trial % 2; j < m; ++j) {
+          std::vector<XPlan> const p = planes(1);
+          sub->AjouteFaclip(p.data(), 1, kHidden);
+        }
+        list->AjouteLeSuivant();
+      }
+    }
+    // The four corners (0, 0), (E, 0), (0, E), (E, E) of a parallelogram.
+    XPoint3 const a(in(-400, 400), in(-400, 400), in(-400, 400));
+    XVecteur3 const u(in(-300, 300), in(-300, 300), in(-300, 300));
+    XVecteur3 const w(in(-300, 300), in(-300, 300), in(-300, 300));
+    XPoint3 const face[4] = {a, a + u, a + w, a + u + w};
+    std::vector<EqPers const*> masks = {list};
+    for (EqPers const* m = list->GetFirst(); m != nullptr && masks.size() < static_cast<size_t>(list->GetNb()); m = EqListe::GetNext(m)) {
+      masks.push_back(m);
+    }
+    for (EqPers const* m : masks) {
+      CoupFac cut;
+      m->Couper(face, cut);
+      if (cut.VisibleGlobal() == kHidden) ++hiddenCuts;
+      if (!m->CoupeCacheFace(face)) continue;
+      ++told;
+      ASSERT_EQ(cut.VisibleGlobal(), kHidden) << "trial " << trial;
+    }
+  }
+  // Most faces wholly hidden are told so; the rest are cut.
+  EXPECT_GT(told, 100);
+  EXPECT_GT(told, hiddenCuts / 2);
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
 TEST_F(MaskTest, FaceBehindAFaceMaskKeepsVisibleWhatLiesOutsideThePyramid) {
   // The face 100 x 100 at z = 20: u along x from -50, v along y from -50. The pyramid covers
   // |x|, |y| <= 20 there.
