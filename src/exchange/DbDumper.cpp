@@ -16,6 +16,7 @@
 #include "base/TAngle.h"
 #include "database/BaseDD.h"
 #include "database/KbArret.h"
+#include "elements/curves/Segment3.h"
 #include "prefs/Messages.h"
 #include "geometry/TMatrice4.h"
 
@@ -108,6 +109,13 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
   // for some entities ahead, so that the look-ups of a drawing of a million layers or blocks do
   // not each wait for memory in turn.
   auto const& entities = model->entities;
+  // Room for one line's record per entity, asked for once: grown record by record, the document's
+  // list copied itself at each step until it was large enough to be mapped, and a drawing of a few
+  // megabytes spent a sixth of its import in those copies and the faults of their fresh memory.
+  // Room not filled in a mapped block costs nothing; a refusal leaves the growth as it was.
+  if (gNewZunBDD != nullptr && !entities.empty())
+    gNewZunBDD->ReserverData(static_cast<uint32_t>(std::min<std::size_t>(entities.size(), UINT32_MAX / sizeof(Segment3))),
+                             sizeof(Segment3));
   for (std::size_t i = 0; i < entities.size(); ++i) {
     if (!goOn()) break;
     if (i + kLookAhead < entities.size()) {
