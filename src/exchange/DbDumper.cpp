@@ -26,6 +26,9 @@ namespace {
 
 constexpr uint32_t kEntitiesPerKeyLook = 16;
 constexpr std::size_t kLookAhead = 8;
+// The cache lines of a kit entity that the walk reads first: its kind, its layer's name and a
+// reference's block name lie within them.
+constexpr std::size_t kEntityLines = 4;
 
 // Puts back the transform and the by-block colour of the enclosing reference on every way out.
 class TransformScope {
@@ -118,6 +121,12 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
                              sizeof(Segment3));
   for (std::size_t i = 0; i < entities.size(); ++i) {
     if (!goOn()) break;
+    // The entities lie scattered over the heap: each is asked for twice as far ahead, so that the
+    // names read for the look-ups' slots are at hand when their turn comes.
+    if (i + 2 * kLookAhead < entities.size()) {
+      const char* far = reinterpret_cast<const char*>(entities[i + 2 * kLookAhead].get());
+      for (std::size_t line = 0; line < kEntityLines; ++line) kit::PrefetchLine(far + 64 * line);
+    }
     if (i + kLookAhead < entities.size()) {
       const kit::Entity& ahead = *entities[i + kLookAhead];
       db.layers().prefetch(ahead.layer);
