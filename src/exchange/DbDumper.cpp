@@ -30,6 +30,12 @@ constexpr std::size_t kLookAhead = 8;
 // reference's block name lie within them.
 constexpr std::size_t kEntityLines = 4;
 
+// Asks for a record's first lines, where its name, its place and its entities lie.
+void PrefetchRecord(const void* record) {
+  const char* at = static_cast<const char*>(record);
+  for (std::size_t line = 0; line < kEntityLines; ++line) kit::PrefetchLine(at + 64 * line);
+}
+
 // Puts back the transform and the by-block colour of the enclosing reference on every way out.
 class TransformScope {
  public:
@@ -132,6 +138,16 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
       db.layers().prefetch(ahead.layer);
       if (ahead.kind == kit::Kind::kBlockReference)
         db.blocks().prefetch(static_cast<const kit::BlockReference&>(ahead).blockName);
+    }
+    // Half as far ahead the slots are at hand: the records they name are asked for, and a
+    // reference's block for its first entities.
+    if (i + kLookAhead / 2 < entities.size()) {
+      const kit::Entity& ahead = *entities[i + kLookAhead / 2];
+      if (const kit::LayerRecord* layer = db.layers().find(ahead.layer)) PrefetchRecord(layer);
+      if (ahead.kind == kit::Kind::kBlockReference) {
+        const kit::BlockRecord* block = db.blocks().find(static_cast<const kit::BlockReference&>(ahead).blockName);
+        if (block != nullptr) PrefetchRecord(block);
+      }
     }
     const kit::Entity& entity = *entities[i];
     if (!entity.erased) dumpEntity(entity, indent + 2);
