@@ -16,6 +16,7 @@
 #include "base/TAngle.h"
 #include "database/BaseDD.h"
 #include "database/KbArret.h"
+#include "elements/curves/Segment3.h"
 #include "prefs/Messages.h"
 #include "geometry/TMatrice4.h"
 
@@ -25,6 +26,15 @@ namespace {
 
 constexpr uint32_t kEntitiesPerKeyLook = 16;
 constexpr std::size_t kLookAhead = 8;
+// The cache lines of a kit entity that the walk reads first: its kind, its layer's name and a
+// reference's block name lie within them.
+constexpr std::size_t kEntityLines = 4;
+
+// Asks for a record's first lines, where its name, its place and its entities lie.
+void PrefetchRecord(const void* record) {
+  const char* at = static_cast<const char*>(record);
+  for (std::size_t line = 0; line < kEntityLines; ++line) kit::PrefetchLine(at + 64 * line);
+}
 
 // Puts back the transform and the by-block colour of the enclosing reference on every way out.
 class TransformScope {
@@ -108,13 +118,40 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
   // for some entities ahead, so that the look-ups of a drawing of a million layers or blocks do
   // not each wait for memory in turn.
   auto const& entities = model->entities;
+  // Room for one line's record per entity, asked for once: grown record by record, the document's
+  // list copied itself at each step until it was large enough to be mapped, and a drawing of a few
+  // megabytes spent a sixth of its import in those copies and the faults of their fresh memory.
+  // A refusal leaves the growth as it was. The room's memory is asked for at once too, rather than
+  // by a fault at each of its pages as the records fill it: no more than a line's record per
+  // entity, less than the reader already holds for them.
+  if (gNewZunBDD != nullptr && !entities.empty()) {
+    uint32_t const room = zun::AlignRecordSize(sizeof(Segment3));
+    uint32_t const records = static_cast<uint32_t>(std::min<std::size_t>(entities.size(), UINT32_MAX / room));
+    if (gNewZunBDD->ReserverData(records, room) == 0) gNewZunBDD->PreparerData(records * room);
+  }
   for (std::size_t i = 0; i < entities.size(); ++i) {
     if (!goOn()) break;
+    // The entities lie scattered over the heap: each is asked for twice as far ahead, so that the
+    // names read for the look-ups' slots are at hand when their turn comes.
+    if (i + 2 * kLookAhead < entities.size()) {
+      const char* far = reinterpret_cast<const char*>(entities[i + 2 * kLookAhead].get());
+      for (std::size_t line = 0; line < kEntityLines; ++line) kit::PrefetchLine(far + 64 * line);
+    }
     if (i + kLookAhead < entities.size()) {
       const kit::Entity& ahead = *entities[i + kLookAhead];
       db.layers().prefetch(ahead.layer);
       if (ahead.kind == kit::Kind::kBlockReference)
         db.blocks().prefetch(static_cast<const kit::BlockReference&>(ahead).blockName);
+    }
+    // Half as far ahead the slots are at hand: the records they name are asked for, and a
+    // reference's block for its first entities.
+    if (i + kLookAhead / 2 < entities.size()) {
+      const kit::Entity& ahead = *entities[i + kLookAhead / 2];
+      if (const kit::LayerRecord* layer = db.layers().find(ahead.layer)) PrefetchRecord(layer);
+      if (ahead.kind == kit::Kind::kBlockReference) {
+        const kit::BlockRecord* block = db.blocks().find(static_cast<const kit::BlockReference&>(ahead).blockName);
+        if (block != nullptr) PrefetchRecord(block);
+      }
     }
     const kit::Entity& entity = *entities[i];
     if (!entity.erased) dumpEntity(entity, indent + 2);
