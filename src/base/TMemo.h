@@ -37,10 +37,6 @@ class TMemo : public TObject {
     return 0;
   }
   short Resize(uint32_t size);
-  // The system's pages under bytes [from, to), asked for at once ahead of writing them all.
-  void PreparePages(uint32_t from, uint32_t to) {
-    if (fBlock != nullptr) zun::platform::PrepareBlockPages(fBlock, from, to);
-  }
   // A block already locked cannot move, so a further lock only counts and answers the address the
   // first one found: walks that lock once per record pay for the count, not for a call.
   short Lock(void** address) {

@@ -121,14 +121,10 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
   // Room for one line's record per entity, asked for once: grown record by record, the document's
   // list copied itself at each step until it was large enough to be mapped, and a drawing of a few
   // megabytes spent a sixth of its import in those copies and the faults of their fresh memory.
-  // A refusal leaves the growth as it was. The room's memory is asked for at once too, rather than
-  // by a fault at each of its pages as the records fill it: no more than a line's record per
-  // entity, less than the reader already holds for them.
-  if (gNewZunBDD != nullptr && !entities.empty()) {
-    uint32_t const room = zun::AlignRecordSize(sizeof(Segment3));
-    uint32_t const records = static_cast<uint32_t>(std::min<std::size_t>(entities.size(), UINT32_MAX / room));
-    if (gNewZunBDD->ReserverData(records, room) == 0) gNewZunBDD->PreparerData(records * room);
-  }
+  // Room not filled in a mapped block costs nothing; a refusal leaves the growth as it was.
+  if (gNewZunBDD != nullptr && !entities.empty())
+    gNewZunBDD->ReserverData(static_cast<uint32_t>(std::min<std::size_t>(entities.size(), UINT32_MAX / sizeof(Segment3))),
+                             sizeof(Segment3));
   for (std::size_t i = 0; i < entities.size(); ++i) {
     if (!goOn()) break;
     // The entities lie scattered over the heap: each is asked for twice as far ahead, so that the

@@ -78,13 +78,6 @@ class Liste {
   // whose count is known before the first; 0, or the block's code when it could not grow (the
   // records then grow the block as usual).
   short ReserverData(uint32_t n, uint32_t size);
-  // The memory of the next `bytes` bytes past the records, asked for at once by a caller that is
-  // about to fill them (the import, after ReserverData): no fault per page as the records come.
-  void PreparerData(uint32_t bytes) {
-    uint32_t blockSize = 0;
-    if (fData.GetSize(&blockSize) != 0 || fTailleData >= blockSize) return;
-    fData.PreparePages(fTailleData, fTailleData + std::min(bytes, blockSize - fTailleData));
-  }
   short AgrandirTable(uint32_t n);
   // Grows record `id` by `delta` bytes (shrinks it for a negative delta): the last `tail` bytes of
   // the record move with it. The delta is rounded to the record alignment (away from zero when

@@ -233,21 +233,6 @@ bool SetBlockSize(BlockHandle block, std::size_t size) {
 
 void* BlockAddress(BlockHandle block) { return block == nullptr ? nullptr : block->data; }
 
-void PrepareBlockPages(BlockHandle block, std::size_t from, std::size_t to) {
-#ifdef MADV_POPULATE_WRITE
-  if (block == nullptr || block->mapped == 0) return;
-  std::size_t const page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  if (to > block->mapped) to = block->mapped;
-  from -= from % page;
-  to = (to + page - 1) / page * page;
-  if (from < to) madvise(block->data + from, to - from, MADV_POPULATE_WRITE);
-#else
-  (void)block;
-  (void)from;
-  (void)to;
-#endif
-}
-
 void PinBlock(BlockHandle block) {
   if (block != nullptr) ++block->pins;
 }

@@ -24,10 +24,6 @@ std::size_t BlockSize(BlockHandle block);
 bool SetBlockSize(BlockHandle block, std::size_t size);
 // The block's current address; valid until the block is next unpinned or resized.
 void* BlockAddress(BlockHandle block);
-// Asks the system at once for the pages under bytes [from, to) of a large block, for a caller about
-// to write all of them: one call instead of a fault per page. Contents do not change; a block from
-// the heap, or a request the system refuses, is left to fault as usual.
-void PrepareBlockPages(BlockHandle block, std::size_t from, std::size_t to);
 void PinBlock(BlockHandle block);
 void UnpinBlock(BlockHandle block);
 bool IsBlockPinned(BlockHandle block);

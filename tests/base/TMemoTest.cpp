@@ -97,9 +97,6 @@ TEST(TMemo, LargeBlocksKeepTheirBytesAndClearWhatTheyGainAcrossResizes) {
       ASSERT_EQ(memo.Resize(sizes[step]), 0) << "step " << step;
       model.resize(sizes[step], 0);
     }
-    // Pages asked for ahead of writing, over written bytes, fresh ones and past the end, change
-    // nothing the block holds or gains later.
-    memo.PreparePages(sizes[step] / 3, sizes[step] + kMiB);
     memo.Lock(reinterpret_cast<void**>(&bytes));
     ASSERT_EQ(std::memcmp(bytes, model.data(), model.size()), 0) << "step " << step << ", size " << sizes[step];
     // Writes near both ends and across the middle, different at every step.
