@@ -26,11 +26,11 @@ namespace {
 
 constexpr uint32_t kEntitiesPerKeyLook = 16;
 constexpr std::size_t kLookAhead = 8;
-// The cache lines of a kit entity that the walk reads first: its kind, its layer's name and a
-// reference's block name lie within them.
+// The cache lines of a kit entity or record that the walk reads first.
 constexpr std::size_t kEntityLines = 4;
 
-// Asks for a record's first lines, where its name, its place and its entities lie.
+// Asks for the first lines of an entity (its kind, its layer's name, a reference's block name) or of
+// a table record (its name, its place and its entities).
 void PrefetchRecord(const void* record) {
   const char* at = static_cast<const char*>(record);
   for (std::size_t line = 0; line < kEntityLines; ++line) kit::PrefetchLine(at + 64 * line);
@@ -129,10 +129,7 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
     if (!goOn()) break;
     // The entities lie scattered over the heap: each is asked for twice as far ahead, so that the
     // names read for the look-ups' slots are at hand when their turn comes.
-    if (i + 2 * kLookAhead < entities.size()) {
-      const char* far = reinterpret_cast<const char*>(entities[i + 2 * kLookAhead].get());
-      for (std::size_t line = 0; line < kEntityLines; ++line) kit::PrefetchLine(far + 64 * line);
-    }
+    if (i + 2 * kLookAhead < entities.size()) PrefetchRecord(entities[i + 2 * kLookAhead].get());
     if (i + kLookAhead < entities.size()) {
       const kit::Entity& ahead = *entities[i + kLookAhead];
       db.layers().prefetch(ahead.layer);
