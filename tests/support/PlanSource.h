@@ -1,5 +1,4 @@
-// A document to place as a 2D drawing: a wall 30 m long and 1 m thick along x, centred on the
-// origin, shown in its saved plan drawing 1.
+// Plans the tests draw: a document to place as a 2D drawing, and a long room of four walls.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,10 +10,30 @@
 #include "elements/blocks/Bloc.h"
 #include "elements/blocks/BlockTestSupport.h"
 #include "model/ElemD.h"
+#include "prefs/ElemParam.h"
+#include "support/PersTestKind.h"
 #include "support/NativeFile.h"
 
 namespace zun::test {
 
+// Four walls 20 cm thick, 3 m high, round the rectangle x in [-18, 18] m, y in [-4, 4] m: wider than
+// one page at most scales. The database is left unlocked.
+inline void AddLongRoomWalls(BaseDD& base) {
+  constexpr double m = 100000.0;
+  ElemParam param;
+  auto wall = [&](double x0, double y0, double x1, double y1) {
+    BlockCorners c = AxisBox(XPoint3(x0 * m, y0 * m, 0), XPoint3(x1 * m, y1 * m, 3 * m));
+    AddPersKind<Bloc>(base, [&](Bloc& b) { b.IBloc(c.bas, c.haut, &base, &param, 0); });
+  };
+  wall(-18.1, -4.1, 18.1, -3.9);
+  wall(-18.1, 3.9, 18.1, 4.1);
+  wall(-18.1, -3.9, -17.9, 3.9);
+  wall(17.9, -3.9, 18.1, 3.9);
+  base.Unlock();
+}
+
+// A document to place as a 2D drawing: a wall 30 m long and 1 m thick along x, centred on the
+// origin, shown in its saved plan drawing 1.
 inline ::testing::AssertionResult WriteWallPlanSource(std::string const& path) {
   BaseDD src;
   src.IBaseDD(nullptr, 0, 1);

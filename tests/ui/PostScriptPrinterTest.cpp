@@ -16,21 +16,18 @@
 #include "base/FourCC.h"
 #include "database/BaseDD.h"
 #include "drawing/TDessinPrinter.h"
-#include "elements/blocks/Bloc.h"
-#include "elements/blocks/BlockTestSupport.h"
 #include "platform/Dialogs.h"
 #include "platform/framework/FileDocument.h"
 #include "platform/framework/TCommand.h"
 #include "platform/graphics/Image.h"
 #include "platform/print/PostScriptPrinter.h"
 #include "platform/print/PostScriptWriter.h"
-#include "prefs/ElemParam.h"
 #include "prefs/PreferenceDoc.h"
 #include "prefs/PrintingParam.h"
 #include "support/CoreApplication.h"
 #include "support/Ghostscript.h"
-#include "support/PersTestKind.h"
 #include "support/PixelChecks.h"
+#include "support/PlanSource.h"
 #include "support/PrivateCups.h"
 #include "support/TempFolder.h"
 
@@ -70,20 +67,10 @@ class PostScriptPrinterTest : public ::testing::Test {
     answer.typed[zun::FourCC("copy")] = std::to_string(copies);
     dialogs.Push(answer);
   }
-  // Four walls 20 cm thick round x in [-18, 18] m, y in [-4, 4] m, a filled contour inside.
+  // The long room's walls, drawn at 1:100 on one page.
   void AddPlan() {
-    constexpr double m = 100000.0;
     BaseDD* const base = doc->GetBase();
-    ElemParam param;
-    auto wall = [&](double x0, double y0, double x1, double y1) {
-      zun::BlockCorners c = zun::test::AxisBox(XPoint3(x0 * m, y0 * m, 0), XPoint3(x1 * m, y1 * m, 3 * m));
-      zun::test::AddPersKind<Bloc>(*base, [&](Bloc& b) { b.IBloc(c.bas, c.haut, base, &param, 0); });
-    };
-    wall(-18.1, -4.1, 18.1, -3.9);
-    wall(-18.1, 3.9, 18.1, 4.1);
-    wall(-18.1, -3.9, -17.9, 3.9);
-    wall(17.9, -3.9, 18.1, 3.9);
-    base->Unlock();
+    zun::test::AddLongRoomWalls(*base);
     BaseDD::AnnexState& annex = base->Annex();
     annex.factor.Set(100);
     annex.length1.Set(0);

@@ -26,12 +26,8 @@
 #include "drawing/Photo.h"
 #include "drawing/TDessin.h"
 #include "drawing/TDessinPrinter.h"
-#include "elements/blocks/Bloc.h"
 #include "elements/curves/Segment3.h"
 #include "platform/framework/FileDocument.h"
-#include "prefs/ElemParam.h"
-#include "support/PersTestKind.h"
-#include "elements/blocks/BlockTestSupport.h"
 #include "model/ELBDD.h"
 #include "platform/Dialogs.h"
 #include "platform/Pdf.h"
@@ -48,6 +44,7 @@
 #include "prefs/Trame.h"
 #include "support/CoreApplication.h"
 #include "support/PixelChecks.h"
+#include "support/PlanSource.h"
 #include "support/TempFolder.h"
 #include "support/TestDocument.h"
 #include "tools/base/Fonction.h"
@@ -675,19 +672,7 @@ TEST_F(DocumentWindowTest, APlanWiderThanItsPaperPrintsWholeOverThePagesTheDialo
   annex.factor.Set(100);
   annex.length1.Set(0);
   annex.length2.Set(0);
-  // Four walls 20 cm thick round the rectangle x in [-18, 18] m, y in [-4, 4] m.
-  constexpr double m = 100000.0;
-  BaseDD* const base = doc->GetBase();
-  ElemParam param;
-  auto wall = [&](double x0, double y0, double x1, double y1) {
-    zun::BlockCorners c = zun::test::AxisBox(XPoint3(x0 * m, y0 * m, 0), XPoint3(x1 * m, y1 * m, 3 * m));
-    zun::test::AddPersKind<Bloc>(*base, [&](Bloc& b) { b.IBloc(c.bas, c.haut, base, &param, 0); });
-  };
-  wall(-18.1, -4.1, 18.1, -3.9);
-  wall(-18.1, 3.9, 18.1, 4.1);
-  wall(-18.1, -3.9, -17.9, 3.9);
-  wall(17.9, -3.9, 18.1, 3.9);
-  base->Unlock();
+  zun::test::AddLongRoomWalls(*doc->GetBase());
 
   // The job dialog says how many pages the plan takes; Print writes them.
   dialogs.Push(zun::FourCC("okok"));
