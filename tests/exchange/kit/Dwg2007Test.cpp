@@ -17,24 +17,15 @@
 #include "exchange/kit/dwg/ReedSolomon2007.h"
 #include "exchange/kit/dwg/Streams2007.h"
 #include "DwgTestTools.h"
+#include "KitTestTools.h"
 
 namespace {
 
 using kit::dwg::Decompress2007;
 using kit::dwg::ReedSolomon;
 
-std::string Bytes(std::initializer_list<int> b) {
-  std::string s;
-  for (int v : b) s.push_back(static_cast<char>(v));
-  return s;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using kit_test::Bytes;
+using kit_test::ReadAll;
 
 bool HaveSamples() { return static_cast<bool>(std::ifstream(dwg_test::Samples() + "MANIFEST.tsv")); }
 

@@ -14,24 +14,15 @@
 #include "exchange/kit/DrawingFile.h"
 #include "exchange/kit/dwg/DwgReader.h"
 #include "DwgTestTools.h"
+#include "KitTestTools.h"
 
 namespace {
 
 using kit::dwg::Checksum2004;
 using kit::dwg::Decompress2004;
 
-std::string Bytes(std::initializer_list<int> b) {
-  std::string s;
-  for (int v : b) s.push_back(static_cast<char>(v));
-  return s;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using kit_test::Bytes;
+using kit_test::ReadAll;
 
 std::string Pattern(std::size_t n) {
   std::string s(n, '\0');

@@ -1,13 +1,22 @@
-// Small helpers shared by the drawing kit's tests: whole-file reads and the ezdxf oracle.
+// Small helpers shared by the drawing kit's tests: literal bytes, whole-file reads and the ezdxf
+// oracle.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
 namespace kit_test {
+
+// The bytes of a literal list: a fixture of a few bytes written as they are on file.
+inline std::string Bytes(std::initializer_list<int> b) {
+  std::string s;
+  for (int v : b) s.push_back(static_cast<char>(v));
+  return s;
+}
 
 inline std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
