@@ -130,34 +130,49 @@ TEST(Pictures, EveryNamedPictureDrawsInsideItsCellDiffersAndHoldsNoText) {
   EXPECT_FALSE(zun::platform::DrawPicture(none, 4242, CLongRect_AC{0, 0, 24, 24}));
 }
 
+// A picture drawn into the middle cell, `size` pixels square, of an image twice as large: its inked
+// pixels inside and outside the cell, those of them inside darker than `darkBelow` (the mean of the
+// three components), and the cell's pixels.
+struct CellInk {
+  bool drawn = false;
+  int inside = 0, outside = 0, dark = 0;
+  std::vector<uint32_t> pixels;
+};
+
+CellInk DrawInCell(int32_t n, int size, const char* viewBox, int darkBelow) {
+  CellInk ink;
+  std::string const source = zun::platform::PictureSource(n);
+  EXPECT_FALSE(source.empty());
+  EXPECT_EQ(source.find("<text"), std::string::npos);
+  EXPECT_NE(source.find(viewBox), std::string::npos);
+  zun::platform::Image image(size * 2, size * 2, false);
+  ink.drawn = zun::platform::DrawPicture(image, n, CLongRect_AC{size / 2, size / 2, size / 2 + size, size / 2 + size});
+  if (source.empty() || !ink.drawn) return ink;
+  for (int y = 0; y < size * 2; ++y) {
+    for (int x = 0; x < size * 2; ++x) {
+      uint32_t const p = image.Pixel(x, y);
+      bool const in = x >= size / 2 && x < size / 2 + size && y >= size / 2 && y < size / 2 + size;
+      if (in) ink.pixels.push_back(p);
+      if (!Inked(p)) continue;
+      (in ? ink.inside : ink.outside) += 1;
+      if (in && ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * darkBelow) ++ink.dark;
+    }
+  }
+  return ink;
+}
+
 TEST(Pictures, ListBoxesDrawInsideTheirCellAtBothSizesAndDiffer) {
   zun::test::EnsureGuiApplication();
   for (int size : {16, 32}) {
     std::map<std::vector<uint32_t>, int32_t> seen;
     for (int32_t n : kListPictures) {
       SCOPED_TRACE(std::to_string(n) + " at " + std::to_string(size));
-      std::string const source = zun::platform::PictureSource(n);
-      ASSERT_FALSE(source.empty());
-      EXPECT_EQ(source.find("<text"), std::string::npos);
-      EXPECT_NE(source.find("viewBox=\"0 0 16 16\""), std::string::npos);
-      zun::platform::Image image(size * 2, size * 2, false);
-      ASSERT_TRUE(zun::platform::DrawPicture(image, n, CLongRect_AC{size / 2, size / 2, size / 2 + size, size / 2 + size}));
-      int outside = 0;
-      int dark = 0;
-      std::vector<uint32_t> pixels;
-      for (int y = 0; y < size * 2; ++y) {
-        for (int x = 0; x < size * 2; ++x) {
-          uint32_t const p = image.Pixel(x, y);
-          bool const in = x >= size / 2 && x < size / 2 + size && y >= size / 2 && y < size / 2 + size;
-          if (Inked(p) && !in) ++outside;
-          // Dark strokes that read on the white and pale blue rows.
-          if (Inked(p) && in && ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 160) ++dark;
-          if (in) pixels.push_back(p);
-        }
-      }
-      EXPECT_EQ(outside, 0);
-      EXPECT_GT(dark, size * size / 12);
-      auto const [at, fresh] = seen.emplace(pixels, n);
+      // Dark strokes that read on the white and pale blue rows.
+      CellInk const ink = DrawInCell(n, size, "viewBox=\"0 0 16 16\"", 160);
+      ASSERT_TRUE(ink.drawn);
+      EXPECT_EQ(ink.outside, 0);
+      EXPECT_GT(ink.dark, size * size / 12);
+      auto const [at, fresh] = seen.emplace(ink.pixels, n);
       EXPECT_TRUE(fresh) << "looks like " << at->second;
     }
   }
@@ -171,32 +186,14 @@ TEST(Pictures, PagePicturesDrawInsideTheirCellAtBothSizesAndDiffer) {
     std::map<std::vector<uint32_t>, int32_t> seen;
     for (int32_t n : numbers) {
       SCOPED_TRACE(std::to_string(n) + " at " + std::to_string(size));
-      std::string const source = zun::platform::PictureSource(n);
-      ASSERT_FALSE(source.empty());
-      EXPECT_EQ(source.find("<text"), std::string::npos);
-      EXPECT_NE(source.find("viewBox=\"0 0 32 32\""), std::string::npos);
-      zun::platform::Image image(size * 2, size * 2, false);
-      ASSERT_TRUE(zun::platform::DrawPicture(image, n, CLongRect_AC{size / 2, size / 2, size / 2 + size, size / 2 + size}));
-      int inside = 0;
-      int outside = 0;
-      int dark = 0;
-      std::vector<uint32_t> pixels;
-      for (int y = 0; y < size * 2; ++y) {
-        for (int x = 0; x < size * 2; ++x) {
-          uint32_t const p = image.Pixel(x, y);
-          bool const in = x >= size / 2 && x < size / 2 + size && y >= size / 2 && y < size / 2 + size;
-          if (in) pixels.push_back(p);
-          if (!Inked(p)) continue;
-          (in ? inside : outside) += 1;
-          if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 110) ++dark;
-        }
-      }
-      EXPECT_EQ(outside, 0);
+      CellInk const ink = DrawInCell(n, size, "viewBox=\"0 0 32 32\"", 110);
+      ASSERT_TRUE(ink.drawn);
+      EXPECT_EQ(ink.outside, 0);
       // Enough ink to read, not a blot, and outlines dark enough to read on the white rows.
-      EXPECT_GT(inside, size * size / 25);
-      EXPECT_LT(inside, size * size * 2 / 3);
-      EXPECT_GT(dark, size * size / 40);
-      auto const [at, fresh] = seen.emplace(pixels, n);
+      EXPECT_GT(ink.inside, size * size / 25);
+      EXPECT_LT(ink.inside, size * size * 2 / 3);
+      EXPECT_GT(ink.dark, size * size / 40);
+      auto const [at, fresh] = seen.emplace(ink.pixels, n);
       EXPECT_TRUE(fresh) << "looks like " << at->second;
     }
   }
