@@ -27,6 +27,19 @@
 
 namespace {
 
+// The building at `path` opened in a shown window with a print handler and turned to its plan (it
+// opens in its street view); null, the application quitting and `failure` said, otherwise.
+TZunDoc* OpenInPlan(TApplicationZuN& application, const std::string& path, std::string& failure) {
+  TZunDoc* const doc = zun::test::xwindow::OpenShown(application, path);
+  if (doc == nullptr || doc->GetPrintHandler() == nullptr) {
+    failure = "the building did not open with a print handler";
+  } else if (zun::test::xwindow::ChooseFromMenu(application.FrontWindow(), 32200, failure, 100)) {
+    return doc;
+  }
+  application.Quit();
+  return nullptr;
+}
+
 using zun::test::Building;
 
 TEST(PrintDialogWindow, PrintShowsTheSystemsDialogWithThePagesThePlanTakes) {
@@ -44,18 +57,9 @@ TEST(PrintDialogWindow, PrintShowsTheSystemsDialogWithThePagesThePlanTakes) {
   std::string printedTo = "unchanged";
   zun::test::window::RunProgram(
       [&](TApplicationZuN& application) {
-        auto* doc = zun::test::xwindow::OpenShown(application, path);
-        if (doc == nullptr || doc->GetPrintHandler() == nullptr) {
-          failure = "the building did not open with a print handler";
-          application.Quit();
-          return;
-        }
-        // The plan (the document opens in its street view), 20 x 12 m at 1:50 around its middle
-        // on A4 portrait: 40 x 24 cm, two pages across.
-        if (!zun::test::xwindow::ChooseFromMenu(application.FrontWindow(), 32200, failure, 100)) {
-          application.Quit();
-          return;
-        }
+        TZunDoc* const doc = OpenInPlan(application, path, failure);
+        if (doc == nullptr) return;
+        // 20 x 12 m at 1:50 around its middle on A4 portrait: 40 x 24 cm, two pages across.
         BaseDD::AnnexState& annex = doc->GetBase()->Annex();
         annex.factor.Set(50);
         annex.length1.Set(10 * Building::kM);
@@ -106,16 +110,8 @@ TEST(PrintDialogWindow, APostScriptPrinterChosenInTheDialogGetsTheJobWithItsCopi
   std::string title;
   zun::test::window::RunProgram(
       [&](TApplicationZuN& application) {
-        auto* doc = zun::test::xwindow::OpenShown(application, path);
-        if (doc == nullptr || doc->GetPrintHandler() == nullptr) {
-          failure = "the building did not open with a print handler";
-          application.Quit();
-          return;
-        }
-        if (!zun::test::xwindow::ChooseFromMenu(application.FrontWindow(), 32200, failure, 100)) {
-          application.Quit();
-          return;
-        }
+        TZunDoc* const doc = OpenInPlan(application, path, failure);
+        if (doc == nullptr) return;
         title = doc->GetTitle();
         doc->GetPrintHandler()->SetPageSetup({595, 842, 150});
         doc->GetPrintHandler()->SetOutputFile("");
