@@ -76,6 +76,17 @@ class PrinterTest : public testing::Test {
     ResetPostScriptOptions(nullptr);
   }
 
+  // The printer draws on `page` by the raster road, texts in a framed style, so that the device's
+  // text shows whatever the fonts.
+  void DrawOnPagePicture(Image& page) {
+    gUseQuartz = 0;
+    printer.GetDrawPort(&page, 0);
+    printer.SetDrawArea(page.Width(), page.Height());
+    StyleTexte framed;
+    framed.SetTypeEncadrement(0);
+    printer.SetStyleTexte(framed);
+  }
+
   TDessinPrinter printer;
   RecordingSink sink;
 };
@@ -253,13 +264,7 @@ TEST_F(PrinterTest, PrinterFilesComeOnlyFromTheProgramsOwnData) {
 TEST_F(PrinterTest, WithPostScriptTextsAreLeftOutAndFillsLoseTheirEdgeCorrection) {
   // The raster road on a page picture shows what the device itself drew.
   Image page(60, 40);
-  gUseQuartz = 0;
-  printer.GetDrawPort(&page, 0);
-  printer.SetDrawArea(page.Width(), page.Height());
-  // A framed text style, so that the device's text shows whatever the fonts.
-  StyleTexte framed;
-  framed.SetTypeEncadrement(0);
-  printer.SetStyleTexte(framed);
+  DrawOnPagePicture(page);
   for (bool postScript : {true, false}) {
     SCOPED_TRACE(postScript ? "with PostScript" : "without PostScript");
     page.Fill(0xFFFFFFFFu);
@@ -289,13 +294,7 @@ TEST_F(PrinterTest, WithPostScriptTextsAreLeftOutAndFillsLoseTheirEdgeCorrection
 // PostScript leaves out; the PostScript is the same either way.
 TEST_F(PrinterTest, ThePostScriptReplacesTheLinesOnThePagePictureWhenAskedOnly) {
   Image page(60, 40);
-  gUseQuartz = 0;
-  printer.GetDrawPort(&page, 0);
-  printer.SetDrawArea(page.Width(), page.Height());
-  // A framed text style, so that the device's text shows whatever the fonts.
-  StyleTexte framed;
-  framed.SetTypeEncadrement(0);
-  printer.SetStyleTexte(framed);
+  DrawOnPagePicture(page);
   std::string texts[2];
   for (bool replaces : {false, true}) {
     SCOPED_TRACE(replaces ? "replaced" : "drawn too");
