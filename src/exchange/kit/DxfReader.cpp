@@ -183,7 +183,7 @@ void Reader::skipRecord() {
   DxfTag t;
   while (tags_.next(t))
     if (t.code == 0) {
-      tags_.unget();
+      tags_.unget(t);
       return;
     }
 }
@@ -208,7 +208,7 @@ std::unique_ptr<Database> Reader::run() {
     if (!tags_.next(t)) break;
     if (t.code != 2) {
       warn("section without a name");
-      tags_.unget();
+      tags_.unget(t);
       continue;
     }
     std::string_view const section = t.trimmed();
@@ -234,7 +234,7 @@ bool Reader::nextSectionRecord(DxfTag& t, const char* section) {
     if (n == "ENDSEC") return false;
     if (n == "EOF" || n == "SECTION") {
       warn(std::string(section) + "section without its end");
-      tags_.unget();
+      tags_.unget(t);
       return false;
     }
     return true;
@@ -253,7 +253,7 @@ void Reader::readHeaderVar(const DxfTag& first) {
   DxfTag t;
   while (tags_.next(t)) {
     if (t.code == 0 || t.code == 9) {
-      tags_.unget();
+      tags_.unget(t);
       break;
     }
     std::string text = TypeOfCode(t.code) == ValueType::kString ? str(t) : NumberText(t);
@@ -277,7 +277,7 @@ void Reader::readHeader() {
     if (t.code != 0) continue;
     std::string_view const n = t.trimmed();
     if (n == "ENDSEC") return;
-    tags_.unget();
+    tags_.unget(t);
     warn("header section without its end");
     return;
   }
@@ -294,7 +294,7 @@ void Reader::readTables() {
       if (t.code == 2 && table.empty()) table = std::string(t.trimmed());
       else if ((t.code == 5 || t.code == 105) && handle == 0) handle = t.asHandle();
     }
-    tags_.unget();
+    tags_.unget(t);
     readTable(table, handle);
   }
 }
@@ -315,7 +315,7 @@ void Reader::readTable(const std::string& table, Handle tableHandle) {
     if (n == "ENDTAB") return;
     if (n == "ENDSEC" || n == "EOF" || n == "SECTION" || n == "TABLE") {
       warn("table " + table + " without its end");
-      tags_.unget();
+      tags_.unget(t);
       return;
     }
     inAppGroup_ = inXdict_ = ownerSeen_ = false;
@@ -383,7 +383,7 @@ void Reader::readTable(const std::string& table, Handle tableHandle) {
         if (t.code == 340) block->layoutHandle = t.asHandle();
       }
     }
-    tags_.unget();
+    tags_.unget(t);
     if (layer) db_->layers().append(std::unique_ptr<LayerRecord>(static_cast<LayerRecord*>(record.release())));
     else if (ltype) db_->linetypes().append(std::unique_ptr<LinetypeRecord>(static_cast<LinetypeRecord*>(record.release())));
     else if (style) db_->textStyles().append(std::unique_ptr<TextStyleRecord>(static_cast<TextStyleRecord*>(record.release())));
@@ -430,7 +430,7 @@ void Reader::readBlocks() {
         default: break;
       }
     }
-    tags_.unget();
+    tags_.unget(t);
     begin = scratch.handle;
     owner = scratch.owner;
     BlockRecord* record = nullptr;
@@ -459,10 +459,10 @@ void Reader::readBlocks() {
       GenericEntity end;
       inAppGroup_ = inXdict_ = ownerSeen_ = false;
       while (tags_.next(t) && t.code != 0) objectField(end, t);
-      tags_.unget();
+      tags_.unget(t);
       record->blockEndHandle = end.handle;
     } else {
-      tags_.unget();
+      tags_.unget(t);
       warn("block " + name + " without its end");
     }
   }
@@ -472,7 +472,7 @@ void Reader::readEntitySection() {
   readEntities(nullptr, true);
   DxfTag t;
   if (tags_.next(t) && t.code == 0 && t.trimmed() == "ENDSEC") return;
-  tags_.unget();
+  tags_.unget(t);
   warn("entities section without its end");
   db_->readState().entitiesCut = true;
 }
@@ -488,14 +488,14 @@ void Reader::readEntities(BlockRecord* into, bool splitPaperSpace) {
     if (t.code != 0) continue;
     std::string_view const name = t.trimmed();
     if (name == "ENDSEC" || name == "ENDBLK" || name == "EOF" || name == "SECTION" || name == "BLOCK") {
-      tags_.unget();
+      tags_.unget(t);
       return;
     }
     if (name == "SEQEND") {
       GenericEntity end;
       inAppGroup_ = inXdict_ = ownerSeen_ = false;
       while (tags_.next(t) && t.code != 0) objectField(end, t);
-      tags_.unget();
+      tags_.unget(t);
       if (polyline) polyline->seqendHandle = end.handle ? end.handle : polyline->seqendHandle;
       if (insert) insert->seqendHandle = end.handle;
       polyline = nullptr;
@@ -595,7 +595,7 @@ std::unique_ptr<Entity> Reader::readEntity(std::string_view name) {
     if (commonField(*e, t)) continue;
     entityField(*e, t);
   }
-  tags_.unget();
+  tags_.unget(t);
   // The class is the kind's (MakeEntity): no look at the class is needed per entity.
   if (kind == Kind::kPolyline2d) {
     auto* p = static_cast<Polyline*>(e.get());
@@ -864,7 +864,7 @@ void Reader::readObjects() {
       while (tags_.next(t) && t.code != 0) objectField(*g, t);
       object = std::move(g);
     }
-    tags_.unget();
+    tags_.unget(t);
     db_->objects().push_back(std::move(object));
   }
 }

@@ -106,21 +106,30 @@ DxfTagReader::DxfTagReader(std::string_view bytes) : bytes_(bytes) {
   }
 }
 
-bool DxfTagReader::line(std::string_view& out) {
-  if (pos_ >= bytes_.size()) return false;
-  std::size_t const start = pos_;
-  std::size_t const size = bytes_.size();
-  const char* const b = bytes_.data();
-  // Most lines are a few characters: looked through here, the longer ones by memchr.
+namespace {
+
+// The end of the line starting at `start` (its newline, or `size`), and whether a newline ends it.
+// Most lines are a few characters: looked through here, the longer ones by memchr.
+inline std::size_t LineEnd(const char* b, std::size_t start, std::size_t size, bool& found) {
   std::size_t end = start;
   std::size_t const near = std::min(size, start + 24);
   while (end < near && b[end] != '\n') ++end;
-  bool found = end < near;
+  found = end < near;
   if (!found && end < size) {
     auto const* nl = static_cast<const char*>(std::memchr(b + end, '\n', size - end));
     found = nl != nullptr;
     end = found ? static_cast<std::size_t>(nl - b) : size;
   }
+  return end;
+}
+
+}  // namespace
+
+bool DxfTagReader::line(std::string_view& out) {
+  if (pos_ >= bytes_.size()) return false;
+  std::size_t const start = pos_;
+  bool found = false;
+  std::size_t end = LineEnd(bytes_.data(), start, bytes_.size(), found);
   pos_ = found ? end + 1 : end;
   ++line_;
   if (end > start && bytes_[end - 1] == '\r') --end;
@@ -129,64 +138,65 @@ bool DxfTagReader::line(std::string_view& out) {
 }
 
 bool DxfTagReader::nextAscii(DxfTag& tag) {
-  // The value line of group code `code`.
-  auto valueOf = [this, &tag](int code) {
-    std::string_view value;
-    if (!line(value)) {
-      damaged_ = true;
-      return false;
-    }
-    tag.code = code;
-    tag.raw = value;
-    tag.typed = false;
-    return true;
-  };
+  std::size_t const size = bytes_.size();
+  const char* const b = bytes_.data();
+  int code = 0;
   // Most code lines are a few digits after some spaces, ending the line: read as they are
   // scanned, the general path below takes every other form.
-  {
-    std::size_t const size = bytes_.size();
-    const char* const b = bytes_.data();
-    std::size_t i = pos_;
-    while (i < size && b[i] == ' ') ++i;
-    std::size_t const first = i;
-    int code = 0;
-    while (i < size && i - first < 4 && b[i] >= '0' && b[i] <= '9') code = code * 10 + (b[i++] - '0');
-    if (i > first && code <= 1071 && i < size) {
-      std::size_t end = 0;
-      if (b[i] == '\n') end = i + 1;
-      else if (b[i] == '\r' && i + 1 < size && b[i + 1] == '\n') end = i + 2;
-      if (end != 0) {
-        pos_ = end;
-        ++line_;
-        return valueOf(code);
+  std::size_t i = pos_;
+  while (i < size && b[i] == ' ') ++i;
+  std::size_t const first = i;
+  while (i < size && i - first < 4 && b[i] >= '0' && b[i] <= '9') code = code * 10 + (b[i++] - '0');
+  std::size_t end = 0;
+  if (i > first && code <= 1071 && i < size) {
+    if (b[i] == '\n') end = i + 1;
+    else if (b[i] == '\r' && i + 1 < size && b[i + 1] == '\n') end = i + 2;
+  }
+  if (end != 0) {
+    pos_ = end;
+    ++line_;
+  } else {
+    for (;;) {
+      std::string_view codeLine;
+      if (!line(codeLine)) return false;
+      // Most code lines are one to four digits, some with spaces before them: read without the
+      // general number parse.
+      std::size_t k = 0;
+      std::size_t const n = codeLine.size();
+      while (k < n && IsSpace(codeLine[k])) ++k;
+      bool const negative = k < n && codeLine[k] == '-';
+      k += negative;
+      std::size_t const start = k;
+      code = 0;
+      while (k < n && codeLine[k] >= '0' && codeLine[k] <= '9') {
+        code = code * 10 + (codeLine[k++] - '0');
+        if (code > 1071) code = 1072;  // no group code: kept from growing
       }
+      std::size_t const digits = k - start;
+      while (k < n && IsSpace(codeLine[k])) ++k;
+      if (digits == 0 || k != n || code > 1071 || (negative && code != 0)) {
+        // Not a group code: skip the line and look for the next pair.
+        damaged_ = true;
+        continue;
+      }
+      break;
     }
   }
-  for (;;) {
-    std::string_view codeLine;
-    if (!line(codeLine)) return false;
-    // Most code lines are one to four digits, some with spaces before them: read without the
-    // general number parse.
-    std::size_t i = 0;
-    std::size_t const n = codeLine.size();
-    while (i < n && IsSpace(codeLine[i])) ++i;
-    bool const negative = i < n && codeLine[i] == '-';
-    i += negative;
-    std::size_t const first = i;
-    int code = 0;
-    while (i < n && codeLine[i] >= '0' && codeLine[i] <= '9') {
-      code = code * 10 + (codeLine[i++] - '0');
-      if (code > 1071) code = 1072;  // no group code: kept from growing
-    }
-    std::size_t const digits = i - first;
-    while (i < n && IsSpace(codeLine[i])) ++i;
-    if (digits == 0 || i != n || code > 1071 || (negative && code != 0)) {
-      // Not a group code: skip the line and look for the next pair.
-      damaged_ = true;
-      continue;
-    }
-    return valueOf(code);
+  // The value line, scanned here: the code line's scan has its bytes in hand.
+  std::size_t const start = pos_;
+  if (start >= size) {
+    damaged_ = true;
+    return false;
   }
+  bool found = false;
+  std::size_t stop = LineEnd(b, start, size, found);
+  pos_ = found ? stop + 1 : stop;
+  ++line_;
+  if (stop > start && b[stop - 1] == '\r') --stop;
+  tag.code = code;
+  tag.raw = std::string_view(b + start, stop - start);
+  tag.typed = false;
+  return true;
 }
 
 bool DxfTagReader::nextBinary(DxfTag& tag) {

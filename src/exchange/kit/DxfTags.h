@@ -35,17 +35,20 @@ class DxfTagReader {
   bool next(DxfTag& tag) {
     if (pending_) {
       pending_ = false;
-      tag = last_;
-      return last_.code >= 0;
+      tag = held_;
+      return held_.code >= 0;
     }
-    // Read in place and copied out once.
-    bool const ok = binary_ ? nextBinary(last_) : nextAscii(last_);
-    if (!ok) last_.code = -1;
-    tag = last_;
+    // Read straight into the caller's tag: a copy out of a tag of the reader's own, read back
+    // right after its fields were stored one by one, waits on those stores at every tag.
+    bool const ok = binary_ ? nextBinary(tag) : nextAscii(tag);
+    if (!ok) tag.code = -1;
     return ok;
   }
-  // Gives the last tag back, to be read again by the next call.
-  void unget() { pending_ = true; }
+  // Gives back `tag`, the one the last call gave, to be read again by the next call.
+  void unget(const DxfTag& tag) {
+    held_ = tag;
+    pending_ = true;
+  }
   // Where the reader stands, for warnings: a line for ASCII, a byte offset for binary.
   std::size_t where() const { return binary_ ? pos_ : line_; }
   std::size_t bytesLeft() const { return bytes_.size() - pos_; }
@@ -64,7 +67,7 @@ class DxfTagReader {
   bool shortCodes_ = false;  // binary files before R13 write one-byte group codes
   bool pending_ = false;
   bool damaged_ = false;
-  DxfTag last_;
+  DxfTag held_;  // the tag given back
 };
 
 }  // namespace kit
