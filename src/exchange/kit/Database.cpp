@@ -247,6 +247,13 @@ void HandleIndex::reserve(std::size_t objects) {
 
 DbObject* HandleIndex::place(Handle handle, DbObject* object, bool replace) {
   if (4 * (used_ + 1) > 3 * slots_.size()) rehash(slots_.empty() ? 16 : 2 * slots_.size());
+  // Handles mostly come in ascending runs: at the first of eight, the slots of the eight that
+  // come four runs later, somewhere else in the table, are asked for while these are placed.
+  if ((handle & 7) == 0) {
+    std::size_t const ahead = slot(handle + 32);
+    PrefetchLine(slots_.data() + ahead);
+    PrefetchLine(slots_.data() + ((ahead + 7) & mask()));
+  }
   for (std::size_t i = slot(handle);; i = (i + 1) & mask()) {
     Slot& s = slots_[i];
     if (s.handle == handle) {

@@ -98,6 +98,8 @@ class Reader {
 
  private:
   std::string str(const DxfTag& t) const { return decoder_.decode(t.raw); }
+  // The same into a string that has room: the names every entity carries.
+  void strInto(std::string& out, const DxfTag& t) const { decoder_.decodeInto(out, t.raw); }
   void warn(const std::string& what) {
     if (db_->warnings().size() < 1000)
       db_->warnings().push_back(what + " (near " + (tags_.isBinary() ? "byte " : "line ") +
@@ -557,8 +559,8 @@ bool Reader::commonField(Entity& e, const DxfTag& t) {
   switch (t.code) {
     case 100: subclass_ = std::string(t.trimmed()); return true;
     case 101: inEmbedded_ = true; return true;
-    case 8: e.layer = str(t); return true;
-    case 6: e.linetype = str(t); return true;
+    case 8: strInto(e.layer, t); return true;
+    case 6: strInto(e.linetype, t); return true;
     case 62:
       if (e.color.method != ColorMethod::kByColor) e.color = Color::FromIndex(static_cast<int>(t.asInt()));
       return true;
@@ -582,7 +584,7 @@ std::unique_ptr<Entity> Reader::readEntity(std::string_view name) {
   Kind const kind = lastEntityKind_;
   std::unique_ptr<Entity> e = MakeEntity(kind);
   e->kind = kind;
-  e->dxfName = std::string(name);
+  e->dxfName.assign(name.data(), name.size());
   inAppGroup_ = inXdict_ = ownerSeen_ = inEmbedded_ = false;
   subclass_.clear();
   DxfTag t;
@@ -779,7 +781,7 @@ void Reader::entityField(Entity& e, const DxfTag& t) {
     case Kind::kBlockReference: {
       auto& b = static_cast<BlockReference&>(e);
       switch (c) {
-        case 2: b.blockName = str(t); break;
+        case 2: strInto(b.blockName, t); break;
         case 10: case 20: case 30: SetCoord(b.ocsPosition, c, 10, t.asReal()); break;
         case 41: b.scaleX = t.asReal(); break;
         case 42: b.scaleY = t.asReal(); break;
@@ -905,7 +907,14 @@ void Reader::finish() {
       for (auto& r : table.records()) visit(*r, nullptr);
     for (auto& r : db.blocks().records()) {
       visit(*r, nullptr);
-      for (auto& e : r->entities) entity(*e, r.get());
+      // A block of a million entities is walked faster than their memory comes by itself: each
+      // entity is asked for a few ahead of its visit.
+      std::vector<std::unique_ptr<Entity>> const& entities = r->entities;
+      std::size_t const n = entities.size();
+      for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) PrefetchLine(entities[i + 8].get());
+        entity(*entities[i], r.get());
+      }
     }
     for (auto& o : db.objects()) visit(*o, nullptr);
   };

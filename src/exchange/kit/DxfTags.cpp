@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kit {
 
 namespace {
@@ -32,14 +36,21 @@ bool PlainDecimal(const char* p, const char* end, double& out) {
   int digits = 0, fraction = 0;
   for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
   if (digits == 0 || digits > 19) return false;
+  // The digits up to the last one of the fraction that is no zero: the same number, and for the
+  // many whole numbers written with a fraction of zeros no division at all.
+  uint64_t kept = mantissa;
+  int keptFraction = 0;
   if (p < end && *p == '.') {
-    for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++fraction) {
+    for (++p; p < end && *p >= '0' && *p <= '9'; ++p) {
       if (digits + fraction >= 19) return false;
-      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+      unsigned const digit = static_cast<unsigned>(*p - '0');
+      mantissa = mantissa * 10 + digit;
+      ++fraction;
+      if (digit != 0) kept = mantissa, keptFraction = fraction;
     }
   }
   if (p != end || mantissa > (uint64_t{1} << 53)) return false;
-  double const v = static_cast<double>(mantissa) / kTens[fraction];
+  double const v = keptFraction == 0 ? static_cast<double>(kept) : static_cast<double>(kept) / kTens[keptFraction];
   out = negative ? -v : v;
   return true;
 }
@@ -109,8 +120,23 @@ DxfTagReader::DxfTagReader(std::string_view bytes) : bytes_(bytes) {
 namespace {
 
 // The end of the line starting at `start` (its newline, or `size`), and whether a newline ends it.
-// Most lines are a few characters: looked through here, the longer ones by memchr.
+// Most lines are a few characters: their sixteen first bytes are compared at once (the lengths of
+// values vary from line to line, which a scan byte by byte guesses wrong at each end), the longer
+// ones looked through by memchr.
 inline std::size_t LineEnd(const char* b, std::size_t start, std::size_t size, bool& found) {
+#if defined(__SSE2__)
+  if (size - start >= 16) {
+    __m128i const chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + start));
+    auto const newlines = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))));
+    if (newlines != 0) {
+      found = true;
+      return start + static_cast<std::size_t>(__builtin_ctz(newlines));
+    }
+    auto const* nl = static_cast<const char*>(std::memchr(b + start + 16, '\n', size - start - 16));
+    found = nl != nullptr;
+    return found ? static_cast<std::size_t>(nl - b) : size;
+  }
+#endif
   std::size_t end = start;
   std::size_t const near = std::min(size, start + 24);
   while (end < near && b[end] != '\n') ++end;

@@ -138,14 +138,24 @@ void TextDecoder::appendDecoded(std::string& out, std::string_view raw) const {
   for (char c : raw) AppendUtf8(out, static_cast<unsigned char>(c));
 }
 
-std::string TextDecoder::decode(std::string_view raw) const {
-  bool plain = true;
+namespace {
+
+// ASCII without escapes: the text as it stands.
+bool Plain(std::string_view raw) {
   for (char c : raw)
-    if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') {
-      plain = false;
-      break;
-    }
-  if (plain) return std::string(raw);
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\\') return false;
+  return true;
+}
+
+}  // namespace
+
+void TextDecoder::decodeInto(std::string& out, std::string_view raw) const {
+  if (Plain(raw)) out.assign(raw.data(), raw.size());
+  else out = decode(raw);
+}
+
+std::string TextDecoder::decode(std::string_view raw) const {
+  if (Plain(raw)) return std::string(raw);
 
   std::string out;
   out.reserve(raw.size());

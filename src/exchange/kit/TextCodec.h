@@ -19,6 +19,8 @@ class TextDecoder {
   void setUtf8(bool utf8) { utf8_ = utf8; }
   bool isUtf8() const { return utf8_; }
   std::string decode(std::string_view raw) const;
+  // Puts the decoded text in `out`, in the room it already has where it can.
+  void decodeInto(std::string& out, std::string_view raw) const;
 
  private:
   void appendDecoded(std::string& out, std::string_view raw) const;

@@ -371,7 +371,8 @@ TEST(KitDxfTags, NumbersReadAsTheGeneralParse) {
       "0", "0.0", "-0.0", "1", "1.", "-1.5", "+2.25", " 3.125 ", "0.1", "0.3", "123456.789", "9007199254740992",
       "9007199254740993", "9007199254740993.0", "1234567890123456789", "12345678901234567890", "0.000000000000000001",
       "1.0000000000000000001", "1e5", "1.5E-3", ".5", "-.5", "5.5.5", "12abc", "-", "", ".", "inf", "nan", "1e400",
-      "0.30000000000000004", "4503599627370497.5", "123.4567890123456789"};
+      "0.30000000000000004", "4503599627370497.5", "123.4567890123456789", "500.000", "-0.000", "1.2500",
+      "0.10000000", "12345678901234.5000", "123456789012345.0000", "9007199254740993.000", "-7.0"};
   std::mt19937_64 random(20261219);
   for (int k = 0; k < 20000; ++k) {
     int const whole = static_cast<int>(random() % 12), fraction = static_cast<int>(random() % 12);
@@ -379,6 +380,8 @@ TEST(KitDxfTags, NumbersReadAsTheGeneralParse) {
     for (int i = 0; i < std::max(1, whole); ++i) text += static_cast<char>('0' + random() % 10);
     if (fraction > 0) text += '.';
     for (int i = 0; i < fraction; ++i) text += static_cast<char>('0' + random() % 10);
+    // Zeros that end a fraction leave the number as it is.
+    if (fraction > 0 && k % 3 == 0) text += std::string(static_cast<std::size_t>(k % 5 + 1), '0');
     texts.push_back(text);
   }
   for (const std::string& text : texts) {
