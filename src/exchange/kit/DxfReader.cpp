@@ -302,37 +302,67 @@ void Reader::readTables() {
 }
 
 void Reader::readTable(const std::string& table, Handle tableHandle) {
-  if (table == "LAYER") db_->layers().handle = tableHandle;
-  else if (table == "LTYPE") db_->linetypes().handle = tableHandle;
-  else if (table == "STYLE") db_->textStyles().handle = tableHandle;
-  else if (table == "DIMSTYLE") db_->dimStyles().handle = tableHandle;
-  else if (table == "BLOCK_RECORD") db_->blocks().handle = tableHandle;
-  else db_->otherTable(table).handle = tableHandle;
+  enum Which { kLayer, kLinetype, kStyle, kDimStyle, kBlock, kOther };
+  Which const which = table == "LAYER"          ? kLayer
+                      : table == "LTYPE"        ? kLinetype
+                      : table == "STYLE"        ? kStyle
+                      : table == "DIMSTYLE"     ? kDimStyle
+                      : table == "BLOCK_RECORD" ? kBlock
+                                                : kOther;
+  SymbolTable<OtherRecord>* const other = which == kOther ? &db_->otherTable(table) : nullptr;
+  if (which == kLayer) db_->layers().handle = tableHandle;
+  else if (which == kLinetype) db_->linetypes().handle = tableHandle;
+  else if (which == kStyle) db_->textStyles().handle = tableHandle;
+  else if (which == kDimStyle) db_->dimStyles().handle = tableHandle;
+  else if (which == kBlock) db_->blocks().handle = tableHandle;
+  else other->handle = tableHandle;
   db_->reserveHandlesUpTo(tableHandle);
+
+  // A record read waits for the next few before it goes into its table, in file order: the slot
+  // of the name index it takes, asked for when its name was read, has come from memory by then
+  // (a table of a million layers would otherwise wait for each in turn). Nothing of the table is
+  // looked up until it ends; a block record is added at once, checked against those before it.
+  constexpr std::size_t kWaiting = 16;
+  std::unique_ptr<SymbolRecord> waiting[kWaiting];
+  std::size_t first = 0, count = 0;
+  auto store = [&](std::unique_ptr<SymbolRecord> record) {
+    switch (which) {
+      case kLayer: db_->layers().append(std::unique_ptr<LayerRecord>(static_cast<LayerRecord*>(record.release()))); break;
+      case kLinetype: db_->linetypes().append(std::unique_ptr<LinetypeRecord>(static_cast<LinetypeRecord*>(record.release()))); break;
+      case kStyle: db_->textStyles().append(std::unique_ptr<TextStyleRecord>(static_cast<TextStyleRecord*>(record.release()))); break;
+      case kDimStyle: db_->dimStyles().append(std::unique_ptr<DimStyleRecord>(static_cast<DimStyleRecord*>(record.release()))); break;
+      case kOther: other->append(std::unique_ptr<OtherRecord>(static_cast<OtherRecord*>(record.release()))); break;
+      case kBlock: break;
+    }
+  };
+  auto flush = [&] {
+    for (; count > 0; --count, first = (first + 1) % kWaiting) store(std::move(waiting[first]));
+  };
 
   DxfTag t;
   while (tags_.next(t)) {
     if (t.code != 0) continue;
     std::string_view const n = t.trimmed();
-    if (n == "ENDTAB") return;
+    if (n == "ENDTAB") return flush();
     if (n == "ENDSEC" || n == "EOF" || n == "SECTION" || n == "TABLE") {
+      flush();
       warn("table " + table + " without its end");
       tags_.unget(t);
       return;
     }
     inAppGroup_ = inXdict_ = ownerSeen_ = false;
-    bool const dimstyle = table == "DIMSTYLE";
+    bool const dimstyle = which == kDimStyle;
     std::unique_ptr<SymbolRecord> record;
     LayerRecord* layer = nullptr;
     LinetypeRecord* ltype = nullptr;
     TextStyleRecord* style = nullptr;
     DimStyleRecord* dim = nullptr;
     BlockRecord* block = nullptr;
-    if (table == "LAYER") record.reset(layer = new LayerRecord);
-    else if (table == "LTYPE") record.reset(ltype = new LinetypeRecord);
-    else if (table == "STYLE") record.reset(style = new TextStyleRecord);
+    if (which == kLayer) record.reset(layer = new LayerRecord);
+    else if (which == kLinetype) record.reset(ltype = new LinetypeRecord);
+    else if (which == kStyle) record.reset(style = new TextStyleRecord);
     else if (dimstyle) record.reset(dim = new DimStyleRecord);
-    else if (table == "BLOCK_RECORD") record.reset(block = new BlockRecord);
+    else if (which == kBlock) record.reset(block = new BlockRecord);
     else record.reset(new OtherRecord);
     bool acadXdata = false;
     while (tags_.next(t) && t.code != 0) {
@@ -343,7 +373,7 @@ void Reader::readTable(const std::string& table, Handle tableHandle) {
         case 2:
           record->name = str(t);
           // Where the record's name goes in its table's index, fetched while its other fields
-          // are read: tables of a million layers or blocks do not wait for each slot in turn.
+          // (and for a layer the records after it) are read.
           if (layer) db_->layers().prefetch(record->name);
           else if (block) db_->blocks().prefetch(record->name);
           continue;
@@ -386,16 +416,22 @@ void Reader::readTable(const std::string& table, Handle tableHandle) {
       }
     }
     tags_.unget(t);
-    if (layer) db_->layers().append(std::unique_ptr<LayerRecord>(static_cast<LayerRecord*>(record.release())));
-    else if (ltype) db_->linetypes().append(std::unique_ptr<LinetypeRecord>(static_cast<LinetypeRecord*>(record.release())));
-    else if (style) db_->textStyles().append(std::unique_ptr<TextStyleRecord>(static_cast<TextStyleRecord*>(record.release())));
-    else if (dim) db_->dimStyles().append(std::unique_ptr<DimStyleRecord>(static_cast<DimStyleRecord*>(record.release())));
-    else if (block) {
+    if (block) {
       if (db_->blocks().find(block->name)) warn("block record " + block->name + " given twice");
       else db_->blocks().append(std::unique_ptr<BlockRecord>(static_cast<BlockRecord*>(record.release())));
-    } else db_->otherTable(table).append(std::unique_ptr<OtherRecord>(static_cast<OtherRecord*>(record.release())));
+      continue;
+    }
+    if (count == kWaiting) {
+      store(std::move(waiting[first]));
+      first = (first + 1) % kWaiting;
+      --count;
+    }
+    waiting[(first + count) % kWaiting] = std::move(record);
+    ++count;
   }
+  flush();
 }
+
 
 BlockRecord* Reader::layoutFor(bool paper) {
   const char* name = paper ? "*Paper_Space" : "*Model_Space";

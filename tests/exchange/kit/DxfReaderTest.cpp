@@ -306,6 +306,45 @@ TEST(KitDxfReaderHostile, DamageIsSurvivedWithAWarning) {
   }
 }
 
+// A long layer table keeps every record in file order, each found by its name and handle, however
+// the table ends: its end, the section's end, the next table, or the end of the bytes.
+TEST(KitDxfReaderHostile, LongTableKeepsItsRecordsInOrderWhateverEndsIt) {
+  constexpr int kLayers = 41;
+  std::string table = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n";
+  char buffer[96];
+  for (int i = 0; i < kLayers; ++i) {
+    std::snprintf(buffer, sizeof buffer, "0\nLAYER\n5\n%X\n2\nL%d\n70\n0\n62\n%d\n", 0x100 + i, i, 1 + i % 200);
+    table += buffer;
+  }
+  struct Case {
+    const char* what;
+    std::string tail;
+    bool warns;
+  };
+  const Case cases[] = {
+      {"its end", "0\nENDTAB\n0\nENDSEC\n0\nEOF\n", false},
+      {"the section's end", "0\nENDSEC\n0\nEOF\n", true},
+      {"the next table", "0\nTABLE\n2\nLTYPE\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n", true},
+      {"the end of the bytes", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto db = kit::ReadDxf(table + c.tail);
+    const auto& records = db->layers().records();
+    ASSERT_EQ(records.size(), static_cast<std::size_t>(kLayers));
+    for (int i = 0; i < kLayers; ++i) {
+      std::string const name = "L" + std::to_string(i);
+      EXPECT_EQ(records[i]->name, name);
+      EXPECT_EQ(db->layers().find(name), records[i].get());
+      EXPECT_EQ(db->layers().findByHandle(0x100 + i), records[i].get());
+      EXPECT_EQ(records[i]->color.index, 1 + i % 200);
+    }
+    bool warned = false;
+    for (const std::string& w : db->warnings()) warned = warned || w.find("table LAYER") != std::string::npos;
+    EXPECT_EQ(warned, c.warns);
+  }
+}
+
 TEST(KitDxfReaderHostile, BytesWithoutDxfAreRefused) {
   for (const std::string& bytes : {std::string(), std::string("hello\nworld\n"), std::string("\0\0\0\0", 4),
                                   std::string("AutoCAD Binary DXF\r\n\x1a\0", 22)}) {
