@@ -935,24 +935,41 @@ void Reader::finish() {
           break;
       }
     };
-    for (auto& r : db.layers().records()) visit(*r, nullptr);
-    for (auto& r : db.linetypes().records()) visit(*r, nullptr);
-    for (auto& r : db.textStyles().records()) visit(*r, nullptr);
-    for (auto& r : db.dimStyles().records()) visit(*r, nullptr);
-    for (auto& [name, table] : db.otherTables())
-      for (auto& r : table.records()) visit(*r, nullptr);
-    for (auto& r : db.blocks().records()) {
+    // The objects of a large drawing lie in more memory than the caches hold, and are walked
+    // faster than it comes by itself: each is asked for a few places ahead of its visit.
+    auto records = [&visit](const auto& list) {
+      std::size_t const n = list.size();
+      for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) PrefetchLine(list[i + 8].get());
+        visit(*list[i], nullptr);
+      }
+    };
+    records(db.layers().records());
+    records(db.linetypes().records());
+    records(db.textStyles().records());
+    records(db.dimStyles().records());
+    for (auto& [name, table] : db.otherTables()) records(table.records());
+    // A block's record, then its list of entities, then its first entity, each asked for a few
+    // blocks ahead: a drawing of a million small blocks.
+    std::vector<std::unique_ptr<BlockRecord>> const& blocks = db.blocks().records();
+    std::size_t const count = blocks.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      if (k + 8 < count) {
+        PrefetchLine(blocks[k + 8].get());
+        PrefetchLine(&blocks[k + 8]->entities);
+      }
+      if (k + 4 < count && !blocks[k + 4]->entities.empty()) PrefetchLine(blocks[k + 4]->entities.data());
+      if (k + 2 < count && !blocks[k + 2]->entities.empty()) PrefetchLine(blocks[k + 2]->entities.front().get());
+      BlockRecord* const r = blocks[k].get();
       visit(*r, nullptr);
-      // A block of a million entities is walked faster than their memory comes by itself: each
-      // entity is asked for a few ahead of its visit.
       std::vector<std::unique_ptr<Entity>> const& entities = r->entities;
       std::size_t const n = entities.size();
       for (std::size_t i = 0; i < n; ++i) {
         if (i + 8 < n) PrefetchLine(entities[i + 8].get());
-        entity(*entities[i], r.get());
+        entity(*entities[i], r);
       }
     }
-    for (auto& o : db.objects()) visit(*o, nullptr);
+    records(db.objects());
   };
 
   // Handles: the seed and every handle given first; then the objects without one or with a
