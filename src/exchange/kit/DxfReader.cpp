@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 #include "exchange/kit/DxfTags.h"
@@ -21,6 +22,13 @@ void SetCoord(Point3& p, int code, int base, double v) {
   if (axis == 0) p.x = v;
   else if (axis == 1) p.y = v;
   else if (axis == 2) p.z = v;
+}
+
+// A record's name against a word of the format, its length compared first and its letters without
+// a call: every record of a drawing is tested against several.
+template <std::size_t N>
+bool Is(std::string_view name, const char (&word)[N]) {
+  return name.size() == N - 1 && std::memcmp(name.data(), word, N - 1) == 0;
 }
 
 // The coordinate code groups: 10/20/30 belong to base 10, 11/21/31 to 11, ...
@@ -233,8 +241,8 @@ bool Reader::nextSectionRecord(DxfTag& t, const char* section) {
   while (tags_.next(t)) {
     if (t.code != 0) continue;
     std::string_view const n = t.trimmed();
-    if (n == "ENDSEC") return false;
-    if (n == "EOF" || n == "SECTION") {
+    if (Is(n, "ENDSEC")) return false;
+    if (Is(n, "EOF") || Is(n, "SECTION")) {
       warn(std::string(section) + "section without its end");
       tags_.unget(t);
       return false;
@@ -343,8 +351,8 @@ void Reader::readTable(const std::string& table, Handle tableHandle) {
   while (tags_.next(t)) {
     if (t.code != 0) continue;
     std::string_view const n = t.trimmed();
-    if (n == "ENDTAB") return flush();
-    if (n == "ENDSEC" || n == "EOF" || n == "SECTION" || n == "TABLE") {
+    if (Is(n, "ENDTAB")) return flush();
+    if (Is(n, "ENDSEC") || Is(n, "EOF") || Is(n, "SECTION") || Is(n, "TABLE")) {
       flush();
       warn("table " + table + " without its end");
       tags_.unget(t);
@@ -444,7 +452,7 @@ void Reader::readBlocks() {
   DxfTag t;
   while (nextSectionRecord(t, "blocks ")) {
     std::string_view const n = t.trimmed();
-    if (n != "BLOCK") {
+    if (!Is(n, "BLOCK")) {
       if (n != "ENDBLK") warn("entity " + std::string(n) + " outside a block");
       skipRecord();
       continue;
@@ -493,7 +501,7 @@ void Reader::readBlocks() {
     record->description = description;
     readEntities(record, false);
     // ENDBLK: its handle only.
-    if (tags_.next(t) && t.code == 0 && t.trimmed() == "ENDBLK") {
+    if (tags_.next(t) && t.code == 0 && Is(t.trimmed(), "ENDBLK")) {
       GenericEntity end;
       inAppGroup_ = inXdict_ = ownerSeen_ = false;
       while (tags_.next(t) && t.code != 0) objectField(end, t);
@@ -525,11 +533,11 @@ void Reader::readEntities(BlockRecord* into, bool splitPaperSpace) {
   while (tags_.next(t)) {
     if (t.code != 0) continue;
     std::string_view const name = t.trimmed();
-    if (name == "ENDSEC" || name == "ENDBLK" || name == "EOF" || name == "SECTION" || name == "BLOCK") {
+    if (Is(name, "ENDSEC") || Is(name, "ENDBLK") || Is(name, "EOF") || Is(name, "SECTION") || Is(name, "BLOCK")) {
       tags_.unget(t);
       return;
     }
-    if (name == "SEQEND") {
+    if (Is(name, "SEQEND")) {
       GenericEntity end;
       inAppGroup_ = inXdict_ = ownerSeen_ = false;
       while (tags_.next(t) && t.code != 0) objectField(end, t);
@@ -564,7 +572,7 @@ void Reader::readEntities(BlockRecord* into, bool splitPaperSpace) {
     if (e->isKindOf(Kind::kPolyline2d) || e->kind == Kind::kPolyline3d || e->kind == Kind::kPolyfaceMesh ||
         e->kind == Kind::kPolygonMesh)
       polyline = static_cast<Polyline*>(e.get());
-    else if (e->dxfName == "INSERT")
+    else if (Is(e->dxfName, "INSERT"))
       insert = static_cast<BlockReference*>(e.get());
     BlockRecord* target = into;
     if (target == nullptr) {
