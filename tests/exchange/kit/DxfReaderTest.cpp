@@ -395,6 +395,41 @@ TEST(KitDxfTags, GroupCodeLinesInEveryForm) {
   }
 }
 
+// Value lines of every length up to and past the width the reader looks through at once, ending in
+// a newline, in a carriage return and newline, or in the end of the bytes: each read whole, and the
+// tag after it found.
+TEST(KitDxfTags, ValueLinesOfEveryLength) {
+  for (std::size_t length = 0; length <= 40; ++length) {
+    std::string value;
+    for (std::size_t i = 0; i < length; ++i) value += static_cast<char>('a' + i % 26);
+    for (const char* end : {"\n", "\r\n"}) {
+      SCOPED_TRACE("length " + std::to_string(length) + (end[0] == '\r' ? " with CR" : ""));
+      std::string const bytes = "1\n" + value + end + "2\nnext\n";
+      kit::DxfTagReader reader(bytes);
+      kit::DxfTag tag;
+      ASSERT_TRUE(reader.next(tag));
+      EXPECT_EQ(tag.code, 1);
+      EXPECT_EQ(tag.raw, value);
+      ASSERT_TRUE(reader.next(tag));
+      EXPECT_EQ(tag.code, 2);
+      EXPECT_EQ(tag.raw, "next");
+      EXPECT_EQ(reader.where(), 4u);
+      EXPECT_FALSE(reader.next(tag));
+      EXPECT_FALSE(reader.damaged());
+    }
+    // The last value of the bytes, with no newline after it (an empty one is no value: the bytes
+    // end after its code).
+    if (length == 0) continue;
+    std::string const bytes = "0\nLINE\n1\n" + value;
+    kit::DxfTagReader reader(bytes);
+    kit::DxfTag tag;
+    ASSERT_TRUE(reader.next(tag));
+    ASSERT_TRUE(reader.next(tag));
+    EXPECT_EQ(tag.raw, value) << "length " << length;
+    EXPECT_FALSE(reader.next(tag));
+  }
+}
+
 // Numbers read bit for bit as the general parse reads them, whatever path a number takes: the
 // forms writers give, the edges of exactness, and many random decimals.
 TEST(KitDxfTags, NumbersReadAsTheGeneralParse) {
