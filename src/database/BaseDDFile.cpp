@@ -514,14 +514,16 @@ short BaseDD::ReadListe(TZunFile* file) {
   int64_t const fileLength = Length(file);
   int64_t const left = here >= 0 && fileLength >= here ? fileLength - here : 0;
   uint32_t const reserve = static_cast<uint32_t>(std::min<int64_t>({int64_t{length}, left, Liste::kTailleMaxElement}));
+  uint32_t count = 0;
+  code = file->Read(&count);
+  // The run's room first: the block is asked for its whole size at once, which memory kept from a
+  // document closed before can serve, rather than for the chunk's length and then grown.
+  if (code == 0 && count > 1) {
+    code = ReserveForRun(*this, file, count, std::min<int64_t>(int64_t{length}, left) - 4);
+  }
   if (reserve > 0) {
     if (GetNouveau(reserve) == nullptr) return -1;
     Unlock();
-  }
-  uint32_t count = 0;
-  code = file->Read(&count);
-  if (code == 0 && count > 1) {
-    code = ReserveForRun(*this, file, count, std::min<int64_t>(int64_t{length}, left) - 4);
   }
   // Every record takes at least its 12-byte head on file: the index takes room at once for the
   // records announced, as many as the bytes left can hold.
