@@ -585,6 +585,10 @@ short BaseDD::ReadListe(TZunFile* file) {
       break;
     }
     short readCode = -1;
+    // Where the construction record lies, asked of a kind read the fast way once for both the
+    // record's read and the element's size.
+    Historique* recordPlace = nullptr;
+    bool recordPlaceKnown = false;
     if (ElemBase* built = sizeValid ? builder.Build(room, type) : nullptr) {
       if (builder.Dated()) {
         readCode = ReadElement(built, type, file, static_cast<uint32_t>(place));
@@ -593,7 +597,11 @@ short BaseDD::ReadListe(TZunFile* file) {
         built->SetTailleMax(static_cast<uint32_t>(place));
         built->SetBase(this);
         readCode = built->Read(file);
-        if (readCode == 0 && built->HasHistorique()) readCode = built->ReadHistoriques(file);
+        if (readCode == 0) {
+          recordPlace = built->GetHistoriquePos();
+          recordPlaceKnown = true;
+          if (built->HasHistorique()) readCode = built->ReadHistoriques(file, recordPlace);
+        }
       }
     } else {
       // A code that is no kind, or a size no element has: a group stands in, read no further.
@@ -623,6 +631,7 @@ short BaseDD::ReadListe(TZunFile* file) {
         break;
       }
       element = kept;
+      recordPlaceKnown = false;
       ++fNbKeptUnread;
       code = GoTo(file, recordEnd);
       position = recordEnd;
@@ -633,7 +642,7 @@ short BaseDD::ReadListe(TZunFile* file) {
       }
     }
     uint32_t size = element->GetTaille();
-    if (Historique* place = element->GetHistoriquePos()) {
+    if (Historique* place = recordPlaceKnown ? recordPlace : element->GetHistoriquePos()) {
       size = static_cast<uint32_t>(reinterpret_cast<unsigned char*>(place) - static_cast<unsigned char*>(room));
       // A record still flagged was just read whole into the room it had: it needs no second check.
       if (element->HasHistorique()) size += place->GetTaille();
