@@ -514,14 +514,16 @@ short BaseDD::ReadListe(TZunFile* file) {
   int64_t const fileLength = Length(file);
   int64_t const left = here >= 0 && fileLength >= here ? fileLength - here : 0;
   uint32_t const reserve = static_cast<uint32_t>(std::min<int64_t>({int64_t{length}, left, Liste::kTailleMaxElement}));
+  uint32_t count = 0;
+  code = file->Read(&count);
+  // The run's room first: the block is asked for its whole size at once, which memory kept from a
+  // document closed before can serve, rather than for the chunk's length and then grown.
+  if (code == 0 && count > 1) {
+    code = ReserveForRun(*this, file, count, std::min<int64_t>(int64_t{length}, left) - 4);
+  }
   if (reserve > 0) {
     if (GetNouveau(reserve) == nullptr) return -1;
     Unlock();
-  }
-  uint32_t count = 0;
-  code = file->Read(&count);
-  if (code == 0 && count > 1) {
-    code = ReserveForRun(*this, file, count, std::min<int64_t>(int64_t{length}, left) - 4);
   }
   // Every record takes at least its 12-byte head on file: the index takes room at once for the
   // records announced, as many as the bytes left can hold.
@@ -538,6 +540,9 @@ short BaseDD::ReadListe(TZunFile* file) {
     uint32_t type = 0, length = 0, size = 0;
     uint64_t place = 0;
   } last;
+  // How far ahead of the record being read its lines in the block are asked for, and up to where.
+  constexpr std::uintptr_t kWriteAhead = 4096;
+  std::uintptr_t ahead = 0;
   for (uint32_t i = 1; i <= count && code == 0; ++i) {
     uint32_t type = 0;
     uint32_t recordLength = 0;
@@ -582,7 +587,20 @@ short BaseDD::ReadListe(TZunFile* file) {
       code = -1;
       break;
     }
+    {
+      // The block was just cleared, far larger than the caches: every record's first stores
+      // would wait for their lines. The lines a few records ahead are asked for meanwhile (a
+      // tenth off an open of walls).
+      std::uintptr_t const at = reinterpret_cast<std::uintptr_t>(room);
+      std::uintptr_t const want = (at + place + kWriteAhead) & ~std::uintptr_t{63};
+      if (ahead < at || ahead > want + kWriteAhead) ahead = (at + kWriteAhead) & ~std::uintptr_t{63};
+      for (; ahead < want; ahead += 64) __builtin_prefetch(reinterpret_cast<void const*>(ahead), 1, 3);
+    }
     short readCode = -1;
+    // Where the construction record lies, asked of a kind read the fast way once for both the
+    // record's read and the element's size.
+    Historique* recordPlace = nullptr;
+    bool recordPlaceKnown = false;
     if (ElemBase* built = sizeValid ? builder.Build(room, type) : nullptr) {
       if (builder.Dated()) {
         readCode = ReadElement(built, type, file, static_cast<uint32_t>(place));
@@ -591,7 +609,11 @@ short BaseDD::ReadListe(TZunFile* file) {
         built->SetTailleMax(static_cast<uint32_t>(place));
         built->SetBase(this);
         readCode = built->Read(file);
-        if (readCode == 0 && built->HasHistorique()) readCode = built->ReadHistoriques(file);
+        if (readCode == 0) {
+          recordPlace = built->GetHistoriquePos();
+          recordPlaceKnown = true;
+          if (built->HasHistorique()) readCode = built->ReadHistoriques(file, recordPlace);
+        }
       }
     } else {
       // A code that is no kind, or a size no element has: a group stands in, read no further.
@@ -621,6 +643,7 @@ short BaseDD::ReadListe(TZunFile* file) {
         break;
       }
       element = kept;
+      recordPlaceKnown = false;
       ++fNbKeptUnread;
       code = GoTo(file, recordEnd);
       position = recordEnd;
@@ -631,7 +654,7 @@ short BaseDD::ReadListe(TZunFile* file) {
       }
     }
     uint32_t size = element->GetTaille();
-    if (Historique* place = element->GetHistoriquePos()) {
+    if (Historique* place = recordPlaceKnown ? recordPlace : element->GetHistoriquePos()) {
       size = static_cast<uint32_t>(reinterpret_cast<unsigned char*>(place) - static_cast<unsigned char*>(room));
       // A record still flagged was just read whole into the room it had: it needs no second check.
       if (element->HasHistorique()) size += place->GetTaille();

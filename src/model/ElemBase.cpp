@@ -897,8 +897,12 @@ short ElemBase::WriteHistoriques(TZunFile* file) {
 
 short ElemBase::ReadHistoriques(TZunFile* file) {
   if (!HasHistorique()) return 0;
-  Historique* place = GetHistoriquePos();
-  short const code = place == nullptr ? short{-1} : place->Read(file, PlaceHistorique());
+  return ReadHistoriques(file, GetHistoriquePos());
+}
+
+short ElemBase::ReadHistoriques(TZunFile* file, Historique* place) {
+  if (!HasHistorique()) return 0;
+  short const code = place == nullptr ? short{-1} : place->Read(file, RoomFrom(place));
   // A record that could not be read is not kept as one.
   if (code != 0) FlagOFF(kElemHasHistorique);
   return code;

@@ -285,6 +285,8 @@ class ElemBase : public ElemListe {
   void DoNeedDiskSpaceHistoriques(int32_t& size) const;
   short WriteHistoriques(TZunFile* file);
   short ReadHistoriques(TZunFile* file);
+  // The same for a reader that has just asked GetHistoriquePos and holds its answer, `place`.
+  short ReadHistoriques(TZunFile* file, Historique* place);
 
   // ---- listing
   void PrintElem(FILE* out);

@@ -153,15 +153,20 @@ short PntC::Write(TZunFile* file) const {
 
 short PntC::Read(TZunFile* file) {
   zun::FileFields<kDiskSize> fields(file);
-  fields.Get(&fType);
-  fields.Get(&fOptions);
-  fields.Get(&fPoint);
-  fields.Get(&fVecteur);
-  fields.Get(&fId1);
-  fields.Get(&fMod1);
-  fields.Get(&fId2);
-  fields.Get(&fMod2);
+  if (const unsigned char* bytes = fields.Take(kDiskSize)) Load(bytes);
   return fields.Code();
+}
+
+void PntC::Load(const unsigned char* bytes) {
+  using zun::file_order::LoadValue;
+  fType = LoadValue<int16_t>(bytes);
+  fOptions = LoadValue<uint16_t>(bytes + 2);
+  zun::file_order::LoadTriple(bytes + 4, &fPoint);
+  zun::file_order::LoadTriple(bytes + 28, &fVecteur);
+  fId1 = LoadValue<uint32_t>(bytes + 52);
+  fMod1 = LoadValue<int32_t>(bytes + 56);
+  fId2 = LoadValue<uint32_t>(bytes + 60);
+  fMod2 = LoadValue<int32_t>(bytes + 64);
 }
 
 // ---------------------------------------------------------------- Historique
@@ -258,6 +263,18 @@ short Historique::Read(TZunFile* file, uint32_t room) {
   if (code != 0) return code;
   if (n > kMaxPntC || tool > kMaxFonction || p > kMaxParam || Taille(n, p) > room) return -1;
   Init(tool, n, p);
+  // Most records (a few points and parameters) come in one transfer, checked once, rather than a
+  // transfer per point and per parameter: nearly every element of a building carries one.
+  int64_t const body = TailleDisque(n, p) - kDiskHeadSize;
+  if (body == 0) return 0;
+  if (body <= TZunFile::kSpanSize) {
+    TZunFile::Span const span = file->ReadSpan(static_cast<int32_t>(body));
+    if (span.bytes == nullptr) return span.code;
+    for (uint32_t k = 0; k < n; ++k) Points()[k].Load(span.bytes + std::size_t{PntC::kDiskSize} * k);
+    const unsigned char* const params = span.bytes + std::size_t{PntC::kDiskSize} * n;
+    for (uint32_t k = 0; k < p; ++k) Params()[k] = zun::file_order::LoadValue<double>(params + 8 * k);
+    return 0;
+  }
   for (uint32_t k = 0; k < n; ++k) code |= Points()[k].Read(file);
   for (uint32_t k = 0; k < p; ++k) code |= file->Read(Params() + k);
   return code;

@@ -71,6 +71,8 @@ class PntC {
 
   short Write(TZunFile* file) const;
   short Read(TZunFile* file);
+  // The fields from their kDiskSize bytes in file order, which the caller holds.
+  void Load(const unsigned char* bytes);
   // Stores the point's fields in file order in a record being gathered (zun::FileRecord or
   // zun::SpanRecord), for a writer that puts several points in one transfer.
   template <class Record>

@@ -70,9 +70,86 @@ unsigned char* AllocateClear(std::size_t size) {
   return static_cast<unsigned char*>(std::calloc(size == 0 ? 1 : size, 1));
 }
 
+// Mappings of large blocks released lately, kept with their pages for the next large blocks: an
+// open after a close, or an undo copy after the one before, otherwise takes a fault at every page
+// of a fresh mapping, where clearing pages already ours costs a fraction of it. What is kept is
+// bounded in count and in bytes, so that a closed document gives back most of its memory; a block
+// larger than the bound goes back to the system at once. Not in the moving mode, where a place
+// left is kept out of use so that an address kept past its block faults.
+struct Kept {
+  unsigned char* data = nullptr;
+  std::size_t mapped = 0;
+  // Past this many bytes the mapping still holds the system's zeroed pages.
+  std::size_t dirty = 0;
+};
+constexpr std::size_t kKeptMost = 4;
+constexpr std::size_t kKeptBytesMost = kKeptMemoryMost;
+std::mutex gKeptMutex;
+Kept gKept[kKeptMost];
+std::size_t gKeptCount = 0;
+std::size_t gKeptBytes = 0;
+
+// Keeps a released mapping, giving back to the system the oldest kept ones beyond the bounds.
+void KeepMapping(unsigned char* data, std::size_t mapped, std::size_t dirty) {
+  if (mapped > kKeptBytesMost) {
+    munmap(data, mapped);
+    return;
+  }
+  Kept gone[kKeptMost];
+  std::size_t nGone = 0;
+  {
+    std::lock_guard<std::mutex> const hold(gKeptMutex);
+    while (gKeptCount > 0 && (gKeptCount == kKeptMost || gKeptBytes + mapped > kKeptBytesMost)) {
+      gone[nGone++] = gKept[0];
+      gKeptBytes -= gKept[0].mapped;
+      std::memmove(gKept, gKept + 1, (gKeptCount - 1) * sizeof gKept[0]);
+      --gKeptCount;
+    }
+    gKept[gKeptCount++] = {data, mapped, dirty < mapped ? dirty : mapped};
+    gKeptBytes += mapped;
+  }
+  for (std::size_t i = 0; i < nGone; ++i) munmap(gone[i].data, gone[i].mapped);
+}
+
+// A kept mapping of at least `length` bytes, the smallest there is; one at least twice as long
+// gives the rest back first, so that a small block does not hold a large one's pages.
+bool TakeKept(std::size_t length, Kept* taken) {
+  {
+    std::lock_guard<std::mutex> const hold(gKeptMutex);
+    std::size_t best = gKeptCount;
+    for (std::size_t i = 0; i < gKeptCount; ++i) {
+      if (gKept[i].mapped >= length && (best == gKeptCount || gKept[i].mapped < gKept[best].mapped)) best = i;
+    }
+    if (best == gKeptCount) return false;
+    *taken = gKept[best];
+    gKeptBytes -= taken->mapped;
+    std::memmove(gKept + best, gKept + best + 1, (gKeptCount - best - 1) * sizeof gKept[0]);
+    --gKeptCount;
+  }
+  if (taken->mapped >= 2 * length) {
+    // Shrinking a mapping never moves it.
+    if (mremap(taken->data, taken->mapped, length, 0) != MAP_FAILED) {
+      taken->mapped = length;
+      if (taken->dirty > length) taken->dirty = length;
+    }
+  }
+  return true;
+}
+
 // Gives `block` fresh zeroed storage of `size` bytes, mapped when large, and its mapped length.
 bool AllocateStorage(Block* block, std::size_t size) {
   if (Refused(size)) return false;
+  Kept kept;
+  if (size >= MapFrom() && !gMoving && TakeKept(MapLength(size), &kept)) {
+    // Only what the mapping's last block wrote is cleared, and past the size only if the block grows
+    // over it.
+    std::memset(kept.data, 0, kept.dirty < size ? kept.dirty : size);
+    block->data = kept.data;
+    block->mapped = kept.mapped;
+    block->size = size;
+    block->written = kept.dirty > size ? kept.dirty : size;
+    return true;
+  }
   if (size >= MapFrom()) {
     block->data = MapClear(size);
     block->mapped = block->data == nullptr ? 0 : MapLength(size);
@@ -86,15 +163,20 @@ bool AllocateStorage(Block* block, std::size_t size) {
 }
 
 // Heap bytes are poisoned before they go, so that an address kept past the block's life reads
-// 0x55; unmapped pages need no poison, reading them faults.
-void ReleaseStorage(unsigned char* data, std::size_t size, std::size_t mapped) {
-  if (data == nullptr) return;
-  if (mapped != 0) {
-    munmap(data, mapped);
+// 0x55; unmapped pages need no poison, reading them faults. Mapped storage is kept for the next
+// large block, but for the moving mode's.
+void ReleaseStorage(Block const& block) {
+  if (block.data == nullptr) return;
+  if (block.mapped != 0) {
+    if (gMoving) {
+      munmap(block.data, block.mapped);
+    } else {
+      KeepMapping(block.data, block.mapped, block.written > block.size ? block.written : block.size);
+    }
     return;
   }
-  std::memset(data, kPoison, size);
-  std::free(data);
+  std::memset(block.data, kPoison, block.size);
+  std::free(block.data);
 }
 
 // The last places blocks left in the moving mode are held back a while, poisoned (heap) or
@@ -146,7 +228,7 @@ bool Relocate(Block* block, std::size_t newSize) {
     if (block->mapped != 0) munmap(block->data, block->mapped);
     Vacate(block->data, block->size, block->mapped);
   } else {
-    ReleaseStorage(block->data, block->size, block->mapped);
+    ReleaseStorage(*block);
   }
   block->data = fresh.data;
   block->size = fresh.size;
@@ -172,20 +254,24 @@ unsigned char* MovePages(Block* block, std::size_t length) {
 
 // A mapped block grows or shrinks in place or moves by remapping (to a new place always when
 // `move`); what it gains past its old size is zero, as the system's new pages are, except bytes it
-// held before a shrink, cleared here.
+// held before a shrink, cleared here. A block keeps its mapping while it shrinks to no less than
+// half of it: a kept mapping handed to a block larger than needed then stays whole as the block
+// grows into it.
 bool Remap(Block* block, std::size_t size, bool move) {
-  std::size_t const length = MapLength(size);
+  std::size_t length = MapLength(size);
   if (move) {
     unsigned char* moved = MovePages(block, length);
     if (moved == nullptr) return false;
     block->data = moved;
     if (block->written > length) block->written = length;
-  } else if (length != block->mapped) {
+  } else if (length > block->mapped || 2 * length <= block->mapped) {
     void* moved = mremap(block->data, block->mapped, length, MREMAP_MAYMOVE);
     if (moved == MAP_FAILED) return false;
     block->data = static_cast<unsigned char*>(moved);
     // Pages given back come back zeroed.
     if (block->written > length) block->written = length;
+  } else {
+    length = block->mapped;
   }
   if (size > block->size) {
     std::size_t const dirty = block->written < size ? block->written : size;
@@ -211,7 +297,7 @@ BlockHandle NewBlockClear(std::size_t size) {
 
 bool DisposeBlock(BlockHandle block) {
   if (block == nullptr) return false;
-  ReleaseStorage(block->data, block->size, block->mapped);
+  ReleaseStorage(*block);
   delete block;
   return true;
 }
@@ -265,7 +351,23 @@ std::size_t AvailableMemory() {
   return std::size_t{1} << 30;
 }
 
-void SetMovingBlocks(bool on) { gMoving = on; }
+std::size_t KeptMemory() {
+  std::lock_guard<std::mutex> const hold(gKeptMutex);
+  return gKeptBytes;
+}
+
+void ReleaseKeptMemory() {
+  std::lock_guard<std::mutex> const hold(gKeptMutex);
+  for (std::size_t i = 0; i < gKeptCount; ++i) munmap(gKept[i].data, gKept[i].mapped);
+  gKeptCount = 0;
+  gKeptBytes = 0;
+}
+
+void SetMovingBlocks(bool on) {
+  gMoving = on;
+  // A place kept from before would be handed out again, which the moving mode must not do.
+  if (on) ReleaseKeptMemory();
+}
 bool MovingBlocks() { return gMoving; }
 void SetAllocationLimitForTests(std::size_t bytes) { gLimit = bytes; }
 void SetAvailableMemoryForTests(std::size_t bytes) { gAvailableOverride = bytes; }

@@ -1,7 +1,9 @@
 // Relocatable memory blocks: the allocator under TMemo and every growing table.
 //
 // A block keeps its bytes across a resize, is zero-filled when created and where it grows, and may
-// move whenever it is not pinned. In the moving mode (tests: ZUN_MOVING_BLOCKS=1) it really does move
+// move whenever it is not pinned. The memory of large blocks released lately is kept, up to
+// kKeptMemoryMost bytes, for the next large blocks (cleared before they get it): a document opened
+// after one closed, or an undo copy after the last, takes pages already faulted in. In the moving mode (tests: ZUN_MOVING_BLOCKS=1) it really does move
 // at every unpin and resize, and the bytes it leaves are filled with 0x55 (a large block's pages move
 // and their old range faults), so that an address kept across an unlock reads poison instead of
 // passing by luck; the last places left are not handed out again at once.
@@ -35,6 +37,12 @@ void DisposePointer(void* pointer);
 // What the machine can really give now: Linux overcommits, so a huge allocation "succeeds" and
 // fails later at first touch; callers that ask for "as much as possible" cap their request here.
 std::size_t AvailableMemory();
+
+// The bytes of released blocks' memory kept for the next large blocks; none in the moving mode.
+inline constexpr std::size_t kKeptMemoryMost = std::size_t{128} << 20;
+std::size_t KeptMemory();
+// Gives all of it back to the system.
+void ReleaseKeptMemory();
 
 void SetMovingBlocks(bool on);
 bool MovingBlocks();

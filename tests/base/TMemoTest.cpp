@@ -106,6 +106,77 @@ TEST(TMemo, LargeBlocksKeepTheirBytesAndClearWhatTheyGainAcrossResizes) {
   }
 }
 
+// The memory of a large block released is handed to the next large block: whatever the last one
+// wrote there, the new block must read zero everywhere, and so must what it gains as it grows over
+// the rest of that memory or past it, and a small block that grows large.
+TEST(Memory, ReusedLargeBlocksReadZeroWhereverTheLastOneWrote) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  struct Case {
+    const char* what;
+    std::size_t released, first, grown;
+  };
+  Case const cases[] = {
+      {"as large", 16 * kMiB, 16 * kMiB, 16 * kMiB},
+      {"smaller, then grown over the rest", 16 * kMiB, 9 * kMiB, 16 * kMiB - 1},
+      {"much smaller, then grown past the part it took", 16 * kMiB, 3 * kMiB, 12 * kMiB},
+      {"a small block grown large", 16 * kMiB, 100, 12 * kMiB + 3},
+      {"grown past the memory kept", 6 * kMiB, 5 * kMiB, 30 * kMiB},
+  };
+  bool const was = pf::MovingBlocks();
+  pf::SetMovingBlocks(false);
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    pf::ReleaseKeptMemory();
+    pf::BlockHandle old = pf::NewBlockClear(c.released);
+    ASSERT_NE(old, nullptr);
+    std::memset(pf::BlockAddress(old), 0xA5, c.released);
+    pf::DisposeBlock(old);
+    std::size_t const kept = pf::KeptMemory();
+    EXPECT_GE(kept, c.released) << "the released block's memory is kept";
+
+    pf::BlockHandle block = pf::NewBlockClear(c.first);
+    ASSERT_NE(block, nullptr);
+    auto* bytes = static_cast<unsigned char*>(pf::BlockAddress(block));
+    EXPECT_EQ(std::count(bytes, bytes + c.first, 0), static_cast<std::ptrdiff_t>(c.first)) << "new";
+    std::memset(bytes, 0x3C, c.first);
+    ASSERT_TRUE(pf::SetBlockSize(block, c.grown));
+    bytes = static_cast<unsigned char*>(pf::BlockAddress(block));
+    EXPECT_EQ(std::count(bytes, bytes + c.first, 0x3C), static_cast<std::ptrdiff_t>(c.first)) << "kept bytes";
+    EXPECT_EQ(std::count(bytes + c.first, bytes + c.grown, 0), static_cast<std::ptrdiff_t>(c.grown - c.first))
+        << "gained bytes";
+    EXPECT_LT(pf::KeptMemory(), kept) << "the kept memory served the new block";
+    pf::DisposeBlock(block);
+  }
+  pf::ReleaseKeptMemory();
+  pf::SetMovingBlocks(was);
+}
+
+// What is kept stays within its bound however much is released, a block larger than the bound goes
+// back to the system at once, and the moving mode, which must not hand a place out again, keeps
+// nothing.
+TEST(Memory, KeptMemoryStaysWithinItsBoundAndTheMovingModeKeepsNone) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  bool const was = pf::MovingBlocks();
+  pf::SetMovingBlocks(false);
+  pf::ReleaseKeptMemory();
+  for (int k = 0; k < 10; ++k) pf::DisposeBlock(pf::NewBlockClear(20 * kMiB + k));
+  EXPECT_GT(pf::KeptMemory(), 0u);
+  EXPECT_LE(pf::KeptMemory(), pf::kKeptMemoryMost);
+  std::size_t const kept = pf::KeptMemory();
+  pf::DisposeBlock(pf::NewBlockClear(pf::kKeptMemoryMost + 1));
+  EXPECT_EQ(pf::KeptMemory(), kept) << "a block beyond the bound neither kept nor making room";
+  pf::ReleaseKeptMemory();
+  EXPECT_EQ(pf::KeptMemory(), 0u);
+
+  pf::DisposeBlock(pf::NewBlockClear(3 * kMiB));
+  ASSERT_GT(pf::KeptMemory(), 0u);
+  pf::SetMovingBlocks(true);
+  EXPECT_EQ(pf::KeptMemory(), 0u) << "what was kept goes when the moving mode starts";
+  pf::DisposeBlock(pf::NewBlockClear(3 * kMiB));
+  EXPECT_EQ(pf::KeptMemory(), 0u);
+  pf::SetMovingBlocks(was);
+}
+
 TEST(TMemo, RefusedMemoryLeavesThingsAsTheyWere) {
   TMemo memo;
   {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "base/ZunFileFixture.h"
@@ -210,6 +211,49 @@ TEST_F(HistoriqueTest, ReplayRebuildsFromTheRecordAndDropsARecordThatFails) {
   EXPECT_FALSE(segment->HasHistorique());
   EXPECT_EQ(segment->ExecuteHistos(), 0);
   base.Unlock();
+}
+
+// Records small enough come in one transfer, larger ones point by point: each shape reads back as
+// written, and the same bytes cut short anywhere are refused.
+TEST_F(HistoriqueTest, RecordsOfEveryShapeReadBackAsWrittenAndRefuseBytesCutShort) {
+  struct Shape {
+    uint32_t points, params;
+  };
+  for (Shape const shape : {Shape{0, 0}, Shape{1, 0}, Shape{0, 8}, Shape{3, 2}, Shape{7, 1}, Shape{8, 0},
+                            Shape{Historique::kMaxPntC, Historique::kMaxParam}}) {
+    SCOPED_TRACE(testing::Message() << shape.points << " points, " << shape.params << " parameters");
+    uint32_t const room = Historique::Taille(shape.points, shape.params);
+    std::vector<double> storage(room / sizeof(double) + 1);
+    auto* record = reinterpret_cast<Historique*>(storage.data());
+    record->Init(300 + shape.points, shape.points, shape.params);
+    for (uint32_t k = 1; k <= shape.points; ++k) {
+      XPoint3 p(0.5 * k, -1.25 * k, 1e5 + k);
+      XVecteur3 v(k, 0.0, -2.0 * k);
+      PntC point;
+      point.Init(k % 2 != 0 ? ePntCVertex : ePntCIntersection, &p, 10 + k, -int32_t(k), 20 + k, int32_t(3 * k), &v,
+                 static_cast<unsigned char>(k % 2), static_cast<unsigned char>(k % 3 == 0));
+      ASSERT_EQ(record->SetPntC(point, k), 0);
+    }
+    for (uint32_t k = 1; k <= shape.params; ++k) ASSERT_EQ(record->SetParam(1.0 / (k + 2), k), 0);
+    zun::test::ZunFileFixture fixture;
+    std::string const bytes = fixture.Written([&](TZunFile& file) { EXPECT_EQ(record->Write(&file), 0); });
+    ASSERT_EQ(static_cast<int64_t>(bytes.size()), Historique::TailleDisque(shape.points, shape.params));
+
+    std::vector<double> again(storage.size());
+    auto* read = reinterpret_cast<Historique*>(again.data());
+    ASSERT_EQ(fixture.OpenOver(bytes), 0);
+    ASSERT_EQ(read->Read(&fixture.File(), room), 0);
+    EXPECT_EQ(fixture.File().Position(), static_cast<int64_t>(bytes.size()));
+    zun::test::ZunFileFixture output;
+    EXPECT_TRUE(output.Written([&](TZunFile& file) { EXPECT_EQ(read->Write(&file), 0); }) == bytes);
+
+    for (std::size_t const cut : {std::size_t{1}, std::size_t{12}, bytes.size() / 2, bytes.size() - 1}) {
+      if (cut >= bytes.size()) continue;
+      SCOPED_TRACE(cut);
+      ASSERT_EQ(fixture.OpenOver(bytes.substr(0, cut)), 0);
+      EXPECT_NE(read->Read(&fixture.File(), room), 0);
+    }
+  }
 }
 
 // A record goes to the file in one piece when the buffer has room for it and field by field when it

@@ -180,9 +180,12 @@ short BlocGeo::Read(TZunFile* file) {
   TakeCommonFields(fields);
   Modified();
   Take3DFields(fields);
-  for (int i = 0; i < 4; ++i) {
-    fields.Get(&fBas[i]);
-    fields.Get(&fHaut[i]);
+  // The corners, bottom and top in turn, checked once.
+  if (const unsigned char* corners = fields.Take(kDiskSize)) {
+    for (int i = 0; i < 4; ++i) {
+      zun::file_order::LoadTriple(corners + 48 * i, &fBas[i]);
+      zun::file_order::LoadTriple(corners + 48 * i + 24, &fHaut[i]);
+    }
   }
   return fields.Code();
 }
