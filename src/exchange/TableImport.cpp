@@ -92,13 +92,15 @@ void Rebuild(LayerLookup& lookup, LCalque* layers) {
   }
 }
 
-bool IsLayerNamed(LCalque* layers, uint32_t id, std::string_view name) {
+// Whether layer `id` bears the name; its state too when it does (the record is read anyway).
+bool IsLayerNamed(LCalque* layers, uint32_t id, std::string_view name, short* state = nullptr) {
   if (id == 0 || id > layers->GetNbElem()) return false;
   auto* layer = static_cast<ECalque*>(layers->GetElement(id));
   // Asked once per entity: the stored name is compared where it lies, without a string of its own.
   char buffer[zun::kNameBufferSize];
   buffer[0] = '\0';
   bool const same = !layer->IsDeleted() && std::string_view(layer->GetName(buffer)) == name;
+  if (same && state != nullptr) *state = layer->GetState();
   layers->Unlock();
   return same;
 }
@@ -256,17 +258,18 @@ void ODReadDimStyles(const kit::Database& db) {
     if (!style->erased) ODCreeZuNStyleCotation(*style, db);
 }
 
-uint32_t ODToZunLayer(const std::string& layerName) {
+uint32_t ODToZunLayer(const std::string& layerName, short* state) {
+  if (state != nullptr) *state = -1;
   LCalque* layers = gNewZunBDD != nullptr ? gNewZunBDD->GetListeCalque() : nullptr;
   if (layers == nullptr) return 1;
   std::string name = ToSystemText(layerName);
   if (name.size() >= zun::kNameFieldSize) name.resize(zun::kNameFieldSize - 1);
   LayerLookup& lookup = Layers();
   if (!lookup.built || lookup.list != layers || lookup.count != layers->GetNbElem()) Rebuild(lookup, layers);
-  else if (lookup.lastId != 0 && name == lookup.lastName && IsLayerNamed(layers, lookup.lastId, name))
+  else if (lookup.lastId != 0 && name == lookup.lastName && IsLayerNamed(layers, lookup.lastId, name, state))
     return lookup.lastId;
   const LayerLookup::Named* found = lookup.find(name);
-  if (found != nullptr && found->id != 0 && !IsLayerNamed(layers, found->id, name)) {
+  if (found != nullptr && found->id != 0 && !IsLayerNamed(layers, found->id, name, state)) {
     // The list changed under the same count: read it again.
     Rebuild(lookup, layers);
     found = lookup.find(name);
@@ -283,7 +286,7 @@ uint32_t ODToZunLayer(const std::string& layerName) {
   return 1;
 }
 
-uint32_t ODToZunLayer(const std::string& layerName, const kit::LayerRecord* record) {
+uint32_t ODToZunLayer(const std::string& layerName, const kit::LayerRecord* record, short* state) {
   LayerLookup const& lookup = Layers();
   const kit::Database* drawing = gConversion.drawing;
   if (record != nullptr && lookup.direct && drawing != nullptr && drawing->serial() == lookup.drawing &&
@@ -295,10 +298,10 @@ uint32_t ODToZunLayer(const std::string& layerName, const kit::LayerRecord* reco
       std::size_t const at = drawing->layers().positionOf(record);
       bool const its = at < lookup.byRecord.size() && at < records.size() && records[at].get() == record;
       uint32_t const id = its ? lookup.byRecord[at] : 0;
-      if (id != 0 && IsLayerNamed(layers, id, layerName)) return id;
+      if (id != 0 && IsLayerNamed(layers, id, layerName, state)) return id;
     }
   }
-  return ODToZunLayer(layerName);
+  return ODToZunLayer(layerName, state);
 }
 
 }  // namespace zun::exchange
