@@ -21,7 +21,17 @@ struct Rgb {
   uint8_t r = 0, g = 0, b = 0;
 };
 
-Rgb Components(const kit::Color& c) { return {c.red(), c.green(), c.blue()}; }
+// Asked for every entity, mostly of the colour the entity before it had.
+Rgb Components(const kit::Color& c) {
+  static kit::Color last;
+  static Rgb lastRgb;
+  static bool known = false;
+  if (known && c == last) return lastRgb;
+  known = true;
+  last = c;
+  lastRgb = {c.red(), c.green(), c.blue()};
+  return lastRgb;
+}
 
 // The record the walk found for the layer name of the entity it translates (see
 // ODHintLayerRecord): the name by its address, so that it answers for that entity's own name only.

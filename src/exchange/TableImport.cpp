@@ -1,5 +1,6 @@
 #include "exchange/TableImport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -148,25 +149,25 @@ short ODToZunExtremiteCotation(const std::string& name) {
 namespace {
 
 // The layer made of a drawing's layer record, 0 when none; `asItStands` is cleared when the
-// document's name for it is not the record's name.
-uint32_t MakeLayer(const kit::LayerRecord& record, char on, char frozen, char locked, bool* asItStands) {
+// document's name for it is not the record's name. `toCome`: the layers the run will make from
+// this one on, at most, which the emptied list takes room for at once.
+uint32_t MakeLayer(const kit::LayerRecord& record, char on, char frozen, char locked, bool* asItStands,
+                   std::size_t toCome = 1) {
   LCalque* layers = gNewZunBDD != nullptr ? gNewZunBDD->GetListeCalque() : nullptr;
   if (layers == nullptr) return 0;
   if (gInitCalques == 0) {
     layers->Vider();
     gInitCalques = 1;
+    if (toCome > 1)
+      layers->ReserverData(static_cast<uint32_t>(std::min<std::size_t>(toCome, UINT32_MAX / sizeof(ECalque))),
+                           sizeof(ECalque));
   }
   std::string const name = StoredName(ToSystemText(record.name));
   if (name != record.name) *asItStands = false;
-  uint32_t const id = layers->AddECalque(name.c_str());
-  if (id == 0) return 0;
-  auto* layer = static_cast<ECalque*>(layers->GetElement(id));
   short state = ECalque::kActif;
   if (on == 0) state = ECalque::kCache;
   else if (frozen != 0 || locked != 0) state = ECalque::kVisible;
-  layer->SetState(state);
-  layers->Unlock();
-  return id;
+  return layers->AddECalque(name.c_str(), state);
 }
 
 }  // namespace
@@ -187,12 +188,19 @@ void ODReadLayers(const kit::Database& db) {
   bool asItStands = gInitCalques == 0;
   const auto& records = db.layers().records();
   std::vector<uint32_t> byRecord(records.size(), 0);
+  // The records lie scattered over the kit's heap: they are asked for some layers ahead.
+  constexpr std::size_t kLayersAhead = 8;
   for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i + kLayersAhead < records.size()) {
+      const char* ahead = reinterpret_cast<const char*>(records[i + kLayersAhead].get());
+      for (std::size_t line = 0; line < 3; ++line) kit::PrefetchLine(ahead + 64 * line);
+    }
     const kit::LayerRecord& layer = *records[i];
     if (layer.erased) continue;
     // A layer record without its name is damaged: the kit refuses to open it.
     if (layer.name.empty()) throw kit::OdError(kit::ErrorCode::kInvalidInput, "a layer record without a name");
-    byRecord[i] = MakeLayer(layer, layer.isOff() ? 0 : 1, layer.isFrozen() ? 1 : 0, layer.isLocked() ? 1 : 0, &asItStands);
+    byRecord[i] = MakeLayer(layer, layer.isOff() ? 0 : 1, layer.isFrozen() ? 1 : 0, layer.isLocked() ? 1 : 0, &asItStands,
+                            records.size() - i);
   }
   LCalque* layers = gNewZunBDD != nullptr ? gNewZunBDD->GetListeCalque() : nullptr;
   if (!asItStands || layers == nullptr) return;
