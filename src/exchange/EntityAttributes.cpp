@@ -1,5 +1,6 @@
 #include "exchange/EntityAttributes.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -109,6 +110,25 @@ const std::string& EffectiveLayer(const kit::Entity& entity) {
 }
 
 short ODToZunColor(const kit::Entity& entity) {
+  // Most colours are indexes of the palette, the entity's own or its layer's: their entry is kept
+  // by the index, without the components or a look-up by them.
+  static std::array<short, 256> byIndex = [] {
+    std::array<short, 256> none;
+    none.fill(-1);
+    return none;
+  }();
+  const kit::Color* source = &entity.color;
+  bool const byLayer = entity.color.method == kit::ColorMethod::kByLayer ||
+                       (entity.color.method == kit::ColorMethod::kByBlock && !gConversion.inBlockReference);
+  if (byLayer) {
+    const kit::LayerRecord* layer = DrawingLayer(EffectiveLayer(entity));
+    source = layer != nullptr ? &layer->color : nullptr;
+  }
+  short* indexed = nullptr;
+  if (source != nullptr && source->method == kit::ColorMethod::kByACI && source->index >= 1 && source->index <= 255) {
+    indexed = &byIndex[static_cast<std::size_t>(source->index)];
+    if (*indexed >= 0) return *indexed;
+  }
   Rgb const c = Shown(entity);
   // A drawing's entities take few colours, often changing from one to the next: each colour's
   // nearest entry is looked for once, and the last one answered again without a look at the table.
@@ -116,10 +136,14 @@ short ODToZunColor(const kit::Entity& entity) {
   static uint32_t lastKey = UINT32_MAX;
   static short lastIndex = 0;
   uint32_t const key = uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
-  if (key == lastKey) return lastIndex;
+  if (key == lastKey) {
+    if (indexed != nullptr) *indexed = lastIndex;
+    return lastIndex;
+  }
   if (auto const it = nearest.find(key); it != nearest.end()) {
     lastKey = key;
     lastIndex = it->second;
+    if (indexed != nullptr) *indexed = it->second;
     return it->second;
   }
   RGBColor const wide{static_cast<uint16_t>(c.r * 257), static_cast<uint16_t>(c.g * 257),
@@ -130,6 +154,7 @@ short ODToZunColor(const kit::Entity& entity) {
     nearest.emplace(key, index);
     lastKey = key;
     lastIndex = index;
+    if (indexed != nullptr) *indexed = index;
   }
   return index;
 }
