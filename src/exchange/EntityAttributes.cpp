@@ -50,15 +50,23 @@ LayerHint gLayerHint;
 const kit::LayerRecord* DrawingLayer(const std::string& layerName) {
   const kit::Database* db = gConversion.drawing;
   if (db == nullptr) return nullptr;
-  // The walk's own find, a few entities back, in a drawing that does not change while it is walked.
-  if (gLayerHint.name == &layerName && gLayerHint.drawing == db && gLayerHint.serial == db->serial())
-    return gLayerHint.record;
   struct Last {
     uint64_t drawing = 0;
     std::string name;
     const kit::LayerRecord* record = nullptr;
   };
   static Last last;
+  // The walk's own find, a few entities back, in a drawing that does not change while it is walked.
+  // It becomes the last one found: the members of a block that the entity draws are often on its
+  // layer.
+  if (gLayerHint.name == &layerName && gLayerHint.drawing == db && gLayerHint.serial == db->serial()) {
+    if (gLayerHint.record != nullptr && gLayerHint.record != last.record) {
+      last.drawing = db->serial();
+      last.name = layerName;
+      last.record = gLayerHint.record;
+    }
+    return gLayerHint.record;
+  }
   if (last.record != nullptr && last.drawing == db->serial() && last.name == layerName && !last.record->erased &&
       kit::EqualNoCase(last.record->name, layerName))
     return last.record;
