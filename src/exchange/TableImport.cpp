@@ -98,9 +98,17 @@ bool IsLayerNamed(LCalque* layers, uint32_t id, std::string_view name, short* st
   if (id == 0 || id > layers->GetNbElem()) return false;
   auto* layer = static_cast<ECalque*>(layers->GetElement(id));
   // Asked once per entity: the stored name is compared where it lies, without a string of its own.
+  // A stored name is at most kNameFieldSize - 1 bytes, ended by a NUL: it is the name when the
+  // name's bytes, none of them NUL, come first and the stored text ends there. Measuring the name
+  // just copied cost as much as the rest of the look-up.
   char buffer[zun::kNameBufferSize];
   buffer[0] = '\0';
-  bool const same = !layer->IsDeleted() && std::string_view(layer->GetName(buffer)) == name;
+  bool same = false;
+  if (!layer->IsDeleted() && name.size() < zun::kNameFieldSize) {
+    layer->GetName(buffer);
+    same = std::memcmp(buffer, name.data(), name.size()) == 0 && buffer[name.size()] == '\0' &&
+           std::memchr(name.data(), '\0', name.size()) == nullptr;
+  }
   if (same && state != nullptr) *state = layer->GetState();
   layers->Unlock();
   return same;
