@@ -186,9 +186,15 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
 
 void DbDumper::reckonBudget() {
   uint64_t stored = 0;
+  // Every entity of the drawing is looked at, scattered over the heap: each some entities ahead.
   if (db_ != nullptr)
-    for (const auto& record : db_->blocks().records())
-      for (const auto& entity : record->entities) stored += WalkCost(*entity);
+    for (const auto& record : db_->blocks().records()) {
+      auto const& entities = record->entities;
+      for (std::size_t k = 0; k < entities.size(); ++k) {
+        if (k + kLookAhead < entities.size()) kit::PrefetchLine(entities[k + kLookAhead].get());
+        stored += WalkCost(*entities[k]);
+      }
+    }
   stored_ = stored;
   budget_ = allowance_ = kReferencedEntitiesFloor + kReferencedEntitiesPerStored * stored;
   budgetKnown_ = true;
