@@ -74,9 +74,9 @@ XPoint3 W(const XPoint3& p) {
 }
 
 short TraiterLine(const kit::Point3& start, const kit::Point3& end, const XVecteur3& extrusion, double thickness,
-                  short layer, short colour, short lineStyle) {
+                  short layer, short colour, short lineStyle, short layerState) {
   XPoint3 const W1 = W(ToModel(start)), W2 = W(ToModel(end));
-  if (thickness == 0) return ImportercLine(W1, W2, layer, colour, lineStyle);
+  if (thickness == 0) return ImportercLine(W1, W2, layer, colour, lineStyle, layerState);
   uint32_t const group = CommencerGroupeOd();
   XVecteur3 E = extrusion;
   E.Normer(thickness * gAcadToZunUnits);

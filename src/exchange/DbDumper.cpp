@@ -1,6 +1,7 @@
 #include "exchange/DbDumper.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -125,8 +126,18 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
   if (gNewZunBDD != nullptr && !entities.empty())
     gNewZunBDD->ReserverData(static_cast<uint32_t>(std::min<std::size_t>(entities.size(), UINT32_MAX / sizeof(Segment3))),
                              sizeof(Segment3));
+  // What was found half the look-ahead back for the entities to come, by their place modulo the
+  // look-ahead's half: the translation takes it instead of finding it again. The drawing does not
+  // change while it is walked.
+  struct Found {
+    const kit::Entity* entity = nullptr;
+    const kit::LayerRecord* layer = nullptr;
+    const kit::BlockRecord* block = nullptr;
+  };
+  std::array<Found, kLookAhead / 2> found{};
   for (std::size_t i = 0; i < entities.size(); ++i) {
     if (!goOn()) break;
+    Found const mine = found[i % found.size()];
     // The entities lie scattered over the heap: each is asked for twice as far ahead, so that the
     // names read for the look-ups' slots are at hand when their turn comes.
     if (i + 2 * kLookAhead < entities.size()) PrefetchRecord(entities[i + 2 * kLookAhead].get());
@@ -140,23 +151,50 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
     // reference's block for its first entities.
     if (i + kLookAhead / 2 < entities.size()) {
       const kit::Entity& ahead = *entities[i + kLookAhead / 2];
-      if (const kit::LayerRecord* layer = db.layers().find(ahead.layer)) PrefetchRecord(layer);
+      Found& next = found[(i + kLookAhead / 2) % found.size()];
+      next = Found{&ahead, db.layers().find(ahead.layer), nullptr};
+      if (next.layer != nullptr) PrefetchRecord(next.layer);
       if (ahead.kind == kit::Kind::kBlockReference) {
-        const kit::BlockRecord* block = db.blocks().find(static_cast<const kit::BlockReference&>(ahead).blockName);
-        if (block != nullptr) PrefetchRecord(block);
+        next.block = db.blocks().find(static_cast<const kit::BlockReference&>(ahead).blockName);
+        if (next.block != nullptr) PrefetchRecord(next.block);
       }
     }
     const kit::Entity& entity = *entities[i];
-    if (!entity.erased) dumpEntity(entity, indent + 2);
+    if (entity.erased) continue;
+    if (mine.entity != &entity) {
+      dumpEntity(entity, indent + 2);
+      continue;
+    }
+    // Cleared on every way out, a kit error's too.
+    struct Hint {
+      Hint(DbDumper& d, const Found& f) : dumper(d) {
+        ODHintLayerRecord(f.entity, f.layer);
+        dumper.hintedReference_ = f.entity;
+        dumper.hintedBlock_ = f.block;
+      }
+      ~Hint() {
+        ODHintLayerRecord(nullptr, nullptr);
+        dumper.hintedReference_ = nullptr;
+        dumper.hintedBlock_ = nullptr;
+      }
+      DbDumper& dumper;
+    } const hint(*this, mine);
+    dumpEntity(entity, indent + 2);
   }
   blocks_.clear();
 }
 
 void DbDumper::reckonBudget() {
   uint64_t stored = 0;
+  // Every entity of the drawing is looked at, scattered over the heap: each some entities ahead.
   if (db_ != nullptr)
-    for (const auto& record : db_->blocks().records())
-      for (const auto& entity : record->entities) stored += WalkCost(*entity);
+    for (const auto& record : db_->blocks().records()) {
+      auto const& entities = record->entities;
+      for (std::size_t k = 0; k < entities.size(); ++k) {
+        if (k + kLookAhead < entities.size()) kit::PrefetchLine(entities[k + kLookAhead].get());
+        stored += WalkCost(*entities[k]);
+      }
+    }
   stored_ = stored;
   budget_ = allowance_ = kReferencedEntitiesFloor + kReferencedEntitiesPerStored * stored;
   budgetKnown_ = true;
@@ -220,7 +258,9 @@ void DbDumper::dumpEntity(const kit::Entity& entity, int indent) {
 
 void DbDumper::explode(const kit::BlockReference& reference, int indent) {
   short const layer = ODToZunLayer(reference), colour = ODToZunColor(reference);
-  const kit::BlockRecord* block = db_ != nullptr ? db_->blocks().find(reference.blockName) : nullptr;
+  const kit::BlockRecord* block = nullptr;
+  if (&reference == hintedReference_) block = hintedBlock_;
+  else if (db_ != nullptr) block = db_->blocks().find(reference.blockName);
   if (block == nullptr) {
     if (gConversion.report != nullptr) ++gConversion.report->referencesLeftOut;
     ZunPrintf("Block reference %llX names no block \"%s\": skipped", static_cast<unsigned long long>(reference.handle),

@@ -44,6 +44,9 @@ class DbDumper {
   bool budgetKnown_ = false;
   void reckonBudget();
   bool stopped_ = false;
+  // The model-space reference being translated and its block, as the walk found it ahead.
+  const kit::Entity* hintedReference_ = nullptr;
+  const kit::BlockRecord* hintedBlock_ = nullptr;
   // Calls of goOn since it last looked at the keys.
   uint32_t sinceKeys_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "exchange/EntityAttributes.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,7 +22,27 @@ struct Rgb {
   uint8_t r = 0, g = 0, b = 0;
 };
 
-Rgb Components(const kit::Color& c) { return {c.red(), c.green(), c.blue()}; }
+// Asked for every entity, mostly of the colour the entity before it had.
+Rgb Components(const kit::Color& c) {
+  static kit::Color last;
+  static Rgb lastRgb;
+  static bool known = false;
+  if (known && c == last) return lastRgb;
+  known = true;
+  last = c;
+  lastRgb = {c.red(), c.green(), c.blue()};
+  return lastRgb;
+}
+
+// The record the walk found for the layer name of the entity it translates (see
+// ODHintLayerRecord): the name by its address, so that it answers for that entity's own name only.
+struct LayerHint {
+  const std::string* name = nullptr;
+  const kit::Database* drawing = nullptr;
+  uint64_t serial = 0;
+  const kit::LayerRecord* record = nullptr;
+};
+LayerHint gLayerHint;
 
 // The drawing's layer of that name. An entity's colour and its linetype both ask for its layer,
 // and entities come in runs on one layer: the record found last is answered again while it still
@@ -35,6 +56,17 @@ const kit::LayerRecord* DrawingLayer(const std::string& layerName) {
     const kit::LayerRecord* record = nullptr;
   };
   static Last last;
+  // The walk's own find, a few entities back, in a drawing that does not change while it is walked.
+  // It becomes the last one found: the members of a block that the entity draws are often on its
+  // layer.
+  if (gLayerHint.name == &layerName && gLayerHint.drawing == db && gLayerHint.serial == db->serial()) {
+    if (gLayerHint.record != nullptr && gLayerHint.record != last.record) {
+      last.drawing = db->serial();
+      last.name = layerName;
+      last.record = gLayerHint.record;
+    }
+    return gLayerHint.record;
+  }
   if (last.record != nullptr && last.drawing == db->serial() && last.name == layerName && !last.record->erased &&
       kit::EqualNoCase(last.record->name, layerName))
     return last.record;
@@ -86,17 +118,52 @@ const std::string& EffectiveLayer(const kit::Entity& entity) {
 }
 
 short ODToZunColor(const kit::Entity& entity) {
+  // Most colours are indexes of the palette, the entity's own or its layer's: their entry is kept
+  // by the index, without the components or a look-up by them.
+  static std::array<short, 256> byIndex = [] {
+    std::array<short, 256> none;
+    none.fill(-1);
+    return none;
+  }();
+  const kit::Color* source = &entity.color;
+  bool const byLayer = entity.color.method == kit::ColorMethod::kByLayer ||
+                       (entity.color.method == kit::ColorMethod::kByBlock && !gConversion.inBlockReference);
+  if (byLayer) {
+    const kit::LayerRecord* layer = DrawingLayer(EffectiveLayer(entity));
+    source = layer != nullptr ? &layer->color : nullptr;
+  }
+  short* indexed = nullptr;
+  if (source != nullptr && source->method == kit::ColorMethod::kByACI && source->index >= 1 && source->index <= 255) {
+    indexed = &byIndex[static_cast<std::size_t>(source->index)];
+    if (*indexed >= 0) return *indexed;
+  }
   Rgb const c = Shown(entity);
   // A drawing's entities take few colours, often changing from one to the next: each colour's
-  // nearest entry is looked for once.
+  // nearest entry is looked for once, and the last one answered again without a look at the table.
   static std::unordered_map<uint32_t, short> nearest;
+  static uint32_t lastKey = UINT32_MAX;
+  static short lastIndex = 0;
   uint32_t const key = uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
-  if (auto const it = nearest.find(key); it != nearest.end()) return it->second;
+  if (key == lastKey) {
+    if (indexed != nullptr) *indexed = lastIndex;
+    return lastIndex;
+  }
+  if (auto const it = nearest.find(key); it != nearest.end()) {
+    lastKey = key;
+    lastIndex = it->second;
+    if (indexed != nullptr) *indexed = it->second;
+    return it->second;
+  }
   RGBColor const wide{static_cast<uint16_t>(c.r * 257), static_cast<uint16_t>(c.g * 257),
                       static_cast<uint16_t>(c.b * 257)};
   short const index = HVColor2Index(&wide, kIndexedColourTable);
   // The answer without a colour table (255 for every colour) is not kept.
-  if (index != 255) nearest.emplace(key, index);
+  if (index != 255) {
+    nearest.emplace(key, index);
+    lastKey = key;
+    lastIndex = index;
+    if (indexed != nullptr) *indexed = index;
+  }
   return index;
 }
 
@@ -110,23 +177,41 @@ short ODToZunLineStyle(const kit::Entity& entity) {
     linetype = &layer->linetype;
   }
   // Asked for every entity: the table by name, made once. The names in it are ASCII, which the
-  // system's text holds as it is: a name is converted only when it is not.
+  // system's text holds as it is: a name is converted only when it is not. Entities come in runs
+  // of one linetype: the name answered last is answered again without a look at the table.
   static const std::unordered_map<std::string_view, short> styles = [] {
     std::unordered_map<std::string_view, short> byName;
     for (const auto& l : kLineStyles) byName.emplace(l.name, l.style);
     return byName;
   }();
+  static std::string lastName;
+  static short lastStyle = -1;
+  if (lastStyle >= 0 && *linetype == lastName) return lastStyle;
   bool ascii = true;
   for (char const c : *linetype) ascii &= static_cast<unsigned char>(c) < 0x80;
   std::string converted;
   if (!ascii) converted = ToSystemText(*linetype);
   auto const it = styles.find(ascii ? std::string_view(*linetype) : std::string_view(converted));
-  return it != styles.end() ? it->second : 0;
+  short const style = it != styles.end() ? it->second : 0;
+  lastName = *linetype;
+  lastStyle = style;
+  return style;
 }
 
-short ODToZunLayer(const kit::Entity& entity) {
+short ODToZunLayer(const kit::Entity& entity) { return ODToZunLayer(entity, nullptr); }
+
+short ODToZunLayer(const kit::Entity& entity, short* state) {
   const std::string& layer = EffectiveLayer(entity);
-  return static_cast<short>(ODToZunLayer(layer, DrawingLayer(layer)));
+  return static_cast<short>(ODToZunLayer(layer, DrawingLayer(layer), state));
+}
+
+void ODHintLayerRecord(const kit::Entity* entity, const kit::LayerRecord* record) {
+  const kit::Database* db = gConversion.drawing;
+  if (entity == nullptr || db == nullptr) {
+    gLayerHint = LayerHint{};
+    return;
+  }
+  gLayerHint = LayerHint{&entity->layer, db, db->serial(), record};
 }
 
 void ODEnterBlockReference(const kit::Entity& reference) {

@@ -116,8 +116,9 @@ ZUN_DUMPER(OdDbLine, {
     kit::Entity::Plane const plane = line.plane();
     n = kit::Cross(plane.xAxis, plane.yAxis);
   }
-  short const layer = ODToZunLayer(e), colour = ODToZunColor(e), style = ODToZunLineStyle(e);
-  TraiterLine(line.start, line.end, XVecteur3(n.x, n.y, n.z), line.thickness, layer, colour, style);
+  short layerState = -1;
+  short const layer = ODToZunLayer(e, &layerState), colour = ODToZunColor(e), style = ODToZunLineStyle(e);
+  TraiterLine(line.start, line.end, XVecteur3(n.x, n.y, n.z), line.thickness, layer, colour, style, layerState);
 })
 ZUN_DUMPER(OdDbMInsertBlock, (void)indent; TraiterInsert(As<kit::BlockReference>(e)))
 ZUN_DUMPER(OdDbMText, (void)indent; TraiterMText(As<kit::MText>(e)))

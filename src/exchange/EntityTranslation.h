@@ -14,8 +14,9 @@
 namespace zun::exchange {
 
 // Curves, solids and points.
+// `layerState` as ImportercLine takes it.
 short TraiterLine(const kit::Point3& start, const kit::Point3& end, const XVecteur3& extrusion, double thickness,
-                  short layer, short colour, short lineStyle);
+                  short layer, short colour, short lineStyle, short layerState = -1);
 short TraiterArc(const kit::Arc& arc);
 short TraiterCercle(const kit::Circle& circle);
 short TraiterPolyLine(const kit::LwPolyline& polyline);

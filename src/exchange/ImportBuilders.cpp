@@ -76,7 +76,8 @@ void ECSToWCS(const XPoint3& in, XPoint3& out) {
   if (gMatAcadActive != 0) gMat4Acad.Transforme(&out, 1);
 }
 
-short ImportercLine(const XPoint3& p1, const XPoint3& p2, short layer, short colour, short lineStyle) {
+short ImportercLine(const XPoint3& p1, const XPoint3& p2, short layer, short colour, short lineStyle,
+                    short layerState) {
   if (gNewZunBDD == nullptr) return -1;
   PreferenceDoc* prefs = Params();
   auto* segment = Reserve<Segment3>(prefs != nullptr ? prefs->fSegParam : nullptr);
@@ -84,7 +85,8 @@ short ImportercLine(const XPoint3& p1, const XPoint3& p2, short layer, short col
   segment->SetPt1(&p1);
   segment->SetPt2(&p2);
   segment->SetCouleur(static_cast<uint32_t>(colour));
-  segment->SetCalque(static_cast<uint32_t>(layer));
+  if (layerState >= 0) segment->SetCalque(static_cast<uint32_t>(layer), layerState);
+  else segment->SetCalque(static_cast<uint32_t>(layer));
   segment->SetTexture(static_cast<uint32_t>(lineStyle));
   return AddIfCoherent(segment, segment->IsCoherent(), 0);
 }

@@ -18,7 +18,10 @@ extern std::array<uint32_t, 12> gNbRead;
 void ECSToWCS(const XPoint3& in, XPoint3& out);
 
 // Each answers 0 when the element was added or dropped as incoherent, -1 when there is no room.
-short ImportercLine(const XPoint3& p1, const XPoint3& p2, short layer, short colour, short lineStyle);
+// `layerState`: the layer's state as the caller has just read it with the layer (see ODToZunLayer),
+// -1 to have it read.
+short ImportercLine(const XPoint3& p1, const XPoint3& p2, short layer, short colour, short lineStyle,
+                    short layerState = -1);
 short ImportercArc3(const XPoint3& start, const XPoint3& end, const XPoint3& middle, unsigned char fullCircle,
                     short layer, short colour, short lineStyle);
 // A full circle built by the circle's own construction from its plane normal, centre and radius.

@@ -1,5 +1,6 @@
 #include "exchange/TableImport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -92,13 +93,23 @@ void Rebuild(LayerLookup& lookup, LCalque* layers) {
   }
 }
 
-bool IsLayerNamed(LCalque* layers, uint32_t id, std::string_view name) {
+// Whether layer `id` bears the name; its state too when it does (the record is read anyway).
+bool IsLayerNamed(LCalque* layers, uint32_t id, std::string_view name, short* state = nullptr) {
   if (id == 0 || id > layers->GetNbElem()) return false;
   auto* layer = static_cast<ECalque*>(layers->GetElement(id));
   // Asked once per entity: the stored name is compared where it lies, without a string of its own.
+  // A stored name is at most kNameFieldSize - 1 bytes, ended by a NUL: it is the name when the
+  // name's bytes, none of them NUL, come first and the stored text ends there. Measuring the name
+  // just copied cost as much as the rest of the look-up.
   char buffer[zun::kNameBufferSize];
   buffer[0] = '\0';
-  bool const same = !layer->IsDeleted() && std::string_view(layer->GetName(buffer)) == name;
+  bool same = false;
+  if (!layer->IsDeleted() && name.size() < zun::kNameFieldSize) {
+    layer->GetName(buffer);
+    same = std::memcmp(buffer, name.data(), name.size()) == 0 && buffer[name.size()] == '\0' &&
+           std::memchr(name.data(), '\0', name.size()) == nullptr;
+  }
+  if (same && state != nullptr) *state = layer->GetState();
   layers->Unlock();
   return same;
 }
@@ -146,25 +157,25 @@ short ODToZunExtremiteCotation(const std::string& name) {
 namespace {
 
 // The layer made of a drawing's layer record, 0 when none; `asItStands` is cleared when the
-// document's name for it is not the record's name.
-uint32_t MakeLayer(const kit::LayerRecord& record, char on, char frozen, char locked, bool* asItStands) {
+// document's name for it is not the record's name. `toCome`: the layers the run will make from
+// this one on, at most, which the emptied list takes room for at once.
+uint32_t MakeLayer(const kit::LayerRecord& record, char on, char frozen, char locked, bool* asItStands,
+                   std::size_t toCome = 1) {
   LCalque* layers = gNewZunBDD != nullptr ? gNewZunBDD->GetListeCalque() : nullptr;
   if (layers == nullptr) return 0;
   if (gInitCalques == 0) {
     layers->Vider();
     gInitCalques = 1;
+    if (toCome > 1)
+      layers->ReserverData(static_cast<uint32_t>(std::min<std::size_t>(toCome, UINT32_MAX / sizeof(ECalque))),
+                           sizeof(ECalque));
   }
   std::string const name = StoredName(ToSystemText(record.name));
   if (name != record.name) *asItStands = false;
-  uint32_t const id = layers->AddECalque(name.c_str());
-  if (id == 0) return 0;
-  auto* layer = static_cast<ECalque*>(layers->GetElement(id));
   short state = ECalque::kActif;
   if (on == 0) state = ECalque::kCache;
   else if (frozen != 0 || locked != 0) state = ECalque::kVisible;
-  layer->SetState(state);
-  layers->Unlock();
-  return id;
+  return layers->AddECalque(name.c_str(), state);
 }
 
 }  // namespace
@@ -185,12 +196,19 @@ void ODReadLayers(const kit::Database& db) {
   bool asItStands = gInitCalques == 0;
   const auto& records = db.layers().records();
   std::vector<uint32_t> byRecord(records.size(), 0);
+  // The records lie scattered over the kit's heap: they are asked for some layers ahead.
+  constexpr std::size_t kLayersAhead = 8;
   for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i + kLayersAhead < records.size()) {
+      const char* ahead = reinterpret_cast<const char*>(records[i + kLayersAhead].get());
+      for (std::size_t line = 0; line < 3; ++line) kit::PrefetchLine(ahead + 64 * line);
+    }
     const kit::LayerRecord& layer = *records[i];
     if (layer.erased) continue;
     // A layer record without its name is damaged: the kit refuses to open it.
     if (layer.name.empty()) throw kit::OdError(kit::ErrorCode::kInvalidInput, "a layer record without a name");
-    byRecord[i] = MakeLayer(layer, layer.isOff() ? 0 : 1, layer.isFrozen() ? 1 : 0, layer.isLocked() ? 1 : 0, &asItStands);
+    byRecord[i] = MakeLayer(layer, layer.isOff() ? 0 : 1, layer.isFrozen() ? 1 : 0, layer.isLocked() ? 1 : 0, &asItStands,
+                            records.size() - i);
   }
   LCalque* layers = gNewZunBDD != nullptr ? gNewZunBDD->GetListeCalque() : nullptr;
   if (!asItStands || layers == nullptr) return;
@@ -256,17 +274,18 @@ void ODReadDimStyles(const kit::Database& db) {
     if (!style->erased) ODCreeZuNStyleCotation(*style, db);
 }
 
-uint32_t ODToZunLayer(const std::string& layerName) {
+uint32_t ODToZunLayer(const std::string& layerName, short* state) {
+  if (state != nullptr) *state = -1;
   LCalque* layers = gNewZunBDD != nullptr ? gNewZunBDD->GetListeCalque() : nullptr;
   if (layers == nullptr) return 1;
   std::string name = ToSystemText(layerName);
   if (name.size() >= zun::kNameFieldSize) name.resize(zun::kNameFieldSize - 1);
   LayerLookup& lookup = Layers();
   if (!lookup.built || lookup.list != layers || lookup.count != layers->GetNbElem()) Rebuild(lookup, layers);
-  else if (lookup.lastId != 0 && name == lookup.lastName && IsLayerNamed(layers, lookup.lastId, name))
+  else if (lookup.lastId != 0 && name == lookup.lastName && IsLayerNamed(layers, lookup.lastId, name, state))
     return lookup.lastId;
   const LayerLookup::Named* found = lookup.find(name);
-  if (found != nullptr && found->id != 0 && !IsLayerNamed(layers, found->id, name)) {
+  if (found != nullptr && found->id != 0 && !IsLayerNamed(layers, found->id, name, state)) {
     // The list changed under the same count: read it again.
     Rebuild(lookup, layers);
     found = lookup.find(name);
@@ -283,7 +302,7 @@ uint32_t ODToZunLayer(const std::string& layerName) {
   return 1;
 }
 
-uint32_t ODToZunLayer(const std::string& layerName, const kit::LayerRecord* record) {
+uint32_t ODToZunLayer(const std::string& layerName, const kit::LayerRecord* record, short* state) {
   LayerLookup const& lookup = Layers();
   const kit::Database* drawing = gConversion.drawing;
   if (record != nullptr && lookup.direct && drawing != nullptr && drawing->serial() == lookup.drawing &&
@@ -295,10 +314,10 @@ uint32_t ODToZunLayer(const std::string& layerName, const kit::LayerRecord* reco
       std::size_t const at = drawing->layers().positionOf(record);
       bool const its = at < lookup.byRecord.size() && at < records.size() && records[at].get() == record;
       uint32_t const id = its ? lookup.byRecord[at] : 0;
-      if (id != 0 && IsLayerNamed(layers, id, layerName)) return id;
+      if (id != 0 && IsLayerNamed(layers, id, layerName, state)) return id;
     }
   }
-  return ODToZunLayer(layerName);
+  return ODToZunLayer(layerName, state);
 }
 
 }  // namespace zun::exchange

@@ -39,10 +39,12 @@ std::string ShortenFontName(const std::string& name);
 // "Times" when that is empty too (or when there is no style).
 std::string FontNameOf(const kit::TextStyleRecord* style);
 // The document layer of a drawing's layer name, compared as the layer stores it (cut to 31
-// characters); layer 1 with a log line when the document has no such layer.
-uint32_t ODToZunLayer(const std::string& layerName);
+// characters); layer 1 with a log line when the document has no such layer. With `state`, the
+// layer's state (ECalque::GetState) as read from its record to check its name, or -1 when it was
+// not read.
+uint32_t ODToZunLayer(const std::string& layerName, short* state = nullptr);
 // The same for a name the caller has found in the drawing's layer table (`record`, or nullptr):
 // the answer is found by the record when it can be.
-uint32_t ODToZunLayer(const std::string& layerName, const kit::LayerRecord* record);
+uint32_t ODToZunLayer(const std::string& layerName, const kit::LayerRecord* record, short* state = nullptr);
 
 }  // namespace zun::exchange

@@ -348,6 +348,16 @@ void ElemBase::SetCalque(uint32_t layer) {
   UpdateCalque();
 }
 
+void ElemBase::SetCalque(uint32_t layer, short state) {
+  if (fIDPere != 0) {
+    SetCalque(layer);
+    return;
+  }
+  TEST_STOP(layer == 0);
+  fCalque = static_cast<uint16_t>(layer);
+  ApplyLayerState(state);
+}
+
 void ElemBase::UpdateCalque() {
   short state = ECalque::kActif;
   if (LCalque* layers = fBase != nullptr ? fBase->GetListeCalque() : nullptr) {
@@ -355,6 +365,10 @@ void ElemBase::UpdateCalque() {
     if (auto* layer = static_cast<ECalque*>(layers->GetElement(GetCalque()))) state = layer->GetState();
     if (!wasLocked) layers->Unlock();
   }
+  ApplyLayerState(state);
+}
+
+void ElemBase::ApplyLayerState(short state) {
   switch (state) {
     case ECalque::kCache:
       FlagOFF(kElemLayerVisible | kElemSelectable | kElemSelected);

@@ -236,6 +236,9 @@ class ElemBase : public ElemListe {
 
   // ---- layer and drawings
   void SetCalque(uint32_t layer);
+  // The same with the layer's state (ECalque::GetState) that the caller has just read from the
+  // layer record: not read again. An element with a father, whose layer is its father's, reads it.
+  void SetCalque(uint32_t layer, short state);
   void UpdateCalque();
   DFlag GetDrawingFlag() const;
   void SetDrawingFlag(uint16_t drawing, unsigned char on);
@@ -557,6 +560,8 @@ class ElemBase : public ElemListe {
   short NearestPointNumber(XPoint3 const& p, short first, short last, double limit) const;
 
  private:
+  // The visibility and selectability flags of a layer in that state.
+  void ApplyLayerState(short state);
   void TellExtentIndex();
   // HeadOfRecord for an element flagged with a construction record.
   RecordHead HeadWithHistorique();

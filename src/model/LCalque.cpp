@@ -234,12 +234,12 @@ short EReglageCalque::Read(TZunFile* file) {
 // ---------------------------------------------------------------------------------------------
 // LCalque
 
-uint32_t LCalque::AddECalque(const char* name) {
+uint32_t LCalque::AddECalque(const char* name, short state) {
   void* room = GetNouveau(sizeof(ECalque));
   uint32_t id = 0;
   if (room != nullptr) {
     auto* layer = new (room) ECalque;
-    layer->IECalque(name, ECalque::kActif);
+    layer->IECalque(name, state);
     id = AjouterNouveau();
   }
   Unlock();

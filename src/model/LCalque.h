@@ -123,8 +123,8 @@ class LCalque : public ListeTrier {
  public:
   LCalque() = default;
 
-  // A new active layer; its id, 0 when there is no room.
-  uint32_t AddECalque(const char* name);
+  // A new layer, active unless told otherwise; its id, 0 when there is no room.
+  uint32_t AddECalque(const char* name, short state = ECalque::kActif);
   // The first layer of the same name, or a copy of the layer (name and state); 0 when no room.
   uint32_t AddElem(ECalque* layer);
   uint32_t DialAdd(TZunDoc* doc) override;

@@ -184,6 +184,11 @@ TEST(EntityLayers, FoundThroughTheDrawingsRecordAsByTheStoredName) {
       {"a name cut onto another",
        {{cut + "XXXXXXXXX", false}, {cut, false}},
        {{cut, 2}, {cut + "XXXXXXXXX", 2}, {"0", 1}}},
+      // The document stores a name up to its first NUL: the name with the NUL is not the stored one.
+      {"a name with a NUL", {{std::string("N\0X", 3), false}}, {{std::string("N\0X", 3), 1}, {"N", 2}, {"0", 1}}},
+      {"names of the field's length and one less",
+       {{std::string(32, 'Q'), false}, {std::string(30, 'R'), false}},
+       {{std::string(31, 'Q'), 2}, {std::string(32, 'Q'), 2}, {std::string(30, 'R'), 3}, {std::string(29, 'R'), 1}}},
   };
   for (const Drawing& d : drawings) {
     auto db = kit::Database::NewDrawing();

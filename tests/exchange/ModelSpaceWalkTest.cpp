@@ -16,6 +16,7 @@
 #include "model/Groupe.h"
 #include "base/FourCC.h"
 #include "database/KbArret.h"
+#include "drawing/DessinSystem.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyState.h"
 #include "platform/Ticks.h"
@@ -353,5 +354,95 @@ TEST_F(ModelSpaceWalk, CirclesInAReferenceKeepAPlaneAlsoWhenItIsFlattened) {
     ASSERT_NE(made, nullptr) << c.what;
     EXPECT_LT((made->GetNormal(0) - c.normal).Norme(), 1e-9) << c.what;
     EXPECT_NEAR(made->GetRayon(), 100, 1e-6) << c.what;
+  }
+}
+
+// The walk finds each entity's layer and block some entities ahead and hands them to the
+// entity's translation, and the attributes of a run are answered from what the last entity
+// gave: neither may give an entity what another one named. A long run whose layers, colours,
+// linetypes and blocks change from one entity to the next, with erased entities in between
+// (which shift the run against the look-ahead), a layer the document lacks, and references whose
+// members on layer "0" take the reference's layer.
+TEST_F(ModelSpaceWalk, EveryEntityOfALongRunTakesItsOwnLayerColourStyleAndBlock) {
+  auto nearest = [](uint32_t rgb) {
+    RGBColor const c{static_cast<uint16_t>((rgb >> 16 & 0xFF) * 257), static_cast<uint16_t>((rgb >> 8 & 0xFF) * 257),
+                     static_cast<uint16_t>((rgb & 0xFF) * 257)};
+    return static_cast<uint32_t>(HVColor2Index(&c, 8));
+  };
+  struct Layer {
+    const char* name;
+    int colour;  // colour index
+    const char* linetype;
+    bool off, frozen;
+    uint32_t id;
+    short style;
+    uint32_t rgb;
+  } const layers[] = {
+      {"0", 7, "CONTINUOUS", false, false, 1, 0, 0xFFFFFF},      {"ON", 1, "HIDDEN", false, false, 2, 1, 0xFF0000},
+      {"OFF", 3, "PHANTOM", true, false, 3, 4, 0x00FF00},        {"FROZEN", 5, "ZIGZAG", false, true, 4, 7, 0x0000FF},
+      {"MISSING", 0, "", false, false, 1, 0, 0x000000},  // no record: layer 1, black, continuous
+  };
+  constexpr std::size_t kLayers = sizeof layers / sizeof layers[0];
+  for (const Layer& l : layers) {
+    if (l.colour == 0 || std::string(l.name) == "0") continue;
+    kit::LayerRecord* r = db->addLayer(l.name);
+    r->color = kit::Color::FromIndex(l.colour);
+    r->linetype = l.linetype;
+    r->off = l.off;
+    if (l.frozen) r->flags |= 1;
+  }
+  db->layers().find("0")->color = kit::Color::FromIndex(7);
+  // Two blocks of one line on layer "0" each, told apart by the line's length.
+  for (int b = 0; b < 2; ++b) {
+    auto* member = Add<kit::Line>(kit::Kind::kLine, db->addBlock(b == 0 ? "B0" : "B1"));
+    member->layer = "0";
+    member->start = {0, 0, 0};
+    member->end = {1.0 + b, 0, 0};
+  }
+  struct Expected {
+    const Layer* layer;
+    bool explicitColour, explicitStyle;
+    double length;  // drawing units
+  };
+  std::vector<Expected> expected;
+  for (int i = 0; i < 60; ++i) {
+    const Layer& l = layers[(i * 3 + i / 7) % kLayers];
+    bool const reference = i % 4 == 1;
+    bool const explicitColour = i % 5 == 2, explicitStyle = i % 3 == 0;
+    kit::Entity* e = nullptr;
+    double length = 0;
+    if (reference) {
+      e = Insert(i % 8 == 1 ? "B0" : "B1", {0, 10.0 * i, 0});
+      length = i % 8 == 1 ? 1 : 2;
+    } else {
+      auto* line = Add<kit::Line>(kit::Kind::kLine);
+      line->start = {0, 10.0 * i, 0};
+      line->end = {3.0 + i, 10.0 * i, 0};
+      e = line;
+      length = 3.0 + i;
+    }
+    e->layer = l.name;
+    if (explicitColour) e->color = kit::Color::FromIndex(2);
+    if (explicitStyle) e->linetype = "HIDDEN";
+    // The members of a reference take its colour and linetype only by layer: theirs are by layer.
+    if (i % 11 == 5) {
+      e->erased = true;
+      continue;
+    }
+    expected.push_back({&l, explicitColour && !reference, explicitStyle && !reference, length});
+  }
+  Import();
+  ASSERT_EQ(Count(), expected.size());
+  for (uint32_t id = 1; id <= Count(); ++id) {
+    const Expected& x = expected[id - 1];
+    auto* s = At<Segment3>(id);
+    ASSERT_NE(s, nullptr) << id;
+    std::string const what = std::to_string(id) + " on " + x.layer->name;
+    EXPECT_NEAR((End(s, 1) - End(s, 0)).Norme(), 100 * x.length, 1e-6) << what;
+    EXPECT_EQ(s->GetCalque(), x.layer->id) << what;
+    EXPECT_EQ(s->GetCouleur(1), x.explicitColour ? nearest(0xFFFF00) : nearest(x.layer->rgb)) << what;
+    EXPECT_EQ(s->GetTexture(), x.explicitStyle ? 1 : x.layer->style) << what;
+    EXPECT_EQ(s->Is(kElemLayerVisible), !x.layer->off) << what;
+    EXPECT_EQ(s->Is(kElemSelectable), !x.layer->off && !x.layer->frozen) << what;
   }
 }

@@ -197,6 +197,11 @@ TEST(TableImport, EntityLayerLookUpFollowsTheDocumentAndTellsOfAMissingLayerOnce
     EXPECT_EQ(ex::ODToZunLayer("B"), 1u);
     EXPECT_EQ(ex::ODToZunLayer("Z"), 3u);
     EXPECT_EQ(ex::ODToZunLayer("Z"), 3u);
+    // Renamed again to a name that begins with the one just answered: that one is gone too.
+    static_cast<ECalque*>(layers->GetElement(3))->SetName("ZZ");
+    layers->Unlock();
+    EXPECT_EQ(ex::ODToZunLayer("Z"), 1u);
+    EXPECT_EQ(ex::ODToZunLayer("ZZ"), 3u);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(ex::ODToZunLayer("MISSING"), 1u);
     ex::FinConversionACAD();
   }
