@@ -731,13 +731,14 @@ CodeVoir CoupFac::InitGlo(short const* sides) {
 }
 
 void CoupFac::InitCoup(XPoint3 const* face, XPlan const& plane) {
+  double const d[4] = {plane * face[0], plane * face[1], plane * face[2], plane * face[3]};
+  InitCoup(d);
+}
+
+void CoupFac::InitCoup(double const* d) {
   SetND();
-  double d[4];
   short s[4];
-  for (int k = 0; k < 4; ++k) {
-    d[k] = plane * face[k];
-    s[k] = Signe(d[k]);
-  }
+  for (int k = 0; k < 4; ++k) s[k] = Signe(d[k]);
   if (InitGlo(s) != zun::kPartial) return;
   int32_t bip[4];
   if (GetBip(d, s, bip) < 2) {

@@ -151,6 +151,8 @@ class CoupFac : public Coupure {
   void Init(CoupFac const& s);
   // The cut of the face by one plane: visible on the plane's visible side.
   void InitCoup(XPoint3 const* face, XPlan const& plane);
+  // The same from the plane products of the four corners, in corner order.
+  void InitCoup(double const* d);
   // Where a plane crosses the border of the parameter square, from the plane products d and signs
   // s of the four corners: up to two points (u, v) written to bip as (ua, va, ub, vb), corners in
   // the plane first, then the crossed edges 0-2, 1-3, 0-1, 2-3; answers how many were found.
