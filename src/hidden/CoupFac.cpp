@@ -1080,6 +1080,20 @@ void CoupFac::AjouterPA(CoupFac const& b, CodeVoir d) {
   GereFusion(*this, b, d);
 }
 
+CodeVoir CoupFac::AjouterPA(CoupFac const& b, CodeVoir d, CodeVoir ga, CodeVoir gb) {
+  if (gb == d || ga == d) {
+    Init(d);
+    return VisibleGlobal();
+  }
+  if (gb != zun::kPartial) return ga;
+  if (ga != zun::kPartial) {
+    Init(b);
+  } else {
+    GereFusion(*this, b, d);
+  }
+  return VisibleGlobal();
+}
+
 void CoupFac::GereFusion(CoupFac const& a, CoupFac const& b, CodeVoir d) {
   CoupFacTemp tmp;
   tmp.Fusion(a, b, d);

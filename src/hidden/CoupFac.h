@@ -207,6 +207,10 @@ class CoupFac : public Coupure {
   void EnleveAutourDe(int32_t u, int32_t v);
   // Merges b into this record, d winning where they differ.
   void AjouterPA(CoupFac const& b, CodeVoir d);
+  // The same for a walk of merges that knows this record's overall answer ga and b's gb, as
+  // VisibleGlobal gives them: answers this record's overall answer after the merge, so that the
+  // walk asks no record twice.
+  CodeVoir AjouterPA(CoupFac const& b, CodeVoir d, CodeVoir ga, CodeVoir gb);
   // This record becomes the merge of a's and b's partitions (either may be this record).
   void GereFusion(CoupFac const& a, CoupFac const& b, CodeVoir d);
   // This record, which must be neither a nor b, becomes the merge of their partitions, within its

@@ -71,13 +71,15 @@ void CouperFaceParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, Code
     }
   }
   out.Init(byDefault);
+  CodeVoir global = byDefault;
   CoupFac tmp;
   for (int32_t i = 0; i < n; ++i) {
     if (sides[i] == byDefault) continue;
     tmp.InitCoup(d[i]);
-    if (tmp.VisibleGlobal() == byDefault) continue;
-    out.AjouterPA(tmp, deciding);
-    if (out.VisibleGlobal() == deciding) return;
+    CodeVoir const one = tmp.VisibleGlobal();
+    if (one == byDefault) continue;
+    global = out.AjouterPA(tmp, deciding, global, one);
+    if (global == deciding) return;
   }
 }
 
@@ -1037,6 +1039,17 @@ void EqListe::CouperMembres(Out& out, XPoint3 const* face, int32_t anomaly, int3
   }
   EqPers const* member = GetGlobal();
   Tmp tmp;
+  if constexpr (std::is_same_v<Tmp, CoupFac>) {
+    CodeVoir global = out.VisibleGlobal();
+    for (int32_t i = 1; i < fNb; ++i) {
+      member = GetNext(member);
+      tmp.Init(fVueC);
+      cutOne(*member, tmp);
+      global = out.AjouterPA(tmp, fVue, global, tmp.VisibleGlobal());
+      if (global == fVue) return;
+    }
+    return;
+  }
   for (int32_t i = 1; i < fNb; ++i) {
     member = GetNext(member);
     tmp.Init(fVueC);
