@@ -525,8 +525,12 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
     if (IsFinCoherent()) break;
     lo = hi;
   }
-  if (!IsFinCoherent()) TermineRuban(fNb);
-  SimplifierM();
+  // Each ribbon is written joining neighbours of one state as it goes, so that dropping the lines
+  // between equal neighbours finds none, unless the record had to be closed here.
+  if (!IsFinCoherent()) {
+    TermineRuban(fNb);
+    SimplifierM();
+  }
   SimplifierR();
 }
 
