@@ -525,8 +525,12 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
     if (IsFinCoherent()) break;
     lo = hi;
   }
-  if (!IsFinCoherent()) TermineRuban(fNb);
-  SimplifierM();
+  // Each ribbon is written joining neighbours of one state as it goes, so that dropping the lines
+  // between equal neighbours finds none, unless the record had to be closed here.
+  if (!IsFinCoherent()) {
+    TermineRuban(fNb);
+    SimplifierM();
+  }
   SimplifierR();
 }
 
@@ -731,13 +735,14 @@ CodeVoir CoupFac::InitGlo(short const* sides) {
 }
 
 void CoupFac::InitCoup(XPoint3 const* face, XPlan const& plane) {
+  double const d[4] = {plane * face[0], plane * face[1], plane * face[2], plane * face[3]};
+  InitCoup(d);
+}
+
+void CoupFac::InitCoup(double const* d) {
   SetND();
-  double d[4];
   short s[4];
-  for (int k = 0; k < 4; ++k) {
-    d[k] = plane * face[k];
-    s[k] = Signe(d[k]);
-  }
+  for (int k = 0; k < 4; ++k) s[k] = Signe(d[k]);
   if (InitGlo(s) != zun::kPartial) return;
   int32_t bip[4];
   if (GetBip(d, s, bip) < 2) {
@@ -1077,6 +1082,20 @@ void CoupFac::AjouterPA(CoupFac const& b, CodeVoir d) {
     return;
   }
   GereFusion(*this, b, d);
+}
+
+CodeVoir CoupFac::AjouterPA(CoupFac const& b, CodeVoir d, CodeVoir ga, CodeVoir gb) {
+  if (gb == d || ga == d) {
+    Init(d);
+    return VisibleGlobal();
+  }
+  if (gb != zun::kPartial) return ga;
+  if (ga != zun::kPartial) {
+    Init(b);
+  } else {
+    GereFusion(*this, b, d);
+  }
+  return VisibleGlobal();
 }
 
 void CoupFac::GereFusion(CoupFac const& a, CoupFac const& b, CodeVoir d) {

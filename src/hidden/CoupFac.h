@@ -151,6 +151,8 @@ class CoupFac : public Coupure {
   void Init(CoupFac const& s);
   // The cut of the face by one plane: visible on the plane's visible side.
   void InitCoup(XPoint3 const* face, XPlan const& plane);
+  // The same from the plane products of the four corners, in corner order.
+  void InitCoup(double const* d);
   // Where a plane crosses the border of the parameter square, from the plane products d and signs
   // s of the four corners: up to two points (u, v) written to bip as (ua, va, ub, vb), corners in
   // the plane first, then the crossed edges 0-2, 1-3, 0-1, 2-3; answers how many were found.
@@ -205,6 +207,10 @@ class CoupFac : public Coupure {
   void EnleveAutourDe(int32_t u, int32_t v);
   // Merges b into this record, d winning where they differ.
   void AjouterPA(CoupFac const& b, CodeVoir d);
+  // The same for a walk of merges that knows this record's overall answer ga and b's gb, as
+  // VisibleGlobal gives them: answers this record's overall answer after the merge, so that the
+  // walk asks no record twice.
+  CodeVoir AjouterPA(CoupFac const& b, CodeVoir d, CodeVoir ga, CodeVoir gb);
   // This record becomes the merge of a's and b's partitions (either may be this record).
   void GereFusion(CoupFac const& a, CoupFac const& b, CodeVoir d);
   // This record, which must be neither a nor b, becomes the merge of their partitions, within its

@@ -311,6 +311,16 @@ void EqIndex::CouperCandidats(Envelope const& box, XPoint3 const* face, Out& out
     }
   }
   Tmp tmp;
+  if constexpr (std::is_same_v<Tmp, CoupFac>) {
+    CodeVoir global = out.VisibleGlobal();
+    for (int32_t k : fCandidats) {
+      tmp.Init(complement);
+      cutOne(*fMembres[static_cast<size_t>(k)], tmp);
+      global = out.AjouterPA(tmp, vue, global, tmp.VisibleGlobal());
+      if (global == vue) return;
+    }
+    return;
+  }
   for (int32_t k : fCandidats) {
     tmp.Init(complement);
     cutOne(*fMembres[static_cast<size_t>(k)], tmp);

@@ -37,6 +37,52 @@ void CouperParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir
   }
 }
 
+// The same for a face, each corner's plane products taken once. A plane that puts the whole face
+// on its deciding side makes the cut that answer whatever the other planes cut, and the planes
+// before it are not merged: their merge could at most reach that answer sooner, as a record that
+// shows nothing else, and every user of a plane set's cut reads such a record by its overall answer
+// alone (a list's merge, a concave piece's parity, a face's own cut).
+void CouperFaceParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir deciding, XPoint3 const* face,
+                        CoupFac& out) {
+  constexpr int32_t kMaxPlans = 32;
+  auto const whole = [](double const* d) {
+    bool hidden = false;
+    bool visible = false;
+    for (int32_t k = 0; k < 4; ++k) {
+      short const s = Signe(d[k]);
+      hidden = hidden || s < 0;
+      visible = visible || s > 0;
+    }
+    return !hidden ? zun::kVisible : !visible ? zun::kHidden : zun::kPartial;
+  };
+  if (n > kMaxPlans || byDefault == deciding) {
+    CouperParPlans<CoupFac>(planes, n, byDefault, deciding, out,
+                            [&](XPlan const& plane, CoupFac& tmp) { tmp.InitCoup(face, plane); });
+    return;
+  }
+  double d[kMaxPlans][4];
+  CodeVoir sides[kMaxPlans];
+  for (int32_t i = 0; i < n; ++i) {
+    for (int32_t k = 0; k < 4; ++k) d[i][k] = planes[i] * face[k];
+    sides[i] = whole(d[i]);
+    if (sides[i] == deciding) {
+      out.Init(deciding);
+      return;
+    }
+  }
+  out.Init(byDefault);
+  CodeVoir global = byDefault;
+  CoupFac tmp;
+  for (int32_t i = 0; i < n; ++i) {
+    if (sides[i] == byDefault) continue;
+    tmp.InitCoup(d[i]);
+    CodeVoir const one = tmp.VisibleGlobal();
+    if (one == byDefault) continue;
+    global = out.AjouterPA(tmp, deciding, global, one);
+    if (global == deciding) return;
+  }
+}
+
 // The same for a segment, without a record per plane: each plane's deciding part of the segment
 // is a run from one end (or all of it, or nothing), so that the merge of them all is the run of
 // the deciding answer from the first end to the farthest breakpoint of those runs, and the run
@@ -361,7 +407,7 @@ void Faclip::Couper(PCercle const& c, CoupSeg& out) const {
 void Faclip::PartVisible(PersObj& obj) const { obj.PartVisible(*this); }
 
 void Faclip::Couper(XPoint3 const* face, CoupFac& out) const {
-  CouperPlans<CoupFac>(out, [&](XPlan const& plane, CoupFac& tmp) { tmp.InitCoup(face, plane); });
+  CouperFaceParPlans(GetPlans(), fNb, fVueDefaut, fVue, face, out);
 }
 
 bool Faclip::CoupeCacheFace(XPoint3 const* face) const {
@@ -471,8 +517,7 @@ void EqFaceC::Couper(PCercle const& c, CoupSeg& out) const {
 }
 
 void EqFaceC::Couper(XPoint3 const* face, CoupFac& out) const {
-  CouperParPlans<CoupFac>(GetPlans(), fNb, zun::kVisible, zun::kHidden, out,
-                          [&](XPlan const& plane, CoupFac& tmp) { tmp.InitCoup(face, plane); });
+  CouperFaceParPlans(GetPlans(), fNb, zun::kVisible, zun::kHidden, face, out);
 }
 
 // ---------------------------------------------------------------- EqConcave
@@ -994,6 +1039,17 @@ void EqListe::CouperMembres(Out& out, XPoint3 const* face, int32_t anomaly, int3
   }
   EqPers const* member = GetGlobal();
   Tmp tmp;
+  if constexpr (std::is_same_v<Tmp, CoupFac>) {
+    CodeVoir global = out.VisibleGlobal();
+    for (int32_t i = 1; i < fNb; ++i) {
+      member = GetNext(member);
+      tmp.Init(fVueC);
+      cutOne(*member, tmp);
+      global = out.AjouterPA(tmp, fVue, global, tmp.VisibleGlobal());
+      if (global == fVue) return;
+    }
+    return;
+  }
   for (int32_t i = 1; i < fNb; ++i) {
     member = GetNext(member);
     tmp.Init(fVueC);

@@ -193,6 +193,58 @@ TEST_F(CoupFacTest, RandomMergesAgreeWithThePlanesSampledOnAGrid) {
   EXPECT_TRUE(AnomalyCodes().empty());
 }
 
+// A merge writes no two neighbouring sub-facets of one state in a ribbon, whatever the rule and
+// however the records' ribbons and lines fall: the merge leaves no line between equal neighbours
+// for a simplification to drop. Random planes, slanted and level, merged in turn by every rule.
+TEST_F(CoupFacTest, AMergeLeavesNoLineBetweenEqualNeighbours) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> coord(-200.0, S + 200.0);
+  std::uniform_int_distribution<int> rule(0, 2);
+  auto neighbours = [](CoupFac const& f) {
+    DecoupFac const& d = f.GetDecoup();
+    int32_t const* t = d.Tab();
+    int32_t const n = d.GetNbCoupure();
+    int found = 0;
+    bool first = true;
+    for (int32_t i = 0; i + 2 < n;) {
+      if (!first && t[i] == t[i - 3]) ++found;
+      first = false;
+      if (t[i + 1] == E && t[i + 2] == E) {
+        i += 4;
+        first = true;
+      } else {
+        i += 3;
+      }
+    }
+    return found;
+  };
+  int merged = 0;
+  for (int trial = 0; trial < 300; ++trial) {
+    CoupFac f;
+    f.Init(trial % 2 == 0 ? kVisible : kHidden);
+    for (int k = 0, n = 2 + trial % 10; k < n; ++k) {
+      // Some planes level with the square's rows, so that ribbon limits meet lines.
+      double const y0 = coord(rng);
+      bool const level = k % 4 == 3;
+      XPlan const plane = Ligne(coord(rng), y0, coord(rng), level ? y0 : coord(rng), coord(rng), coord(rng));
+      CoupFac one;
+      one.InitCoup(kCarre, plane);
+      bool const both = f.VisibleGlobal() == kPartial && one.VisibleGlobal() == kPartial;
+      Regle const r = static_cast<Regle>(rule(rng));
+      if (r == Regle::kParite) {
+        f.AjouterConcave(one);
+      } else {
+        f.AjouterPA(one, r == Regle::kCacheGagne ? kHidden : kVisible);
+      }
+      if (!both || f.GetEtat() != kPartial) continue;
+      ++merged;
+      ASSERT_EQ(neighbours(f), 0) << "trial " << trial << " plane " << k;
+    }
+  }
+  EXPECT_GT(merged, 500);
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
 TEST_F(CoupFacTest, MergeWithAWholeAnswerNeedsNoWalk) {
   CoupFac a;
   a.InitCoup(kCarre, Ligne(0, 0, S, S, S, 0));

@@ -260,6 +260,81 @@ TEST_F(MaskTest, AFaceItsCornersShowHiddenIsCutWhollyHidden) {
   EXPECT_TRUE(AnomalyCodes().empty());
 }
 
+// A plane set cuts a face as the merge of its planes' cuts, one after the other: the same overall
+// answer, and where part of the face is hidden, the same partition value for value. Random plane
+// sets in face and clip mode and convex pieces, most planes crossing the face and some leaving it
+// wholly on one side, late in the set as well as early.
+TEST_F(MaskTest, APlaneSetCutsAFaceAsTheMergeOfItsPlanesCuts) {
+  std::mt19937 rng(11);
+  auto in = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+  auto merged = [](std::vector<XPlan> const& planes, CodeVoir byDefault, CodeVoir deciding, XPoint3 const* face,
+                   CoupFac& out) {
+    out.Init(byDefault);
+    CoupFac one;
+    for (XPlan const& plane : planes) {
+      one.InitCoup(face, plane);
+      if (one.VisibleGlobal() == byDefault) continue;
+      out.AjouterPA(one, deciding);
+      if (out.VisibleGlobal() == deciding) return;
+    }
+  };
+  alignas(16) unsigned char piece[2048] = {};
+  int settledLate = 0;
+  int partial = 0;
+  for (int trial = 0; trial < 600; ++trial) {
+    XPoint3 const a(in(-100, 100), in(-100, 100), in(-100, 100));
+    XVecteur3 const u(in(-200, 200), in(-200, 200), in(-200, 200));
+    XVecteur3 const w(in(-200, 200), in(-200, 200), in(-200, 200));
+    XPoint3 const face[4] = {a, a + u, a + w, a + u + w};
+    XPoint3 const centre = a + u * 0.5 + w * 0.5;
+    std::vector<XPlan> planes;
+    for (int i = 0, n = 1 + trial % 8; i < n; ++i) {
+      XVecteur3 const normal(in(-1, 1), in(-1, 1), in(-1, 1));
+      // Through the face, or far enough off it to leave every corner on one side.
+      double const off = in(0, 1) < 0.8 ? in(-60, 60) : (in(0, 1) < 0.5 ? -1 : 1) * in(2000, 3000);
+      planes.emplace_back(centre + normal * (off / std::max(normal.Norme(), 1e-9)), normal);
+    }
+    int const kind = trial % 3;
+    EqPers const* mask = nullptr;
+    CodeVoir byDefault = kVisible;
+    CodeVoir deciding = kHidden;
+    if (kind < 2) {
+      Faclip* f = NewFaclip(planes, kind == 0 ? kHidden : kVisible);
+      byDefault = f->GetVueDefaut();
+      deciding = f->GetVue();
+      mask = f;
+    } else {
+      EqFaceC* c = EqPers::Construit<EqFaceC>(piece);
+      c->SetTaille(sizeof piece);
+      c->Init(centre, static_cast<int32_t>(planes.size()), planes.data());
+      mask = c;
+    }
+    CoupFac expected;
+    merged(planes, byDefault, deciding, face, expected);
+    CoupFac got;
+    mask->Couper(face, got);
+    ASSERT_EQ(got.VisibleGlobal(), expected.VisibleGlobal()) << "trial " << trial;
+    // A plane after the first that leaves the face wholly on the deciding side settles the cut.
+    for (size_t i = 1; i < planes.size(); ++i) {
+      CoupFac one;
+      one.InitCoup(face, planes[i]);
+      if (one.VisibleGlobal() == deciding) {
+        ++settledLate;
+        break;
+      }
+    }
+    if (expected.VisibleGlobal() != kPartial) continue;
+    ++partial;
+    DecoupFac const& e = expected.GetDecoup();
+    DecoupFac const& g = got.GetDecoup();
+    ASSERT_EQ(g.GetNbCoupure(), e.GetNbCoupure()) << "trial " << trial;
+    for (int32_t i = 0; i < e.GetNbCoupure(); ++i) ASSERT_EQ(g.Tab()[i], e.Tab()[i]) << "trial " << trial << " value " << i;
+  }
+  EXPECT_GT(settledLate, 60);
+  EXPECT_GT(partial, 150);
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
 TEST_F(MaskTest, FaceBehindAFaceMaskKeepsVisibleWhatLiesOutsideThePyramid) {
   // The face 100 x 100 at z = 20: u along x from -50, v along y from -50. The pyramid covers
   // |x|, |y| <= 20 there.
