@@ -413,7 +413,8 @@ TEST_F(Launched, TheAboutBoxShowsThePictureTheBuildDateAndTheVersion) {
   EXPECT_TRUE(plain.shown);
   EXPECT_EQ(plain.width, 320);
   EXPECT_EQ(plain.height, 120);
-  EXPECT_EQ(plain.date, TApplicationZuN::BuildDateText(__DATE__));
+  // The program's own build date: a build that runs past midnight compiles this test a day later.
+  EXPECT_EQ(plain.date, TApplicationZuN::BuildDateText(TApplicationZuN::BuildDate()));
   EXPECT_FALSE(plain.date.empty());
   EXPECT_EQ(plain.version, "0.1");
   AboutSeen const shifted = PoseAbout(application(), true);

@@ -365,8 +365,10 @@ std::string TApplicationZuN::BuildDateText(const char* date) {
   return text;
 }
 
+const char* TApplicationZuN::BuildDate() { return __DATE__; }
+
 void TApplicationZuN::SetAbout(TDialogWindow& window) {
-  if (TDialogView* date = window.FindSubView(FourCC("date"))) date->SetText(BuildDateText(__DATE__), false);
+  if (TDialogView* date = window.FindSubView(FourCC("date"))) date->SetText(BuildDateText(BuildDate()), false);
   std::string const version = zun::platform::LoadResource("vers", 1);
   if (TDialogView* shown = window.FindSubView(FourCC("vers")); shown != nullptr && !version.empty()) {
     shown->SetText(version, false);

@@ -66,6 +66,8 @@ class TApplicationZuN : public TApplication {
   // A build date text as the compiler writes it ("Dec 19 2026") as year and day of the year
   // ("2026-353"), the months counted as in a common year; empty for a text that is no date.
   static std::string BuildDateText(const char* date);
+  // The date this program's about box was compiled on, as the compiler writes it.
+  static const char* BuildDate();
 
   // ---- the shortcut sheet (command 31053)
   // Shows the sheet for the document of the active window, or brings the open one forward.
