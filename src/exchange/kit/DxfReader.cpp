@@ -113,6 +113,15 @@ class Reader {
       db_->warnings().push_back(what + " (near " + (tags_.isBinary() ? "byte " : "line ") +
                                 std::to_string(tags_.where()) + ")");
   }
+  // A warning given late, placed among the others as if given when `where` was read, the
+  // `index`th: the warnings and their count are those of a read that gave it then.
+  void warnBefore(std::size_t index, std::size_t where, const std::string& what) {
+    std::vector<std::string>& w = db_->warnings();
+    if (index >= 1000 || index > w.size()) return;
+    w.insert(w.begin() + static_cast<std::ptrdiff_t>(index),
+             what + " (near " + (tags_.isBinary() ? "byte " : "line ") + std::to_string(where) + ")");
+    if (w.size() > 1000) w.pop_back();
+  }
   // Skips to the next tag of code 0 and gives it back.
   void skipRecord();
   void readHeaderVar(const DxfTag& first);
@@ -153,6 +162,7 @@ class Reader {
   std::string lastEntityName_;
   Kind lastEntityKind_ = Kind::kEntity;
   std::vector<std::unique_ptr<BlockRecord>> orphans_;  // second definitions of a block, read and dropped
+  BlockRecord pending_;  // the entities of the block read last, before its record is looked for
 };
 
 bool Reader::objectField(DbObject& o, const DxfTag& t, bool handleCode5) {
@@ -479,6 +489,11 @@ void Reader::readBlocks() {
     tags_.unget(t);
     begin = scratch.handle;
     owner = scratch.owner;
+    // The block's record is looked for once its entities are read: the slot of the name index
+    // asked for when the name was read has come from memory by then (a drawing of a million small
+    // blocks would otherwise wait for each). Its warning goes where it would have been given.
+    std::size_t const warnAt = db_->warnings().size(), line = tags_.where();
+    readEntities(&pending_, false);
     BlockRecord* record = nullptr;
     if (owner) record = db_->blocks().findByHandle(owner);
     if (!record && !name.empty()) record = db_->blocks().find(name);
@@ -487,7 +502,7 @@ void Reader::readBlocks() {
       bool created = false;
       record = db_->blocks().add(name, &created);
       if (!created && (record->blockBeginHandle != 0 || !record->entities.empty())) {
-        warn("block " + name + " defined twice; the first definition is kept");
+        warnBefore(warnAt, line, "block " + name + " defined twice; the first definition is kept");
         auto extra = std::make_unique<BlockRecord>();
         record = extra.get();
         orphans_.push_back(std::move(extra));
@@ -499,7 +514,9 @@ void Reader::readBlocks() {
     record->flags |= flags;
     record->xrefPath = xref;
     record->description = description;
-    readEntities(record, false);
+    // Every way above gives a record without entities.
+    record->entities = std::move(pending_.entities);
+    pending_.entities.clear();
     // ENDBLK: its handle only.
     if (tags_.next(t) && t.code == 0 && Is(t.trimmed(), "ENDBLK")) {
       GenericEntity end;

@@ -345,6 +345,71 @@ TEST(KitDxfReaderHostile, LongTableKeepsItsRecordsInOrderWhateverEndsIt) {
   }
 }
 
+// Block definitions matched to their records by owner handle or by name, given twice, without a
+// name or without their end: each definition's entities go where the first definition of its name
+// put them, and the warnings come in file order with their lines, the thousandth and no more.
+TEST(KitDxfReaderHostile, BlockDefinitionsFindTheirRecordsWithWarningsInFileOrder) {
+  std::string const tables =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nBLOCK_RECORD\n0\nBLOCK_RECORD\n5\n1F\n2\nA\n0\nBLOCK_RECORD\n5\n2F\n2\nE\n"
+      "0\nENDTAB\n0\nENDSEC\n";
+  std::string const vertex = "0\nVERTEX\n10\n1\n";
+  std::string many;
+  for (int i = 0; i < 999; ++i) many += vertex;
+  struct Case {
+    const char* what;
+    std::string blocks;
+    std::vector<std::string> warnings;  // the first ones and the last ones
+    std::size_t warningCount;
+  };
+  const Case cases[] = {
+      {"by handle, twice, by name in another case, without a name, without its end",
+       "0\nBLOCK\n5\n20\n330\n1F\n2\nA\n10\n1\n0\nLINE\n10\n1\n0\nENDBLK\n5\n21\n"
+       "0\nBLOCK\n2\nA\n" + vertex + "0\nLINE\n0\nENDBLK\n"
+       "0\nBLOCK\n330\n2F\n2\ne\n" + vertex + "0\nPOINT\n0\nENDBLK\n"
+       "0\nBLOCK\n2\na\n0\nENDBLK\n"
+       "0\nBLOCK\n10\n2\n0\nPOINT\n0\nENDBLK\n"
+       "0\nBLOCK\n2\nD\n0\nPOINT\n",
+       {"block A defined twice; the first definition is kept (near line 52)",
+        "vertex outside a polyline dropped (near line 56)",
+        "vertex outside a polyline dropped (near line 70)",
+        "block a defined twice; the first definition is kept (near line 78)",
+        "block D without its end (near line 94)",
+        "no header section: the version and code page are assumed (near line 96)"},
+       6},
+      {"the thousandth warning is a second definition",
+       "0\nBLOCK\n5\n30\n2\nA\n" + many + "0\nENDBLK\n0\nBLOCK\n2\nA\n" + vertex + "0\nENDBLK\n0\nBLOCK\n2\nA\n0\nENDBLK\n",
+       {"vertex outside a polyline dropped (near line 40)", "block A defined twice; the first definition is kept (near line 4038)"},
+       1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto db = kit::ReadDxf(tables + "0\nSECTION\n2\nBLOCKS\n" + c.blocks + "0\nENDSEC\n0\nEOF\n");
+    const std::vector<std::string>& w = db->warnings();
+    ASSERT_EQ(w.size(), c.warningCount);
+    for (std::size_t i = 0; i + 1 < c.warnings.size(); ++i) EXPECT_EQ(w[i], c.warnings[i]);
+    if (c.warningCount == 1000) EXPECT_EQ(w.back(), c.warnings.back());
+    else EXPECT_EQ(w[c.warnings.size() - 1], c.warnings.back());
+    kit::BlockRecord* a = db->blocks().find("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(db->blocks().findByHandle(0x1F), a);
+    if (c.warningCount == 1000) continue;
+    ASSERT_EQ(a->entities.size(), 1u);
+    EXPECT_EQ(a->entities[0]->dxfName, "LINE");
+    EXPECT_EQ(a->blockBeginHandle, 0x20u);
+    EXPECT_EQ(a->blockEndHandle, 0x21u);
+    EXPECT_EQ(a->origin.x, 1);
+    for (const char* name : {"E", "*U_unnamed", "D"}) {
+      kit::BlockRecord* b = db->blocks().find(name);
+      ASSERT_NE(b, nullptr) << name;
+      ASSERT_EQ(b->entities.size(), 1u) << name;
+      EXPECT_EQ(b->entities[0]->dxfName, "POINT") << name;
+      EXPECT_EQ(b->entities[0]->owner, b->handle) << name;
+    }
+    EXPECT_EQ(db->blocks().find("E")->handle, 0x2Fu);
+    EXPECT_EQ(db->blocks().find("E")->name, "E");
+  }
+}
+
 TEST(KitDxfReaderHostile, BytesWithoutDxfAreRefused) {
   for (const std::string& bytes : {std::string(), std::string("hello\nworld\n"), std::string("\0\0\0\0", 4),
                                   std::string("AutoCAD Binary DXF\r\n\x1a\0", 22)}) {
