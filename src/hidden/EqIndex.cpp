@@ -310,10 +310,14 @@ void EqIndex::CouperCandidats(Envelope const& box, XPoint3 const* face, Out& out
       }
     }
   }
+  // A mask that leaves the object's whole box on the complement side cuts nothing of it: its cut
+  // is not asked, as the hiding's walk does not ask it (see PartVisible).
+  auto const leaves = [&](EqPers const& m) { return m.Voir(box) == complement; };
   Tmp tmp;
   if constexpr (std::is_same_v<Tmp, CoupFac>) {
     CodeVoir global = out.VisibleGlobal();
     for (int32_t k : fCandidats) {
+      if (leaves(*fMembres[static_cast<size_t>(k)])) continue;
       tmp.Init(complement);
       cutOne(*fMembres[static_cast<size_t>(k)], tmp);
       global = out.AjouterPA(tmp, vue, global, tmp.VisibleGlobal());
@@ -322,6 +326,7 @@ void EqIndex::CouperCandidats(Envelope const& box, XPoint3 const* face, Out& out
     return;
   }
   for (int32_t k : fCandidats) {
+    if (leaves(*fMembres[static_cast<size_t>(k)])) continue;
     tmp.Init(complement);
     cutOne(*fMembres[static_cast<size_t>(k)], tmp);
     out.AjouterPA(tmp, vue);

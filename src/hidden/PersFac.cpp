@@ -527,7 +527,9 @@ Envelope PersSur::GetVolume() const {
 }
 
 void PersSur::MAJVolume(Envelope& e) const {
-  for (XPoint3 const& c : fCoins) e.Ajoute(c);
+  // One widening by the corners' box: the same box as corner after corner, with its centre and
+  // radius worked out once instead of at every corner.
+  e.Ajoute(4, fCoins);
 }
 
 void PersSur::LumiereSimple() {

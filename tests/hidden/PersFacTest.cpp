@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <random>
 #include <string>
@@ -22,6 +23,7 @@
 #include "elements/texts/Texte.h"
 #include "hidden/ActionSF.h"
 #include "hidden/BipO.h"
+#include "hidden/Envelope.h"
 #include "hidden/EqListe.h"
 #include "hidden/PFace4.h"
 #include "hidden/PVec3.h"
@@ -967,6 +969,51 @@ TEST_F(PersFacTest, CrossingsOutlinesAndRegions) {
   EXPECT_NEAR(f->GetAire(), 4000, 1e-6);
   EXPECT_TRUE(f->GetCoup().Visible(E / 10 * 9, E / 2));
   EXPECT_FALSE(f->GetCoup().Visible(E / 10, E / 2));
+}
+
+// A surface widens an envelope in one step by its corners' box: for random corners (repeated
+// ones, shared coordinates, signs either way) and every state the envelope can be in, the envelope
+// comes out bit for bit as widening it corner by corner leaves it.
+TEST(PersSurVolume, WideningByTheCornersBoxEqualsCornerByCorner) {
+  std::mt19937 random(90);
+  std::uniform_int_distribution<int> coordinate(-4, 4);
+  std::uniform_real_distribution<double> fine(-1e4, 1e4);
+  auto point = [&] {
+    // Coarse values repeat and tie; fine ones do not.
+    bool const coarse = random() % 2 == 0;
+    auto v = [&] { return coarse ? 250.0 * coordinate(random) : fine(random); };
+    return XPoint3(v(), v(), v());
+  };
+  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  auto samePoint = [&](XPoint3 const& a, XPoint3 const& b) { return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z); };
+  for (int round = 0; round < 2000; ++round) {
+    XPoint3 corners[4];
+    for (XPoint3& c : corners) c = point();
+    if (round % 5 == 0) corners[3] = corners[2];
+    PersFac face;
+    face.Init(corners);
+    Envelope before;
+    switch (round % 5) {
+      case 0: break;  // new
+      case 1: before.InitVide(); break;
+      case 2: before.InitPleine(); break;
+      case 3: before.Init(point()); break;
+      default: before.Init(point(), point()); break;
+    }
+    Envelope oneStep = before;
+    face.MAJVolume(oneStep);
+    Envelope byCorner = before;
+    for (int32_t k = 0; k < 4; ++k) byCorner.Ajoute(face.GetCoins()[k]);
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(same(oneStep.GetRayon(), byCorner.GetRayon()));
+    ASSERT_EQ(oneStep.EstPleine(), byCorner.EstPleine());
+    ASSERT_EQ(oneStep.EstPrete(), byCorner.EstPrete());
+    ASSERT_TRUE(samePoint(oneStep.GetMin(), byCorner.GetMin()));
+    ASSERT_TRUE(samePoint(oneStep.GetMax(), byCorner.GetMax()));
+    ASSERT_TRUE(samePoint(oneStep.GetCentre(), byCorner.GetCentre()));
+    XVecteur3 const h1 = oneStep.GetDemiDiagonale(), h2 = byCorner.GetDemiDiagonale();
+    ASSERT_TRUE(same(h1.x, h2.x) && same(h1.y, h2.y) && same(h1.z, h2.z));
+  }
 }
 
 }  // namespace
