@@ -214,7 +214,7 @@ TEST_F(DrawingImport, FilesTheImportRefusesOrReadsInPartAreToldOnceWithTheirName
       {"cut.dxf", whole.substr(0, whole.find("500.0") + 2), true, "incomplete"},
       // Entities this version does not translate are counted, with the log named.
       {"kinds.dxf", TwoLines("0\nRAY\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n0\nXLINE\n8\n0\n0\nRAY\n8\n0\n"),
-       true, "2 entities imported; 3 of 2 kinds not supported"},
+       true, "2 entities imported; 3 entities of 2 kinds not supported"},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
