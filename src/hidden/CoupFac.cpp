@@ -716,22 +716,20 @@ void CoupFac::Init(CoupFac const& source) {
   fIndice = slot;
 }
 
-CodeVoir CoupFac::InitGlo(short const* sides) {
+CodeVoir CoupFac::GlobalOfSides(short const* sides) {
   bool hidden = false;
   bool visible = false;
   for (int k = 0; k < 4; ++k) {
     hidden = hidden || sides[k] < 0;
     visible = visible || sides[k] > 0;
   }
-  if (!hidden) {
-    Init(zun::kVisible);
-    return zun::kVisible;
-  }
-  if (!visible) {
-    Init(zun::kHidden);
-    return zun::kHidden;
-  }
-  return zun::kPartial;
+  return !hidden ? zun::kVisible : !visible ? zun::kHidden : zun::kPartial;
+}
+
+CodeVoir CoupFac::InitGlo(short const* sides) {
+  CodeVoir const global = GlobalOfSides(sides);
+  if (global != zun::kPartial) Init(global);
+  return global;
 }
 
 void CoupFac::InitCoup(XPoint3 const* face, XPlan const& plane) {

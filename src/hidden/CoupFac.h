@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "geometry/CodeVoir.h"
 #include "hidden/CoupSeg.h"
@@ -162,6 +163,8 @@ class CoupFac : public Coupure {
   void SetRuban(int32_t const* bip, short const* s);
   // From the sides of the four corners: '__VI' or '__CA' (set), or '__PA' (record unchanged).
   CodeVoir InitGlo(short const* sides);
+  // The overall answer of a one-plane cut from the signs of the four corners' plane products.
+  static CodeVoir GlobalOfSides(short const* sides);
   // One ribbon split by a diagonal: kind 0 (VI, 0, E, CA), 3 (CA, 0, E, VI), 1 (CA, E, 0, VI),
   // 2 (VI, E, 0, CA).
   void InitDemi(short kind);
@@ -252,6 +255,19 @@ class CoupFac : public Coupure {
   int32_t fIndice = 0;
   DecoupFac fDecoup;
 };
+
+// One merge of tmp into out, d winning, in a walk of merges that stops once out is d whole:
+// answers out's overall answer after it. A face record keeps that answer along the walk (`global`,
+// its answer before the merge); a segment's is asked again.
+template <class Tmp, class Out>
+CodeVoir MergeInWalk(Out& out, Tmp const& tmp, CodeVoir d, CodeVoir global) {
+  if constexpr (std::is_same_v<Tmp, CoupFac>) {
+    return out.AjouterPA(tmp, d, global, tmp.VisibleGlobal());
+  } else {
+    out.AjouterPA(tmp, d);
+    return out.VisibleGlobal();
+  }
+}
 
 // Records of fixed larger capacity: surplus slots, and the temporary of merges.
 template <int32_t N>

@@ -314,23 +314,14 @@ void EqIndex::CouperCandidats(Envelope const& box, XPoint3 const* face, Out& out
   // is not asked, as the hiding's walk does not ask it (see PartVisible).
   auto const leaves = [&](EqPers const& m) { return m.Voir(box) == complement; };
   Tmp tmp;
-  if constexpr (std::is_same_v<Tmp, CoupFac>) {
-    CodeVoir global = out.VisibleGlobal();
-    for (int32_t k : fCandidats) {
-      if (leaves(*fMembres[static_cast<size_t>(k)])) continue;
-      tmp.Init(complement);
-      cutOne(*fMembres[static_cast<size_t>(k)], tmp);
-      global = out.AjouterPA(tmp, vue, global, tmp.VisibleGlobal());
-      if (global == vue) return;
-    }
-    return;
-  }
+  CodeVoir global = out.VisibleGlobal();
   for (int32_t k : fCandidats) {
-    if (leaves(*fMembres[static_cast<size_t>(k)])) continue;
+    EqPers const& member = *fMembres[static_cast<size_t>(k)];
+    if (leaves(member)) continue;
     tmp.Init(complement);
-    cutOne(*fMembres[static_cast<size_t>(k)], tmp);
-    out.AjouterPA(tmp, vue);
-    if (out.VisibleGlobal() == vue) return;
+    cutOne(member, tmp);
+    global = MergeInWalk<Tmp>(out, tmp, vue, global);
+    if (global == vue) return;
   }
 }
 

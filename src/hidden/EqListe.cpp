@@ -46,14 +46,8 @@ void CouperFaceParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, Code
                         CoupFac& out) {
   constexpr int32_t kMaxPlans = 32;
   auto const whole = [](double const* d) {
-    bool hidden = false;
-    bool visible = false;
-    for (int32_t k = 0; k < 4; ++k) {
-      short const s = Signe(d[k]);
-      hidden = hidden || s < 0;
-      visible = visible || s > 0;
-    }
-    return !hidden ? zun::kVisible : !visible ? zun::kHidden : zun::kPartial;
+    short const s[4] = {Signe(d[0]), Signe(d[1]), Signe(d[2]), Signe(d[3])};
+    return CoupFac::GlobalOfSides(s);
   };
   if (n > kMaxPlans || byDefault == deciding) {
     CouperParPlans<CoupFac>(planes, n, byDefault, deciding, out,
@@ -1039,23 +1033,13 @@ void EqListe::CouperMembres(Out& out, XPoint3 const* face, int32_t anomaly, int3
   }
   EqPers const* member = GetGlobal();
   Tmp tmp;
-  if constexpr (std::is_same_v<Tmp, CoupFac>) {
-    CodeVoir global = out.VisibleGlobal();
-    for (int32_t i = 1; i < fNb; ++i) {
-      member = GetNext(member);
-      tmp.Init(fVueC);
-      cutOne(*member, tmp);
-      global = out.AjouterPA(tmp, fVue, global, tmp.VisibleGlobal());
-      if (global == fVue) return;
-    }
-    return;
-  }
+  CodeVoir global = out.VisibleGlobal();
   for (int32_t i = 1; i < fNb; ++i) {
     member = GetNext(member);
     tmp.Init(fVueC);
     cutOne(*member, tmp);
-    out.AjouterPA(tmp, fVue);
-    if (out.VisibleGlobal() == fVue) return;
+    global = MergeInWalk<Tmp>(out, tmp, fVue, global);
+    if (global == fVue) return;
   }
 }
 
