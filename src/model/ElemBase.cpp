@@ -349,13 +349,11 @@ void ElemBase::SetCalque(uint32_t layer) {
 }
 
 void ElemBase::SetCalque(uint32_t layer, short state) {
-  if (fIDPere != 0) {
-    SetCalque(layer);
-    return;
-  }
   TEST_STOP(layer == 0);
   fCalque = static_cast<uint16_t>(layer);
-  ApplyLayerState(state);
+  // An element with a father is on its father's layer, whose state is not the one given.
+  if (fIDPere != 0) UpdateCalque();
+  else ApplyLayerState(state);
 }
 
 void ElemBase::UpdateCalque() {
