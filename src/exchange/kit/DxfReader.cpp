@@ -450,7 +450,6 @@ void Reader::readTable(const std::string& table, Handle tableHandle) {
   flush();
 }
 
-
 BlockRecord* Reader::layoutFor(bool paper) {
   const char* name = paper ? "*Paper_Space" : "*Model_Space";
   bool created = false;
