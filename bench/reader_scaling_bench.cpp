@@ -10,11 +10,15 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <numeric>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/FourCC.h"
 #include "database/BaseDD.h"
@@ -88,14 +92,24 @@ std::string Drawing(Shape shape, std::size_t bytes, std::size_t* count) {
 
 const char* const kShapeNames[] = {"lines", "blocks", "layers"};
 
-// Seconds per 100 MB from the mean time of one run, wall and thread CPU.
-void Report(benchmark::State& state, std::size_t bytes, std::size_t count, double seconds, double cpu) {
+// Seconds per 100 MB, wall and thread CPU: the mean of the runs, and the median and the worst of
+// the CPU times run by run. A single run moves by a third from one to the next on this kind of
+// machine (how much of the memory the kernel hands out is fresh to the host as well), so the
+// median is the figure to compare, the worst the one to bound.
+void Report(benchmark::State& state, std::size_t bytes, std::size_t count, double seconds, std::vector<double> cpu) {
   double const mb = static_cast<double>(bytes) / 1e6;
   state.counters["MB"] = mb;
   state.counters[kShapeNames[state.range(0)]] = static_cast<double>(count);
-  double const runs = static_cast<double>(state.iterations());
-  state.counters["s_per_100MB"] = runs > 0 ? seconds / runs * 100.0 / mb : 0;
-  state.counters["cpu_s_per_100MB"] = runs > 0 ? cpu / runs * 100.0 / mb : 0;
+  if (cpu.empty()) return;
+  double const runs = static_cast<double>(cpu.size());
+  double const per = 100.0 / mb;
+  state.counters["s_per_100MB"] = seconds / runs * per;
+  state.counters["cpu_s_per_100MB"] = std::accumulate(cpu.begin(), cpu.end(), 0.0) / runs * per;
+  std::sort(cpu.begin(), cpu.end());
+  std::size_t const n = cpu.size();
+  double const median = n % 2 == 1 ? cpu[n / 2] : (cpu[n / 2 - 1] + cpu[n / 2]) / 2;
+  state.counters["cpu_s_per_100MB_median"] = median * per;
+  state.counters["cpu_s_per_100MB_worst"] = cpu.back() * per;
 }
 
 double Now() {
@@ -112,18 +126,19 @@ double Cpu() {
 void BM_Read(benchmark::State& state) {
   std::size_t count = 0;
   std::string const bytes = Drawing(static_cast<Shape>(state.range(0)), static_cast<std::size_t>(state.range(1)) << 20, &count);
-  double seconds = 0, cpu = 0;
+  double seconds = 0;
+  std::vector<double> cpu;
   for (auto _ : state) {
     double const start = Now(), startCpu = Cpu();
     auto db = kit::ReadDxf(bytes);
     seconds += Now() - start;
-    cpu += Cpu() - startCpu;
+    cpu.push_back(Cpu() - startCpu);
     benchmark::DoNotOptimize(db);
     state.PauseTiming();
     db.reset();
     state.ResumeTiming();
   }
-  Report(state, bytes.size(), count, seconds, cpu);
+  Report(state, bytes.size(), count, seconds, std::move(cpu));
   std::size_t const before = mallinfo2().uordblks;
   auto db = kit::ReadDxf(bytes);
   std::size_t const held = mallinfo2().uordblks - before;
@@ -145,7 +160,8 @@ void BM_Import(benchmark::State& state) {
   std::string const path = "/tmp/zun_reader_scaling_" + std::to_string(getpid()) + ".dxf";
   std::ofstream(path, std::ios::binary) << bytes;
   uint32_t elements = 0;
-  double seconds = 0, cpu = 0;
+  double seconds = 0;
+  std::vector<double> cpu;
   for (auto _ : state) {
     state.PauseTiming();
     auto* host = new BenchHost;
@@ -153,14 +169,14 @@ void BM_Import(benchmark::State& state) {
     double const start = Now(), startCpu = Cpu();
     zun::exchange::ODRead(*host, path);
     seconds += Now() - start;
-    cpu += Cpu() - startCpu;
+    cpu.push_back(Cpu() - startCpu);
     state.PauseTiming();
     elements = host->base.GetNbElem();
     delete host;
     state.ResumeTiming();
   }
   std::remove(path.c_str());
-  Report(state, bytes.size(), count, seconds, cpu);
+  Report(state, bytes.size(), count, seconds, std::move(cpu));
   state.counters["elements"] = elements;
   if (elements < count) state.SkipWithError("fewer elements than lines");
 }
@@ -242,10 +258,11 @@ void BM_ReadAndImportFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndImportFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Five runs of every size, for the median and the worst of them.
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int shape : {kLines, kBlocks, kLayers})
     for (int mb : {1, 10, 100}) b->Args({shape, mb});
-  b->ArgNames({"shape", "MB"})->Unit(benchmark::kMillisecond)->Iterations(1);
+  b->ArgNames({"shape", "MB"})->Unit(benchmark::kMillisecond)->Iterations(5);
 }
 
 BENCHMARK(BM_Read)->Apply(Sizes);
