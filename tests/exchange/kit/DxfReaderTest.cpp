@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <filesystem>
@@ -511,7 +512,12 @@ TEST(KitDxfTags, NumbersReadAsTheGeneralParse) {
       "9007199254740993", "9007199254740993.0", "1234567890123456789", "12345678901234567890", "0.000000000000000001",
       "1.0000000000000000001", "1e5", "1.5E-3", ".5", "-.5", "5.5.5", "12abc", "-", "", ".", "inf", "nan", "1e400",
       "0.30000000000000004", "4503599627370497.5", "123.4567890123456789", "500.000", "-0.000", "1.2500",
-      "0.10000000", "12345678901234.5000", "123456789012345.0000", "9007199254740993.000", "-7.0"};
+      "0.10000000", "12345678901234.5000", "123456789012345.0000", "9007199254740993.000", "-7.0",
+      // Sixteen characters and about: the digits split around eight, mantissas about 2^53.
+      "9007199254740991", "9007199254740992.", "900719925474099.3", "9999999999999999", "-999999999999999",
+      "0.000000000000001", "0.9999999999999999", "1234567.12345678", "8.12345678901234", "12345678901234.5",
+      "12345678.12345678", "99999999.99999999", "00000000000001.5", "-12345678.8765432", "123456789012.3456",
+      "1.0000000000000002", "4.35", "0.07", "1.005", "2.675", "1.-5", "-1-", "1..", "--1", "1.5\t"};
   std::mt19937_64 random(20261219);
   for (int k = 0; k < 20000; ++k) {
     int const whole = static_cast<int>(random() % 12), fraction = static_cast<int>(random() % 12);
@@ -529,6 +535,25 @@ TEST(KitDxfTags, NumbersReadAsTheGeneralParse) {
     tag.raw = text;
     double const got = tag.asReal(), want = reference(text);
     EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "\"" << text << "\" read as " << got << ", not " << want;
+    // A plain decimal is the correctly rounded number: the C library's parse agrees.
+    if (!text.empty() && text.find_first_not_of("-0123456789.") == std::string::npos) {
+      char* end = nullptr;
+      double const correct = std::strtod(text.c_str(), &end);
+      if (end == text.c_str() + text.size()) {
+        EXPECT_EQ(std::memcmp(&got, &correct, sizeof got), 0) << "\"" << text << "\" read as " << got << ", not " << correct;
+      }
+    }
+    // The same number read from a file's bytes, as the reader gives it: with more tags after it
+    // (the parse may load the bytes that follow) and as the last line of the bytes.
+    for (bool last : {false, true}) {
+      std::string const bytes = "10\n" + text + "\n" + (last ? "" : "20\n1.0\n30\n2.0\n0\nLINE\n0\nLINE\n0\nEOF\n");
+      kit::DxfTagReader reader(bytes);
+      kit::DxfTag read;
+      ASSERT_TRUE(reader.next(read)) << text;
+      double const inFile = read.asReal();
+      EXPECT_EQ(std::memcmp(&inFile, &want, sizeof inFile), 0)
+          << "\"" << text << "\" read from the bytes as " << inFile << ", not " << want << (last ? " (last line)" : "");
+    }
   }
 }
 
