@@ -650,9 +650,17 @@ std::unique_ptr<Entity> Reader::readEntity(std::string_view name) {
   DxfTag t;
   cutRecord_ = true;
   while (tags_.next(t)) {
-    if (t.code == 0) {
+    int const c = t.code;
+    if (c == 0) {
       cutRecord_ = false;
       break;
+    }
+    // Coordinates and the other codes from 10 to 59 that no object or entity in common reads (39
+    // and 48 are): straight to the entity's own fields, outside application groups and embedded
+    // objects, which take every code.
+    if (c >= 10 && c <= 59 && c != 39 && c != 48 && !inAppGroup_ && !inEmbedded_) {
+      entityField(*e, t);
+      continue;
     }
     if (commonField(*e, t)) continue;
     entityField(*e, t);
