@@ -545,6 +545,8 @@ void Reader::readEntities(BlockRecord* into, bool splitPaperSpace) {
   BlockReference* insert = nullptr;
   BlockRecord* modelLayout = nullptr;
   BlockRecord* paperLayout = nullptr;
+  std::size_t const runStart = tags_.bytesLeft();
+  std::size_t made = 0;  // entities of this run put in a block
   DxfTag t;
   while (tags_.next(t)) {
     if (t.code != 0) continue;
@@ -599,7 +601,16 @@ void Reader::readEntities(BlockRecord* into, bool splitPaperSpace) {
       target = layout;
     }
     polylineOwner = target;
-    target->entities.push_back(std::move(e));
+    std::vector<std::unique_ptr<Entity>>& list = target->entities;
+    // A long run of entities: the list grows once to what the bytes left hold at the run's rate
+    // of bytes per entity, not by doublings that each leave the memory of the one before (a few
+    // bytes per entity in the file, each page of it a fault).
+    if (++made >= 1024 && list.size() == list.capacity()) {
+      std::size_t const each = std::max<std::size_t>(1, (runStart - tags_.bytesLeft()) / made);
+      std::size_t const expected = list.size() + tags_.bytesLeft() / each;
+      if (expected > 2 * list.size()) list.reserve(expected + expected / 16);
+    }
+    list.push_back(std::move(e));
   }
   // The bytes ended with a polyline still waiting for its vertices' end: some may be missing.
   dropOpenPolyline(polyline, polylineOwner);

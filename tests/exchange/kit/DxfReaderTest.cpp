@@ -236,6 +236,53 @@ TEST(KitDxfReaderHostile, AnnouncedCountsReserveNothing) {
   EXPECT_EQ(s->controlPoints.size(), 1u);
 }
 
+// Runs of thousands of entities, whose lists grow by what the bytes left seem to hold: small
+// entities first and larger ones after them (the guess falls short), a large objects section after
+// them (it goes beyond), paper-space entities and a polyline's vertices among them, and a block of
+// its own: every entity where it belongs, in file order.
+TEST(KitDxfReaderHostile, LongRunsOfEntitiesKeepEveryOneInOrder) {
+  std::string blocks = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nMANY\n10\n0\n20\n0\n";
+  for (int i = 0; i < 3000; ++i) blocks += "0\nPOINT\n10\n" + std::to_string(i) + "\n";
+  blocks += "0\nENDBLK\n0\nENDSEC\n";
+  std::string entities;
+  for (int i = 0; i < 6000; ++i) {
+    if (i == 2500) entities += "0\nPOLYLINE\n66\n1\n0\nVERTEX\n10\n1\n0\nVERTEX\n10\n2\n0\nSEQEND\n";
+    if (i % 1000 == 999) entities += "0\nCIRCLE\n67\n1\n40\n" + std::to_string(i) + "\n";
+    std::string const x = std::to_string(i);
+    entities += i < 3000 ? "0\nPOINT\n10\n" + x + "\n"
+                         : "0\nLINE\n8\nA layer with a longer name\n10\n" + x + "\n20\n1.5\n30\n0.0\n11\n" + x +
+                               "\n21\n2.5\n31\n0.0\n";
+  }
+  std::string objects = "0\nSECTION\n2\nOBJECTS\n";
+  for (int i = 0; i < 20000; ++i) objects += "0\nXRECORD\n102\n{ACAD_REACTORS\n330\n1\n102\n}\n";
+  objects += "0\nENDSEC\n";
+  auto db = kit::ReadDxf(blocks + "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n" + objects + "0\nEOF\n");
+  const auto& model = db->modelSpace()->entities;
+  ASSERT_EQ(model.size(), 6001u);
+  double expected = 0;
+  for (std::size_t k = 0; k < model.size(); ++k) {
+    const kit::Entity& e = *model[k];
+    if (k == 2500) {
+      ASSERT_EQ(e.dxfName, "POLYLINE");
+      EXPECT_EQ(static_cast<const kit::Polyline&>(e).vertices.size(), 2u);
+      continue;
+    }
+    double const x = e.dxfName == "POINT" ? static_cast<const kit::PointEntity&>(e).position.x
+                                          : static_cast<const kit::Line&>(e).start.x;
+    ASSERT_EQ(x, expected) << k;
+    ++expected;
+  }
+  const auto& paper = db->paperSpace()->entities;
+  ASSERT_EQ(paper.size(), 6u);
+  for (std::size_t k = 0; k < paper.size(); ++k)
+    EXPECT_EQ(static_cast<const kit::Circle&>(*paper[k]).radius, 999.0 + 1000.0 * static_cast<double>(k));
+  const auto& block = db->blocks().find("MANY")->entities;
+  ASSERT_EQ(block.size(), 3000u);
+  for (std::size_t k = 0; k < block.size(); ++k)
+    ASSERT_EQ(static_cast<const kit::PointEntity&>(*block[k]).position.x, static_cast<double>(k));
+  EXPECT_EQ(db->objects().size(), 20000u);
+}
+
 TEST(KitDxfReaderHostile, MillionDeepDictionaryChainReadsFlat) {
   std::string objects = "0\nSECTION\n2\nOBJECTS\n";
   constexpr int kDepth = 1000000;
