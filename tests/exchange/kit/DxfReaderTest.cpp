@@ -283,6 +283,40 @@ TEST(KitDxfReaderHostile, LongRunsOfEntitiesKeepEveryOneInOrder) {
   EXPECT_EQ(db->objects().size(), 20000u);
 }
 
+// The handles given at the end of a read start after the highest handle of what the drawing
+// keeps: an object read and then dropped (a block's second definition, a polyline cut short by the
+// end of the bytes) takes its handle with it; one that is kept (its vertex) does not.
+TEST(KitDxfReaderHostile, DroppedObjectsLeaveTheirHandlesFree) {
+  std::string const blocks =
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nLINE\n5\n10\n0\nENDBLK\n"
+      "0\nBLOCK\n2\nB\n0\nLINE\n5\nFFFF\n0\nENDBLK\n0\nENDSEC\n";
+  std::string const lines = "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n20\n0\nLINE\n10\n1\n";
+  std::string const polyline = "0\nPOLYLINE\n5\n30\n66\n1\n0\nVERTEX\n5\nFFFF\n10\n1\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool highKept;
+  } const cases[] = {
+      {"second definition of a block", blocks + lines + "0\nENDSEC\n0\nEOF\n", false},
+      {"polyline cut short", lines + polyline, false},
+      {"polyline whole", lines + polyline + "0\nSEQEND\n0\nENDSEC\n0\nEOF\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto db = kit::ReadDxf(c.bytes);
+    const auto& model = db->modelSpace()->entities;
+    ASSERT_GE(model.size(), 2u);
+    EXPECT_EQ(model[0]->handle, 0x20u);
+    if (c.highKept) {
+      EXPECT_GT(model[1]->handle, 0xFFFFu);
+    } else {
+      EXPECT_GT(model[1]->handle, 0x20u);
+      EXPECT_LT(db->nextHandle(), 0x100u);
+    }
+    EXPECT_EQ(db->object(model[1]->handle), model[1].get());
+  }
+}
+
 TEST(KitDxfReaderHostile, MillionDeepDictionaryChainReadsFlat) {
   std::string objects = "0\nSECTION\n2\nOBJECTS\n";
   constexpr int kDepth = 1000000;
