@@ -507,11 +507,24 @@ void Reader::readBlocks() {
     readEntities(&pending_, false);
     BlockRecord* record = nullptr;
     if (owner) record = db_->blocks().findByHandle(owner);
-    if (!record && !name.empty()) record = db_->blocks().find(name);
+    // No record of the name: the block's own goes in at once, without looking for the name again.
+    bool nameFree = false;
+    if (!record && !name.empty()) {
+      record = db_->blocks().find(name);
+      nameFree = record == nullptr;
+    }
     if (!record || !record->entities.empty() || record->blockBeginHandle != 0) {
       if (name.empty()) name = "*U_unnamed";
       bool created = false;
-      record = db_->blocks().add(name, &created);
+      if (nameFree) {
+        auto made = std::make_unique<BlockRecord>();
+        made->name = name;
+        record = made.get();
+        db_->blocks().append(std::move(made));
+        created = true;
+      } else {
+        record = db_->blocks().add(name, &created);
+      }
       if (created) counted(*record);
       if (!created && (record->blockBeginHandle != 0 || !record->entities.empty())) {
         warnBefore(warnAt, line, "block " + name + " defined twice; the first definition is kept");
