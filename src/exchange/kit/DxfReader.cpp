@@ -631,9 +631,10 @@ void Reader::readEntities(BlockRecord* into, bool splitPaperSpace) {
     std::vector<std::unique_ptr<Entity>>& list = target->entities;
     // A long run of entities: the list grows once to what the bytes left hold at the run's rate
     // of bytes per entity, not by doublings that each leave the memory of the one before (a few
-    // bytes per entity in the file, each page of it a fault).
+    // bytes per entity in the file, each page of it a fault). Counting at least 16 bytes an entity
+    // keeps the room asked for, untouched where no entity comes, within half the bytes left.
     if (++made >= 1024 && list.size() == list.capacity()) {
-      std::size_t const each = std::max<std::size_t>(1, (runStart - tags_.bytesLeft()) / made);
+      std::size_t const each = std::max<std::size_t>(16, (runStart - tags_.bytesLeft()) / made);
       std::size_t const expected = list.size() + tags_.bytesLeft() / each;
       if (expected > 2 * list.size()) list.reserve(expected + expected / 16);
     }
