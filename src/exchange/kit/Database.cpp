@@ -239,13 +239,29 @@ void Database::index(DbObject& object) {
   byHandle_.assign(object.handle, &object);
 }
 
-void HandleIndex::reserve(std::size_t objects) {
+void HandleIndex::reserve(std::size_t objects, Handle below) {
+  if (below > dense_.size() && below <= 2 * static_cast<Handle>(objects) + 64) {
+    // The objects indexed so far whose handles the array now holds move into it.
+    dense_.resize(static_cast<std::size_t>(below), nullptr);
+    std::vector<Slot> old = std::move(slots_);
+    slots_.clear();
+    used_ = 0;
+    shift_ = 64;
+    for (const Slot& s : old)
+      if (s.handle != 0) place(s.handle, s.object, true);
+    return;
+  }
   std::size_t slots = 16;
   while (3 * slots < 4 * objects) slots *= 2;
   if (slots > slots_.size()) rehash(slots);
 }
 
 DbObject* HandleIndex::place(Handle handle, DbObject* object, bool replace) {
+  if (handle != 0 && handle < dense_.size()) {
+    DbObject*& at = dense_[handle];
+    if (at == nullptr || replace) at = object;
+    return at;
+  }
   if (4 * (used_ + 1) > 3 * slots_.size()) rehash(slots_.empty() ? 16 : 2 * slots_.size());
   // Handles mostly come in ascending runs: at the first of eight, the slots of the eight that
   // come four runs later, somewhere else in the table, are asked for while these are placed.

@@ -129,10 +129,13 @@ struct NoCaseEqual {
 
 // Objects by handle, for every object of a drawing: open addressing over a table of a power of two
 // slots, at most three quarters of them taken, so that a drawing of millions of entities indexes each without
-// an allocation of its own. Handle 0 is never a key.
+// an allocation of its own. Handle 0 is never a key. The handles of a drawing mostly run from 1 to
+// about its number of objects: once told so (reserve), the index keeps those in an array by handle,
+// a third of the table's memory or less, each found without a probe, and the others in the table.
 class HandleIndex {
  public:
   DbObject* find(Handle handle) const {
+    if (handle != 0 && handle < dense_.size()) return dense_[handle];
     if (slots_.empty()) return nullptr;
     for (std::size_t i = slot(handle);; i = (i + 1) & mask()) {
       if (slots_[i].handle == handle) return slots_[i].object;
@@ -143,14 +146,16 @@ class HandleIndex {
   DbObject* insert(Handle handle, DbObject* object) { return place(handle, object, false); }
   // Gives the handle this object, in place of any other.
   void assign(Handle handle, DbObject* object) { place(handle, object, true); }
-  // Room for so many objects without growing.
-  void reserve(std::size_t objects);
+  // Room for so many objects without growing; where their handles are mostly below `below` (at
+  // least half of the handles below it taken), those are kept in the array by handle.
+  void reserve(std::size_t objects, Handle below = 0);
 
  private:
   struct Slot {
     Handle handle = 0;
     DbObject* object = nullptr;
   };
+  std::vector<DbObject*> dense_;  // by handle, nullptr where none; handles past its end in slots_
   std::size_t mask() const { return slots_.size() - 1; }
   // Handles mostly come in dense runs in file order, as the reader indexes them: eight neighbours
   // share two lines of slots, the runs of eight scatter. Runs longer than that would make runs of
@@ -444,8 +449,9 @@ class Database {
   }
   // Gives an object its handle when it has none or a taken one, and indexes it.
   void index(DbObject& object);
-  // Room in the index for so many objects, for a reader that knows how many it will index.
-  void reserveIndex(std::size_t objects) { byHandle_.reserve(objects); }
+  // Room in the index for so many objects, for a reader that knows how many it will index: their
+  // handles are those given so far, below nextHandle(), and the new ones after it.
+  void reserveIndex(std::size_t objects) { byHandle_.reserve(objects, nextHandle_ + objects); }
   Handle nextHandle() const { return nextHandle_; }
   void reserveHandlesUpTo(Handle h) {
     if (h >= nextHandle_) nextHandle_ = h + 1;

@@ -162,6 +162,16 @@ class Reader {
   std::string lastEntityName_;
   Kind lastEntityKind_ = Kind::kEntity;
   std::vector<std::unique_ptr<BlockRecord>> orphans_;  // second definitions of a block, read and dropped
+  // The objects put in the database as they are read, and the highest handle among them, for the
+  // handles given at the end; a read that takes some back (a polyline cut short, a block's second
+  // definition) counts them again over the database instead.
+  void counted(const DbObject& o) {
+    ++objectsRead_;
+    if (o.handle < (Handle(1) << 60) && o.handle > highestHandle_) highestHandle_ = o.handle;
+  }
+  std::size_t objectsRead_ = 0;
+  Handle highestHandle_ = 0;
+  bool recount_ = false;
   BlockRecord pending_;  // the entities of the block read last, before its record is looked for
 };
 
@@ -344,6 +354,7 @@ void Reader::readTable(const std::string& table, Handle tableHandle) {
   std::unique_ptr<SymbolRecord> waiting[kWaiting];
   std::size_t first = 0, count = 0;
   auto store = [&](std::unique_ptr<SymbolRecord> record) {
+    counted(*record);
     switch (which) {
       case kLayer: db_->layers().append(std::unique_ptr<LayerRecord>(static_cast<LayerRecord*>(record.release()))); break;
       case kLinetype: db_->linetypes().append(std::unique_ptr<LinetypeRecord>(static_cast<LinetypeRecord*>(record.release()))); break;
@@ -436,7 +447,7 @@ void Reader::readTable(const std::string& table, Handle tableHandle) {
     tags_.unget(t);
     if (block) {
       if (db_->blocks().find(block->name)) warn("block record " + block->name + " given twice");
-      else db_->blocks().append(std::unique_ptr<BlockRecord>(static_cast<BlockRecord*>(record.release())));
+      else counted(*block), db_->blocks().append(std::unique_ptr<BlockRecord>(static_cast<BlockRecord*>(record.release())));
       continue;
     }
     if (count == kWaiting) {
@@ -454,6 +465,7 @@ BlockRecord* Reader::layoutFor(bool paper) {
   const char* name = paper ? "*Paper_Space" : "*Model_Space";
   bool created = false;
   BlockRecord* r = db_->blocks().add(name, &created);
+  if (created) counted(*r);
   return r;
 }
 
@@ -495,13 +507,28 @@ void Reader::readBlocks() {
     readEntities(&pending_, false);
     BlockRecord* record = nullptr;
     if (owner) record = db_->blocks().findByHandle(owner);
-    if (!record && !name.empty()) record = db_->blocks().find(name);
+    // No record of the name: the block's own goes in at once, without looking for the name again.
+    bool nameFree = false;
+    if (!record && !name.empty()) {
+      record = db_->blocks().find(name);
+      nameFree = record == nullptr;
+    }
     if (!record || !record->entities.empty() || record->blockBeginHandle != 0) {
       if (name.empty()) name = "*U_unnamed";
       bool created = false;
-      record = db_->blocks().add(name, &created);
+      if (nameFree) {
+        auto made = std::make_unique<BlockRecord>();
+        made->name = name;
+        record = made.get();
+        db_->blocks().append(std::move(made));
+        created = true;
+      } else {
+        record = db_->blocks().add(name, &created);
+      }
+      if (created) counted(*record);
       if (!created && (record->blockBeginHandle != 0 || !record->entities.empty())) {
         warnBefore(warnAt, line, "block " + name + " defined twice; the first definition is kept");
+        recount_ = true;  // its entities were counted as the database's
         auto extra = std::make_unique<BlockRecord>();
         record = extra.get();
         orphans_.push_back(std::move(extra));
@@ -545,6 +572,8 @@ void Reader::readEntities(BlockRecord* into, bool splitPaperSpace) {
   BlockReference* insert = nullptr;
   BlockRecord* modelLayout = nullptr;
   BlockRecord* paperLayout = nullptr;
+  std::size_t const runStart = tags_.bytesLeft();
+  std::size_t made = 0;  // entities of this run put in a block
   DxfTag t;
   while (tags_.next(t)) {
     if (t.code != 0) continue;
@@ -574,12 +603,12 @@ void Reader::readEntities(BlockRecord* into, bool splitPaperSpace) {
       return;
     }
     if (e->kind == Kind::kVertex) {
-      if (polyline) polyline->vertices.emplace_back(static_cast<Vertex*>(e.release()));
+      if (polyline) counted(*e), polyline->vertices.emplace_back(static_cast<Vertex*>(e.release()));
       else warn("vertex outside a polyline dropped");
       continue;
     }
     if (e->kind == Kind::kAttribute) {
-      if (insert) insert->attributes.emplace_back(static_cast<Attribute*>(e.release()));
+      if (insert) counted(*e), insert->attributes.emplace_back(static_cast<Attribute*>(e.release()));
       else warn("attribute outside a block reference dropped");
       continue;
     }
@@ -599,7 +628,18 @@ void Reader::readEntities(BlockRecord* into, bool splitPaperSpace) {
       target = layout;
     }
     polylineOwner = target;
-    target->entities.push_back(std::move(e));
+    std::vector<std::unique_ptr<Entity>>& list = target->entities;
+    // A long run of entities: the list grows once to what the bytes left hold at the run's rate
+    // of bytes per entity, not by doublings that each leave the memory of the one before (a few
+    // bytes per entity in the file, each page of it a fault). Counting at least 16 bytes an entity
+    // keeps the room asked for, untouched where no entity comes, within half the bytes left.
+    if (++made >= 1024 && list.size() == list.capacity()) {
+      std::size_t const each = std::max<std::size_t>(16, (runStart - tags_.bytesLeft()) / made);
+      std::size_t const expected = list.size() + tags_.bytesLeft() / each;
+      if (expected > 2 * list.size()) list.reserve(expected + expected / 16);
+    }
+    counted(*e);
+    list.push_back(std::move(e));
   }
   // The bytes ended with a polyline still waiting for its vertices' end: some may be missing.
   dropOpenPolyline(polyline, polylineOwner);
@@ -610,6 +650,7 @@ void Reader::dropOpenPolyline(Polyline* polyline, BlockRecord* owner) {
     return;
   warn("polyline cut short by the end of the file dropped");
   db_->readState().entitiesCut = true;
+  recount_ = true;
   owner->entities.pop_back();
 }
 
@@ -650,9 +691,17 @@ std::unique_ptr<Entity> Reader::readEntity(std::string_view name) {
   DxfTag t;
   cutRecord_ = true;
   while (tags_.next(t)) {
-    if (t.code == 0) {
+    int const c = t.code;
+    if (c == 0) {
       cutRecord_ = false;
       break;
+    }
+    // Coordinates and the other codes from 10 to 59 that no object or entity in common reads (39
+    // and 48 are): straight to the entity's own fields, outside application groups and embedded
+    // objects, which take every code.
+    if (c >= 10 && c <= 59 && c != 39 && c != 48 && !inAppGroup_ && !inEmbedded_) {
+      entityField(*e, t);
+      continue;
     }
     if (commonField(*e, t)) continue;
     entityField(*e, t);
@@ -927,6 +976,7 @@ void Reader::readObjects() {
       object = std::move(g);
     }
     tags_.unget(t);
+    counted(*object);
     db_->objects().push_back(std::move(object));
   }
 }
@@ -939,8 +989,9 @@ void Reader::finish() {
   db.blocks().moveToFront(paper);
   db.blocks().moveToFront(model);
   // Older files have no block records: the blocks made them above.
-  // Every object in one order, twice: first for the handles they bring, then to index them. The
-  // reader made every entity by its kind (readEntity): the kind tells the class.
+  // Every object in one order: to index them (and, after a read that took objects back, first for
+  // the handles they bring). The reader made every entity by its kind (readEntity): the kind tells
+  // the class.
   auto forEach = [&db](auto&& visit) {
     auto entity = [&visit](Entity& e, BlockRecord* block) {
       visit(e, block);
@@ -1000,11 +1051,19 @@ void Reader::finish() {
   // handle already taken get new ones.
   auto const seed = static_cast<Handle>(std::strtoull(db.header().getString("$HANDSEED", "0").c_str(), nullptr, 16));
   if (seed < (Handle(1) << 60)) db.reserveHandlesUpTo(seed > 0 ? seed - 1 : 0);
-  std::size_t count = 0;
-  forEach([&db, &count](DbObject& o, BlockRecord*) {
-    db.reserveHandlesUpTo(o.handle < (Handle(1) << 60) ? o.handle : 0);
-    ++count;
-  });
+  // The objects and their highest handle as counted while they were read: a walk over a large
+  // drawing's objects reads more memory than the caches hold.
+  std::size_t count = objectsRead_;
+  Handle highest = highestHandle_;
+  if (recount_) {
+    count = 0;
+    highest = 0;
+    forEach([&highest, &count](DbObject& o, BlockRecord*) {
+      if (o.handle < (Handle(1) << 60) && o.handle > highest) highest = o.handle;
+      ++count;
+    });
+  }
+  db.reserveHandlesUpTo(highest);
   db.reserveIndex(count);
   std::size_t given = 0;
   forEach([&db, &given](DbObject& o, BlockRecord* block) {

@@ -55,6 +55,59 @@ bool PlainDecimal(const char* p, const char* end, double& out) {
   return true;
 }
 
+#if defined(__SSE2__)
+// Up to eight digits at p (k of them, 1 to 8, known to be digits), from one load of eight bytes:
+// the k bytes are moved to the top, the bytes shifted in read as leading zeros.
+inline uint64_t EightDigits(const char* p, unsigned k) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  v <<= 8 * (8 - k);
+  v &= 0x0F0F0F0F0F0F0F0Full;
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+  return (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
+}
+
+inline uint64_t Digits(const char* p, unsigned k) {
+  if (k == 0) return 0;
+  if (k <= 8) return EightDigits(p, k);
+  return EightDigits(p, k - 8) * 100000000ull + EightDigits(p + k - 8, 8);
+}
+
+// The plain decimals of PlainDecimal in at most 16 characters, read without a loop over their
+// characters: which bytes are digits and where the point stands come from one 16-byte compare,
+// the digits before and after the point from a few multiplications each. `p` must have 24 bytes
+// that may be read. The same number as PlainDecimal's (an exact mantissa of at most 2^53 over an
+// exact power of ten, one rounding), or false for it to decide.
+inline bool ShortDecimal(const char* p, std::size_t n, double& out) {
+  static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                     1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+  static constexpr uint64_t kPowers[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+                                         10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
+                                         100000000000ull, 1000000000000ull, 10000000000000ull,
+                                         100000000000000ull, 1000000000000000ull, 10000000000000000ull};
+  __m128i const v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i const d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+  unsigned const all = (1u << n) - 1;
+  auto const digits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d))) & all;
+  auto const points = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')))) & all;
+  unsigned const negative = p[0] == '-' ? 1u : 0u;
+  if ((digits | points | negative) != all || (points & (points - 1)) != 0) return false;
+  unsigned const point = points != 0 ? static_cast<unsigned>(__builtin_ctz(points)) : static_cast<unsigned>(n);
+  unsigned const whole = point - negative;
+  unsigned const fraction = points != 0 ? static_cast<unsigned>(n) - point - 1 : 0;
+  if (whole == 0) return false;
+  uint64_t const w = Digits(p + negative, whole);
+  uint64_t const f = Digits(p + point + 1, fraction);
+  uint64_t const mantissa = w * kPowers[fraction] + f;
+  if (mantissa > (uint64_t{1} << 53)) return false;
+  // A fraction of zeros only: the whole number, without a division.
+  double const value = f == 0 ? static_cast<double>(w) : static_cast<double>(mantissa) / kTens[fraction];
+  out = negative ? -value : value;
+  return true;
+}
+#endif
+
 }  // namespace
 
 ValueType TypeOfCode(int code) {
@@ -71,8 +124,12 @@ ValueType TypeOfCode(int code) {
 
 double DxfTag::asReal() const {
   if (typed) return std::isfinite(real) ? real : 0.0;
-  std::string_view const t = Trim(raw);
   double v = 0;
+#if defined(__SSE2__)
+  // Most numbers: a few digits with a point, nothing around them, in the file's bytes.
+  if (raw.size() - 1 < 16 && room >= 24 && ShortDecimal(raw.data(), raw.size(), v)) return v;
+#endif
+  std::string_view const t = Trim(raw);
   const char* first = t.data();
   if (!t.empty() && *first == '+') ++first;
   if (PlainDecimal(first, t.data() + t.size(), v)) return v;
@@ -221,6 +278,7 @@ bool DxfTagReader::nextAscii(DxfTag& tag) {
   if (stop > start && b[stop - 1] == '\r') --stop;
   tag.code = code;
   tag.raw = std::string_view(b + start, stop - start);
+  tag.room = size - start;
   tag.typed = false;
   return true;
 }
@@ -245,6 +303,7 @@ bool DxfTagReader::nextBinary(DxfTag& tag) {
   tag.code = code;
   tag.typed = true;
   tag.raw = {};
+  tag.room = 0;
   auto need = [&](std::size_t n) {
     if (size - pos_ < n) {
       damaged_ = true;
@@ -258,6 +317,7 @@ bool DxfTagReader::nextBinary(DxfTag& tag) {
       std::size_t const n = b[pos_++];
       if (!need(n)) return false;
       tag.raw = bytes_.substr(pos_, n);
+      tag.room = size - pos_;
       pos_ += n;
       tag.typed = false;
       return true;
@@ -307,6 +367,7 @@ bool DxfTagReader::nextBinary(DxfTag& tag) {
       if (!z) return damaged_ = true, false;
       std::size_t const end = static_cast<std::size_t>(z - bytes_.data());
       tag.raw = bytes_.substr(pos_, end - pos_);
+      tag.room = size - pos_;
       pos_ = end + 1;
       tag.typed = false;
       return true;

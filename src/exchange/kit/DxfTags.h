@@ -14,6 +14,9 @@ struct DxfTag {
   double real = 0;       // binary numbers
   int64_t integer = 0;
   bool typed = false;    // a binary number: real / integer hold it
+  // The bytes that may be read from raw.data() on, at least raw.size(): the reader's tags lie in
+  // the file's bytes, whose rest a number's parse may load whole; 0 for a tag made by hand.
+  std::size_t room = 0;
 
   double asReal() const;
   int64_t asInt() const;

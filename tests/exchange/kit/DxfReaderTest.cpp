@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <filesystem>
@@ -233,6 +234,87 @@ TEST(KitDxfReaderHostile, AnnouncedCountsReserveNothing) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->knots.size(), 1u);
   EXPECT_EQ(s->controlPoints.size(), 1u);
+}
+
+// Runs of thousands of entities, whose lists grow by what the bytes left seem to hold: small
+// entities first and larger ones after them (the guess falls short), a large objects section after
+// them (it goes beyond), paper-space entities and a polyline's vertices among them, and a block of
+// its own: every entity where it belongs, in file order.
+TEST(KitDxfReaderHostile, LongRunsOfEntitiesKeepEveryOneInOrder) {
+  std::string blocks = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nMANY\n10\n0\n20\n0\n";
+  for (int i = 0; i < 3000; ++i) blocks += "0\nPOINT\n10\n" + std::to_string(i) + "\n";
+  blocks += "0\nENDBLK\n0\nENDSEC\n";
+  std::string entities;
+  for (int i = 0; i < 6000; ++i) {
+    if (i == 2500) entities += "0\nPOLYLINE\n66\n1\n0\nVERTEX\n10\n1\n0\nVERTEX\n10\n2\n0\nSEQEND\n";
+    if (i % 1000 == 999) entities += "0\nCIRCLE\n67\n1\n40\n" + std::to_string(i) + "\n";
+    std::string const x = std::to_string(i);
+    entities += i < 3000 ? "0\nPOINT\n10\n" + x + "\n"
+                         : "0\nLINE\n8\nA layer with a longer name\n10\n" + x + "\n20\n1.5\n30\n0.0\n11\n" + x +
+                               "\n21\n2.5\n31\n0.0\n";
+  }
+  std::string objects = "0\nSECTION\n2\nOBJECTS\n";
+  for (int i = 0; i < 20000; ++i) objects += "0\nXRECORD\n102\n{ACAD_REACTORS\n330\n1\n102\n}\n";
+  objects += "0\nENDSEC\n";
+  auto db = kit::ReadDxf(blocks + "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n" + objects + "0\nEOF\n");
+  const auto& model = db->modelSpace()->entities;
+  ASSERT_EQ(model.size(), 6001u);
+  double expected = 0;
+  for (std::size_t k = 0; k < model.size(); ++k) {
+    const kit::Entity& e = *model[k];
+    if (k == 2500) {
+      ASSERT_EQ(e.dxfName, "POLYLINE");
+      EXPECT_EQ(static_cast<const kit::Polyline&>(e).vertices.size(), 2u);
+      continue;
+    }
+    double const x = e.dxfName == "POINT" ? static_cast<const kit::PointEntity&>(e).position.x
+                                          : static_cast<const kit::Line&>(e).start.x;
+    ASSERT_EQ(x, expected) << k;
+    ++expected;
+  }
+  const auto& paper = db->paperSpace()->entities;
+  ASSERT_EQ(paper.size(), 6u);
+  for (std::size_t k = 0; k < paper.size(); ++k)
+    EXPECT_EQ(static_cast<const kit::Circle&>(*paper[k]).radius, 999.0 + 1000.0 * static_cast<double>(k));
+  const auto& block = db->blocks().find("MANY")->entities;
+  ASSERT_EQ(block.size(), 3000u);
+  for (std::size_t k = 0; k < block.size(); ++k)
+    ASSERT_EQ(static_cast<const kit::PointEntity&>(*block[k]).position.x, static_cast<double>(k));
+  EXPECT_EQ(db->objects().size(), 20000u);
+}
+
+// The handles given at the end of a read start after the highest handle of what the drawing
+// keeps: an object read and then dropped (a block's second definition, a polyline cut short by the
+// end of the bytes) takes its handle with it; one that is kept (its vertex) does not.
+TEST(KitDxfReaderHostile, DroppedObjectsLeaveTheirHandlesFree) {
+  std::string const blocks =
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nLINE\n5\n10\n0\nENDBLK\n"
+      "0\nBLOCK\n2\nB\n0\nLINE\n5\nFFFF\n0\nENDBLK\n0\nENDSEC\n";
+  std::string const lines = "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n20\n0\nLINE\n10\n1\n";
+  std::string const polyline = "0\nPOLYLINE\n5\n30\n66\n1\n0\nVERTEX\n5\nFFFF\n10\n1\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool highKept;
+  } const cases[] = {
+      {"second definition of a block", blocks + lines + "0\nENDSEC\n0\nEOF\n", false},
+      {"polyline cut short", lines + polyline, false},
+      {"polyline whole", lines + polyline + "0\nSEQEND\n0\nENDSEC\n0\nEOF\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto db = kit::ReadDxf(c.bytes);
+    const auto& model = db->modelSpace()->entities;
+    ASSERT_GE(model.size(), 2u);
+    EXPECT_EQ(model[0]->handle, 0x20u);
+    if (c.highKept) {
+      EXPECT_GT(model[1]->handle, 0xFFFFu);
+    } else {
+      EXPECT_GT(model[1]->handle, 0x20u);
+      EXPECT_LT(db->nextHandle(), 0x100u);
+    }
+    EXPECT_EQ(db->object(model[1]->handle), model[1].get());
+  }
 }
 
 TEST(KitDxfReaderHostile, MillionDeepDictionaryChainReadsFlat) {
@@ -511,7 +593,12 @@ TEST(KitDxfTags, NumbersReadAsTheGeneralParse) {
       "9007199254740993", "9007199254740993.0", "1234567890123456789", "12345678901234567890", "0.000000000000000001",
       "1.0000000000000000001", "1e5", "1.5E-3", ".5", "-.5", "5.5.5", "12abc", "-", "", ".", "inf", "nan", "1e400",
       "0.30000000000000004", "4503599627370497.5", "123.4567890123456789", "500.000", "-0.000", "1.2500",
-      "0.10000000", "12345678901234.5000", "123456789012345.0000", "9007199254740993.000", "-7.0"};
+      "0.10000000", "12345678901234.5000", "123456789012345.0000", "9007199254740993.000", "-7.0",
+      // Sixteen characters and about: the digits split around eight, mantissas about 2^53.
+      "9007199254740991", "9007199254740992.", "900719925474099.3", "9999999999999999", "-999999999999999",
+      "0.000000000000001", "0.9999999999999999", "1234567.12345678", "8.12345678901234", "12345678901234.5",
+      "12345678.12345678", "99999999.99999999", "00000000000001.5", "-12345678.8765432", "123456789012.3456",
+      "1.0000000000000002", "4.35", "0.07", "1.005", "2.675", "1.-5", "-1-", "1..", "--1", "1.5\t"};
   std::mt19937_64 random(20261219);
   for (int k = 0; k < 20000; ++k) {
     int const whole = static_cast<int>(random() % 12), fraction = static_cast<int>(random() % 12);
@@ -529,6 +616,25 @@ TEST(KitDxfTags, NumbersReadAsTheGeneralParse) {
     tag.raw = text;
     double const got = tag.asReal(), want = reference(text);
     EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "\"" << text << "\" read as " << got << ", not " << want;
+    // A plain decimal is the correctly rounded number: the C library's parse agrees.
+    if (!text.empty() && text.find_first_not_of("-0123456789.") == std::string::npos) {
+      char* end = nullptr;
+      double const correct = std::strtod(text.c_str(), &end);
+      if (end == text.c_str() + text.size()) {
+        EXPECT_EQ(std::memcmp(&got, &correct, sizeof got), 0) << "\"" << text << "\" read as " << got << ", not " << correct;
+      }
+    }
+    // The same number read from a file's bytes, as the reader gives it: with more tags after it
+    // (the parse may load the bytes that follow) and as the last line of the bytes.
+    for (bool last : {false, true}) {
+      std::string const bytes = "10\n" + text + "\n" + (last ? "" : "20\n1.0\n30\n2.0\n0\nLINE\n0\nLINE\n0\nEOF\n");
+      kit::DxfTagReader reader(bytes);
+      kit::DxfTag read;
+      ASSERT_TRUE(reader.next(read)) << text;
+      double const inFile = read.asReal();
+      EXPECT_EQ(std::memcmp(&inFile, &want, sizeof inFile), 0)
+          << "\"" << text << "\" read from the bytes as " << inFile << ", not " << want << (last ? " (last line)" : "");
+    }
   }
 }
 

@@ -2,7 +2,9 @@
 // renaming, erasing and moving a record keep the answers true.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,57 @@ TEST(KitDatabaseIndex, ObjectsKeepTheirHandlesAndTheRestGetFreeOnes) {
   for (kit::GenericObject* o : many) EXPECT_EQ(db.object(o->handle), o);
   EXPECT_EQ(db.object(first->handle), first);
   EXPECT_EQ(db.object(3u << 19), nullptr);
+}
+
+// The index by handle answers the same whether it keeps the low handles in its array by handle or
+// all of them in its table: for objects indexed before it was told their number (moved into the
+// array) and after, handles inside the array and beyond it, an object added over another (kept out)
+// and one given in its place (kept), against a plain map of what was asked.
+TEST(KitDatabaseIndex, TheArrayByHandleAnswersAsTheTable) {
+  std::vector<std::unique_ptr<kit::GenericObject>> objects;
+  for (int i = 0; i < 4000; ++i) objects.push_back(std::make_unique<kit::GenericObject>());
+  struct Case {
+    const char* what;
+    std::size_t objects;
+    kit::Handle below;  // reserve's bound; 0: no array
+  } const cases[] = {
+      {"no array", 3000, 0}, {"array of every handle", 3000, 2000}, {"array of some handles", 3000, 600},
+      {"array too sparse to be made", 100, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kit::HandleIndex index;
+    std::map<kit::Handle, kit::DbObject*> model;
+    std::mt19937_64 random(89);
+    auto handle = [&random] {
+      switch (random() % 4) {
+        case 0: return kit::Handle(random() % 8);  // 0 included: never a key
+        case 1: return kit::Handle(random() % 2500);
+        case 2: return kit::Handle(1500 + random() % 3000);
+        default: return kit::Handle(random());
+      }
+    };
+    for (int step = 0; step < 12000; ++step) {
+      if (step == 3000) index.reserve(c.objects, c.below);
+      kit::Handle const h = handle();
+      kit::DbObject* const o = objects[random() % objects.size()].get();
+      if (h == 0) {
+        EXPECT_EQ(index.find(0), nullptr);
+        continue;
+      }
+      if (random() % 3 == 0) {
+        index.assign(h, o);
+        model[h] = o;
+      } else {
+        auto const [at, made] = model.emplace(h, o);
+        ASSERT_EQ(index.insert(h, o), at->second) << h;
+      }
+      kit::Handle const asked = handle();
+      auto const it = model.find(asked);
+      ASSERT_EQ(index.find(asked), asked != 0 && it != model.end() ? it->second : nullptr) << asked;
+    }
+    for (const auto& [h, o] : model) EXPECT_EQ(index.find(h), o) << h;
+  }
 }
 
 }  // namespace
