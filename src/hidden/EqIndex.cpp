@@ -11,6 +11,7 @@
 #include "hidden/Envelope.h"
 #include "hidden/PersFac.h"
 #include "hidden/PersObj.h"
+#include "hidden/PersSeg.h"
 
 namespace {
 
@@ -353,11 +354,11 @@ void EqIndex::PartVisible(PersObj& obj) const {
     }
   }
   // A segment wholly hidden stays so whatever the later masks say: they are not asked.
-  bool const seg = obj.IsType(kTypePersSeg);
+  auto const* const seg = obj.IsType(kTypePersSeg) ? static_cast<PersSeg const*>(&obj) : nullptr;
   for (int32_t k : fCandidats) {
     if (zun::hidden::KbArretCompte() != 0) return;
     fMembres[static_cast<size_t>(k)]->PartVisible(obj, box);
-    if (seg && obj.VisibleGlobal() == zun::kHidden) return;
+    if (seg != nullptr && seg->PersSeg::VisibleGlobal() == zun::kHidden) return;
   }
 }
 
