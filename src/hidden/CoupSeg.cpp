@@ -172,12 +172,6 @@ void CoupSeg::Init(CoupSeg const& source) {
   }
 }
 
-CodeVoir CoupSeg::VisibleGlobal() const {
-  if (fEtat == zun::kInSurplus) return GetCoup()->VisibleGlobal();
-  if (fEtat == zun::kUndecided) return zun::kHidden;
-  return fEtat;
-}
-
 CoupSeg const* CoupSeg::GetCoup() const {
   if (fEtat != zun::kInSurplus) return this;
   CoupSeg const* slot = fSurplu != nullptr ? fSurplu->Get(fNb) : nullptr;

@@ -83,8 +83,12 @@ class CoupSeg : public Coupure {
 
   bool EstVide() const { return fEtat == zun::kUndecided; }
   CodeVoir GetEtat() const { return fEtat; }
-  // '__VI', '__CA' or '__PA'; an undecided record answers '__CA'.
-  CodeVoir VisibleGlobal() const;
+  // '__VI', '__CA' or '__PA'; an undecided record answers '__CA'. Asked after every mask of a
+  // hiding walk: inline.
+  CodeVoir VisibleGlobal() const {
+    if (fEtat == zun::kInSurplus) return GetCoup()->VisibleGlobal();
+    return fEtat == zun::kUndecided ? zun::kHidden : fEtat;
+  }
   // The record that holds the breakpoints: the surplus slot's, or this one.
   CoupSeg const* GetCoup() const;
   CoupSeg* GetCoup();

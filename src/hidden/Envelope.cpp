@@ -85,18 +85,6 @@ void Envelope::Gonfle() {
   if (change) fRayon = fDemiDiagonale.Norme();
 }
 
-CodeVoir Envelope::VisibleGlobal(XPlan const& plane) const {
-  if (!EstPrete()) return fRayon == kPleine ? zun::kPartial : zun::kHidden;
-  double const d = plane * fCentre;
-  short const s = Signe(d);
-  if (s == 0) return zun::kPartial;
-  // The enclosing ball is the cheaper bound, the box's own extent along the normal the tighter.
-  if (plane * fRayon < std::fabs(d) || plane.GetPosDelta(fDemiDiagonale) < std::fabs(d)) {
-    return s > 0 ? zun::kVisible : zun::kHidden;
-  }
-  return zun::kPartial;
-}
-
 CodeVoir Envelope::VisibleCentral(XPlan const& plane) const {
   if (EstPleine()) return zun::kPartial;
   if (!EstPrete()) return zun::kHidden;

@@ -3,10 +3,13 @@
 // full (the whole space), a point (0) or a box (positive).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
+#include "base/Utilitaires.h"
 #include "geometry/CodeVoir.h"
 #include "geometry/XPoint3.h"
+#include "geometry/XPlan.h"
 #include "geometry/XVecteur3.h"
 #include "hidden/PersGeo.h"
 
@@ -101,3 +104,16 @@ class Envelope : public PGeo {
   XVecteur3 fDemiDiagonale;
   double fRayon = kNouvelle;
 };
+
+// Asked for every plane of every mask a hiding walk meets: inline.
+inline CodeVoir Envelope::VisibleGlobal(XPlan const& plane) const {
+  if (!EstPrete()) return fRayon == kPleine ? zun::kPartial : zun::kHidden;
+  double const d = plane * fCentre;
+  short const s = Signe(d);
+  if (s == 0) return zun::kPartial;
+  // The enclosing ball is the cheaper bound, the box's own extent along the normal the tighter.
+  if (plane * fRayon < std::fabs(d) || plane.GetPosDelta(fDemiDiagonale) < std::fabs(d)) {
+    return s > 0 ? zun::kVisible : zun::kHidden;
+  }
+  return zun::kPartial;
+}

@@ -11,12 +11,15 @@
 #include "hidden/Envelope.h"
 #include "hidden/PersFac.h"
 #include "hidden/PersObj.h"
+#include "hidden/PersSeg.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // Cells of the grid along an axis, at most.
 constexpr int32_t kMaxCellules = 512;
+// A group's masks so few that a member reads them all rather than ask the grid.
+constexpr size_t kPeuDeMasques = 32;
 
 // The margin around a box: the masks' planes stand off their volume by the plane thickness, and
 // rounding grows with the coordinates.
@@ -223,10 +226,23 @@ bool EqIndex::Cellules(Boite2 const& b, int32_t& i0, int32_t& j0, int32_t& i1, i
   return true;
 }
 
+int32_t EqIndex::Lus(int32_t i0, int32_t j0, int32_t i1, int32_t j1) const {
+  int32_t n = 0;
+  for (int32_t j = j0; j <= j1; ++j) {
+    size_t const row = static_cast<size_t>(j) * fNx;
+    n += fDebut[row + static_cast<size_t>(i1) + 1] - fDebut[row + static_cast<size_t>(i0)];
+  }
+  return n;
+}
+
 void EqIndex::Candidats(Envelope const& box, std::vector<int32_t>& out) const {
-  out.clear();
-  int32_t const n = static_cast<int32_t>(fMembres.size());
   Boite2 const image = fActif ? Image(box, Marge(box, 0.0)) : Boite2{};
+  CandidatsImage(image, fNbPortees, out);
+}
+
+void EqIndex::CandidatsImage(Boite2 const& image, size_t portees, std::vector<int32_t>& out) const {
+  int32_t const n = static_cast<int32_t>(fMembres.size());
+  out.clear();
   if (image.tout || fNbIndexes == 0) {
     if (image.tout) {
       for (int32_t k = 0; k < n; ++k) out.push_back(k);
@@ -235,9 +251,48 @@ void EqIndex::Candidats(Envelope const& box, std::vector<int32_t>& out) const {
     }
     return;
   }
+  // The innermost group whose image holds this one, when it has its masks or may take them.
+  Portee* portee = nullptr;
+  for (size_t l = portees; l-- > 0;) {
+    Portee const& p = fPortees[l];
+    if (!p.image.tout && p.image.x0 <= image.x0 && p.image.y0 <= image.y0 && image.x1 <= p.image.x1 &&
+        image.y1 <= p.image.y1) {
+      portee = &fPortees[l];
+      break;
+    }
+  }
+  // A group's few masks are read at once; the grid is asked what it would read otherwise: a group
+  // spread over much of the picture would cost its members more than the grid.
+  if (portee == nullptr || !portee->pret || portee->candidats.size() > kPeuDeMasques) {
+    int32_t i0 = 0, j0 = 0, i1 = 0, j1 = 0;
+    if (!Cellules(image, i0, j0, i1, j1)) {
+      out = fPartout;
+      return;
+    }
+    size_t const budget = static_cast<size_t>(Lus(i0, j0, i1, j1)) + fPartout.size() + 1;
+    bool usable = portee != nullptr;
+    if (usable && !portee->pret) {
+      // Found once for all the group's members, and only for a group of modest reach.
+      usable = static_cast<size_t>(portee->lus) <= 8 * budget;
+      if (usable) {
+        CandidatsImage(portee->image, static_cast<size_t>(portee - fPortees.data()), portee->candidats);
+        portee->pret = true;
+      }
+    }
+    if (!usable || portee->candidats.size() > 2 * budget) {
+      CandidatsGrille(image, i0, j0, i1, j1, out);
+      return;
+    }
+  }
+  // Those the group meets that this image meets, in order: the ones every object meets among them.
+  for (int32_t k : portee->candidats) {
+    if (fImages[static_cast<size_t>(k)].Rencontre(image)) out.push_back(k);
+  }
+}
+
+void EqIndex::CandidatsGrille(Boite2 const& image, int32_t i0, int32_t j0, int32_t i1, int32_t j1,
+                              std::vector<int32_t>& out) const {
   out = fPartout;
-  int32_t i0 = 0, j0 = 0, i1 = 0, j1 = 0;
-  if (!Cellules(image, i0, j0, i1, j1)) return;
   if (++fTour == 0) {
     std::fill(fVu.begin(), fVu.end(), 0u);
     fTour = 1;
@@ -264,7 +319,21 @@ void EqIndex::PartVisible(PersObj& obj) const {
   }
   if (zun::hidden::KbArretCompte() != 0) return;
   if (obj.IsType(kTypePersGroupe)) {
+    if (fNbIndexes == 0) {
+      obj.PartVisible(*this);
+      return;
+    }
+    Envelope const box = obj.GetVolume();
+    if (fNbPortees == fPortees.size()) fPortees.emplace_back();
+    Portee& p = fPortees[fNbPortees];
+    p.image = Image(box, Marge(box, 0.0));
+    p.pret = false;
+    p.lus = 0;
+    int32_t i0 = 0, j0 = 0, i1 = 0, j1 = 0;
+    if (!p.image.tout && Cellules(p.image, i0, j0, i1, j1)) p.lus = Lus(i0, j0, i1, j1);
+    ++fNbPortees;
     obj.PartVisible(*this);
+    --fNbPortees;
     return;
   }
   Envelope const box = obj.GetVolume();
@@ -285,11 +354,11 @@ void EqIndex::PartVisible(PersObj& obj) const {
     }
   }
   // A segment wholly hidden stays so whatever the later masks say: they are not asked.
-  bool const seg = obj.IsType(kTypePersSeg);
+  auto const* const seg = obj.IsType(kTypePersSeg) ? static_cast<PersSeg const*>(&obj) : nullptr;
   for (int32_t k : fCandidats) {
     if (zun::hidden::KbArretCompte() != 0) return;
     fMembres[static_cast<size_t>(k)]->PartVisible(obj, box);
-    if (seg && obj.VisibleGlobal() == zun::kHidden) return;
+    if (seg != nullptr && seg->PersSeg::VisibleGlobal() == zun::kHidden) return;
   }
 }
 

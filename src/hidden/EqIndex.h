@@ -74,6 +74,13 @@ class EqIndex : public EqPers {
 
  private:
   void Construit(std::vector<PrmPers::NoteVolume> const& notes);
+  // The members an image meets, in order: taken from the innermost group being walked whose image
+  // holds it when that is cheaper than the grid, else from the grid. `portees` groups count.
+  void CandidatsImage(Boite2 const& image, size_t portees, std::vector<int32_t>& out) const;
+  void CandidatsGrille(Boite2 const& image, int32_t i0, int32_t j0, int32_t i1, int32_t j1,
+                       std::vector<int32_t>& out) const;
+  // How many cell entries the grid would read for those cells.
+  int32_t Lus(int32_t i0, int32_t j0, int32_t i1, int32_t j1) const;
   template <class Tmp, class Out, class CutOne>
   void CouperCandidats(Envelope const& box, XPoint3 const* face, Out& out, CutOne const& cutOne) const;
   // The grid cells a rectangle covers, clamped to the grid; false when it misses the grid.
@@ -102,4 +109,15 @@ class EqIndex : public EqPers {
   mutable std::vector<uint32_t> fVu;
   mutable uint32_t fTour = 0;
   mutable std::vector<int32_t> fCandidats;
+  // The groups being walked, the innermost last. The members of a group lie within its box, so
+  // that the masks one of them meets are among those its group meets: found once for the group
+  // (when a member first asks), each member only sorts out its own from them.
+  struct Portee {
+    Boite2 image;
+    int32_t lus = 0;  // what the grid reads for the group's image
+    bool pret = false;
+    std::vector<int32_t> candidats;
+  };
+  mutable std::vector<Portee> fPortees;
+  mutable size_t fNbPortees = 0;
 };

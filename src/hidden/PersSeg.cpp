@@ -118,12 +118,6 @@ PersObj* PersSeg::Copie(void* place, uint32_t room) const {
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-bool PersSeg::EstVide() const {
-  return fCoup.EstVide() || fCoup.VisibleGlobal() == zun::kHidden || fAttribut.EstVide();
-}
-
-CodeVoir PersSeg::VisibleGlobal() const { return EstVide() ? zun::kHidden : fCoup.VisibleGlobal(); }
-
 double PersSeg::GetLongueur() const { return Distance(fA, fB); }
 
 double PersSeg::GetPosSousElement(XPoint3 const& q) const { return Distance(fA, q); }

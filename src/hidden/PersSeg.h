@@ -76,10 +76,13 @@ class PersSeg : public PersObj {
   void Trace(TDessin* d) const override;
   void TraceLin(TDessin* d) const override { Trace(d); }
   // Undecided, hidden, or drawn with nothing.
-  bool EstVide() const override;
+  // Asked after every mask of a hiding walk: inline.
+  bool EstVide() const override {
+    return fCoup.EstVide() || fCoup.VisibleGlobal() == zun::kHidden || fAttribut.EstVide();
+  }
   bool EstPlein() const override { return fCoup.VisibleGlobal() == zun::kVisible; }
   void Vider() override { fCoup.Vider(); }
-  CodeVoir VisibleGlobal() const override;
+  CodeVoir VisibleGlobal() const override { return EstVide() ? zun::kHidden : fCoup.VisibleGlobal(); }
   void ModifierSeg(ModifAttribut const& m) override;
   void ModifierSegFixe(ModifAttribut const& m) override;
   void LumiereSimple() override;

@@ -121,11 +121,62 @@ class MaskIndexTest : public zun::test::CutTest {
     return g;
   }
 
+  // 60 walls and families at random over 12 by 10 m, standing clear of the point (6000, 5000)
+  // that an eye among them takes.
+  template <class In>
+  void RandomWalls(In& in) {
+    fBlocs.clear();
+    fUsed = 0;
+    for (int32_t i = 0; i < 60; ++i) {
+      double const x = in(0, 12000);
+      double const y = in(0, 10000);
+      double const len = in(600, 4000);
+      double const th = in(100, 400);
+      double const z = in(0, 500);
+      double const hgt = in(1200, 3500);
+      bool const alongX = in(0, 1) < 0.5;
+      XPoint3 const lo(x, y, z);
+      XPoint3 const hi = alongX ? XPoint3(x + len, y + th, z + hgt) : XPoint3(x + th, y + len, z + hgt);
+      // Keep the eye among the walls out of the matter.
+      if (lo.x - 100 < 6000 && 6000 < hi.x + 100 && lo.y - 100 < 5000 && 5000 < hi.y + 100) continue;
+      if (i % 10 == 9) {
+        // A family: this wall and a second one standing across its end.
+        XPoint3 const lo2(hi.x, lo.y, lo.z);
+        XPoint3 const hi2(hi.x + th, lo.y + len, hi.z);
+        if (lo2.x - 100 < 6000 && 6000 < hi2.x + 100 && lo2.y - 100 < 5000 && 5000 < hi2.y + 100) continue;
+        // Every other family also has a third and a fourth wall in a group of their own.
+        XPoint3 const lo3(lo.x, lo.y + len, lo.z);
+        XPoint3 const hi3(hi.x, lo.y + len + th, hi.z);
+        XPoint3 const lo4(lo.x - th, lo.y, lo.z);
+        XPoint3 const hi4(lo.x, lo.y + len, hi.z);
+        bool const clear = !(lo4.x - 100 < 6000 && 6000 < hi3.x + 100 && lo4.y - 100 < 5000 && 5000 < hi3.y + 100);
+        if (i % 20 == 19 && clear) {
+          Family({{lo, hi}, {lo2, hi2}, {lo3, hi3}, {lo4, hi4}});
+        } else {
+          Family({{lo, hi}, {lo2, hi2}});
+        }
+      } else {
+        Wall(lo, hi, in(0, 1) < 0.5);
+      }
+    }
+  }
+
   static std::vector<PersObj*> Members(PersGroupe const& g) {
     std::vector<PersObj*> out;
     PersObj* m = g.GetFirst();
     for (int32_t i = 0; i < g.GetNb(); ++i, m = g.GetNext(m)) out.push_back(m);
     return out;
+  }
+
+  // The objects that are not groups, in the order of a walk.
+  static void Leaves(PersGroupe const& g, std::vector<PersObj const*>& out) {
+    g.ForEach([&](PersObj const& m) {
+      if (m.IsType(kTypePersGroupe)) {
+        Leaves(static_cast<PersGroupe const&>(m), out);
+      } else {
+        out.push_back(&m);
+      }
+    });
   }
 
   std::vector<int64_t> fSurplus = std::vector<int64_t>(CoupSegM::Taille(20000) / sizeof(int64_t) + 1);
@@ -163,40 +214,7 @@ TEST_F(MaskIndexTest, GivesWhatTheWholeWalkGivesOnRandomScenes) {
   for (uint32_t seed : {1u, 7u, 42u}) {
     std::mt19937 rng(seed);
     auto in = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
-    fBlocs.clear();
-    fUsed = 0;
-    for (int32_t i = 0; i < 60; ++i) {
-      double const x = in(0, 12000);
-      double const y = in(0, 10000);
-      double const len = in(600, 4000);
-      double const th = in(100, 400);
-      double const z = in(0, 500);
-      double const hgt = in(1200, 3500);
-      bool const alongX = in(0, 1) < 0.5;
-      XPoint3 const lo(x, y, z);
-      XPoint3 const hi = alongX ? XPoint3(x + len, y + th, z + hgt) : XPoint3(x + th, y + len, z + hgt);
-      // Keep the eye among the walls out of the matter.
-      if (lo.x - 100 < 6000 && 6000 < hi.x + 100 && lo.y - 100 < 5000 && 5000 < hi.y + 100) continue;
-      if (i % 10 == 9) {
-        // A family: this wall and a second one standing across its end.
-        XPoint3 const lo2(hi.x, lo.y, lo.z);
-        XPoint3 const hi2(hi.x + th, lo.y + len, hi.z);
-        if (lo2.x - 100 < 6000 && 6000 < hi2.x + 100 && lo2.y - 100 < 5000 && 5000 < hi2.y + 100) continue;
-        // Every other family also has a third and a fourth wall in a group of their own.
-        XPoint3 const lo3(lo.x, lo.y + len, lo.z);
-        XPoint3 const hi3(hi.x, lo.y + len + th, hi.z);
-        XPoint3 const lo4(lo.x - th, lo.y, lo.z);
-        XPoint3 const hi4(lo.x, lo.y + len, hi.z);
-        bool const clear = !(lo4.x - 100 < 6000 && 6000 < hi3.x + 100 && lo4.y - 100 < 5000 && 5000 < hi3.y + 100);
-        if (i % 20 == 19 && clear) {
-          Family({{lo, hi}, {lo2, hi2}, {lo3, hi3}, {lo4, hi4}});
-        } else {
-          Family({{lo, hi}, {lo2, hi2}});
-        }
-      } else {
-        Wall(lo, hi, in(0, 1) < 0.5);
-      }
-    }
+    RandomWalls(in);
     std::vector<std::array<XPoint3, 2>> segs;
     for (int32_t i = 0; i < 150; ++i) {
       XPoint3 const a(in(-2000, 16000), in(-2000, 14000), in(0, 4000));
@@ -253,6 +271,130 @@ TEST_F(MaskIndexTest, GivesWhatTheWholeWalkGivesOnRandomScenes) {
       }
       // The scenes hide something: the comparison is not between two untouched results.
       EXPECT_GT(cut, 10);
+    }
+  }
+}
+
+// A run's objects come in groups, as an element's edges and faces do, and a member meets only
+// masks among those its group meets. Tight groups, groups spread over the whole scene, a group
+// inside a group, a group of one: every member comes out as the walk of every mask leaves it,
+// from views where every wall is indexed and from eyes that see some walls in every direction.
+TEST_F(MaskIndexTest, GivesWhatTheWholeWalkGivesOnObjectsInGroups) {
+  struct Lot {
+    std::vector<std::array<XPoint3, 2>> segs;
+    std::vector<std::array<XPoint3, 4>> faces;
+    std::vector<Lot> inner;
+  };
+  auto eye = [](double x, double y, double z) {
+    PVec3 o;
+    o.Init(XPoint3(x, y, z));
+    return o;
+  };
+  PVec3 axo;
+  axo.Init(XVecteur3(1, -1, 1));
+  // The last eye stands right above a wall of its own: that wall is seen in every direction, and
+  // every object meets its mask.
+  PVec3 const views[] = {axo, eye(-4000, -9000, 1700), eye(6000, 5000, 1500), eye(5000, 3650, 30000)};
+  for (uint32_t seed : {3u, 19u}) {
+    std::mt19937 rng(seed);
+    auto in = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    RandomWalls(in);
+    Wall(XPoint3(4000, 3500, 0), XPoint3(6000, 3800, 3000), true);
+    // Segments and faces within `reach` of a point of the scene.
+    auto lot = [&](XPoint3 const& c, double reach, int32_t nSegs, int32_t nFaces) {
+      Lot l;
+      auto near = [&] { return c + XVecteur3(in(-reach, reach), in(-reach, reach), in(-reach, reach) / 4); };
+      for (int32_t i = 0; i < nSegs; ++i) l.segs.push_back({near(), near()});
+      for (int32_t i = 0; i < nFaces; ++i) {
+        XPoint3 const a = near();
+        XVecteur3 const u(in(200, reach), in(-200, 200), 0);
+        XVecteur3 const w(0, 0, in(200, reach));
+        l.faces.push_back({a, a + u, a + w, a + u + w});
+      }
+      return l;
+    };
+    std::vector<Lot> groups;
+    for (int32_t i = 0; i < 40; ++i) {
+      XPoint3 const c(in(-1000, 15000), in(-1000, 13000), in(500, 3500));
+      switch (i % 4) {
+        case 0:  // spread over the scene
+          groups.push_back(lot(XPoint3(7000, 6000, 2000), 9000, 8, 1));
+          break;
+        case 1: {  // a tight group holding a tighter one and one wide one
+          Lot l = lot(c, 2000, 5, 1);
+          l.inner.push_back(lot(c, 600, 4, 1));
+          l.inner.push_back(lot(c, 2000, 3, 0));
+          groups.push_back(l);
+          break;
+        }
+        case 2:  // one member, or a group around the wall under the last eye
+          groups.push_back(i % 8 == 2 ? lot(c, 800, 1, 0) : lot(XPoint3(5000, 3650, 1000), 1500, 6, 1));
+          break;
+        default:
+          groups.push_back(lot(c, 1200, 8, 2));
+          break;
+      }
+    }
+    auto fill = [&](PersGroupe& g, Lot const& l, auto const& self) -> void {
+      for (auto const& s : l.segs) g.AjouteSeg(s[0], s[1], fAt);
+      for (auto const& f : l.faces) g.AjouteFac(f.data(), fAt);
+      for (Lot const& sub : l.inner) {
+        PersGroupe* inner = g.GetSGroupe();
+        ASSERT_NE(inner, nullptr);
+        self(*inner, sub, self);
+        g.AjouteLeSuivant();
+      }
+    };
+    auto result = [&](std::vector<int64_t>& zone) {
+      fPrm.SetObjet(zone.data(), static_cast<uint32_t>(zone.size() * sizeof(int64_t)));
+      PersGroupe* root = fPrm.GetObjet();
+      Lot all;
+      all.inner = groups;
+      fill(*root, all, fill);
+      return root;
+    };
+    for (PVec3 const& obs : views) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", view " << (&obs - views));
+      Masks(obs);
+      EXPECT_EQ(EqIndex(*fPrm.GetMasque(), fPrm).GetNbPartout() > 0, &obs == &views[3]);
+      std::vector<int64_t> whole(3000000 / sizeof(int64_t));
+      std::vector<int64_t> indexed(3000000 / sizeof(int64_t));
+      PersGroupe* a = result(whole);
+      fPrm.SetMarcheComplete(true);
+      fPrm.CalculVisible();
+      PersGroupe* b = result(indexed);
+      fPrm.SetMarcheComplete(false);
+      fPrm.CalculVisible();
+      std::vector<PersObj const*> la;
+      std::vector<PersObj const*> lb;
+      Leaves(*a, la);
+      Leaves(*b, lb);
+      ASSERT_EQ(la.size(), lb.size());
+      ASSERT_GT(la.size(), 200u);
+      int32_t cut = 0;
+      for (size_t i = 0; i < la.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "object " << i);
+        ASSERT_EQ(la[i]->GetType(), lb[i]->GetType());
+        if (la[i]->IsType(kTypePersSeg)) {
+          auto const& sa = static_cast<PersSeg const&>(*la[i]).GetCoup();
+          auto const& sb = static_cast<PersSeg const&>(*lb[i]).GetCoup();
+          EXPECT_EQ(sa.VisibleGlobal(), sb.VisibleGlobal());
+          EXPECT_EQ(Points(sa), Points(sb));
+          if (sa.VisibleGlobal() != zun::kVisible) ++cut;
+        } else {
+          CoupFac const& fa = static_cast<PersFac const&>(*la[i]).GetCoup();
+          CoupFac const& fb = static_cast<PersFac const&>(*lb[i]).GetCoup();
+          EXPECT_EQ(fa.VisibleGlobal(), fb.VisibleGlobal());
+          // A record that shows nothing is hidden, however its state and breakpoints say so.
+          if (fa.VisibleGlobal() != zun::kHidden) {
+            EXPECT_EQ(fa.GetEtat(), fb.GetEtat());
+            ASSERT_EQ(fa.GetDecoup().GetNbCoupure(), fb.GetDecoup().GetNbCoupure());
+            EXPECT_TRUE(std::equal(fa.GetDecoup().Tab(), fa.GetDecoup().Tab() + fa.GetDecoup().GetNbCoupure(),
+                                   fb.GetDecoup().Tab()));
+          }
+        }
+      }
+      EXPECT_GT(cut, 20);
     }
   }
 }
