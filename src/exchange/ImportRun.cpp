@@ -19,6 +19,7 @@
 #include "exchange/ImportProgress.h"
 #include "exchange/TableImport.h"
 #include "platform/Folders.h"
+#include "platform/Memory.h"
 #include "prefs/ImportParam.h"
 #include "prefs/Messages.h"
 #include "prefs/PreferenceApp.h"
@@ -165,6 +166,7 @@ int ODReadObject(const kit::Database& db, uint64_t handle, const std::string& na
 }
 
 short ODRead(ImportHost& host, const std::string& path, ImportReport* report) {
+  zun::platform::KeepHeapForLargeRuns();
   DebutConversionACAD(host);
   gConversion.report = report;
   // With a report the caller tells the user once; without one, the run shows what it meets.

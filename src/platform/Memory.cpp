@@ -1,5 +1,6 @@
 #include "platform/Memory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -361,6 +362,20 @@ void ReleaseKeptMemory() {
   for (std::size_t i = 0; i < gKeptCount; ++i) munmap(gKept[i].data, gKept[i].mapped);
   gKeptCount = 0;
   gKeptBytes = 0;
+}
+
+void KeepHeapForLargeRuns() {
+  static bool const kept = [] {
+    // The largest piece the C library would itself take from its heap once it has seen large
+    // frees; beyond it pieces are mapped, as drawings' file bytes are.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    // Freed memory at the heap's top is given back only beyond the bound, and then down to it:
+    // the next run finds that much already faulted in.
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptMemoryMost));
+    mallopt(M_TOP_PAD, static_cast<int>(kKeptMemoryMost));
+    return true;
+  }();
+  (void)kept;
 }
 
 void SetMovingBlocks(bool on) {

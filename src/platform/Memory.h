@@ -44,6 +44,14 @@ std::size_t KeptMemory();
 // Gives all of it back to the system.
 void ReleaseKeptMemory();
 
+// Sets the heap for a run that allocates and frees hundreds of megabytes of small objects (a
+// drawing read whole, then let go): the heap then keeps up to kKeptMemoryMost bytes of what the run
+// frees for the next one, and takes pieces of up to 32 MiB from its own memory instead of mapping
+// each afresh. Otherwise the C library hands freed memory back as soon as a few hundred kilobytes
+// lie free at its top, and the next run faults every page in again, a third of an import's time.
+// Once per process; later calls do nothing.
+void KeepHeapForLargeRuns();
+
 void SetMovingBlocks(bool on);
 bool MovingBlocks();
 
