@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -364,18 +365,24 @@ void ReleaseKeptMemory() {
   gKeptBytes = 0;
 }
 
-void KeepHeapForLargeRuns() {
-  static bool const kept = [] {
-    // The largest piece the C library would itself take from its heap once it has seen large
-    // frees; beyond it pieces are mapped, as drawings' file bytes are.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    // Freed memory at the heap's top is given back only beyond the bound, and then down to it:
-    // the next run finds that much already faulted in.
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptMemoryMost));
-    mallopt(M_TOP_PAD, static_cast<int>(kKeptMemoryMost));
-    return true;
-  }();
-  (void)kept;
+namespace {
+int gHeapRuns = 0;
+}  // namespace
+
+HeapRun::HeapRun() {
+  if (gHeapRuns++ != 0) return;
+  // The largest piece the C library itself takes from the heap once it has seen large frees;
+  // larger ones (a drawing's file bytes) are mapped.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  // Nothing freed during the run goes back: the run's next objects take it.
+  mallopt(M_TRIM_THRESHOLD, INT_MAX);
+}
+
+HeapRun::~HeapRun() {
+  if (--gHeapRuns != 0) return;
+  // The heap's top is given back once more than the bound lies free there; what the run freed
+  // below objects made after it stays, as it always has.
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptMemoryMost));
 }
 
 void SetMovingBlocks(bool on) {
