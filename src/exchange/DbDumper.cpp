@@ -96,6 +96,7 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
   db_ = &db;
   blocks_.clear();
   budgetKnown_ = false;
+  budgetExact_ = false;
   budgetLogged_ = false;
   stopped_ = false;
   sinceKeys_ = 0;
@@ -159,6 +160,18 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
         if (next.block != nullptr) PrefetchRecord(next.block);
       }
     }
+    // A reference's block, found two and one entities back, is at hand: where its entities lie
+    // is asked for, then its first entity, which the block's walk reads before anything else.
+    if (i + 2 < entities.size()) {
+      Found const& soon = found[(i + 2) % found.size()];
+      if (soon.block != nullptr && soon.entity == entities[i + 2].get() && !soon.block->entities.empty())
+        kit::PrefetchLine(soon.block->entities.data());
+    }
+    if (i + 1 < entities.size()) {
+      Found const& next = found[(i + 1) % found.size()];
+      if (next.block != nullptr && next.entity == entities[i + 1].get() && !next.block->entities.empty())
+        PrefetchRecord(next.block->entities.front().get());
+    }
     const kit::Entity& entity = *entities[i];
     if (entity.erased) continue;
     if (mine.entity != &entity) {
@@ -196,8 +209,8 @@ void DbDumper::reckonBudget() {
       }
     }
   stored_ = stored;
-  budget_ = allowance_ = kReferencedEntitiesFloor + kReferencedEntitiesPerStored * stored;
-  budgetKnown_ = true;
+  allowance_ = kReferencedEntitiesFloor + kReferencedEntitiesPerStored * stored;
+  budgetExact_ = true;
 }
 
 bool DbDumper::goOn() {
@@ -216,8 +229,20 @@ void DbDumper::dumpEntity(const kit::Entity& entity, int indent) {
   // Inside a block reference, every entity counts against the walk's budget.
   if (blocks_.size() > 1) {
     if (budgetLogged_ || !goOn()) return;
-    if (!budgetKnown_) reckonBudget();
+    if (!budgetKnown_) {
+      // Every stored entity counts at least 1, and model space alone stores this many: the budget
+      // is at least that large, and the whole drawing is looked at only when the walk goes past it.
+      uint64_t const atLeast = blocks_.front()->entities.size();
+      budget_ = allowance_ = kReferencedEntitiesFloor + kReferencedEntitiesPerStored * atLeast;
+      budgetKnown_ = true;
+      budgetExact_ = false;
+    }
     uint64_t const cost = WalkCost(entity);
+    if (budget_ < cost && !budgetExact_) {
+      uint64_t const made = allowance_ - budget_;
+      reckonBudget();
+      budget_ = allowance_ - made;
+    }
     if (budget_ < cost) {
       // The user decides whether a drawing that multiplies its blocks makes more.
       uint64_t const made = allowance_ - budget_;

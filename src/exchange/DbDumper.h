@@ -40,8 +40,13 @@ class DbDumper {
   uint64_t allowance_ = 0;
   uint64_t stored_ = 0;
   bool budgetLogged_ = false;
-  // The budget is reckoned at the first block reference: a drawing without any is not walked twice.
+  // The budget is taken at the first block reference, at first from what model space stores: a
+  // drawing without any is not walked twice.
   bool budgetKnown_ = false;
+  // Whether the budget has been reckoned from every entity stored, once the walk went past the
+  // first one.
+  bool budgetExact_ = false;
+  // The allowance from every entity stored (not the budget left).
   void reckonBudget();
   bool stopped_ = false;
   // The model-space reference being translated and its block, as the walk found it ahead.

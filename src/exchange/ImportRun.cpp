@@ -19,6 +19,7 @@
 #include "exchange/ImportProgress.h"
 #include "exchange/TableImport.h"
 #include "platform/Folders.h"
+#include "platform/Memory.h"
 #include "prefs/ImportParam.h"
 #include "prefs/Messages.h"
 #include "prefs/PreferenceApp.h"
@@ -165,6 +166,8 @@ int ODReadObject(const kit::Database& db, uint64_t handle, const std::string& na
 }
 
 short ODRead(ImportHost& host, const std::string& path, ImportReport* report) {
+  // The kit's objects of a large drawing are made and let go of by the hundred megabytes.
+  zun::platform::HeapRun const heap;
   DebutConversionACAD(host);
   gConversion.report = report;
   // With a report the caller tells the user once; without one, the run shows what it meets.

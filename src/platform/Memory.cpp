@@ -1,8 +1,10 @@
 #include "platform/Memory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -361,6 +363,26 @@ void ReleaseKeptMemory() {
   for (std::size_t i = 0; i < gKeptCount; ++i) munmap(gKept[i].data, gKept[i].mapped);
   gKeptCount = 0;
   gKeptBytes = 0;
+}
+
+namespace {
+int gHeapRuns = 0;
+}  // namespace
+
+HeapRun::HeapRun() {
+  if (gHeapRuns++ != 0) return;
+  // The largest piece the C library itself takes from the heap once it has seen large frees;
+  // larger ones (a drawing's file bytes) are mapped.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  // Nothing freed during the run goes back: the run's next objects take it.
+  mallopt(M_TRIM_THRESHOLD, INT_MAX);
+}
+
+HeapRun::~HeapRun() {
+  if (--gHeapRuns != 0) return;
+  // The heap's top is given back once more than the bound lies free there; what the run freed
+  // below objects made after it stays, as it always has.
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptMemoryMost));
 }
 
 void SetMovingBlocks(bool on) {

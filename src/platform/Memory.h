@@ -44,6 +44,20 @@ std::size_t KeptMemory();
 // Gives all of it back to the system.
 void ReleaseKeptMemory();
 
+// Holds the heap's freed memory for the time of a run that allocates and frees hundreds of
+// megabytes of small objects (a drawing read whole, then let go), and takes pieces of up to 32 MiB
+// from the heap rather than mapping each afresh. From the end of the outermost run on, the heap
+// gives its top back only once more than kKeptMemoryMost bytes lie free there. Otherwise the C
+// library hands memory back as soon as a few hundred kilobytes or a few megabytes lie free at the
+// heap's top, during the run and at its end, and the next run faults every page in again.
+class HeapRun {
+ public:
+  HeapRun();
+  ~HeapRun();
+  HeapRun(const HeapRun&) = delete;
+  HeapRun& operator=(const HeapRun&) = delete;
+};
+
 void SetMovingBlocks(bool on);
 bool MovingBlocks();
 
