@@ -45,9 +45,13 @@ void CouperParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir
 void CouperFaceParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir deciding, XPoint3 const* face,
                         CoupFac& out) {
   constexpr int32_t kMaxPlans = 32;
+  // The overall answer of the plane's cut from the corners' sides, as CoupFac::GlobalOfSides gives
+  // it from their signs, without a branch per corner: the sides of a face's corners follow no
+  // pattern a branch could learn.
   auto const whole = [](double const* d) {
-    short const s[4] = {Signe(d[0]), Signe(d[1]), Signe(d[2]), Signe(d[3])};
-    return CoupFac::GlobalOfSides(s);
+    bool const hidden = (Signe(d[0]) < 0) | (Signe(d[1]) < 0) | (Signe(d[2]) < 0) | (Signe(d[3]) < 0);
+    bool const visible = (Signe(d[0]) > 0) | (Signe(d[1]) > 0) | (Signe(d[2]) > 0) | (Signe(d[3]) > 0);
+    return !hidden ? zun::kVisible : !visible ? zun::kHidden : zun::kPartial;
   };
   if (n > kMaxPlans || byDefault == deciding) {
     CouperParPlans<CoupFac>(planes, n, byDefault, deciding, out,
@@ -412,15 +416,14 @@ bool Faclip::CoupeCacheFace(XPoint3 const* face) const {
   if (!faceMode && !clipMode) return false;
   XPlan const* planes = GetPlans();
   for (int32_t i = 0; i < fNb; ++i) {
-    bool hides = false;
-    for (int32_t k = 0; k < 4; ++k) {
-      short const s = Signe(planes[i] * face[k]);
-      if (s > 0) {
-        hides = false;
-        break;
-      }
-      hides = hides || s < 0;
-    }
+    // All four sides at once, without a branch per corner.
+    double const d0 = planes[i] * face[0];
+    double const d1 = planes[i] * face[1];
+    double const d2 = planes[i] * face[2];
+    double const d3 = planes[i] * face[3];
+    bool const visible = (Signe(d0) > 0) | (Signe(d1) > 0) | (Signe(d2) > 0) | (Signe(d3) > 0);
+    bool const hidden = (Signe(d0) < 0) | (Signe(d1) < 0) | (Signe(d2) < 0) | (Signe(d3) < 0);
+    bool const hides = !visible && hidden;
     if (faceMode && !hides) return false;
     if (clipMode && hides) return true;
   }
