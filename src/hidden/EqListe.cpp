@@ -1033,6 +1033,15 @@ void EqListe::CouperMembres(Out& out, XPoint3 const* face, int32_t anomaly, int3
       out.Init(zun::kHidden);
       return;
     }
+    // One member after the global mask: the list's cut is that member's, as its merge into the
+    // complement leaves it (a cut that shows one answer only is that answer whole), cut in place
+    // rather than into a temporary and copied.
+    if (fNb == 2 && (fVue == zun::kHidden || fVue == zun::kVisible)) {
+      cutOne(*GetNext(GetGlobal()), out);
+      CodeVoir const g = out.VisibleGlobal();
+      if (g != zun::kPartial) out.Init(g);
+      return;
+    }
   }
   EqPers const* member = GetGlobal();
   Tmp tmp;
