@@ -416,14 +416,15 @@ bool Faclip::CoupeCacheFace(XPoint3 const* face) const {
   if (!faceMode && !clipMode) return false;
   XPlan const* planes = GetPlans();
   for (int32_t i = 0; i < fNb; ++i) {
-    // All four sides at once, without a branch per corner.
-    double const d0 = planes[i] * face[0];
-    double const d1 = planes[i] * face[1];
-    double const d2 = planes[i] * face[2];
-    double const d3 = planes[i] * face[3];
-    bool const visible = (Signe(d0) > 0) | (Signe(d1) > 0) | (Signe(d2) > 0) | (Signe(d3) > 0);
-    bool const hidden = (Signe(d0) < 0) | (Signe(d1) < 0) | (Signe(d2) < 0) | (Signe(d3) < 0);
-    bool const hides = !visible && hidden;
+    bool hides = false;
+    for (int32_t k = 0; k < 4; ++k) {
+      short const s = Signe(planes[i] * face[k]);
+      if (s > 0) {
+        hides = false;
+        break;
+      }
+      hides = hides || s < 0;
+    }
     if (faceMode && !hides) return false;
     if (clipMode && hides) return true;
   }
