@@ -276,11 +276,6 @@ int32_t DecoupFac::GetListeSousRuban(int32_t const* subA, int32_t const* subB, d
   return k;
 }
 
-bool DecoupFac::IsFinCoherent() const {
-  int32_t const* t = Tab();
-  return fNb >= 4 && t[fNb - 1] == E && t[fNb - 2] == E && t[fNb - 3] == E;
-}
-
 void DecoupFac::TermineRuban(int32_t n) {
   int32_t* t = Tab();
   // Where the ribbon being written starts: after the last limit.
@@ -424,6 +419,9 @@ class Rubans {
 
   int32_t const* T() const { return fT; }
   int32_t N() const { return fN; }
+  int32_t NbRubans() const { return fNb; }
+  // The ribbons reach the top: every band up to it lies in one of them.
+  bool Complet() const { return fNb > 0 && fTable[fNb - 1][2] == E; }
   // Passes the ribbons whose limit lies below v.
   void Avance(int32_t v) {
     while (fCourant < fNb && fTable[fCourant][2] < v) ++fCourant;
@@ -454,6 +452,17 @@ class Rubans {
   int32_t fNb = 0;
   int32_t fCourant = 0;
 };
+
+// Whether the cut ribbon u is one sub-facet across, (s, E, E), and every line of the cut ribbon
+// other lies within the square: then no line of other crosses u's, and the merge of the two lists
+// no crossing level.
+bool SansCroisement(int32_t const* u, int32_t const* other) {
+  if (u[1] != E || u[2] != E) return false;
+  for (int32_t i = 0;; i += 3) {
+    if (other[i + 1] > E || other[i + 2] > E) return false;
+    if (other[i + 1] == E && other[i + 2] == E) return true;
+  }
+}
 
 }  // namespace
 
@@ -489,22 +498,51 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
       bool const wholeA = ca.T()[startA + 1] == E && ca.T()[startA + 2] == E && ca.T()[startA] == d;
       bool const wholeB = cb.T()[startB + 1] == E && cb.T()[startB + 2] == E && cb.T()[startB] == d;
       if (wholeA || wholeB) {
+        // The bands above, up to that ribbon's limit, would each become the same sub-facet and
+        // the ribbons be joined again at the end: the band runs there at once. Only where every
+        // band on the way would have been taken so, the other record reaching the top and the
+        // record room enough for a ribbon a band.
+        int32_t top = hi;
+        if (fNb + 4 * (ca.NbRubans() + cb.NbRubans() + 2) + 3 < fMax - 7) {
+          if (wholeA && cb.Complet()) top = std::max(top, limitA);
+          if (wholeB && ca.Complet()) top = std::max(top, limitB);
+        }
         int32_t* t = Tab();
         t[fNb] = d;
         t[fNb + 1] = E;
         t[fNb + 2] = E;
-        t[fNb + 3] = hi;
+        t[fNb + 3] = top;
         fNb += 4;
-        if (hi == E) break;
-        lo = hi;
+        if (top == E) break;
+        lo = top;
         continue;
       }
     }
-    SousRuban(ca.T(), ca.N(), startA, bottomA, limitA, subA, lo, hi);
-    SousRuban(cb.T(), cb.N(), startB, bottomB, limitB, subB, lo, hi);
-    int32_t const k = GetListeSousRuban(subA, subB, lo, hi, levels);
+    // A ribbon that spans the band as it stands is read in place rather than copied: cut to its
+    // own bottom and limit it is itself.
+    int32_t const* rA = subA;
+    int32_t const* rB = subB;
+    if (foundA && bottomA == lo && limitA == hi) {
+      rA = ca.T() + startA;
+    } else {
+      SousRuban(ca.T(), ca.N(), startA, bottomA, limitA, subA, lo, hi);
+    }
+    if (foundB && bottomB == lo && limitB == hi) {
+      rB = cb.T() + startB;
+    } else {
+      SousRuban(cb.T(), cb.N(), startB, bottomB, limitB, subB, lo, hi);
+    }
+    // A ribbon of one sub-facet crosses no line of the other: the band is merged in one walk,
+    // without the crossing levels, which would list none.
+    if (SansCroisement(rA, rB) || SansCroisement(rB, rA)) {
+      if (!FusionRuban(rA, rB, hi, d, Concave)) return;
+      if (IsFinCoherent()) break;
+      lo = hi;
+      continue;
+    }
+    int32_t const k = GetListeSousRuban(rA, rB, lo, hi, levels);
     if (k <= 2) {
-      if (!FusionRuban(subA, subB, hi, d, Concave)) return;
+      if (!FusionRuban(rA, rB, hi, d, Concave)) return;
     } else {
       for (int32_t i = 0; i + 1 < k; ++i) {
         int32_t const top = i + 2 == k ? hi : static_cast<int32_t>(levels[i + 1]);
@@ -604,7 +642,8 @@ void DecoupFac::SimplifierR() {
     }
     if (!merged) {
       if (haveKept) keptBottom = t[wEnd - 1];
-      std::copy(t + i, t + j, t + wEnd);
+      // Until a first merge the ribbons stay where they are.
+      if (wEnd != i) std::copy(t + i, t + j, t + wEnd);
       w = wEnd;
       wEnd += j - i;
       haveKept = true;

@@ -85,7 +85,10 @@ class DecoupFac {
   // Closes a record at position n: the last state written reaches the right edge and the top.
   void TermineRuban(int32_t n);
   // The record ends with three kFin.
-  bool IsFinCoherent() const;
+  bool IsFinCoherent() const {
+    int32_t const* t = Tab();
+    return fNb >= 4 && t[fNb - 1] == E && t[fNb - 2] == E && t[fNb - 3] == E;
+  }
 
  private:
   friend class CoupFac;

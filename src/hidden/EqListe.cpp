@@ -45,9 +45,13 @@ void CouperParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir
 void CouperFaceParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir deciding, XPoint3 const* face,
                         CoupFac& out) {
   constexpr int32_t kMaxPlans = 32;
+  // The overall answer of the plane's cut from the corners' sides, as CoupFac::GlobalOfSides gives
+  // it from their signs, without a branch per corner: the sides of a face's corners follow no
+  // pattern a branch could learn.
   auto const whole = [](double const* d) {
-    short const s[4] = {Signe(d[0]), Signe(d[1]), Signe(d[2]), Signe(d[3])};
-    return CoupFac::GlobalOfSides(s);
+    bool const hidden = (Signe(d[0]) < 0) | (Signe(d[1]) < 0) | (Signe(d[2]) < 0) | (Signe(d[3]) < 0);
+    bool const visible = (Signe(d[0]) > 0) | (Signe(d[1]) > 0) | (Signe(d[2]) > 0) | (Signe(d[3]) > 0);
+    return !hidden ? zun::kVisible : !visible ? zun::kHidden : zun::kPartial;
   };
   if (n > kMaxPlans || byDefault == deciding) {
     CouperParPlans<CoupFac>(planes, n, byDefault, deciding, out,
@@ -1028,6 +1032,15 @@ void EqListe::CouperMembres(Out& out, XPoint3 const* face, int32_t anomaly, int3
     // A face that one member hides whole is hidden whatever the others cut of it.
     if (fVue == zun::kHidden && fVueC == zun::kVisible && CoupeCacheFace(face)) {
       out.Init(zun::kHidden);
+      return;
+    }
+    // One member after the global mask: the list's cut is that member's, as its merge into the
+    // complement leaves it (a cut that shows one answer only is that answer whole), cut in place
+    // rather than into a temporary and copied.
+    if (fNb == 2 && (fVue == zun::kHidden || fVue == zun::kVisible)) {
+      cutOne(*GetNext(GetGlobal()), out);
+      CodeVoir const g = out.VisibleGlobal();
+      if (g != zun::kPartial) out.Init(g);
       return;
     }
   }

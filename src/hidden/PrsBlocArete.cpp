@@ -44,13 +44,17 @@ void Bloc::CreeSegSeul(PrmPers& prm, Attribut const& attr) const {
   sub.InitSp1(prm, own);
   // Built once for the twelve edges: they hide what lies outside the material, holes included.
   CreeMasque(sub);
+  CreeSegSousMasques(sub, attr);
+  Vider(*own);
+}
+
+void Bloc::CreeSegSousMasques(PrmPers& sub, Attribut const& attr) const {
   XPoint3 corners[8];
   GetPtBasHaut(corners, corners + 4);
   PersSeg seg;
   for (Arete const& e : kAretesRun) {
     if (VisibiliteIs(e.bit)) Cree1Seg(sub, corners[e.debut], corners[e.fin], attr, seg);
   }
-  Vider(*own);
 }
 
 void Bloc::Cree1Seg(PrmPers& prm, XPoint3 const& start, XPoint3 const& end, Attribut const& attr, PersSeg& seg) const {

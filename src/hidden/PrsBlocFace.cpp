@@ -86,6 +86,13 @@ int32_t Bloc::GetNbFacPers() const {
   return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
 }
 
+namespace {
+
+// The facets of the wall's faces, cut by its own masks `own` into the run's result group.
+void FacettesSousMasques(Bloc const& wall, PrmPers const& prm, EqListe& own, PersGroupe& group, Attribut& attr);
+
+}  // namespace
+
 void Bloc::CreeFacSeul(PrmPers& prm, Attribut& attr) const {
   EqListe* own = EqPers::GetAuxil();
   PersGroupe* result = prm.GetObjet();
@@ -96,21 +103,48 @@ void Bloc::CreeFacSeul(PrmPers& prm, Attribut& attr) const {
   own->AjouteFixe(zun::kPartial);
   // The wall's own masks, built once for every face: what lies outside its material is hidden.
   CreeMasque(sub);
+  FacettesSousMasques(*this, prm, *own, *result, attr);
+  Vider(*own);
+}
+
+void Bloc::CreeSegFacSeul(PrmPers& prm, Attribut const& edge, Attribut& face) const {
+  EqListe* own = EqPers::GetAuxil();
+  if (own == nullptr) return;
+  PersGroupe* result = prm.GetObjet();
+  if (result == nullptr) {
+    // Nothing to put the facets in: the edges alone, as they come without them.
+    CreeSegSeul(prm, edge);
+    return;
+  }
+  Vider(*own);
+  // The list both forms lay down: the fixed partial answer, then the wall's masks.
+  PrmPers sub;
+  sub.InitSp1(prm, own);
+  CreeMasque(sub);
+  CreeSegSousMasques(sub, edge);
+  FacettesSousMasques(*this, prm, *own, *result, face);
+  Vider(*own);
+}
+
+namespace {
+
+void FacettesSousMasques(Bloc const& wall, PrmPers const& prm, EqListe& own, PersGroupe& group, Attribut& attr) {
+  PersGroupe* result = &group;
   // Each piece is cut where it will stay, so its cut record can take all the room left in the
   // group, and a piece the masks hide wholly is not kept.
   auto keep = [&](PFace4 const& quad) {
     PersFac* facet = result->GetSFac();
     if (facet == nullptr) return;
     facet->Init(quad, attr);
-    facet->PartVisible(*own);
+    facet->PartVisible(own);
     if (facet->VisibleGlobal() != zun::kHidden) result->AjouteSuivantFac(*facet);
   };
   for (int32_t f = 0; f < 6; ++f) {
-    short const k = NumeroFace(f);
-    if (GetEnfantMultiFace(k) != nullptr) continue;
+    short const k = Bloc::NumeroFace(f);
+    if (wall.GetEnfantMultiFace(k) != nullptr) continue;
     attr.SetSousId(k);
     PFace4 quad;
-    Contour1Face(quad, f);
+    wall.Contour1Face(quad, f);
     if (quad.EstCoplanaire()) {
       PourChaquePiece(quad, keep);
       continue;
@@ -128,8 +162,9 @@ void Bloc::CreeFacSeul(PrmPers& prm, Attribut& attr) const {
       keep(part);
     }
   }
-  Vider(*own);
 }
+
+}  // namespace
 
 bool Bloc::FacePose(PersSur& face, XPlan const& plane) const {
   for (int32_t f = 0; f < 6; ++f) {

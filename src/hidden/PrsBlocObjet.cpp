@@ -46,8 +46,13 @@ void Objets(Bloc const& b, PrmPers& run, int32_t anomaly, int32_t line, Keep con
   }
   Attribut face = b.GetAttributPers();
   Attribut const edge = b.GetAttributPers(sub);
-  if (sub.IsSeg()) b.CreeSegSeul(sub, edge);
-  if (sub.IsFac()) b.CreeFacSeul(sub, face);
+  if (sub.IsSeg() && sub.IsFac()) {
+    b.CreeSegFacSeul(sub, edge, face);
+  } else if (sub.IsSeg()) {
+    b.CreeSegSeul(sub, edge);
+  } else if (sub.IsFac()) {
+    b.CreeFacSeul(sub, face);
+  }
   if (b.GetNbOuverture() > 0) {
     alignas(16) char zone[kTailleFiltre];
     EqListe* filter = PersElem::Construit<EqListe>(zone);

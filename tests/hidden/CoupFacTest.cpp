@@ -265,6 +265,54 @@ TEST_F(CoupFacTest, MergeWithAWholeAnswerNeedsNoWalk) {
   EXPECT_EQ(Valeurs(a), Valeurs(b));
 }
 
+// Where one record's ribbon is a single sub-facet across several ribbons of the other, the merge
+// takes a shorter way than band after band; these are the records the band-by-band merge leaves,
+// one-unit bands and crossings at the span's ends included.
+TEST_F(CoupFacTest, MergesAcrossSingleSubFacetRibbonsAsBandByBand) {
+  struct Case {
+    const char* what;
+    int32_t d;
+    std::vector<int32_t> a, b, out;
+  } const cases[] = {
+      {"a winning span over three ribbons, a one-unit band at its foot", CA,
+       {VI, E, E, 100, CA, E, E, E},
+       {VI, 50, 50, CA, E, E, 101, VI, E, E, 500, CA, 10, 20, VI, E, E, 700, VI, E, E, E},
+       {VI, 50, 50, CA, E, E, 101, CA, E, E, E}},
+      {"a winning span ending a unit below the other's limit", CA,
+       {CA, E, E, 600, VI, E, E, E},
+       {VI, 5, 5, CA, E, E, 200, VI, E, E, 599, CA, 7, 9, VI, E, E, E},
+       {CA, E, E, 600, CA, 7, 9, VI, E, E, E}},
+      {"the other record's winning span, visible winning", VI,
+       {CA, 300, 300, VI, E, E, 400, VI, E, E, E},
+       {CA, 10, 10, VI, E, E, 50, VI, E, E, 450, CA, E, E, E},
+       {CA, 10, 10, VI, E, E, 50, VI, E, E, E}},
+      {"a losing sub-facet across: the other's lines cut to the band", CA,
+       {VI, 100, 200, CA, 300, 400, VI, E, E, E},
+       {CA, E, E, E / 2, VI, E, E, E},
+       {CA, E, E, E / 2, VI, 150, 200, CA, 350, 400, VI, E, E, E}},
+      {"crossing lines between losing sub-facets", CA,
+       {VI, 1000, E - 1000, CA, E, E, E},
+       {VI, E, E, E / 3, CA, E / 2, 0, VI, E, E, 2 * (E / 3), VI, E, E, E},
+       {VI, 1000, 349525666, CA, E, E, E / 3, CA, E, E, 419430319, CA, 419430519, 0, VI, 419430519, 699050332, CA,
+        E, E, 699050666, VI, 699050332, 1048575000, CA, E, E, E}},
+  };
+  auto set = [](CoupFac& f, std::vector<int32_t> const& v) {
+    f.InitDemi(0);
+    DecoupFac& d = const_cast<DecoupFac&>(f.GetDecoup());
+    std::copy(v.begin(), v.end(), d.Tab());
+    d.SetNb(static_cast<int32_t>(v.size()));
+  };
+  for (Case const& c : cases) {
+    CoupFacE1 a;
+    CoupFacE1 b;
+    set(a, c.a);
+    set(b, c.b);
+    a.AjouterPA(b, c.d);
+    EXPECT_EQ(Valeurs(a), c.out) << c.what;
+  }
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
 TEST_F(CoupFacTest, SimplificationDropsEqualNeighboursAndJoinsStraightRibbons) {
   struct Case {
     const char* what;

@@ -335,6 +335,56 @@ TEST_F(MaskTest, APlaneSetCutsAFaceAsTheMergeOfItsPlanesCuts) {
   EXPECT_TRUE(AnomalyCodes().empty());
 }
 
+// A list of one member after its global mask cuts a face in one step: the record is the one the
+// walk of its members leaves, a member's cut merged into the list's complement, in both deciding
+// answers and with planes in face and clip mode.
+TEST_F(MaskTest, AListOfOneMemberCutsAFaceAsTheWalkOfItsMembers) {
+  std::mt19937 rng(23);
+  auto in = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+  auto values = [](CoupFac const& c) {
+    CoupFac const& r = *c.GetCoup();
+    std::vector<int32_t> v{r.GetEtat()};
+    if (r.GetEtat() == kPartial) v.insert(v.end(), r.GetDecoup().Tab(), r.GetDecoup().Tab() + r.GetNbCoupure());
+    return v;
+  };
+  int partial = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    XPoint3 const a(in(-100, 100), in(-100, 100), in(-100, 100));
+    XVecteur3 const u(in(-200, 200), in(-200, 200), in(-200, 200));
+    XVecteur3 const w(in(-200, 200), in(-200, 200), in(-200, 200));
+    XPoint3 const face[4] = {a, a + u, a + w, a + u + w};
+    XPoint3 const centre = a + u * 0.5 + w * 0.5;
+    std::vector<XPlan> planes;
+    for (int i = 0, n = 1 + trial % 6; i < n; ++i) {
+      XVecteur3 const normal(in(-1, 1), in(-1, 1), in(-1, 1));
+      planes.emplace_back(centre + normal * (in(-60, 60) / std::max(normal.Norme(), 1e-9)), normal);
+    }
+    CodeVoir const deciding = trial % 2 == 0 ? kHidden : kVisible;
+    CodeVoir const vue = (trial / 2) % 2 == 0 ? kHidden : kVisible;
+    EqListe* list = NewList(sizeof fZone, deciding, fZone);
+    list->AjouteFixe(kPartial);
+    list->AjouteFaclip(planes.data(), static_cast<int32_t>(planes.size()), vue);
+    ASSERT_EQ(list->GetNb(), 2);
+    Faclip const* member = NewFaclip(planes, vue);
+    CoupFac expected;
+    CodeVoir const complement = deciding == kHidden ? kVisible : kHidden;
+    expected.Init(complement);
+    if (deciding == kHidden && member->CoupeCacheFace(face)) {
+      expected.Init(kHidden);
+    } else {
+      CoupFac one;
+      member->Couper(face, one);
+      expected.AjouterPA(one, deciding);
+    }
+    CoupFac got;
+    list->Couper(face, got);
+    ASSERT_EQ(values(got), values(expected)) << "trial " << trial;
+    partial += got.GetEtat() == kPartial ? 1 : 0;
+  }
+  EXPECT_GT(partial, 100);
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
 TEST_F(MaskTest, FaceBehindAFaceMaskKeepsVisibleWhatLiesOutsideThePyramid) {
   // The face 100 x 100 at z = 20: u along x from -50, v along y from -50. The pyramid covers
   // |x|, |y| <= 20 there.

@@ -573,6 +573,49 @@ TEST_F(WallRunTest, FacesOnlyAndEdgesOnlyGiveTheRevealsOfEveryOpeningUnfiltered)
   EXPECT_TRUE(Anomalies().empty());
 }
 
+// A run taking edges and faces cuts both by one build of the wall's own masks: the edges and
+// facets it gives are those of a run that takes each alone, a door reaching the floor and a
+// window included.
+TEST_F(WallRunTest, EdgesAndFacesTogetherAreCutAsEachAlone) {
+  uint32_t const wall = AddWall(XPoint3(0, 0, 0), XPoint3(4 * M, 0.2 * M, 3 * M));
+  AddOpening(wall, XPoint3(0.5 * M, 0, 1 * M), XPoint3(1.5 * M, 0.2 * M, 2 * M));
+  AddOpening(wall, XPoint3(2.5 * M, 0, 0), XPoint3(3.3 * M, 0.2 * M, 2.1 * M));
+  // The wall's direct members as text: each edge's visible ends, each facet's corners and record.
+  auto own = [&](unsigned char seg, unsigned char fac) {
+    std::vector<std::vector<double>> edges;
+    std::vector<std::vector<double>> facets;
+    PersGroupe const* g = BlockObjects(wall, seg, fac);
+    if (g == nullptr) return std::make_pair(edges, facets);
+    g->ForEach([&](PersObj& o) {
+      std::vector<double> v;
+      if (o.IsType(kTypePersSeg)) {
+        for (XPoint3 const& p : VisibleEnds(static_cast<PersSeg const&>(o))) v.insert(v.end(), {p.x, p.y, p.z});
+        edges.push_back(v);
+      } else if (o.IsType(kTypePersFac)) {
+        auto const& f = static_cast<PersFac const&>(o);
+        for (int32_t k = 0; k < 4; ++k) v.insert(v.end(), {f.GetCoin(k).x, f.GetCoin(k).y, f.GetCoin(k).z});
+        CoupFac const& c = *f.GetCoup().GetCoup();
+        v.push_back(c.GetEtat());
+        if (c.GetEtat() == zun::kPartial) {
+          for (int32_t i = 0; i < c.GetNbCoupure(); ++i) v.push_back(c.GetDecoup().Tab()[i]);
+        }
+        facets.push_back(v);
+      }
+    });
+    return std::make_pair(edges, facets);
+  };
+  auto const both = own(1, 1);
+  auto const edges = own(1, 0).first;
+  auto const facets = own(0, 1).second;
+  EXPECT_EQ(both.first, edges);
+  EXPECT_EQ(both.second, facets);
+  EXPECT_EQ(edges.size(), 12u);
+  // The six faces, the front and back ones holed by the openings, the bottom one by the door.
+  ASSERT_EQ(facets.size(), 6u);
+  EXPECT_EQ(std::count_if(facets.begin(), facets.end(), [](auto const& v) { return v[12] == zun::kPartial; }), 3);
+  EXPECT_TRUE(Anomalies().empty());
+}
+
 // ---------------------------------------------------------------- estimates
 
 TEST_F(WallRunTest, AWallWithOpeningsNeverLaysDownMoreThanItsEstimates) {

@@ -237,6 +237,8 @@ class Bloc : public BlocGeo {
   // The edges whose visibility bit is set, cut by the wall's own material (its openings are holes),
   // appended to the run's result group: bottom ring, top ring, then verticals.
   void CreeSegSeul(PrmPers& prm, Attribut const& attr) const;
+  // The same edges cut by the own masks `sub` (a sub-run of the run) already holds.
+  void CreeSegSousMasques(PrmPers& sub, Attribut const& attr) const;
   // One edge, cut by the run's masks, appended when something of it stays visible.
   void Cree1Seg(PrmPers& prm, XPoint3 const& start, XPoint3 const& end, Attribut const& attr, PersSeg& seg) const;
   // The first edge lying in the plane (verticals, bottom ring, top ring), visibility bits ignored.
@@ -251,6 +253,9 @@ class Bloc : public BlocGeo {
   // The facets of the faces not replaced by a multiface child, in pieces of at most 5 m, cut by the
   // wall's own material and appended to the run's result group.
   void CreeFacSeul(PrmPers& prm, Attribut& attr) const;
+  // The edges, then the facets, of a run that takes both: the wall's own masks built once for
+  // the two, the same edges and facets as CreeSegSeul then CreeFacSeul give.
+  void CreeSegFacSeul(PrmPers& prm, Attribut const& edge, Attribut& face) const;
   // How many facets the faces give at most: four per opening, and each face's pieces (a warped face
   // gives four facets whatever its size).
   int32_t GetNbFacPers() const;
