@@ -28,6 +28,64 @@ struct AllocationLimit {
   ~AllocationLimit() { zun::platform::SetAllocationLimitForTests(zun::platform::kNoAllocationLimit); }
 };
 
+// A list whose appender grows it by memory left to clear as the records come (memory a block
+// released left written all over): the bytes of the records, those between and after them and the
+// room a next record gets are what they are in fresh memory, whether the appender wrote nothing,
+// a few records or more than the room it asked for.
+TEST(ListeTest, AppenderOverReusedMemoryLeavesNothingOfWhatItHeld) {
+  namespace pf = zun::platform;
+  struct Filling : RefListe {
+    // The list's bytes and then the room a next record gets.
+    std::vector<unsigned char> Fill(uint32_t fill, uint32_t records) {
+      {
+        Appender appender(*this, records, fill);
+        for (uint32_t k = 0; k < records; ++k) {
+          void* room = appender.Room(sizeof(RefRecord) + (k % 3) * 8);
+          if (room == nullptr) return {};
+          auto* record = new (room) RefRecord;
+          record->fRef = k;
+          if (appender.Commit(sizeof(RefRecord) + (k % 3) * 5) == 0) return {};
+        }
+      }
+      uint32_t const used = GetTailleData();
+      uint32_t const kNext = 1 << 20;
+      auto* room = static_cast<unsigned char*>(GetNouveau(kNext));
+      auto* bytes = static_cast<unsigned char*>(OffsetToElemListePtr(0));
+      std::vector<unsigned char> all;
+      if (room != nullptr && bytes != nullptr) all.assign(bytes, bytes + used + kNext);
+      Unlock();
+      return all;
+    }
+  };
+  constexpr uint32_t kMiB = 1 << 20;
+  bool const moving = pf::MovingBlocks();
+  pf::SetMovingBlocks(false);
+  struct Case {
+    uint32_t fill, records;
+  } const cases[] = {{8 * kMiB, 0}, {8 * kMiB, 3}, {3 * kMiB, 3 * kMiB / sizeof(RefRecord) + 500}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fill << " bytes asked, " << c.records << " records");
+    pf::ReleaseKeptMemory();
+    std::vector<unsigned char> const fresh = Filling().Fill(c.fill, c.records);
+    ASSERT_FALSE(fresh.empty());
+    // Four blocks held at once, or each would take the memory of the one before.
+    pf::ReleaseKeptMemory();
+    pf::BlockHandle old[4];
+    for (pf::BlockHandle& block : old) {
+      block = pf::NewBlockClear(16 * kMiB);
+      ASSERT_NE(block, nullptr);
+      std::memset(pf::BlockAddress(block), 0xA5, 16 * kMiB);
+    }
+    for (pf::BlockHandle block : old) pf::DisposeBlock(block);
+    std::vector<unsigned char> const reused = Filling().Fill(c.fill, c.records);
+    ASSERT_EQ(reused.size(), fresh.size());
+    auto const differ = std::mismatch(reused.begin(), reused.end(), fresh.begin());
+    EXPECT_TRUE(differ.first == reused.end()) << "first differing byte at " << (differ.first - reused.begin());
+  }
+  pf::ReleaseKeptMemory();
+  pf::SetMovingBlocks(moving);
+}
+
 TEST(ListeTest, NewListHasNoRecordAndA12ByteChunk) {
   RefListe list;
   EXPECT_EQ(list.GetNbElem(), 0u);
