@@ -470,13 +470,15 @@ short BaseDD::ReadListes(TZunFile* file, TZunDoc* doc) {
 namespace {
 
 // The room asked for the run of `count` records in the next `bytes` bytes of the file; 0 when the
-// records give no guess. *backCode is the file's code when it cannot go back to the first record.
-uint32_t RoomForRun(TZunFile* file, uint32_t count, int64_t bytes, short* backCode) {
+// records give no guess. *backCode is the file's code when it cannot go back to the first record;
+// *repeats tells whether the second record has the first one's kind, length and stored size.
+uint32_t RoomForRun(TZunFile* file, uint32_t count, int64_t bytes, short* backCode, bool* repeats) {
   // Most files are one long run of one kind: the whole list is reserved at once, as large as the
   // first record's stored size for the records the bytes can hold at its length on file, rather
   // than grown by half again as the records come. A size or count the bytes cannot back is not
   // trusted beyond kMaxMemoryPerFileByte per byte.
   *backCode = 0;
+  *repeats = false;
   if (bytes < 12) return 0;
   int64_t const first = Mark(file);
   uint32_t type = 0;
@@ -489,6 +491,12 @@ uint32_t RoomForRun(TZunFile* file, uint32_t count, int64_t bytes, short* backCo
     header.Get(&recordLength);
     header.Get(&storedSize);
     code = header.Code();
+  }
+  if (code == 0 && int64_t{recordLength} + 20 <= bytes && GoTo(file, first + 8 + int64_t{recordLength}) == 0) {
+    zun::FileFields<12> header(file);
+    uint32_t next[3] = {};
+    for (uint32_t& field : next) header.Get(&field);
+    *repeats = header.Code() == 0 && next[0] == type && next[1] == recordLength && next[2] == storedSize;
   }
   *backCode = GoTo(file, first);
   if (*backCode != 0 || code != 0) return 0;
@@ -521,8 +529,16 @@ short BaseDD::ReadListe(TZunFile* file) {
   // memory is not cleared in one go first: the records write most of it, and the appender clears
   // the rest as the rooms reach it.
   uint32_t runRoom = 0;
+  bool repeats = false;
   if (code == 0 && count > 1) {
-    runRoom = RoomForRun(file, count, std::min<int64_t>(int64_t{length}, left) - 4, &code);
+    runRoom = RoomForRun(file, count, std::min<int64_t>(int64_t{length}, left) - 4, &code, &repeats);
+  }
+  if (code == 0 && runRoom != 0 && !repeats) {
+    // Kinds taking turns (walls and their openings) clear their rooms as they come: the block is
+    // cleared in one go, which costs less than the same bytes a room at a time. The reservation
+    // is a help only: a block that cannot grow now grows as the records come.
+    ReserverData(1, runRoom);
+    runRoom = 0;
   }
   // Every record takes at least its 12-byte head on file: the index takes room at once for the
   // records announced, as many as the bytes left can hold.
