@@ -615,10 +615,11 @@ short BaseDD::ReadListe(TZunFile* file) {
       code = -1;
       break;
     }
-    {
+    if (!writes) {
       // The block is far larger than the caches: every record's first stores (or the clear of
       // the room ahead of them) would wait for their lines. The lines a few records ahead are
-      // asked for meanwhile (a tenth off an open of walls).
+      // asked for meanwhile (a tenth off an open of walls). A run of records writing just their
+      // own bytes goes through the block in order, which the processor follows by itself.
       std::uintptr_t const at = reinterpret_cast<std::uintptr_t>(room);
       std::uintptr_t const want = (at + place + kWriteAhead) & ~std::uintptr_t{63};
       if (ahead < at || ahead > want + kWriteAhead) ahead = (at + kWriteAhead) & ~std::uintptr_t{63};
