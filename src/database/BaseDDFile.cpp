@@ -712,6 +712,9 @@ short BaseDD::ReadListe(TZunFile* file) {
     if (!writes) {
       bool const justBuilt = recordPlaceKnown && !element->HasHistorique() && size == builder.BuiltSize();
       last.written = justBuilt && last.place != 0 ? zun::AlignRecordSize(size) : 0;
+      // A record that does not just fill what it was built from (a construction record, a kind
+      // of its own size): the records after it may well not either.
+      if (last.written == 0) appender.ClearAll();
     }
     // The commit gives the element its size, as its size and its maximum size.
     if (appender.Commit(size) == 0) {

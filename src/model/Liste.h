@@ -181,6 +181,9 @@ class Liste {
       uint64_t const end = uint64_t{fList.fTailleData} + zun::AlignRecordSize(size);
       if (fBase != nullptr && end <= fLimit && end > fClearedTo) ClearTo(static_cast<uint32_t>(end));
     }
+    // Clears at once all that is still to be cleared, for records that will not write their
+    // rooms themselves: one clear of the rest costs less than a clear of every room as it comes.
+    void ClearAll() { ClearRest(); }
     // Commits the record built in the last room, as AjouterNouveau does: its id, 0 on failure.
     uint32_t Commit() { return Commit(reinterpret_cast<ElemListe*>(fBase + fList.fTailleData)->GetTaille()); }
     // The same for a record whose size the caller has just computed, `built` bytes: set as its
