@@ -183,7 +183,9 @@ class Liste {
     }
     // Clears at once all that is still to be cleared, for records that will not write their
     // rooms themselves: one clear of the rest costs less than a clear of every room as it comes.
-    void ClearAll() { ClearRest(); }
+    void ClearAll() {
+      if (fClearedTo < fUnclearedEnd) ClearRest();
+    }
     // Commits the record built in the last room, as AjouterNouveau does: its id, 0 on failure.
     uint32_t Commit() { return Commit(reinterpret_cast<ElemListe*>(fBase + fList.fTailleData)->GetTaille()); }
     // The same for a record whose size the caller has just computed, `built` bytes: set as its
