@@ -51,6 +51,17 @@ short TMemo::Resize(uint32_t size) {
   return resized ? 0 : kMemoOutOfMemory;
 }
 
+short TMemo::ResizeUncleared(uint32_t size, uint32_t* unclearedEnd) {
+  *unclearedEnd = fSize;
+  if (fBlock == nullptr) return kMemoNoBlock;
+  if (fLocks != 0) return kMemoLocked;
+  std::size_t end = 0;
+  const bool resized = pf::SetBlockSizeUncleared(fBlock, size, &end);
+  fSize = static_cast<uint32_t>(pf::BlockSize(fBlock));
+  *unclearedEnd = static_cast<uint32_t>(std::min<std::size_t>(end, fSize));
+  return resized ? 0 : kMemoOutOfMemory;
+}
+
 short TMemo::LockFirst(void** address) {
   if (fBlock == nullptr) return kMemoNoBlock;
   fLocks = 1;

@@ -37,6 +37,10 @@ class TMemo : public TObject {
     return 0;
   }
   short Resize(uint32_t size);
+  // Resize for a caller that fills what the block gains itself: the bytes from the old size up to
+  // *unclearedEnd may hold old contents of the memory and must be written or cleared by the caller
+  // before anything reads them (zun::platform::SetBlockSizeUncleared).
+  short ResizeUncleared(uint32_t size, uint32_t* unclearedEnd);
   // A block already locked cannot move, so a further lock only counts and answers the address the
   // first one found: walks that lock once per record pay for the count, not for a call.
   short Lock(void** address) {

@@ -650,6 +650,8 @@ class ElementBuilder {
   // Whether the kind built last is read by a dated reader of an older format (BaseDD::ReadElement
   // chooses it) rather than by the kind's own Read.
   bool Dated() const { return fDated; }
+  // The bytes Build copied for the element built last.
+  std::size_t BuiltSize() const { return fLastKind != nullptr ? fLastKind->fresh.size() : 0; }
   uint32_t Room(uint32_t type) {
     if (Kind const* kind = Find(type)) return kind->room;
     return ElementRoom(type);

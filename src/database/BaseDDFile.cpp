@@ -469,11 +469,16 @@ short BaseDD::ReadListes(TZunFile* file, TZunDoc* doc) {
 
 namespace {
 
-short ReserveForRun(Liste& list, TZunFile* file, uint32_t count, int64_t bytes) {
+// The room asked for the run of `count` records in the next `bytes` bytes of the file; 0 when the
+// records give no guess. *backCode is the file's code when it cannot go back to the first record;
+// *repeats tells whether the second record has the first one's kind, length and stored size.
+uint32_t RoomForRun(TZunFile* file, uint32_t count, int64_t bytes, short* backCode, bool* repeats) {
   // Most files are one long run of one kind: the whole list is reserved at once, as large as the
   // first record's stored size for the records the bytes can hold at its length on file, rather
   // than grown by half again as the records come. A size or count the bytes cannot back is not
   // trusted beyond kMaxMemoryPerFileByte per byte.
+  *backCode = 0;
+  *repeats = false;
   if (bytes < 12) return 0;
   int64_t const first = Mark(file);
   uint32_t type = 0;
@@ -487,18 +492,21 @@ short ReserveForRun(Liste& list, TZunFile* file, uint32_t count, int64_t bytes) 
     header.Get(&storedSize);
     code = header.Code();
   }
-  short const back = GoTo(file, first);
-  if (back != 0) return back;
-  if (code != 0) return 0;
+  if (code == 0 && int64_t{recordLength} + 20 <= bytes && GoTo(file, first + 8 + int64_t{recordLength}) == 0) {
+    zun::FileFields<12> header(file);
+    uint32_t next[3] = {};
+    for (uint32_t& field : next) header.Get(&field);
+    *repeats = header.Code() == 0 && next[0] == type && next[1] == recordLength && next[2] == storedSize;
+  }
+  *backCode = GoTo(file, first);
+  if (*backCode != 0 || code != 0) return 0;
   uint64_t const records = std::min<uint64_t>(count, uint64_t(bytes) / (uint64_t{recordLength} + 8));
   uint64_t const each = zun::AlignRecordSize(std::min<uint32_t>(storedSize, Liste::kTailleMaxElement));
   // Past the last record, the room the reader gives a record to read into.
   uint64_t const wanted = std::min<uint64_t>({records * each + std::max<uint64_t>(2 * each, kMinElementPlace),
                                               uint64_t(bytes) * kMaxMemoryPerFileByte + kMinElementPlace,
                                               UINT32_MAX / 2});
-  // The reservation is a help only: a block that cannot grow now grows as the records come.
-  list.ReserverData(1, static_cast<uint32_t>(wanted));
-  return 0;
+  return static_cast<uint32_t>(wanted);
 }
 
 }  // namespace
@@ -517,18 +525,29 @@ short BaseDD::ReadListe(TZunFile* file) {
   uint32_t count = 0;
   code = file->Read(&count);
   // The run's room first: the block is asked for its whole size at once, which memory kept from a
-  // document closed before can serve, rather than for the chunk's length and then grown.
+  // document closed before can serve, rather than for the chunk's length and then grown. That
+  // memory is not cleared in one go first: the records write most of it, and the appender clears
+  // the rest as the rooms reach it.
+  uint32_t runRoom = 0;
+  bool repeats = false;
   if (code == 0 && count > 1) {
-    code = ReserveForRun(*this, file, count, std::min<int64_t>(int64_t{length}, left) - 4);
+    runRoom = RoomForRun(file, count, std::min<int64_t>(int64_t{length}, left) - 4, &code, &repeats);
   }
-  if (reserve > 0) {
-    if (GetNouveau(reserve) == nullptr) return -1;
-    Unlock();
+  if (code == 0 && runRoom != 0 && !repeats) {
+    // Kinds taking turns (walls and their openings) clear their rooms as they come: the block is
+    // cleared in one go, which costs less than the same bytes a room at a time. The reservation
+    // is a help only: a block that cannot grow now grows as the records come.
+    ReserverData(1, runRoom);
+    runRoom = 0;
   }
   // Every record takes at least its 12-byte head on file: the index takes room at once for the
   // records announced, as many as the bytes left can hold.
   int64_t const most = std::max<int64_t>(0, left - 4) / 12;
-  Appender appender(*this, code == 0 ? static_cast<uint32_t>(std::min<int64_t>(count, most)) : 0);
+  Appender appender(*this, code == 0 ? static_cast<uint32_t>(std::min<int64_t>(count, most)) : 0, runRoom);
+  if (reserve > 0) {
+    if (GetNouveau(reserve) == nullptr) return -1;
+    Unlock();
+  }
   zun::ElementBuilder builder;
   // Where the next record starts, followed without asking the file at every record.
   int64_t position = here + 4;
@@ -539,6 +558,9 @@ short BaseDD::ReadListe(TZunFile* file) {
   struct {
     uint32_t type = 0, length = 0, size = 0;
     uint64_t place = 0;
+    // The record was an element of a kind read the fast way that filled just the bytes Build
+    // copied (no construction record, nothing past its class), `written` of them once committed.
+    uint32_t written = 0;
   } last;
   // How far ahead of the record being read its lines in the block are asked for, and up to where.
   constexpr std::uintptr_t kWriteAhead = 4096;
@@ -565,7 +587,12 @@ short BaseDD::ReadListe(TZunFile* file) {
     int64_t const bodyStart = recordStart + 12;
     auto availableBytes = [&] { return std::max<int64_t>(0, std::min(recordEnd, fileLength) - bodyStart); };
     uint64_t place = last.place;
+    // A record like the one before, of a kind that fills just the bytes Build copies: its room is
+    // not cleared first, only what it writes is claimed. Whatever else of the room a reader comes
+    // to use is cleared before (a construction record, the bytes of an unreadable record kept).
+    bool writes = last.written != 0;
     if (place == 0 || type != last.type || recordLength != last.length || storedSize != last.size) {
+      writes = false;
       uint64_t keepRoom = 0;
       bool const longRecord = uint64_t{recordLength} + UnreadableElement::RoomFor(0) > kMinElementPlace;
       if (longRecord) {
@@ -582,15 +609,17 @@ short BaseDD::ReadListe(TZunFile* file) {
       // The room kept for a long record depends on the bytes the file still has: not repeated.
       last = {type, recordLength, storedSize, longRecord ? 0 : place};
     }
-    void* room = appender.Room(static_cast<uint32_t>(place));
+    void* room = writes ? appender.RoomWritten(static_cast<uint32_t>(place), last.written)
+                        : appender.Room(static_cast<uint32_t>(place));
     if (room == nullptr) {
       code = -1;
       break;
     }
-    {
-      // The block was just cleared, far larger than the caches: every record's first stores
-      // would wait for their lines. The lines a few records ahead are asked for meanwhile (a
-      // tenth off an open of walls).
+    if (!writes) {
+      // The block is far larger than the caches: every record's first stores (or the clear of
+      // the room ahead of them) would wait for their lines. The lines a few records ahead are
+      // asked for meanwhile (a tenth off an open of walls). A run of records writing just their
+      // own bytes goes through the block in order, which the processor follows by itself.
       std::uintptr_t const at = reinterpret_cast<std::uintptr_t>(room);
       std::uintptr_t const want = (at + place + kWriteAhead) & ~std::uintptr_t{63};
       if (ahead < at || ahead > want + kWriteAhead) ahead = (at + kWriteAhead) & ~std::uintptr_t{63};
@@ -612,7 +641,10 @@ short BaseDD::ReadListe(TZunFile* file) {
         if (readCode == 0) {
           recordPlace = built->GetHistoriquePos();
           recordPlaceKnown = true;
-          if (built->HasHistorique()) readCode = built->ReadHistoriques(file, recordPlace);
+          if (built->HasHistorique()) {
+            if (writes) appender.CleanRoom(static_cast<uint32_t>(place));
+            readCode = built->ReadHistoriques(file, recordPlace);
+          }
         }
       }
     } else {
@@ -628,6 +660,7 @@ short BaseDD::ReadListe(TZunFile* file) {
       // Unreadable: the half-read element gives way to one that keeps the record's bytes and its
       // id, and reading goes on after the record.
       element->~ElemBase();
+      if (writes) appender.CleanRoom(static_cast<uint32_t>(place));
       auto* kept = new (room) UnreadableElement;
       kept->SetBase(this);
       kept->SetTailleMax(static_cast<uint32_t>(place));
@@ -659,11 +692,30 @@ short BaseDD::ReadListe(TZunFile* file) {
       // A record still flagged was just read whole into the room it had: it needs no second check.
       if (element->HasHistorique()) size += place->GetTaille();
     }
+    if (writes && recordPlaceKnown && !element->HasHistorique() && zun::AlignRecordSize(size) != last.written) {
+      // Past the bytes Build copied, the reader filled bytes of a room not cleared first: the
+      // record is read again into a cleared room, the way of a record of its own.
+      element->~ElemBase();
+      appender.CleanRoom(static_cast<uint32_t>(place));
+      std::memset(room, 0, static_cast<std::size_t>(place));
+      code = GoTo(file, recordStart);
+      position = recordStart;
+      last = {};
+      --i;
+      continue;
+    }
     TEST_STOP(size > element->GetTailleMax());
     // Shown in the drawing and on screen, and to be drawn afresh: the flags set together.
     element->FlagON(kElemInShownDrawing | kElemOnScreen);
     element->Modified();
     stamps = std::max(stamps, std::max(element->GetNaissance(), element->GetDeces()));
+    if (!writes) {
+      bool const justBuilt = recordPlaceKnown && !element->HasHistorique() && size == builder.BuiltSize();
+      last.written = justBuilt && last.place != 0 ? zun::AlignRecordSize(size) : 0;
+      // A record that does not just fill what it was built from (a construction record, a kind
+      // of its own size): the records after it may well not either.
+      if (last.written == 0) appender.ClearAll();
+    }
     // The commit gives the element its size, as its size and its maximum size.
     if (appender.Commit(size) == 0) {
       code = -1;

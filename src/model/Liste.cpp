@@ -142,14 +142,45 @@ void* Liste::GetNouveau(uint32_t size) {
   return place;
 }
 
-Liste::Appender::Appender(Liste& list, uint32_t expected) : fList(list) {
+Liste::Appender::Appender(Liste& list, uint32_t expected, uint32_t fill) : fList(list) {
   // Without the room the index still grows record by record.
   if (expected > 0 && !fList.fIndex.IsLocked()) fList.fIndex.AjouterPossible(expected);
+  uint32_t blockSize = 0;
+  uint64_t const wanted = uint64_t{fList.fTailleData} + fill;
+  // The room is a help only: a block that cannot grow now grows as the records come.
+  if (fill == 0 || fList.fNbLock != 0 || fList.fData.GetSize(&blockSize) != 0 || wanted <= blockSize ||
+      wanted > UINT32_MAX) {
+    return;
+  }
+  uint32_t uncleared = blockSize;
+  fList.fData.ResizeUncleared(static_cast<uint32_t>(wanted), &uncleared);
+  if (uncleared > blockSize) {
+    fClearedTo = blockSize;
+    fUnclearedEnd = uncleared;
+  }
 }
 
 Liste::Appender::~Appender() {
+  ClearRest();
   fList.Unlock();
   if (fCommitted) fList.Modified(1);
+}
+
+void Liste::Appender::ClearTo(uint32_t end) {
+  // A few pages at a time: cleared, they are still in the cache when the records are built there.
+  constexpr uint32_t kStep = 8192;
+  uint64_t const to = std::min<uint64_t>(std::max<uint64_t>(end, uint64_t{fClearedTo} + kStep), fUnclearedEnd);
+  if (to > fClearedTo) std::memset(fBase + fClearedTo, 0, static_cast<std::size_t>(to - fClearedTo));
+  fClearedTo = to >= fUnclearedEnd ? UINT32_MAX : static_cast<uint32_t>(to);
+}
+
+void Liste::Appender::ClearRest() {
+  if (fClearedTo >= fUnclearedEnd) return;
+  unsigned char* base = fBase;
+  if (base == nullptr) base = fList.LockData();
+  if (base != nullptr) std::memset(base + fClearedTo, 0, fUnclearedEnd - fClearedTo);
+  if (fBase == nullptr && base != nullptr) fList.UnlockData(1);
+  fClearedTo = UINT32_MAX;
 }
 
 void* Liste::Appender::Grow(uint32_t size) {
@@ -162,6 +193,9 @@ void* Liste::Appender::Grow(uint32_t size) {
   fBase = static_cast<unsigned char*>(place) - fList.fTailleData;
   uint32_t blockSize = 0;
   if (fList.fData.GetSize(&blockSize) == 0) fLimit = blockSize;
+  // The block may have moved, its bytes with it: what was still to clear still is.
+  uint32_t const end = fList.fTailleData + zun::AlignRecordSize(size);
+  if (end > fClearedTo) ClearTo(end);
   return place;
 }
 

@@ -137,8 +137,12 @@ class Liste {
   // is unlocked and counts one modification for the whole run.
   class Appender {
    public:
-    // `expected`: the records announced; the index takes room for them when it can.
-    Appender(Liste& list, uint32_t expected);
+    // `expected`: the records announced; the index takes room for them when it can. `fill`: the
+    // bytes the records are expected to take; the block grows by them at once, and what it gains
+    // is cleared a little at a time just ahead of the rooms handed out, the rest when the appender
+    // ends, rather than all at once before the first record (the records then write lines still in
+    // the cache instead of fetching them again).
+    Appender(Liste& list, uint32_t expected, uint32_t fill = 0);
     ~Appender();
     Appender(const Appender&) = delete;
     Appender& operator=(const Appender&) = delete;
@@ -150,8 +154,37 @@ class Liste {
       if (fBase == nullptr || size > kTailleMaxElement || uint64_t{fList.fTailleData} + room > fLimit) {
         return Grow(size);
       }
-      fList.fWrittenEnd = std::max(fList.fWrittenEnd, fList.fTailleData + room);
+      uint32_t const end = fList.fTailleData + room;
+      fList.fWrittenEnd = std::max(fList.fWrittenEnd, end);
+      if (end > fClearedTo) ClearTo(end);
       return fBase + fList.fTailleData;
+    }
+    // The same room for a record whose first `written` bytes (at most the room) the caller writes
+    // whole before anything reads them: past them, the room may still hold what the block's memory
+    // held before, until CleanRoom. Opening a document over memory a closed one left, the records
+    // then write their lines once instead of after a clear of the whole block.
+    void* RoomWritten(uint32_t size, uint32_t written) {
+      uint32_t const room = zun::AlignRecordSize(size);
+      if (written > room || fBase == nullptr || size > kTailleMaxElement ||
+          uint64_t{fList.fTailleData} + room > fLimit) {
+        return Room(size);
+      }
+      uint32_t const end = fList.fTailleData + room;
+      fList.fWrittenEnd = std::max(fList.fWrittenEnd, end);
+      uint32_t const claimed = fList.fTailleData + written;
+      if (claimed > fClearedTo) fClearedTo = claimed >= fUnclearedEnd ? UINT32_MAX : claimed;
+      return fBase + fList.fTailleData;
+    }
+    // Clears what is still to be cleared of the last room, of `size` bytes: after RoomWritten, the
+    // room is then as Room gives it.
+    void CleanRoom(uint32_t size) {
+      uint64_t const end = uint64_t{fList.fTailleData} + zun::AlignRecordSize(size);
+      if (fBase != nullptr && end <= fLimit && end > fClearedTo) ClearTo(static_cast<uint32_t>(end));
+    }
+    // Clears at once all that is still to be cleared, for records that will not write their
+    // rooms themselves: one clear of the rest costs less than a clear of every room as it comes.
+    void ClearAll() {
+      if (fClearedTo < fUnclearedEnd) ClearRest();
     }
     // Commits the record built in the last room, as AjouterNouveau does: its id, 0 on failure.
     uint32_t Commit() { return Commit(reinterpret_cast<ElemListe*>(fBase + fList.fTailleData)->GetTaille()); }
@@ -165,8 +198,17 @@ class Liste {
     // The index entry of a record at the end when the index is not held or is full: it grows
     // unlocked, then is held again. The record's id, 0 on failure.
     uint32_t IndexSlowly();
+    // Clears what is still to be cleared up to `end`, and a step beyond (fBase held).
+    void ClearTo(uint32_t end);
+    // Clears all that is still to be cleared.
+    void ClearRest();
 
     Liste& fList;
+    // The block's bytes from fClearedTo to fUnclearedEnd may still hold what its memory held
+    // before: every one is cleared before a room takes it or the appender ends. fClearedTo is
+    // UINT32_MAX when none are left.
+    uint32_t fClearedTo = UINT32_MAX;
+    uint32_t fUnclearedEnd = 0;
     // The data block's address and size while the appender holds it locked: nothing else resizes
     // the block meanwhile.
     unsigned char* fBase = nullptr;

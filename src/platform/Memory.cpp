@@ -139,13 +139,20 @@ bool TakeKept(std::size_t length, Kept* taken) {
 }
 
 // Gives `block` fresh zeroed storage of `size` bytes, mapped when large, and its mapped length.
-bool AllocateStorage(Block* block, std::size_t size) {
+// With `uncleared`, kept memory is handed over as its last block left it: the bytes before
+// *uncleared may hold anything, those after are zero.
+bool AllocateStorage(Block* block, std::size_t size, std::size_t* uncleared = nullptr) {
   if (Refused(size)) return false;
   Kept kept;
   if (size >= MapFrom() && !gMoving && TakeKept(MapLength(size), &kept)) {
     // Only what the mapping's last block wrote is cleared, and past the size only if the block grows
     // over it.
-    std::memset(kept.data, 0, kept.dirty < size ? kept.dirty : size);
+    std::size_t const dirty = kept.dirty < size ? kept.dirty : size;
+    if (uncleared != nullptr) {
+      *uncleared = dirty;
+    } else {
+      std::memset(kept.data, 0, dirty);
+    }
     block->data = kept.data;
     block->mapped = kept.mapped;
     block->size = size;
@@ -161,6 +168,7 @@ bool AllocateStorage(Block* block, std::size_t size) {
   }
   block->size = block->data == nullptr ? 0 : size;
   block->written = block->size;
+  if (uncleared != nullptr) *uncleared = 0;
   return block->data != nullptr;
 }
 
@@ -217,13 +225,14 @@ void Vacate(unsigned char* data, std::size_t size, std::size_t mapped) {
   gVacatedNext = (gVacatedNext + 1) % (sizeof gVacated / sizeof gVacated[0]);
 }
 
-bool Remap(Block* block, std::size_t size, bool move);
+bool Remap(Block* block, std::size_t size, bool move, std::size_t* uncleared = nullptr);
 
-// Moves the block's bytes to fresh memory of `newSize` bytes and releases the old place.
-bool Relocate(Block* block, std::size_t newSize) {
-  if (block->mapped != 0 && newSize >= MapFrom()) return Remap(block, newSize, true);
+// Moves the block's bytes to fresh memory of `newSize` bytes and releases the old place. With
+// `uncleared`, as AllocateStorage.
+bool Relocate(Block* block, std::size_t newSize, std::size_t* uncleared = nullptr) {
+  if (block->mapped != 0 && newSize >= MapFrom()) return Remap(block, newSize, true, uncleared);
   Block fresh;
-  if (!AllocateStorage(&fresh, newSize)) return false;
+  if (!AllocateStorage(&fresh, newSize, uncleared)) return false;
   std::memcpy(fresh.data, block->data, block->size < newSize ? block->size : newSize);
   if (gMoving) {
     // Vacate keeps a range whose mapping is gone.
@@ -259,7 +268,7 @@ unsigned char* MovePages(Block* block, std::size_t length) {
 // held before a shrink, cleared here. A block keeps its mapping while it shrinks to no less than
 // half of it: a kept mapping handed to a block larger than needed then stays whole as the block
 // grows into it.
-bool Remap(Block* block, std::size_t size, bool move) {
+bool Remap(Block* block, std::size_t size, bool move, std::size_t* uncleared) {
   std::size_t length = MapLength(size);
   if (move) {
     unsigned char* moved = MovePages(block, length);
@@ -275,9 +284,16 @@ bool Remap(Block* block, std::size_t size, bool move) {
   } else {
     length = block->mapped;
   }
+  if (uncleared != nullptr) *uncleared = 0;
   if (size > block->size) {
     std::size_t const dirty = block->written < size ? block->written : size;
-    if (dirty > block->size) std::memset(block->data + block->size, 0, dirty - block->size);
+    if (dirty > block->size) {
+      if (uncleared != nullptr) {
+        *uncleared = dirty;
+      } else {
+        std::memset(block->data + block->size, 0, dirty - block->size);
+      }
+    }
   }
   block->mapped = length;
   block->size = size;
@@ -317,6 +333,23 @@ bool SetBlockSize(BlockHandle block, std::size_t size) {
   if (size > block->size) std::memset(block->data + block->size, 0, size - block->size);
   block->size = size;
   return true;
+}
+
+bool SetBlockSizeUncleared(BlockHandle block, std::size_t size, std::size_t* unclearedEnd) {
+  std::size_t const old = block == nullptr ? 0 : block->size;
+  std::size_t dirty = 0;
+  bool resized = false;
+  // Only large blocks growing skip the clear: a small one's bytes cost little to clear, and the
+  // moving mode clears all it gains.
+  if (block == nullptr || Refused(size) || gMoving || size <= old || size < kMapUnit) {
+    resized = SetBlockSize(block, size);
+  } else if (block->mapped != 0) {
+    resized = Remap(block, size, false, &dirty);
+  } else {
+    resized = Relocate(block, size, &dirty);
+  }
+  if (unclearedEnd != nullptr) *unclearedEnd = resized && dirty > old ? dirty : old;
+  return resized;
 }
 
 void* BlockAddress(BlockHandle block) { return block == nullptr ? nullptr : block->data; }

@@ -24,6 +24,11 @@ std::size_t BlockSize(BlockHandle block);
 // Keeps the contents up to the smaller size and zero-fills what is added; false (block unchanged)
 // when memory is refused.
 bool SetBlockSize(BlockHandle block, std::size_t size);
+// SetBlockSize for a caller that fills the bytes the block gains itself: those from the old size
+// up to *unclearedEnd may still hold what the block's memory held before (memory kept from a block
+// released), those after are zero. The caller must write or clear every byte of that range before
+// anything reads it. *unclearedEnd is the old size when nothing was left uncleared.
+bool SetBlockSizeUncleared(BlockHandle block, std::size_t size, std::size_t* unclearedEnd);
 // The block's current address; valid until the block is next unpinned or resized.
 void* BlockAddress(BlockHandle block);
 void PinBlock(BlockHandle block);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -14,6 +15,7 @@
 #include "model/Groupe.h"
 #include "model/Historique.h"
 #include "model/LCalque.h"
+#include "platform/Memory.h"
 #include "support/AddGroup.h"
 
 namespace {
@@ -171,6 +173,94 @@ TEST(BaseDDFileTest, RunsOfSeveralKindsReadBackEachAsItsOwnElement) {
     EXPECT_EQ(max[1], max[0]);
     base.Unlock();
     reread.Unlock();
+  }
+}
+
+// Opens `body` into fresh pages, then into memory left written all over with each fill, and
+// compares the element lists' bytes.
+void OpenIntoReusedMemory(std::string const& body, uint32_t count) {
+  namespace pf = zun::platform;
+  bool const moving = pf::MovingBlocks();
+  pf::SetMovingBlocks(false);
+  // Every open in the same place: the elements hold their base's address.
+  alignas(BaseDD) static unsigned char place[sizeof(BaseDD)];
+  constexpr std::size_t kReleased = std::size_t{16} << 20;
+  constexpr uint32_t kNextRoom = 1 << 20;
+  std::vector<unsigned char> fresh;
+  for (int fill : {-1, 0xA5, 0x5A, 0xFF}) {
+    SCOPED_TRACE(fill);
+    pf::ReleaseKeptMemory();
+    // Four blocks' memory kept, each written all over: whichever serves the list holds the fill.
+    // The four are held at once, or each would take the memory of the one before.
+    pf::BlockHandle old[4] = {};
+    for (pf::BlockHandle& block : old) {
+      if (fill < 0) break;
+      block = pf::NewBlockClear(kReleased);
+      ASSERT_NE(block, nullptr);
+      std::memset(pf::BlockAddress(block), fill, kReleased);
+    }
+    for (pf::BlockHandle block : old) pf::DisposeBlock(block);
+    std::size_t const kept = pf::KeptMemory();
+    auto* base = new (place) BaseDD;
+    base->IBaseDD(nullptr, 1, 1);
+    ZunFileFixture fixture;
+    ASSERT_EQ(fixture.OpenOver(body), 0);
+    ASSERT_EQ(base->ReadZuNFile(&fixture.File(), nullptr), 0);
+    ASSERT_EQ(base->GetNbElem(), count);
+    if (fill >= 0) EXPECT_LT(pf::KeptMemory(), kept) << "the kept memory served the open";
+    uint32_t const used = base->GetTailleData();
+    ASSERT_GT(used, 2u << 20) << "a list the system's pages serve";
+    auto* room = static_cast<unsigned char*>(base->GetNouveau(kNextRoom));
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(std::count(room, room + kNextRoom, 0), std::ptrdiff_t{kNextRoom}) << "the next record's room";
+    auto* bytes = static_cast<unsigned char*>(base->OffsetToElemListePtr(0));
+    std::vector<unsigned char> const list(bytes, bytes + used);
+    base->Unlock();
+    if (fill < 0) {
+      fresh = list;
+    } else {
+      ASSERT_EQ(list.size(), fresh.size());
+      auto const differ = std::mismatch(list.begin(), list.end(), fresh.begin());
+      EXPECT_TRUE(differ.first == list.end()) << "first differing byte at " << (differ.first - list.begin());
+    }
+    base->~BaseDD();
+  }
+  pf::ReleaseKeptMemory();
+  pf::SetMovingBlocks(moving);
+}
+
+// An open into memory that closed documents left behind reads exactly as one into fresh pages:
+// the list's block, taken from that memory and cleared only where the records do not write it,
+// holds the same bytes whatever the memory held, and the room a record added next gets reads zero.
+// Kinds taking turns grow the list past the room guessed from the first record; a wall before a
+// run of groups leaves much of the guess unused; groups flagged with a construction record they
+// do not have, amid a run of groups like them, are kept unread in rooms that must be cleared first.
+TEST(BaseDDFileTest, OpenIntoReusedMemoryKeepsNoByteOfWhatItHeld) {
+  struct Case {
+    char const* pattern;
+    std::vector<int> flagged;
+  } const cases[] = {
+      {"GGGWOWOSGSSWWOO", {}},
+      {"WGGGGGGGGGGGGGGGGGGGGGGGGGGGGG", {}},
+      {"G", {6000, 6001, 6003, 19999}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    BaseDD source;
+    source.IBaseDD(nullptr, 1, 1);
+    uint32_t wall = 0;
+    int const n = static_cast<int>(std::strlen(c.pattern));
+    for (int k = 0; k < 20000; ++k) AddKind(source, c.pattern[k % n], k, &wall);
+    uint32_t const flags = source.ElementAt(1)->GetFlags();
+    source.Unlock();
+    std::string body = Body(source);
+    std::size_t const data = body.rfind(Le32(FourCC("DATA")));
+    ASSERT_NE(data, std::string::npos);
+    std::size_t const each = 8 + WordAt(body, data + 16);
+    std::size_t const flagsAt = body.find(Le32(flags), data + 24) - (data + 12);
+    ASSERT_LT(flagsAt, each);
+    for (int k : c.flagged) body.replace(data + 12 + k * each + flagsAt, 4, Le32(flags | 0x4000));
+    OpenIntoReusedMemory(body, source.GetNbElem());
   }
 }
 

@@ -28,6 +28,90 @@ struct AllocationLimit {
   ~AllocationLimit() { zun::platform::SetAllocationLimitForTests(zun::platform::kNoAllocationLimit); }
 };
 
+// A list whose appender grows it by memory left to clear as the records come (memory a block
+// released left written all over): the bytes of the records, those between and after them and the
+// room a next record gets are what they are in fresh memory, whether the appender wrote nothing,
+// a few records or more than the room it asked for; whether the records write their rooms' first
+// bytes themselves and leave the rest uncleared, some of them then asking for their whole room
+// clean to write past those bytes, or the rest being cleared at once part of the way.
+TEST(ListeTest, AppenderOverReusedMemoryLeavesNothingOfWhatItHeld) {
+  namespace pf = zun::platform;
+  enum Mode { kRooms, kWritten, kWrittenThenAll };
+  struct Filling : RefListe {
+    // The list's bytes and then the room a next record gets.
+    std::vector<unsigned char> Fill(uint32_t fill, uint32_t records, Mode mode) {
+      // A record's whole bytes, padding included, as a reader copies them from a first one.
+      alignas(RefRecord) unsigned char prototype[sizeof(RefRecord)] = {};
+      new (prototype) RefRecord;
+      uint32_t const written = zun::AlignRecordSize(sizeof(RefRecord));
+      {
+        Appender appender(*this, records, fill);
+        for (uint32_t k = 0; k < records; ++k) {
+          if (mode == kRooms) {
+            void* room = appender.Room(sizeof(RefRecord) + (k % 3) * 8);
+            if (room == nullptr) return {};
+            auto* record = new (room) RefRecord;
+            record->fRef = k;
+            if (appender.Commit(sizeof(RefRecord) + (k % 3) * 5) == 0) return {};
+            continue;
+          }
+          uint32_t const roomSize = written + 64;
+          auto* room = static_cast<unsigned char*>(appender.RoomWritten(roomSize, written));
+          if (room == nullptr) return {};
+          std::memcpy(room, prototype, sizeof prototype);
+          reinterpret_cast<RefRecord*>(room)->fRef = k;
+          uint32_t size = sizeof(RefRecord);
+          if (k % 7 == 3) {
+            appender.CleanRoom(roomSize);
+            room[written + 2] = 0x3C;
+            size = written + 5;
+          }
+          if (mode == kWrittenThenAll && k == records / 3) appender.ClearAll();
+          if (appender.Commit(size) == 0) return {};
+        }
+      }
+      uint32_t const used = GetTailleData();
+      uint32_t const kNext = 1 << 20;
+      auto* room = static_cast<unsigned char*>(GetNouveau(kNext));
+      auto* bytes = static_cast<unsigned char*>(OffsetToElemListePtr(0));
+      std::vector<unsigned char> all;
+      if (room != nullptr && bytes != nullptr) all.assign(bytes, bytes + used + kNext);
+      Unlock();
+      return all;
+    }
+  };
+  constexpr uint32_t kMiB = 1 << 20;
+  bool const moving = pf::MovingBlocks();
+  pf::SetMovingBlocks(false);
+  uint32_t const many = 3 * kMiB / sizeof(RefRecord) + 500;
+  struct Case {
+    uint32_t fill, records;
+    Mode mode;
+  } const cases[] = {{8 * kMiB, 0, kRooms},   {8 * kMiB, 3, kRooms},   {3 * kMiB, many, kRooms},
+                     {8 * kMiB, 3, kWritten}, {3 * kMiB, many, kWritten}, {8 * kMiB, many, kWrittenThenAll}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fill << " bytes asked, " << c.records << " records, mode " << c.mode);
+    pf::ReleaseKeptMemory();
+    std::vector<unsigned char> const fresh = Filling().Fill(c.fill, c.records, c.mode);
+    ASSERT_FALSE(fresh.empty());
+    // Four blocks held at once, or each would take the memory of the one before.
+    pf::ReleaseKeptMemory();
+    pf::BlockHandle old[4];
+    for (pf::BlockHandle& block : old) {
+      block = pf::NewBlockClear(16 * kMiB);
+      ASSERT_NE(block, nullptr);
+      std::memset(pf::BlockAddress(block), 0xA5, 16 * kMiB);
+    }
+    for (pf::BlockHandle block : old) pf::DisposeBlock(block);
+    std::vector<unsigned char> const reused = Filling().Fill(c.fill, c.records, c.mode);
+    ASSERT_EQ(reused.size(), fresh.size());
+    auto const differ = std::mismatch(reused.begin(), reused.end(), fresh.begin());
+    EXPECT_TRUE(differ.first == reused.end()) << "first differing byte at " << (differ.first - reused.begin());
+  }
+  pf::ReleaseKeptMemory();
+  pf::SetMovingBlocks(moving);
+}
+
 TEST(ListeTest, NewListHasNoRecordAndA12ByteChunk) {
   RefListe list;
   EXPECT_EQ(list.GetNbElem(), 0u);
