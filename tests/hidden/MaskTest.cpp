@@ -40,6 +40,19 @@ PCercle Cercle(XPoint3 const& c, double r) {
   return circle;
 }
 
+// A random parallelogram face within a few hundred units of the origin, and its centre.
+template <class In>
+XPoint3 RandomFace(In& in, XPoint3 (&face)[4]) {
+  XPoint3 const a(in(-100, 100), in(-100, 100), in(-100, 100));
+  XVecteur3 const u(in(-200, 200), in(-200, 200), in(-200, 200));
+  XVecteur3 const w(in(-200, 200), in(-200, 200), in(-200, 200));
+  face[0] = a;
+  face[1] = a + u;
+  face[2] = a + w;
+  face[3] = a + u + w;
+  return a + u * 0.5 + w * 0.5;
+}
+
 // One question a mask answers, asked coarsely and exactly.
 struct Question {
   const char* what;
@@ -282,11 +295,8 @@ TEST_F(MaskTest, APlaneSetCutsAFaceAsTheMergeOfItsPlanesCuts) {
   int settledLate = 0;
   int partial = 0;
   for (int trial = 0; trial < 600; ++trial) {
-    XPoint3 const a(in(-100, 100), in(-100, 100), in(-100, 100));
-    XVecteur3 const u(in(-200, 200), in(-200, 200), in(-200, 200));
-    XVecteur3 const w(in(-200, 200), in(-200, 200), in(-200, 200));
-    XPoint3 const face[4] = {a, a + u, a + w, a + u + w};
-    XPoint3 const centre = a + u * 0.5 + w * 0.5;
+    XPoint3 face[4];
+    XPoint3 const centre = RandomFace(in, face);
     std::vector<XPlan> planes;
     for (int i = 0, n = 1 + trial % 8; i < n; ++i) {
       XVecteur3 const normal(in(-1, 1), in(-1, 1), in(-1, 1));
@@ -349,11 +359,8 @@ TEST_F(MaskTest, AListOfOneMemberCutsAFaceAsTheWalkOfItsMembers) {
   };
   int partial = 0;
   for (int trial = 0; trial < 400; ++trial) {
-    XPoint3 const a(in(-100, 100), in(-100, 100), in(-100, 100));
-    XVecteur3 const u(in(-200, 200), in(-200, 200), in(-200, 200));
-    XVecteur3 const w(in(-200, 200), in(-200, 200), in(-200, 200));
-    XPoint3 const face[4] = {a, a + u, a + w, a + u + w};
-    XPoint3 const centre = a + u * 0.5 + w * 0.5;
+    XPoint3 face[4];
+    XPoint3 const centre = RandomFace(in, face);
     std::vector<XPlan> planes;
     for (int i = 0, n = 1 + trial % 6; i < n; ++i) {
       XVecteur3 const normal(in(-1, 1), in(-1, 1), in(-1, 1));
