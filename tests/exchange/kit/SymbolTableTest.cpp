@@ -95,7 +95,9 @@ TEST(KitSymbolTable, ManyRenamesLeaveEveryOtherNameFound) {
     LayerRecord* r = table.find(name);
     if (renamed) {
       EXPECT_EQ(r, nullptr) << name;
-      if (i != 3) EXPECT_EQ(table.find("r" + std::to_string(i))->handle, kit::Handle(0x100 + i)) << i;
+      if (i != 3) {
+        EXPECT_EQ(table.find("r" + std::to_string(i))->handle, kit::Handle(0x100 + i)) << i;
+      }
     } else if (i != 4) {
       ASSERT_NE(r, nullptr) << name;
       EXPECT_EQ(r->handle, kit::Handle(0x100 + i)) << name;
