@@ -755,16 +755,6 @@ void CoupFac::Init(CoupFac const& source) {
   fIndice = slot;
 }
 
-CodeVoir CoupFac::GlobalOfSides(short const* sides) {
-  bool hidden = false;
-  bool visible = false;
-  for (int k = 0; k < 4; ++k) {
-    hidden = hidden || sides[k] < 0;
-    visible = visible || sides[k] > 0;
-  }
-  return !hidden ? zun::kVisible : !visible ? zun::kHidden : zun::kPartial;
-}
-
 CodeVoir CoupFac::InitGlo(short const* sides) {
   CodeVoir const global = GlobalOfSides(sides);
   if (global != zun::kPartial) Init(global);

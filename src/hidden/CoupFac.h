@@ -166,8 +166,14 @@ class CoupFac : public Coupure {
   void SetRuban(int32_t const* bip, short const* s);
   // From the sides of the four corners: '__VI' or '__CA' (set), or '__PA' (record unchanged).
   CodeVoir InitGlo(short const* sides);
-  // The overall answer of a one-plane cut from the signs of the four corners' plane products.
-  static CodeVoir GlobalOfSides(short const* sides);
+  // The overall answer of a one-plane cut from the signs of the four corners' plane products,
+  // without a branch per corner: the sides of a face's corners follow no pattern a branch could
+  // learn.
+  static CodeVoir GlobalOfSides(short const* sides) {
+    bool const hidden = (sides[0] < 0) | (sides[1] < 0) | (sides[2] < 0) | (sides[3] < 0);
+    bool const visible = (sides[0] > 0) | (sides[1] > 0) | (sides[2] > 0) | (sides[3] > 0);
+    return !hidden ? zun::kVisible : !visible ? zun::kHidden : zun::kPartial;
+  }
   // One ribbon split by a diagonal: kind 0 (VI, 0, E, CA), 3 (CA, 0, E, VI), 1 (CA, E, 0, VI),
   // 2 (VI, E, 0, CA).
   void InitDemi(short kind);

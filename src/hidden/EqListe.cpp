@@ -45,13 +45,9 @@ void CouperParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir
 void CouperFaceParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir deciding, XPoint3 const* face,
                         CoupFac& out) {
   constexpr int32_t kMaxPlans = 32;
-  // The overall answer of the plane's cut from the corners' sides, as CoupFac::GlobalOfSides gives
-  // it from their signs, without a branch per corner: the sides of a face's corners follow no
-  // pattern a branch could learn.
   auto const whole = [](double const* d) {
-    bool const hidden = (Signe(d[0]) < 0) | (Signe(d[1]) < 0) | (Signe(d[2]) < 0) | (Signe(d[3]) < 0);
-    bool const visible = (Signe(d[0]) > 0) | (Signe(d[1]) > 0) | (Signe(d[2]) > 0) | (Signe(d[3]) > 0);
-    return !hidden ? zun::kVisible : !visible ? zun::kHidden : zun::kPartial;
+    short const s[4] = {Signe(d[0]), Signe(d[1]), Signe(d[2]), Signe(d[3])};
+    return CoupFac::GlobalOfSides(s);
   };
   if (n > kMaxPlans || byDefault == deciding) {
     CouperParPlans<CoupFac>(planes, n, byDefault, deciding, out,
