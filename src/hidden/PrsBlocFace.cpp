@@ -89,7 +89,40 @@ int32_t Bloc::GetNbFacPers() const {
 namespace {
 
 // The facets of the wall's faces, cut by its own masks `own` into the run's result group.
-void FacettesSousMasques(Bloc const& wall, PrmPers const& prm, EqListe& own, PersGroupe& group, Attribut& attr);
+void FacettesSousMasques(Bloc const& wall, PrmPers const& prm, EqListe& own, PersGroupe& result, Attribut& attr) {
+  // Each piece is cut where it will stay, so its cut record can take all the room left in the
+  // group, and a piece the masks hide wholly is not kept.
+  auto keep = [&](PFace4 const& quad) {
+    PersFac* facet = result.GetSFac();
+    if (facet == nullptr) return;
+    facet->Init(quad, attr);
+    facet->PartVisible(own);
+    if (facet->VisibleGlobal() != zun::kHidden) result.AjouteSuivantFac(*facet);
+  };
+  for (int32_t f = 0; f < 6; ++f) {
+    short const k = Bloc::NumeroFace(f);
+    if (wall.GetEnfantMultiFace(k) != nullptr) continue;
+    attr.SetSousId(k);
+    PFace4 quad;
+    wall.Contour1Face(quad, f);
+    if (quad.EstCoplanaire()) {
+      PourChaquePiece(quad, keep);
+      continue;
+    }
+    ZUN_SET_BUG(1031, "Bloc (2)");
+    XPoint3 const* p = quad.GetPoints();
+    for (int32_t i = 0; i < 4; ++i) {
+      XPoint3 const& q0 = p[i];
+      XPoint3 const& q1 = p[(i + 1) % 4];
+      XPoint3 const& q2 = p[(i + 2) % 4];
+      XPlan plane;
+      plane.Init(q0, q1, q2);
+      PFace4 part;
+      part.Init(q0, q1, q2, DansLePlan(plane, p[(i + 3) % 4], prm.GetObs()));
+      keep(part);
+    }
+  }
+}
 
 }  // namespace
 
@@ -125,46 +158,6 @@ void Bloc::CreeSegFacSeul(PrmPers& prm, Attribut const& edge, Attribut& face) co
   FacettesSousMasques(*this, prm, *own, *result, face);
   Vider(*own);
 }
-
-namespace {
-
-void FacettesSousMasques(Bloc const& wall, PrmPers const& prm, EqListe& own, PersGroupe& group, Attribut& attr) {
-  PersGroupe* result = &group;
-  // Each piece is cut where it will stay, so its cut record can take all the room left in the
-  // group, and a piece the masks hide wholly is not kept.
-  auto keep = [&](PFace4 const& quad) {
-    PersFac* facet = result->GetSFac();
-    if (facet == nullptr) return;
-    facet->Init(quad, attr);
-    facet->PartVisible(own);
-    if (facet->VisibleGlobal() != zun::kHidden) result->AjouteSuivantFac(*facet);
-  };
-  for (int32_t f = 0; f < 6; ++f) {
-    short const k = Bloc::NumeroFace(f);
-    if (wall.GetEnfantMultiFace(k) != nullptr) continue;
-    attr.SetSousId(k);
-    PFace4 quad;
-    wall.Contour1Face(quad, f);
-    if (quad.EstCoplanaire()) {
-      PourChaquePiece(quad, keep);
-      continue;
-    }
-    ZUN_SET_BUG(1031, "Bloc (2)");
-    XPoint3 const* p = quad.GetPoints();
-    for (int32_t i = 0; i < 4; ++i) {
-      XPoint3 const& q0 = p[i];
-      XPoint3 const& q1 = p[(i + 1) % 4];
-      XPoint3 const& q2 = p[(i + 2) % 4];
-      XPlan plane;
-      plane.Init(q0, q1, q2);
-      PFace4 part;
-      part.Init(q0, q1, q2, DansLePlan(plane, p[(i + 3) % 4], prm.GetObs()));
-      keep(part);
-    }
-  }
-}
-
-}  // namespace
 
 bool Bloc::FacePose(PersSur& face, XPlan const& plane) const {
   for (int32_t f = 0; f < 6; ++f) {
