@@ -1053,18 +1053,13 @@ void Reader::finish() {
   if (seed < (Handle(1) << 60)) db.reserveHandlesUpTo(seed > 0 ? seed - 1 : 0);
   // The objects and their highest handle as counted while they were read: a walk over a large
   // drawing's objects reads more memory than the caches hold.
-  std::size_t count = objectsRead_;
-  Handle highest = highestHandle_;
   if (recount_) {
-    count = 0;
-    highest = 0;
-    forEach([&highest, &count](DbObject& o, BlockRecord*) {
-      if (o.handle < (Handle(1) << 60) && o.handle > highest) highest = o.handle;
-      ++count;
-    });
+    objectsRead_ = 0;
+    highestHandle_ = 0;
+    forEach([this](DbObject& o, BlockRecord*) { counted(o); });
   }
-  db.reserveHandlesUpTo(highest);
-  db.reserveIndex(count);
+  db.reserveHandlesUpTo(highestHandle_);
+  db.reserveIndex(objectsRead_);
   std::size_t given = 0;
   forEach([&db, &given](DbObject& o, BlockRecord* block) {
     Handle const before = o.handle;
