@@ -162,16 +162,14 @@ void DbDumper::dumpBlocks(const kit::Database& db, int indent) {
     }
     // A reference's block, found two and one entities back, is at hand: where its entities lie
     // is asked for, then its first entity, which the block's walk reads before anything else.
-    if (i + 2 < entities.size()) {
-      Found const& soon = found[(i + 2) % found.size()];
-      if (soon.block != nullptr && soon.entity == entities[i + 2].get() && !soon.block->entities.empty())
-        kit::PrefetchLine(soon.block->entities.data());
-    }
-    if (i + 1 < entities.size()) {
-      Found const& next = found[(i + 1) % found.size()];
-      if (next.block != nullptr && next.entity == entities[i + 1].get() && !next.block->entities.empty())
-        PrefetchRecord(next.block->entities.front().get());
-    }
+    auto blockAhead = [&](std::size_t k) -> const kit::BlockRecord* {
+      if (i + k >= entities.size()) return nullptr;
+      Found const& f = found[(i + k) % found.size()];
+      bool const own = f.block != nullptr && f.entity == entities[i + k].get() && !f.block->entities.empty();
+      return own ? f.block : nullptr;
+    };
+    if (const kit::BlockRecord* soon = blockAhead(2)) kit::PrefetchLine(soon->entities.data());
+    if (const kit::BlockRecord* next = blockAhead(1)) PrefetchRecord(next->entities.front().get());
     const kit::Entity& entity = *entities[i];
     if (entity.erased) continue;
     if (mine.entity != &entity) {
