@@ -257,9 +257,16 @@ void TDessin::FillArea(XPoint3 const* points, int n) {
   if (n > GetNBPointsMaxContour() && AllouerBuffersFillArea(n) != 0) return;
   double* buffer = GetContourFillBuffer();
   if (buffer == nullptr || n > GetNBPointsMaxContour()) return;
-  std::vector<XPoint2> images(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) images[static_cast<std::size_t>(i)] = Projette(points[i]);
-  TDessin2D::FillArea(images.data(), n);
+  // A lit face is drawn sub-facet by sub-facet, four points each: those need no heap block.
+  XPoint2 few[8];
+  std::vector<XPoint2> many;
+  XPoint2* images = few;
+  if (n > 8) {
+    many.resize(static_cast<std::size_t>(n));
+    images = many.data();
+  }
+  for (int i = 0; i < n; ++i) images[i] = Projette(points[i]);
+  TDessin2D::FillArea(images, n);
 }
 
 void TDessin::TraceCoupe(EqListe const* clip, XPoint3 const& a, XPoint3 const& b, unsigned char force) {

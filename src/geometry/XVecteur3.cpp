@@ -9,8 +9,6 @@
 
 void XVecteur3::Init(XPoint3 const& p) { Init(p.x, p.y, p.z); }
 
-XVecteur3& XVecteur3::PrdReduit(int32_t k) { return *this *= k / 1048576000.0; }
-
 XVecteur3& XVecteur3::Normer(double len) {
   if (EstVide()) return *this;
   if (len == 0.0) {

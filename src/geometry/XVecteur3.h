@@ -63,7 +63,8 @@ class XVecteur3 : public PVX {
   double Norme() const { return std::sqrt(*this * *this); }
   double SomXYZPlus() const { return std::fabs(x) + std::fabs(y) + std::fabs(z); }
   // Multiplies by the engine's fixed-point fraction k, in which 1048576000 stands for 1.
-  XVecteur3& PrdReduit(int32_t k);
+  // Inline: every point of a cut record is placed with it.
+  XVecteur3& PrdReduit(int32_t k) { return *this *= k / 1048576000.0; }
   // A perpendicular vector, not normalised.
   XVecteur3 GetOrtho() const { return x == 0.0 ? XVecteur3(0.0, -z, y) : XVecteur3(y, -x, 0.0); }
 

@@ -29,6 +29,13 @@ struct FaceBloc {
 constexpr FaceBloc kFaces[6] = {{{0, 1, 2, 3}, 4}, {{0, 4, 5, 1}, 0}, {{1, 5, 6, 2}, 1},
                                 {{2, 6, 7, 3}, 2}, {{3, 7, 4, 0}, 3}, {{7, 6, 5, 4}, 5}};
 
+// Face f's quadrilateral from the block's eight corners (GetPtBasHaut's order): a walk of the six
+// faces places the corners once instead of once a face.
+void QuadDeFace(PFace4& quad, XPoint3 const* corners, int32_t f) {
+  FaceBloc const& face = kFaces[f];
+  quad.Init(corners[face.coins[0]], corners[face.coins[1]], corners[face.coins[2]], corners[face.coins[3]]);
+}
+
 // The auxiliary mask list emptied, its room kept.
 void Vider(EqListe& list) { list.Init(list.GetTailleMax(), zun::kHidden); }
 
@@ -68,16 +75,17 @@ void Bloc::Contour1Face(PFace4& quad, int32_t f) const {
   if (f < 0 || f >= 6) return;
   XPoint3 corners[8];
   GetPtBasHaut(corners, corners + 4);
-  FaceBloc const& face = kFaces[f];
-  quad.Init(corners[face.coins[0]], corners[face.coins[1]], corners[face.coins[2]], corners[face.coins[3]]);
+  QuadDeFace(quad, corners, f);
 }
 
 int32_t Bloc::GetNbFacPers() const {
   int64_t n = int64_t{4} * GetNbOuverture();
+  XPoint3 corners[8];
+  GetPtBasHaut(corners, corners + 4);
   for (int32_t f = 0; f < 6; ++f) {
     if (GetEnfantMultiFace(NumeroFace(f)) != nullptr) continue;
     PFace4 quad;
-    Contour1Face(quad, f);
+    QuadDeFace(quad, corners, f);
     int64_t const pieces =
         int64_t{quad.GetNbSousFaceH(kLargeurSousFace)} * quad.GetNbSousFaceV(kLargeurSousFace);
     // A warped face gives four overlapping facets however small it is.
@@ -99,12 +107,14 @@ void FacettesSousMasques(Bloc const& wall, PrmPers const& prm, EqListe& own, Per
     facet->PartVisible(own);
     if (facet->VisibleGlobal() != zun::kHidden) result.AjouteSuivantFac(*facet);
   };
+  XPoint3 corners[8];
+  wall.GetPtBasHaut(corners, corners + 4);
   for (int32_t f = 0; f < 6; ++f) {
     short const k = Bloc::NumeroFace(f);
     if (wall.GetEnfantMultiFace(k) != nullptr) continue;
     attr.SetSousId(k);
     PFace4 quad;
-    wall.Contour1Face(quad, f);
+    QuadDeFace(quad, corners, f);
     if (quad.EstCoplanaire()) {
       PourChaquePiece(quad, keep);
       continue;
