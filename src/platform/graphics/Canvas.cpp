@@ -144,7 +144,8 @@ void Canvas::StrokePath() {
 
 void Canvas::FillPolygon(const double* coords, int n) {
   if (!fImpl->painter.isActive() || coords == nullptr || n < 1) return;
-  QPainterPath polygon;
+  QPainterPath& polygon = fImpl->polygon;
+  polygon.clear();
   polygon.moveTo(coords[0], coords[1]);
   for (int i = 1; i < n; ++i) polygon.lineTo(coords[2 * i], coords[2 * i + 1]);
   polygon.closeSubpath();

@@ -15,6 +15,8 @@ namespace zun::platform {
 struct Canvas::Impl {
   QPainter painter;
   QPainterPath path;
+  // FillPolygon's outline, cleared and refilled: a lit picture fills thousands of small polygons.
+  QPainterPath polygon;
   QColor fill = Qt::black;
   QColor chosenFill = Qt::black;
   QColor chosenStroke = Qt::black;
