@@ -82,8 +82,22 @@ RGBColor ColorLight::MixDistance(RGBColor const& b, double f) const {
 }
 
 uint32_t ColorLight::GetLumSourcePlusObj(uint32_t b) const { return Index(MixSourcePlusObj(Couleur(b))); }
-uint32_t ColorLight::GetLumAttenue(uint32_t b) const { return Index(MixAttenue(Couleur(b))); }
-uint32_t ColorLight::GetLumAmplifie(uint32_t b) const { return Index(MixAmplifie(Couleur(b))); }
+template <class Mix>
+uint32_t ColorLight::Retenue(uint32_t b, TypeColorLight kind, Mix const& mix) const {
+  if (fRetenueType == kind && fRetenueB == b && fRetenueCoeff == fCoeff) return fRetenueIndex;
+  fRetenueIndex = Index(mix(Couleur(b)));
+  fRetenueType = kind;
+  fRetenueB = b;
+  fRetenueCoeff = fCoeff;
+  return fRetenueIndex;
+}
+
+uint32_t ColorLight::GetLumAttenue(uint32_t b) const {
+  return Retenue(b, kLightAttenue, [this](RGBColor const& c) { return MixAttenue(c); });
+}
+uint32_t ColorLight::GetLumAmplifie(uint32_t b) const {
+  return Retenue(b, kLightAmplifie, [this](RGBColor const& c) { return MixAmplifie(c); });
+}
 
 uint32_t ColorLight::ParDistance(XPoint3 const& p, RGBColor const& b, bool squared) const {
   double const d = fPosition.Distance(p);

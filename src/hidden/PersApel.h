@@ -105,6 +105,10 @@ class ColorLight : public PrmLight {
   // By distance: the light's own colour within the radius, else b + light x f, where f is the
   // distance over the radius (squared: over the radius twice).
   uint32_t ParDistance(XPoint3 const& p, RGBColor const& b, bool squared) const;
+  // The attenuated or amplified index of b, the last one kept: a face asks it for each of its
+  // corners and most objects share a few colours, while the colour-table lookup is a search.
+  template <class Mix>
+  uint32_t Retenue(uint32_t b, TypeColorLight kind, Mix const& mix) const;
 
   PVec3 fPosition;
   double fRayon = kRayonDefaut;
@@ -112,6 +116,12 @@ class ColorLight : public PrmLight {
   TypeColorLight fType = kLightNoColor;
   uint32_t fCouleur = 0;
   RGBColor fRGB;
+  // What Retenue last worked out: for b with the coefficient and the rule then in force (these
+  // two rules read nothing else of the record). No rule yet: nothing kept.
+  mutable TypeColorLight fRetenueType = kLightNoColor;
+  mutable int32_t fRetenueCoeff = 0;
+  mutable uint32_t fRetenueB = 0;
+  mutable uint32_t fRetenueIndex = 0;
 };
 
 // The direction of the light at the viewer for d, the direction from the target toward the

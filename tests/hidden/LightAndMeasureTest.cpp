@@ -121,6 +121,31 @@ TEST_F(LightTest, PresetsRadiusAndTheColourEachKindGives) {
   EXPECT_EQ(AnomalyCodes(), (std::vector<int32_t>{727, 706, 712, 715, 721, 726, 698}));
 }
 
+// One record asked in turn for different colours, rules and coefficients answers each time what
+// a record fresh for that question answers: nothing it kept from the question before leaks.
+TEST_F(LightTest, EachAnswerIsTheOneAFreshRecordGives) {
+  struct Ask {
+    TypeColorLight kind;
+    int32_t coeff;
+    uint32_t own;
+  } const asks[] = {
+      {kLightAmplifie, 20, gToClut[6]}, {kLightAmplifie, 20, gToClut[6]}, {kLightAmplifie, 20, gToClut[3]},
+      {kLightAttenue, 20, gToClut[3]},  {kLightAttenue, 60, gToClut[3]},  {kLightAmplifie, 60, gToClut[3]},
+      {kLightAmplifie, 60, gToClut[6]}, {kLightObjetFixe, 60, gToClut[6]}, {kLightAttenue, 60, gToClut[6]},
+  };
+  XPoint3 const p(1000, 0, 0);
+  ColorLight asked;
+  for (Ask const& a : asks) {
+    asked.SetType(a.kind);
+    asked.SetCoeff(a.coeff);
+    ColorLight fresh;
+    fresh.SetType(a.kind);
+    fresh.SetCoeff(a.coeff);
+    EXPECT_EQ(asked.GetCouleur(p, gToClut[0], a.own), fresh.GetCouleur(p, gToClut[0], a.own))
+        << a.kind << " " << a.coeff << " " << a.own;
+  }
+}
+
 // ---------------------------------------------------------------- visitors
 
 class MeasureTest : public zun::test::GeometryTest {};
