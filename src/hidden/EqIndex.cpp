@@ -312,6 +312,28 @@ void EqIndex::CandidatsGrille(Boite2 const& image, int32_t i0, int32_t j0, int32
   std::sort(out.begin(), out.end());
 }
 
+void EqIndex::OuvrePortee(PersObj const& group) const {
+  Envelope const box = group.GetVolume();
+  if (fNbPortees == fPortees.size()) fPortees.emplace_back();
+  Portee& p = fPortees[fNbPortees];
+  p.image = Image(box, Marge(box, 0.0));
+  p.pret = false;
+  p.lus = 0;
+  int32_t i0 = 0, j0 = 0, i1 = 0, j1 = 0;
+  if (!p.image.tout && Cellules(p.image, i0, j0, i1, j1)) p.lus = Lus(i0, j0, i1, j1);
+  ++fNbPortees;
+}
+
+void EqIndex::PartieVisibleCacheMembre(PersObj const& m, PersGroupe& vis, PersGroupe& cache) const {
+  if (!fActif || fNbIndexes == 0 || !m.IsType(kTypePersGroupe)) {
+    m.PartieVisibleCache(vis, cache, *this);
+    return;
+  }
+  OuvrePortee(m);
+  m.PartieVisibleCache(vis, cache, *this);
+  --fNbPortees;
+}
+
 void EqIndex::PartVisible(PersObj& obj) const {
   if (!fActif) {
     fListe.PartVisible(obj);
@@ -323,15 +345,7 @@ void EqIndex::PartVisible(PersObj& obj) const {
       obj.PartVisible(*this);
       return;
     }
-    Envelope const box = obj.GetVolume();
-    if (fNbPortees == fPortees.size()) fPortees.emplace_back();
-    Portee& p = fPortees[fNbPortees];
-    p.image = Image(box, Marge(box, 0.0));
-    p.pret = false;
-    p.lus = 0;
-    int32_t i0 = 0, j0 = 0, i1 = 0, j1 = 0;
-    if (!p.image.tout && Cellules(p.image, i0, j0, i1, j1)) p.lus = Lus(i0, j0, i1, j1);
-    ++fNbPortees;
+    OuvrePortee(obj);
     obj.PartVisible(*this);
     --fNbPortees;
     return;

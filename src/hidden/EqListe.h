@@ -23,6 +23,7 @@ class Envelope;
 class EqListe;
 class PersObj;
 class PVec3;
+class PersGroupe;
 class XVecteur3;
 class CoupFac;
 class CoupSeg;
@@ -86,6 +87,8 @@ class EqPers : public PersElem {
   }
   // Applies the mask to a result object.
   virtual void PartVisible(PersObj& obj) const = 0;
+  // Splits a member of a group being split (PersGroupe::PartieVisibleCache): its own split by this mask.
+  virtual void PartieVisibleCacheMembre(PersObj const& m, PersGroupe& vis, PersGroupe& cache) const;
   // The same for an object whose box the caller has taken already: a mask that asks the box first
   // spares taking it again. The box is of the object's shape, which no mask changes.
   virtual void PartVisible(PersObj& obj, Envelope const& box) const {
