@@ -382,6 +382,8 @@ void EqIndex::CouperCandidats(Envelope const& box, XPoint3 const* face, Out& out
   CodeVoir const complement = fListe.GetVueC();
   out.Init(complement);
   Candidats(box, fCandidats);
+  // Whether every candidate has answered that it does not hide the face whole.
+  bool asked = false;
   if constexpr (std::is_same_v<Tmp, CoupFac>) {
     // The cut of a face hidden whole by one mask is hidden, whatever the others cut of it.
     if (vue == zun::kHidden && complement == zun::kVisible) {
@@ -391,6 +393,7 @@ void EqIndex::CouperCandidats(Envelope const& box, XPoint3 const* face, Out& out
           return;
         }
       }
+      asked = true;
     }
   }
   // A mask that leaves the object's whole box on the complement side cuts nothing of it: its cut
@@ -402,7 +405,7 @@ void EqIndex::CouperCandidats(Envelope const& box, XPoint3 const* face, Out& out
     EqPers const& member = *fMembres[static_cast<size_t>(k)];
     if (leaves(member)) continue;
     tmp.Init(complement);
-    cutOne(member, tmp);
+    cutOne(member, tmp, asked);
     global = MergeInWalk<Tmp>(out, tmp, vue, global);
     if (global == vue) return;
   }
@@ -415,7 +418,7 @@ void EqIndex::Couper(XPoint3 const* seg, CoupSeg& out) const {
   }
   Envelope box;
   box.Init(seg[0], seg[1]);
-  CouperCandidats<CoupSegE>(box, nullptr, out, [&](EqPers const& m, CoupSeg& tmp) { m.Couper(seg, tmp); });
+  CouperCandidats<CoupSegE>(box, nullptr, out, [&](EqPers const& m, CoupSeg& tmp, bool) { m.Couper(seg, tmp); });
 }
 
 void EqIndex::Couper(XPoint3 const* face, CoupFac& out) const {
@@ -425,5 +428,12 @@ void EqIndex::Couper(XPoint3 const* face, CoupFac& out) const {
   }
   Envelope box;
   box.Init(4, face);
-  CouperCandidats<CoupFac>(box, face, out, [&](EqPers const& m, CoupFac& tmp) { m.Couper(face, tmp); });
+  // A mask that would ask again whether it hides the face whole, already told it does not, is spared it.
+  CouperCandidats<CoupFac>(box, face, out, [&](EqPers const& m, CoupFac& tmp, bool asked) {
+    if (asked) {
+      m.CouperNonCachee(face, tmp);
+    } else {
+      m.Couper(face, tmp);
+    }
+  });
 }
