@@ -285,29 +285,47 @@ void EqIndex::CandidatsImage(Boite2 const& image, size_t portees, std::vector<in
     }
   }
   // Those the group meets that this image meets, in order: the ones every object meets among them.
+  // About half of them meet it, at random: each is written, and kept by counting it, rather than
+  // kept by a branch that would be mispredicted as often as not.
+  out.resize(portee->candidats.size());
+  int32_t* const kept = out.data();
+  size_t nKept = 0;
   for (int32_t k : portee->candidats) {
-    if (fImages[static_cast<size_t>(k)].Rencontre(image)) out.push_back(k);
+    Boite2 const& b = fImages[static_cast<size_t>(k)];
+    kept[nKept] = k;
+    nKept += static_cast<size_t>(b.tout | ((b.x0 <= image.x1) & (image.x0 <= b.x1) & (b.y0 <= image.y1) &
+                                       (image.y0 <= b.y1)));
   }
+  out.resize(nKept);
 }
 
 void EqIndex::CandidatsGrille(Boite2 const& image, int32_t i0, int32_t j0, int32_t i1, int32_t j1,
                               std::vector<int32_t>& out) const {
-  out = fPartout;
   if (++fTour == 0) {
     std::fill(fVu.begin(), fVu.end(), 0u);
     fTour = 1;
   }
+  // Every entry read is written, and kept by counting it when it is new and meets the image: no
+  // branch to mispredict (see CandidatsImage).
+  size_t nKept = fPartout.size();
+  out.resize(nKept + static_cast<size_t>(Lus(i0, j0, i1, j1)));
+  std::copy(fPartout.begin(), fPartout.end(), out.begin());
+  int32_t* const kept = out.data();
   for (int32_t j = j0; j <= j1; ++j) {
     for (int32_t i = i0; i <= i1; ++i) {
       size_t const c = static_cast<size_t>(j) * fNx + i;
       for (int32_t at = fDebut[c]; at < fDebut[c + 1]; ++at) {
         int32_t const k = fCellules[static_cast<size_t>(at)];
-        if (fVu[static_cast<size_t>(k)] == fTour) continue;
-        fVu[static_cast<size_t>(k)] = fTour;
-        if (fImages[static_cast<size_t>(k)].Rencontre(image)) out.push_back(k);
+        uint32_t& seen = fVu[static_cast<size_t>(k)];
+        Boite2 const& b = fImages[static_cast<size_t>(k)];
+        kept[nKept] = k;
+        nKept += static_cast<size_t>((seen != fTour) & (b.x0 <= image.x1) & (image.x0 <= b.x1) & (b.y0 <= image.y1) &
+                                     (image.y0 <= b.y1));
+        seen = fTour;
       }
     }
   }
+  out.resize(nKept);
   // The list's order, as the whole walk applies them.
   std::sort(out.begin(), out.end());
 }
