@@ -1065,7 +1065,15 @@ void EqListe::Couper(XPoint3 const* face, CoupFac& out) const {
 }
 
 void EqListe::CouperNonCachee(XPoint3 const* face, CoupFac& out) const {
-  CouperMembres<CoupFac>(out, nullptr, 35, __LINE__, [&](EqPers const& m, CoupFac& tmp) { m.Couper(face, tmp); });
+  // Deciding '__CA', that answer came from every member: none is asked again in its own cut.
+  bool const asked = fVue == zun::kHidden && fVueC == zun::kVisible;
+  CouperMembres<CoupFac>(out, nullptr, 35, __LINE__, [&](EqPers const& m, CoupFac& tmp) {
+    if (asked) {
+      m.CouperNonCachee(face, tmp);
+    } else {
+      m.Couper(face, tmp);
+    }
+  });
 }
 
 bool EqListe::CoupeCacheFace(XPoint3 const* face) const {
