@@ -293,8 +293,8 @@ void EqIndex::CandidatsImage(Boite2 const& image, size_t portees, std::vector<in
   for (int32_t k : portee->candidats) {
     Boite2 const& b = fImages[static_cast<size_t>(k)];
     kept[nKept] = k;
-    nKept += static_cast<size_t>(b.tout | ((b.x0 <= image.x1) & (image.x0 <= b.x1) & (b.y0 <= image.y1) &
-                                       (image.y0 <= b.y1)));
+    nKept += static_cast<size_t>(
+        b.tout | ((b.x0 <= image.x1) & (image.x0 <= b.x1) & (b.y0 <= image.y1) & (image.y0 <= b.y1)));
   }
   out.resize(nKept);
 }
@@ -319,8 +319,8 @@ void EqIndex::CandidatsGrille(Boite2 const& image, int32_t i0, int32_t j0, int32
         uint32_t& seen = fVu[static_cast<size_t>(k)];
         Boite2 const& b = fImages[static_cast<size_t>(k)];
         kept[nKept] = k;
-        nKept += static_cast<size_t>((seen != fTour) & (b.x0 <= image.x1) & (image.x0 <= b.x1) & (b.y0 <= image.y1) &
-                                     (image.y0 <= b.y1));
+        nKept += static_cast<size_t>((seen != fTour) & (b.x0 <= image.x1) & (image.x0 <= b.x1) &
+                                     (b.y0 <= image.y1) & (image.y0 <= b.y1));
         seen = fTour;
       }
     }
@@ -436,7 +436,8 @@ void EqIndex::Couper(XPoint3 const* seg, CoupSeg& out) const {
   }
   Envelope box;
   box.Init(seg[0], seg[1]);
-  CouperCandidats<CoupSegE>(box, nullptr, out, [&](EqPers const& m, CoupSeg& tmp, bool) { m.Couper(seg, tmp); });
+  CouperCandidats<CoupSegE>(box, nullptr, out,
+                            [&](EqPers const& m, CoupSeg& tmp, bool) { m.Couper(seg, tmp); });
 }
 
 void EqIndex::Couper(XPoint3 const* face, CoupFac& out) const {

@@ -71,7 +71,8 @@ class EqPers : public PersElem {
   virtual void Couper(PCercle const& c, CoupSeg& out) const = 0;
   // The visible and hidden parts of a four-point face (corners (0, 0), (E, 0), (0, E), (E, E)).
   virtual void Couper(XPoint3 const* face, CoupFac& out) const = 0;
-  // The same cut where CoupeCacheFace(face) has just answered false: a mask that would ask it again spares it.
+  // The same cut where CoupeCacheFace(face) has just answered false: a mask that would ask it
+  // again spares it.
   virtual void CouperNonCachee(XPoint3 const* face, CoupFac& out) const { Couper(face, out); }
   // Whether that cut leaves the whole face hidden, told from the sides of its corners alone: true
   // only where Couper answers '__CA'; false wherever telling it would take the cut itself. A face

@@ -4,13 +4,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <algorithm>
 #include <vector>
 
 namespace zun::platform {
@@ -433,7 +433,8 @@ void* NewScratchClear(std::size_t size, bool* mapped) {
     std::lock_guard<std::mutex> const hold(gScratchMutex);
     std::size_t best = gScratchKeptCount;
     for (std::size_t i = 0; i < gScratchKeptCount; ++i) {
-      if (gScratchKept[i].mapped >= length && (best == gScratchKeptCount || gScratchKept[i].mapped < gScratchKept[best].mapped))
+      if (gScratchKept[i].mapped >= length &&
+          (best == gScratchKeptCount || gScratchKept[i].mapped < gScratchKept[best].mapped))
         best = i;
     }
     if (best != gScratchKeptCount) {
@@ -475,8 +476,8 @@ void DisposeScratch(void* pointer, std::size_t size, bool mapped) {
       gone[nGone++] = released;
     } else {
       // The oldest kept go first.
-      while (gScratchKeptCount > 0 &&
-             (gScratchKeptCount == kScratchKeptMost || gScratchKeptBytes + released.mapped > kScratchBytesMost)) {
+      while (gScratchKeptCount > 0 && (gScratchKeptCount == kScratchKeptMost ||
+                                       gScratchKeptBytes + released.mapped > kScratchBytesMost)) {
         gone[nGone++] = gScratchKept[0];
         gScratchKeptBytes -= gScratchKept[0].mapped;
         std::memmove(gScratchKept, gScratchKept + 1, (gScratchKeptCount - 1) * sizeof gScratchKept[0]);

@@ -386,7 +386,7 @@ TEST(TmpBuffer, AReusedLargeBlockIsZeroWhereverTheLastOnesTouchedIt) {
     uint32_t size;
     uint32_t from;  // writes every 1000th byte in [from, to)
     uint32_t to;
-    bool readAll;   // reads the whole block first
+    bool readAll;  // reads the whole block first
   };
   Step const steps[] = {
       {6 * kMiB, 5 * kMiB, 6 * kMiB, false},  // its end only
