@@ -152,14 +152,15 @@ void* DynBuffer::Nouveau(uint32_t n) {
 TmpBuffer::~TmpBuffer() { Release(); }
 
 void TmpBuffer::Release() {
-  pf::DisposePointer(fPtr);
+  pf::DisposeScratch(fPtr, fSize, fMapped);
   fPtr = nullptr;
   fSize = 0;
+  fMapped = false;
 }
 
 void TmpBuffer::Init(uint32_t size) {
   Release();
-  fPtr = pf::NewPointerClear(size);
+  fPtr = pf::NewScratchClear(size, &fMapped);
   fSize = fPtr == nullptr ? 0 : size;
 }
 
@@ -169,7 +170,7 @@ void TmpBuffer::InitPossible(uint32_t size) {
   uint32_t trying = available < size ? static_cast<uint32_t>(available) : size;
   // Stops at 0: when even an empty block is refused there is simply no buffer.
   while (trying > 0) {
-    fPtr = pf::NewPointerClear(trying);
+    fPtr = pf::NewScratchClear(trying, &fMapped);
     if (fPtr != nullptr) {
       fSize = trying;
       return;

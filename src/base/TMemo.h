@@ -109,7 +109,8 @@ class DynBuffer {
   uint32_t fStep = 0;
 };
 
-// A plain zero-filled scratch block that does not move.
+// A plain zero-filled scratch block that does not move. A large one reuses the memory of the last
+// large ones released, cleared where they touched it (zun::platform::NewScratchClear).
 class TmpBuffer {
  public:
   TmpBuffer() = default;
@@ -128,6 +129,7 @@ class TmpBuffer {
 
   void* fPtr = nullptr;
   uint32_t fSize = 0;
+  bool fMapped = false;
 };
 
 // Copies `count` bytes; the ranges may overlap; nothing for a count of 0 or below.

@@ -285,31 +285,71 @@ void EqIndex::CandidatsImage(Boite2 const& image, size_t portees, std::vector<in
     }
   }
   // Those the group meets that this image meets, in order: the ones every object meets among them.
+  // About half of them meet it, at random: each is written, and kept by counting it, rather than
+  // kept by a branch that would be mispredicted as often as not.
+  out.resize(portee->candidats.size());
+  int32_t* const kept = out.data();
+  size_t nKept = 0;
   for (int32_t k : portee->candidats) {
-    if (fImages[static_cast<size_t>(k)].Rencontre(image)) out.push_back(k);
+    Boite2 const& b = fImages[static_cast<size_t>(k)];
+    kept[nKept] = k;
+    nKept += static_cast<size_t>(
+        b.tout | ((b.x0 <= image.x1) & (image.x0 <= b.x1) & (b.y0 <= image.y1) & (image.y0 <= b.y1)));
   }
+  out.resize(nKept);
 }
 
 void EqIndex::CandidatsGrille(Boite2 const& image, int32_t i0, int32_t j0, int32_t i1, int32_t j1,
                               std::vector<int32_t>& out) const {
-  out = fPartout;
   if (++fTour == 0) {
     std::fill(fVu.begin(), fVu.end(), 0u);
     fTour = 1;
   }
+  // Every entry read is written, and kept by counting it when it is new and meets the image: no
+  // branch to mispredict (see CandidatsImage).
+  size_t nKept = fPartout.size();
+  out.resize(nKept + static_cast<size_t>(Lus(i0, j0, i1, j1)));
+  std::copy(fPartout.begin(), fPartout.end(), out.begin());
+  int32_t* const kept = out.data();
   for (int32_t j = j0; j <= j1; ++j) {
     for (int32_t i = i0; i <= i1; ++i) {
       size_t const c = static_cast<size_t>(j) * fNx + i;
       for (int32_t at = fDebut[c]; at < fDebut[c + 1]; ++at) {
         int32_t const k = fCellules[static_cast<size_t>(at)];
-        if (fVu[static_cast<size_t>(k)] == fTour) continue;
-        fVu[static_cast<size_t>(k)] = fTour;
-        if (fImages[static_cast<size_t>(k)].Rencontre(image)) out.push_back(k);
+        uint32_t& seen = fVu[static_cast<size_t>(k)];
+        Boite2 const& b = fImages[static_cast<size_t>(k)];
+        kept[nKept] = k;
+        nKept += static_cast<size_t>((seen != fTour) & (b.x0 <= image.x1) & (image.x0 <= b.x1) &
+                                     (b.y0 <= image.y1) & (image.y0 <= b.y1));
+        seen = fTour;
       }
     }
   }
+  out.resize(nKept);
   // The list's order, as the whole walk applies them.
   std::sort(out.begin(), out.end());
+}
+
+void EqIndex::OuvrePortee(PersObj const& group) const {
+  Envelope const box = group.GetVolume();
+  if (fNbPortees == fPortees.size()) fPortees.emplace_back();
+  Portee& p = fPortees[fNbPortees];
+  p.image = Image(box, Marge(box, 0.0));
+  p.pret = false;
+  p.lus = 0;
+  int32_t i0 = 0, j0 = 0, i1 = 0, j1 = 0;
+  if (!p.image.tout && Cellules(p.image, i0, j0, i1, j1)) p.lus = Lus(i0, j0, i1, j1);
+  ++fNbPortees;
+}
+
+void EqIndex::PartieVisibleCacheMembre(PersObj const& m, PersGroupe& vis, PersGroupe& cache) const {
+  if (!fActif || fNbIndexes == 0 || !m.IsType(kTypePersGroupe)) {
+    m.PartieVisibleCache(vis, cache, *this);
+    return;
+  }
+  OuvrePortee(m);
+  m.PartieVisibleCache(vis, cache, *this);
+  --fNbPortees;
 }
 
 void EqIndex::PartVisible(PersObj& obj) const {
@@ -323,15 +363,7 @@ void EqIndex::PartVisible(PersObj& obj) const {
       obj.PartVisible(*this);
       return;
     }
-    Envelope const box = obj.GetVolume();
-    if (fNbPortees == fPortees.size()) fPortees.emplace_back();
-    Portee& p = fPortees[fNbPortees];
-    p.image = Image(box, Marge(box, 0.0));
-    p.pret = false;
-    p.lus = 0;
-    int32_t i0 = 0, j0 = 0, i1 = 0, j1 = 0;
-    if (!p.image.tout && Cellules(p.image, i0, j0, i1, j1)) p.lus = Lus(i0, j0, i1, j1);
-    ++fNbPortees;
+    OuvrePortee(obj);
     obj.PartVisible(*this);
     --fNbPortees;
     return;
@@ -368,6 +400,8 @@ void EqIndex::CouperCandidats(Envelope const& box, XPoint3 const* face, Out& out
   CodeVoir const complement = fListe.GetVueC();
   out.Init(complement);
   Candidats(box, fCandidats);
+  // Whether every candidate has answered that it does not hide the face whole.
+  bool asked = false;
   if constexpr (std::is_same_v<Tmp, CoupFac>) {
     // The cut of a face hidden whole by one mask is hidden, whatever the others cut of it.
     if (vue == zun::kHidden && complement == zun::kVisible) {
@@ -377,6 +411,7 @@ void EqIndex::CouperCandidats(Envelope const& box, XPoint3 const* face, Out& out
           return;
         }
       }
+      asked = true;
     }
   }
   // A mask that leaves the object's whole box on the complement side cuts nothing of it: its cut
@@ -388,7 +423,7 @@ void EqIndex::CouperCandidats(Envelope const& box, XPoint3 const* face, Out& out
     EqPers const& member = *fMembres[static_cast<size_t>(k)];
     if (leaves(member)) continue;
     tmp.Init(complement);
-    cutOne(member, tmp);
+    cutOne(member, tmp, asked);
     global = MergeInWalk<Tmp>(out, tmp, vue, global);
     if (global == vue) return;
   }
@@ -401,7 +436,8 @@ void EqIndex::Couper(XPoint3 const* seg, CoupSeg& out) const {
   }
   Envelope box;
   box.Init(seg[0], seg[1]);
-  CouperCandidats<CoupSegE>(box, nullptr, out, [&](EqPers const& m, CoupSeg& tmp) { m.Couper(seg, tmp); });
+  CouperCandidats<CoupSegE>(box, nullptr, out,
+                            [&](EqPers const& m, CoupSeg& tmp, bool) { m.Couper(seg, tmp); });
 }
 
 void EqIndex::Couper(XPoint3 const* face, CoupFac& out) const {
@@ -411,5 +447,12 @@ void EqIndex::Couper(XPoint3 const* face, CoupFac& out) const {
   }
   Envelope box;
   box.Init(4, face);
-  CouperCandidats<CoupFac>(box, face, out, [&](EqPers const& m, CoupFac& tmp) { m.Couper(face, tmp); });
+  // A mask that would ask again whether it hides the face whole, already told it does not, is spared it.
+  CouperCandidats<CoupFac>(box, face, out, [&](EqPers const& m, CoupFac& tmp, bool asked) {
+    if (asked) {
+      m.CouperNonCachee(face, tmp);
+    } else {
+      m.Couper(face, tmp);
+    }
+  });
 }

@@ -71,9 +71,13 @@ class EqIndex : public EqPers {
   void Couper(XPoint3 const* face, CoupFac& out) const override;
   // A group is walked member by member; any other object meets the masks its box meets.
   void PartVisible(PersObj& obj) const override;
+  // A group met in a split is split member by member within its reach, as the hiding walks it.
+  void PartieVisibleCacheMembre(PersObj const& m, PersGroupe& vis, PersGroupe& cache) const override;
 
  private:
   void Construit(std::vector<PrmPers::NoteVolume> const& notes);
+  // Opens the reach of a group about to be walked; the caller closes it (--fNbPortees).
+  void OuvrePortee(PersObj const& group) const;
   // The members an image meets, in order: taken from the innermost group being walked whose image
   // holds it when that is cheaper than the grid, else from the grid. `portees` groups count.
   void CandidatsImage(Boite2 const& image, size_t portees, std::vector<int32_t>& out) const;

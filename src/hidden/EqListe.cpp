@@ -1026,7 +1026,7 @@ void EqListe::CouperMembres(Out& out, XPoint3 const* face, int32_t anomaly, int3
   }
   if constexpr (std::is_same_v<Tmp, CoupFac>) {
     // A face that one member hides whole is hidden whatever the others cut of it.
-    if (fVue == zun::kHidden && fVueC == zun::kVisible && CoupeCacheFace(face)) {
+    if (fVue == zun::kHidden && fVueC == zun::kVisible && face != nullptr && CoupeCacheFace(face)) {
       out.Init(zun::kHidden);
       return;
     }
@@ -1062,6 +1062,18 @@ void EqListe::Couper(PCercle const& c, CoupSeg& out) const {
 
 void EqListe::Couper(XPoint3 const* face, CoupFac& out) const {
   CouperMembres<CoupFac>(out, face, 35, __LINE__, [&](EqPers const& m, CoupFac& tmp) { m.Couper(face, tmp); });
+}
+
+void EqListe::CouperNonCachee(XPoint3 const* face, CoupFac& out) const {
+  // Deciding '__CA', that answer came from every member: none is asked again in its own cut.
+  bool const asked = fVue == zun::kHidden && fVueC == zun::kVisible;
+  CouperMembres<CoupFac>(out, nullptr, 35, __LINE__, [&](EqPers const& m, CoupFac& tmp) {
+    if (asked) {
+      m.CouperNonCachee(face, tmp);
+    } else {
+      m.Couper(face, tmp);
+    }
+  });
 }
 
 bool EqListe::CoupeCacheFace(XPoint3 const* face) const {

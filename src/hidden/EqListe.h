@@ -23,6 +23,7 @@ class Envelope;
 class EqListe;
 class PersObj;
 class PVec3;
+class PersGroupe;
 class XVecteur3;
 class CoupFac;
 class CoupSeg;
@@ -70,6 +71,9 @@ class EqPers : public PersElem {
   virtual void Couper(PCercle const& c, CoupSeg& out) const = 0;
   // The visible and hidden parts of a four-point face (corners (0, 0), (E, 0), (0, E), (E, E)).
   virtual void Couper(XPoint3 const* face, CoupFac& out) const = 0;
+  // The same cut where CoupeCacheFace(face) has just answered false: a mask that would ask it
+  // again spares it.
+  virtual void CouperNonCachee(XPoint3 const* face, CoupFac& out) const { Couper(face, out); }
   // Whether that cut leaves the whole face hidden, told from the sides of its corners alone: true
   // only where Couper answers '__CA'; false wherever telling it would take the cut itself. A face
   // wholly hidden by one mask comes out hidden whatever the others do, so that a walk of masks
@@ -86,6 +90,8 @@ class EqPers : public PersElem {
   }
   // Applies the mask to a result object.
   virtual void PartVisible(PersObj& obj) const = 0;
+  // Splits a member of a group being split (PersGroupe::PartieVisibleCache): its own split by this mask.
+  virtual void PartieVisibleCacheMembre(PersObj const& m, PersGroupe& vis, PersGroupe& cache) const;
   // The same for an object whose box the caller has taken already: a mask that asks the box first
   // spares taking it again. The box is of the object's shape, which no mask changes.
   virtual void PartVisible(PersObj& obj, Envelope const& box) const {
@@ -479,6 +485,7 @@ class EqListe : public EqPers {
   void Couper(XPoint3 const* seg, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
   void Couper(XPoint3 const* face, CoupFac& out) const override;
+  void CouperNonCachee(XPoint3 const* face, CoupFac& out) const override;
   // Deciding '__VI': every member's cut hides the face; deciding '__CA': one member's does.
   bool CoupeCacheFace(XPoint3 const* face) const override;
   // As PartVisible walks the list: deciding '__VI', the list's cut; otherwise past the global
@@ -492,6 +499,7 @@ class EqListe : public EqPers {
   CodeVoir VoirGrossier(int32_t anomaly, int32_t line, Ask const& ask) const;
   template <class Coarse, class Exact>
   CodeVoir VoirExact(int32_t anomaly, int32_t line, Coarse const& coarse, Exact const& exact) const;
+  // A face's cut first asks whether one member hides it whole, but with a null `face`.
   template <class Tmp, class Out, class CutOne>
   void CouperMembres(Out& out, XPoint3 const* face, int32_t anomaly, int32_t line, CutOne const& cutOne) const;
   // A surface that one member hides whole is hidden at once; false, the surface untouched,

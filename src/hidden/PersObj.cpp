@@ -409,9 +409,13 @@ void PersGroupe::PartieVisibleCache(PersGroupe& vis, PersGroupe& cache, EqPers c
     ZUN_SET_BUG(302, kClasse);
     return;
   }
-  ForEach([&](PersObj const& m) { m.PartieVisibleCache(*seen, *hidden, mask); });
+  ForEach([&](PersObj const& m) { mask.PartieVisibleCacheMembre(m, *seen, *hidden); });
   if (!seen->EstVide()) vis.AjouteLeSuivant();
   if (!hidden->EstVide()) cache.AjouteLeSuivant();
+}
+
+void EqPers::PartieVisibleCacheMembre(PersObj const& m, PersGroupe& vis, PersGroupe& cache) const {
+  m.PartieVisibleCache(vis, cache, *this);
 }
 
 void PersGroupe::Intersection(PersGroupe& out, XPlan const& plane) {

@@ -4,12 +4,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <vector>
 
 namespace zun::platform {
 
@@ -369,6 +371,130 @@ void* NewPointerClear(std::size_t size) { return AllocateClear(size); }
 
 void DisposePointer(void* pointer) { std::free(pointer); }
 
+namespace {
+
+// From this size on, scratch is mapped. A pass's scratch is mostly room it never reaches: cleared
+// whole from the heap at every pass, or faulted in afresh page by page where it reaches, it costs
+// far more than clearing again the few pages the last pass touched in a mapping kept.
+constexpr std::size_t kScratchFrom = std::size_t{256} << 10;
+constexpr std::size_t kScratchKeptMost = 4;
+constexpr std::size_t kScratchBytesMost = std::size_t{64} << 20;
+constexpr std::size_t kPage = 4096;
+
+struct Scratch {
+  unsigned char* data = nullptr;
+  std::size_t mapped = 0;
+};
+std::mutex gScratchMutex;
+Scratch gScratchKept[kScratchKeptMost];
+std::size_t gScratchKeptCount = 0;
+std::size_t gScratchKeptBytes = 0;
+// The scratch mappings handed out, for their lengths.
+std::vector<Scratch> gScratchLive;
+
+std::size_t PageLength(std::size_t size) { return (size + kPage - 1) / kPage * kPage; }
+
+// Makes the first `size` bytes of a kept mapping zero again. A page the system reports absent was
+// never written or lies in swap: given back, it reads zero whichever it was. A page present is
+// cleared, even one that was only read. A page swapped out between the two steps is cleared by the
+// write that brings it back.
+void ClearKept(unsigned char* data, std::size_t size) {
+  std::size_t const pages = PageLength(size) / kPage;
+  std::vector<unsigned char> present(pages);
+  if (mincore(data, pages * kPage, present.data()) != 0) {
+    std::memset(data, 0, size);
+    return;
+  }
+  std::size_t k = 0;
+  while (k < pages) {
+    std::size_t e = k;
+    bool const in = (present[k] & 1) != 0;
+    while (e < pages && ((present[e] & 1) != 0) == in) ++e;
+    std::size_t const from = k * kPage;
+    std::size_t const to = e * kPage < size ? e * kPage : size;
+    if (in) {
+      std::memset(data + from, 0, to - from);
+    } else if (madvise(data + from, (e - k) * kPage, MADV_DONTNEED) != 0) {
+      std::memset(data + from, 0, to - from);
+    }
+    k = e;
+  }
+}
+
+}  // namespace
+
+void* NewScratchClear(std::size_t size, bool* mapped) {
+  *mapped = false;
+  if (gMoving || size < kScratchFrom) return AllocateClear(size);
+  if (Refused(size)) return nullptr;
+  std::size_t const length = PageLength(size);
+  Scratch taken;
+  {
+    std::lock_guard<std::mutex> const hold(gScratchMutex);
+    std::size_t best = gScratchKeptCount;
+    for (std::size_t i = 0; i < gScratchKeptCount; ++i) {
+      if (gScratchKept[i].mapped >= length &&
+          (best == gScratchKeptCount || gScratchKept[i].mapped < gScratchKept[best].mapped))
+        best = i;
+    }
+    if (best != gScratchKeptCount) {
+      taken = gScratchKept[best];
+      gScratchKeptBytes -= taken.mapped;
+      gScratchKept[best] = gScratchKept[--gScratchKeptCount];
+    }
+  }
+  if (taken.data != nullptr) {
+    ClearKept(taken.data, size);
+  } else {
+    void* pages = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) return nullptr;
+    taken = {static_cast<unsigned char*>(pages), length};
+  }
+  std::lock_guard<std::mutex> const hold(gScratchMutex);
+  gScratchLive.push_back(taken);
+  *mapped = true;
+  return taken.data;
+}
+
+void DisposeScratch(void* pointer, std::size_t size, bool mapped) {
+  if (pointer == nullptr) return;
+  (void)size;
+  if (!mapped) {
+    std::free(pointer);
+    return;
+  }
+  Scratch gone[kScratchKeptMost + 1];
+  std::size_t nGone = 0;
+  {
+    std::lock_guard<std::mutex> const hold(gScratchMutex);
+    auto const at = std::find_if(gScratchLive.begin(), gScratchLive.end(),
+                                 [&](Scratch const& s) { return s.data == pointer; });
+    if (at == gScratchLive.end()) return;
+    Scratch const released = *at;
+    gScratchLive.erase(at);
+    if (released.mapped > kScratchBytesMost) {
+      gone[nGone++] = released;
+    } else {
+      // The oldest kept go first.
+      while (gScratchKeptCount > 0 && (gScratchKeptCount == kScratchKeptMost ||
+                                       gScratchKeptBytes + released.mapped > kScratchBytesMost)) {
+        gone[nGone++] = gScratchKept[0];
+        gScratchKeptBytes -= gScratchKept[0].mapped;
+        std::memmove(gScratchKept, gScratchKept + 1, (gScratchKeptCount - 1) * sizeof gScratchKept[0]);
+        --gScratchKeptCount;
+      }
+      gScratchKept[gScratchKeptCount++] = released;
+      gScratchKeptBytes += released.mapped;
+    }
+  }
+  for (std::size_t i = 0; i < nGone; ++i) munmap(gone[i].data, gone[i].mapped);
+}
+
+std::size_t KeptScratch() {
+  std::lock_guard<std::mutex> const hold(gScratchMutex);
+  return gScratchKeptBytes;
+}
+
 std::size_t AvailableMemory() {
   if (gAvailableOverride != 0) return gAvailableOverride;
   if (std::FILE* info = std::fopen("/proc/meminfo", "r")) {
@@ -392,6 +518,12 @@ std::size_t KeptMemory() {
 }
 
 void ReleaseKeptMemory() {
+  {
+    std::lock_guard<std::mutex> const hold(gScratchMutex);
+    for (std::size_t i = 0; i < gScratchKeptCount; ++i) munmap(gScratchKept[i].data, gScratchKept[i].mapped);
+    gScratchKeptCount = 0;
+    gScratchKeptBytes = 0;
+  }
   std::lock_guard<std::mutex> const hold(gKeptMutex);
   for (std::size_t i = 0; i < gKeptCount; ++i) munmap(gKept[i].data, gKept[i].mapped);
   gKeptCount = 0;

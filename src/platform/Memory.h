@@ -39,6 +39,15 @@ bool IsBlockPinned(BlockHandle block);
 void* NewPointerClear(std::size_t size);
 void DisposePointer(void* pointer);
 
+// Zero-filled, non-relocatable scratch memory for a pass that asks for much more than it uses and
+// runs again and again (a shadow pass sized by an estimate): a large one is mapped, and when
+// released its mapping is kept for the next scratch block, of which only the pages the last one
+// touched are cleared. `mapped` tells DisposeScratch how it was taken; null when refused.
+void* NewScratchClear(std::size_t size, bool* mapped);
+void DisposeScratch(void* pointer, std::size_t size, bool mapped);
+// The bytes of scratch mappings kept for the next scratch blocks; ReleaseKeptMemory gives them back too.
+std::size_t KeptScratch();
+
 // What the machine can really give now: Linux overcommits, so a huge allocation "succeeds" and
 // fails later at first touch; callers that ask for "as much as possible" cap their request here.
 std::size_t AvailableMemory();

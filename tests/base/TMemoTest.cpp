@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "platform/Memory.h"
@@ -373,6 +374,56 @@ TEST(TmpBuffer, InitPossibleNeverAsksMoreThanTheMachineHas) {
   TmpBuffer none;
   EXPECT_EQ(none.GetTaille(), 0u);
   EXPECT_EQ(none.GetPtr(), nullptr);
+}
+
+// A large scratch block takes the memory of the last one released, cleared only where that one
+// touched it: whatever the blocks before wrote, the next one of any size reads zero there. Only
+// what was written is read back but in the step that reads all: a read of an untouched page maps
+// it, and the step after would clear it rather than skip it.
+TEST(TmpBuffer, AReusedLargeBlockIsZeroWhereverTheLastOnesTouchedIt) {
+  constexpr uint32_t kMiB = 1u << 20;
+  struct Step {
+    uint32_t size;
+    uint32_t from;  // writes every 1000th byte in [from, to)
+    uint32_t to;
+    bool readAll;  // reads the whole block first
+  };
+  Step const steps[] = {
+      {6 * kMiB, 5 * kMiB, 6 * kMiB, false},  // its end only
+      {6 * kMiB, 0, kMiB + 17, false},        // a prefix
+      {kMiB, 2000, kMiB, false},              // a smaller one in the same memory
+      {3 * kMiB, 2 * kMiB, 3 * kMiB, false},  // larger again: what the smaller ones left past them
+      {8 * kMiB, 7 * kMiB, 8 * kMiB, false},
+      {6 * kMiB + 123, 4 * kMiB, 6 * kMiB + 123, true},
+      {300 * 1024, 0, 300 * 1024, false},
+      {6 * kMiB, 0, 0, true},
+  };
+  std::vector<std::pair<uint32_t, uint32_t>> written;
+  for (Step const& step : steps) {
+    SCOPED_TRACE(testing::Message() << "block of " << step.size);
+    TmpBuffer buffer;
+    buffer.Init(step.size);
+    ASSERT_EQ(buffer.GetTaille(), step.size);
+    auto* bytes = static_cast<unsigned char*>(buffer.GetPtr());
+    uint32_t nonZero = 0;
+    if (step.readAll) {
+      for (uint32_t k = 0; k < step.size; ++k) nonZero += bytes[k] != 0;
+    } else {
+      for (auto const& [from, to] : written) {
+        for (uint32_t k = from; k < to && k < step.size; ++k) nonZero += bytes[k] != 0;
+      }
+    }
+    EXPECT_EQ(nonZero, 0u);
+    for (uint32_t k = step.from; k < step.to; k += 1000) bytes[k] = 0xA5;
+    if (step.to > 0) bytes[step.to - 1] = 0x5A;
+    written.emplace_back(step.from, step.to);
+  }
+  if (pf::MovingBlocks()) return;  // the moving mode keeps no memory
+  // The memory kept is bounded and given back on demand.
+  EXPECT_GT(pf::KeptScratch(), 0u);
+  EXPECT_LE(pf::KeptScratch(), 64u * kMiB);
+  pf::ReleaseKeptMemory();
+  EXPECT_EQ(pf::KeptScratch(), 0u);
 }
 
 TEST(BlockMove, OverlapsAndNonPositiveCounts) {

@@ -161,6 +161,66 @@ class MaskIndexTest : public zun::test::CutTest {
     }
   }
 
+  // Segments and faces, and groups of them.
+  struct Lot {
+    std::vector<std::array<XPoint3, 2>> segs;
+    std::vector<std::array<XPoint3, 4>> faces;
+    std::vector<Lot> inner;
+  };
+
+  // 40 groups over the scene of RandomWalls, some spread over it, some tight, some nested, some of
+  // one member, some around the point (5000, 3650).
+  template <class In>
+  static Lot RandomLots(In& in) {
+    // Segments and faces within `reach` of a point of the scene.
+    auto lot = [&](XPoint3 const& c, double reach, int32_t nSegs, int32_t nFaces) {
+      Lot l;
+      auto near = [&] { return c + XVecteur3(in(-reach, reach), in(-reach, reach), in(-reach, reach) / 4); };
+      for (int32_t i = 0; i < nSegs; ++i) l.segs.push_back({near(), near()});
+      for (int32_t i = 0; i < nFaces; ++i) {
+        XPoint3 const a = near();
+        XVecteur3 const u(in(200, reach), in(-200, 200), 0);
+        XVecteur3 const w(0, 0, in(200, reach));
+        l.faces.push_back({a, a + u, a + w, a + u + w});
+      }
+      return l;
+    };
+    Lot all;
+    for (int32_t i = 0; i < 40; ++i) {
+      XPoint3 const c(in(-1000, 15000), in(-1000, 13000), in(500, 3500));
+      switch (i % 4) {
+        case 0:  // spread over the scene
+          all.inner.push_back(lot(XPoint3(7000, 6000, 2000), 9000, 8, 1));
+          break;
+        case 1: {  // a tight group holding a tighter one and one wide one
+          Lot l = lot(c, 2000, 5, 1);
+          l.inner.push_back(lot(c, 600, 4, 1));
+          l.inner.push_back(lot(c, 2000, 3, 0));
+          all.inner.push_back(l);
+          break;
+        }
+        case 2:  // one member, or a group around the wall under the last eye
+          all.inner.push_back(i % 8 == 2 ? lot(c, 800, 1, 0) : lot(XPoint3(5000, 3650, 1000), 1500, 6, 1));
+          break;
+        default:
+          all.inner.push_back(lot(c, 1200, 8, 2));
+          break;
+      }
+    }
+    return all;
+  }
+
+  void Fill(PersGroupe& g, Lot const& l) {
+    for (auto const& s : l.segs) g.AjouteSeg(s[0], s[1], fAt);
+    for (auto const& f : l.faces) g.AjouteFac(f.data(), fAt);
+    for (Lot const& sub : l.inner) {
+      PersGroupe* inner = g.GetSGroupe();
+      ASSERT_NE(inner, nullptr);
+      Fill(*inner, sub);
+      g.AjouteLeSuivant();
+    }
+  }
+
   static std::vector<PersObj*> Members(PersGroupe const& g) {
     std::vector<PersObj*> out;
     PersObj* m = g.GetFirst();
@@ -280,11 +340,6 @@ TEST_F(MaskIndexTest, GivesWhatTheWholeWalkGivesOnRandomScenes) {
 // inside a group, a group of one: every member comes out as the walk of every mask leaves it,
 // from views where every wall is indexed and from eyes that see some walls in every direction.
 TEST_F(MaskIndexTest, GivesWhatTheWholeWalkGivesOnObjectsInGroups) {
-  struct Lot {
-    std::vector<std::array<XPoint3, 2>> segs;
-    std::vector<std::array<XPoint3, 4>> faces;
-    std::vector<Lot> inner;
-  };
   auto eye = [](double x, double y, double z) {
     PVec3 o;
     o.Init(XPoint3(x, y, z));
@@ -300,57 +355,11 @@ TEST_F(MaskIndexTest, GivesWhatTheWholeWalkGivesOnObjectsInGroups) {
     auto in = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
     RandomWalls(in);
     Wall(XPoint3(4000, 3500, 0), XPoint3(6000, 3800, 3000), true);
-    // Segments and faces within `reach` of a point of the scene.
-    auto lot = [&](XPoint3 const& c, double reach, int32_t nSegs, int32_t nFaces) {
-      Lot l;
-      auto near = [&] { return c + XVecteur3(in(-reach, reach), in(-reach, reach), in(-reach, reach) / 4); };
-      for (int32_t i = 0; i < nSegs; ++i) l.segs.push_back({near(), near()});
-      for (int32_t i = 0; i < nFaces; ++i) {
-        XPoint3 const a = near();
-        XVecteur3 const u(in(200, reach), in(-200, 200), 0);
-        XVecteur3 const w(0, 0, in(200, reach));
-        l.faces.push_back({a, a + u, a + w, a + u + w});
-      }
-      return l;
-    };
-    std::vector<Lot> groups;
-    for (int32_t i = 0; i < 40; ++i) {
-      XPoint3 const c(in(-1000, 15000), in(-1000, 13000), in(500, 3500));
-      switch (i % 4) {
-        case 0:  // spread over the scene
-          groups.push_back(lot(XPoint3(7000, 6000, 2000), 9000, 8, 1));
-          break;
-        case 1: {  // a tight group holding a tighter one and one wide one
-          Lot l = lot(c, 2000, 5, 1);
-          l.inner.push_back(lot(c, 600, 4, 1));
-          l.inner.push_back(lot(c, 2000, 3, 0));
-          groups.push_back(l);
-          break;
-        }
-        case 2:  // one member, or a group around the wall under the last eye
-          groups.push_back(i % 8 == 2 ? lot(c, 800, 1, 0) : lot(XPoint3(5000, 3650, 1000), 1500, 6, 1));
-          break;
-        default:
-          groups.push_back(lot(c, 1200, 8, 2));
-          break;
-      }
-    }
-    auto fill = [&](PersGroupe& g, Lot const& l, auto const& self) -> void {
-      for (auto const& s : l.segs) g.AjouteSeg(s[0], s[1], fAt);
-      for (auto const& f : l.faces) g.AjouteFac(f.data(), fAt);
-      for (Lot const& sub : l.inner) {
-        PersGroupe* inner = g.GetSGroupe();
-        ASSERT_NE(inner, nullptr);
-        self(*inner, sub, self);
-        g.AjouteLeSuivant();
-      }
-    };
+    Lot const all = RandomLots(in);
     auto result = [&](std::vector<int64_t>& zone) {
       fPrm.SetObjet(zone.data(), static_cast<uint32_t>(zone.size() * sizeof(int64_t)));
       PersGroupe* root = fPrm.GetObjet();
-      Lot all;
-      all.inner = groups;
-      fill(*root, all, fill);
+      Fill(*root, all);
       return root;
     };
     for (PVec3 const& obs : views) {
@@ -467,6 +476,92 @@ TEST_F(MaskIndexTest, CutsASegmentOrAFaceAsTheWholeListCutsIt) {
       if (whole.VisibleGlobal() != zun::kVisible) ++cut;
     }
     // Something is hidden: the comparison is not between two untouched answers.
+    EXPECT_GT(cut, 10);
+  }
+}
+
+// The shadows split a whole result group by the sun's masks through the index: groups are walked
+// within their reach as the hiding walks them, and both parts must come out as the split by the
+// whole list leaves them, group for group and breakpoint for breakpoint.
+TEST_F(MaskIndexTest, SplitsGroupsAsTheWholeListSplitsThem) {
+  auto along = [](double x, double y, double z) {
+    PVec3 o;
+    o.Init(XVecteur3(x, y, z));
+    return o;
+  };
+  PVec3 eye;
+  eye.Init(XPoint3(-4000, -9000, 1700));
+  PVec3 const views[] = {along(-0.4, -0.8, 0.5), along(0.7, 0.1, 0.2), along(0, 0, 1), eye};
+  std::mt19937 rng(7);
+  auto in = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+  RandomWalls(in);
+  Lot const all = RandomLots(in);
+  std::vector<int64_t> source(3000000 / sizeof(int64_t));
+  fPrm.SetObjet(source.data(), static_cast<uint32_t>(source.size() * sizeof(int64_t)));
+  PersGroupe* objects = fPrm.GetObjet();
+  Fill(*objects, all);
+  // The groups and leaves of a part, in the order of a walk, each group by its member count.
+  auto shape = [](PersGroupe const& g, std::vector<PersObj const*>& leaves, std::vector<int32_t>& groups) {
+    auto walk = [&](PersGroupe const& h, auto const& self) -> void {
+      groups.push_back(h.GetNb());
+      h.ForEach([&](PersObj const& m) {
+        if (m.IsType(kTypePersGroupe)) {
+          self(static_cast<PersGroupe const&>(m), self);
+        } else {
+          leaves.push_back(&m);
+        }
+      });
+    };
+    walk(g, walk);
+  };
+  for (PVec3 const& obs : views) {
+    SCOPED_TRACE(testing::Message() << "view " << (&obs - views));
+    Masks(obs);
+    EqListe const& list = *fPrm.GetMasque();
+    EqIndex const index(list, fPrm);
+    ASSERT_GT(index.GetNbIndexes(), 0);
+    std::vector<int64_t> zones[4];
+    PersGroupe* parts[4];
+    for (int32_t k = 0; k < 4; ++k) {
+      zones[k].assign(3000000 / sizeof(int64_t), 0);
+      parts[k] = PersElem::Construit<PersGroupe>(zones[k].data());
+      parts[k]->Init(static_cast<uint32_t>(zones[k].size() * sizeof(int64_t)));
+    }
+    objects->PartieVisibleCache(*parts[0], *parts[1], list);
+    objects->PartieVisibleCache(*parts[2], *parts[3], index);
+    int32_t cut = 0;
+    for (int32_t k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k == 0 ? "seen" : "hidden");
+      std::vector<PersObj const*> la, lb;
+      std::vector<int32_t> ga, gb;
+      shape(*parts[k], la, ga);
+      shape(*parts[k + 2], lb, gb);
+      EXPECT_EQ(ga, gb);
+      ASSERT_EQ(la.size(), lb.size());
+      for (size_t i = 0; i < la.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "object " << i);
+        ASSERT_EQ(la[i]->GetType(), lb[i]->GetType());
+        if (la[i]->IsType(kTypePersSeg)) {
+          auto const& sa = static_cast<PersSeg const&>(*la[i]).GetCoup();
+          auto const& sb = static_cast<PersSeg const&>(*lb[i]).GetCoup();
+          EXPECT_EQ(sa.VisibleGlobal(), sb.VisibleGlobal());
+          EXPECT_EQ(Points(sa), Points(sb));
+          if (sa.VisibleGlobal() == zun::kPartial) ++cut;
+        } else {
+          CoupFac const& fa = static_cast<PersFac const&>(*la[i]).GetCoup();
+          CoupFac const& fb = static_cast<PersFac const&>(*lb[i]).GetCoup();
+          ASSERT_EQ(fa.VisibleGlobal(), fb.VisibleGlobal());
+          EXPECT_EQ(fa.GetEtat(), fb.GetEtat());
+          ASSERT_EQ(fa.GetDecoup().GetNbCoupure(), fb.GetDecoup().GetNbCoupure());
+          EXPECT_TRUE(std::equal(fa.GetDecoup().Tab(), fa.GetDecoup().Tab() + fa.GetDecoup().GetNbCoupure(),
+                                 fb.GetDecoup().Tab()));
+          if (fa.VisibleGlobal() == zun::kPartial) ++cut;
+        }
+      }
+      // Both parts hold something.
+      EXPECT_GT(la.size(), 20u);
+    }
+    // Objects cut across: the masks were met, not only passed by.
     EXPECT_GT(cut, 10);
   }
 }
