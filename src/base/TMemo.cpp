@@ -152,10 +152,10 @@ void* DynBuffer::Nouveau(uint32_t n) {
 TmpBuffer::~TmpBuffer() { Release(); }
 
 void TmpBuffer::Release() {
-  pf::DisposeScratch(fPtr, fSize, fMapped);
+  pf::DisposeScratch(fPtr, fMapped);
   fPtr = nullptr;
   fSize = 0;
-  fMapped = false;
+  fMapped = 0;
 }
 
 void TmpBuffer::Init(uint32_t size) {

@@ -129,7 +129,8 @@ class TmpBuffer {
 
   void* fPtr = nullptr;
   uint32_t fSize = 0;
-  bool fMapped = false;
+  // The length mapped for it, 0 for a heap block.
+  std::size_t fMapped = 0;
 };
 
 // Copies `count` bytes; the ranges may overlap; nothing for a count of 0 or below.

@@ -87,48 +87,56 @@ struct Kept {
   std::size_t dirty = 0;
 };
 constexpr std::size_t kKeptMost = 4;
-constexpr std::size_t kKeptBytesMost = kKeptMemoryMost;
-std::mutex gKeptMutex;
-Kept gKept[kKeptMost];
-std::size_t gKeptCount = 0;
-std::size_t gKeptBytes = 0;
+
+// A few released mappings, bounded in count and bytes, the oldest given back first.
+struct KeptPool {
+  explicit KeptPool(std::size_t most) : bytesMost(most) {}
+  std::size_t const bytesMost;
+  std::mutex mutex;
+  Kept kept[kKeptMost];
+  std::size_t count = 0;
+  std::size_t bytes = 0;
+};
+KeptPool gKeptBlocks(kKeptMemoryMost);
 
 // Keeps a released mapping, giving back to the system the oldest kept ones beyond the bounds.
-void KeepMapping(unsigned char* data, std::size_t mapped, std::size_t dirty) {
-  if (mapped > kKeptBytesMost) {
+void KeepMapping(KeptPool& pool, unsigned char* data, std::size_t mapped, std::size_t dirty) {
+  if (mapped > pool.bytesMost) {
     munmap(data, mapped);
     return;
   }
   Kept gone[kKeptMost];
   std::size_t nGone = 0;
   {
-    std::lock_guard<std::mutex> const hold(gKeptMutex);
-    while (gKeptCount > 0 && (gKeptCount == kKeptMost || gKeptBytes + mapped > kKeptBytesMost)) {
-      gone[nGone++] = gKept[0];
-      gKeptBytes -= gKept[0].mapped;
-      std::memmove(gKept, gKept + 1, (gKeptCount - 1) * sizeof gKept[0]);
-      --gKeptCount;
+    std::lock_guard<std::mutex> const hold(pool.mutex);
+    while (pool.count > 0 && (pool.count == kKeptMost || pool.bytes + mapped > pool.bytesMost)) {
+      gone[nGone++] = pool.kept[0];
+      pool.bytes -= pool.kept[0].mapped;
+      std::memmove(pool.kept, pool.kept + 1, (pool.count - 1) * sizeof pool.kept[0]);
+      --pool.count;
     }
-    gKept[gKeptCount++] = {data, mapped, dirty < mapped ? dirty : mapped};
-    gKeptBytes += mapped;
+    pool.kept[pool.count++] = {data, mapped, dirty < mapped ? dirty : mapped};
+    pool.bytes += mapped;
   }
   for (std::size_t i = 0; i < nGone; ++i) munmap(gone[i].data, gone[i].mapped);
 }
 
 // A kept mapping of at least `length` bytes, the smallest there is; one at least twice as long
 // gives the rest back first, so that a small block does not hold a large one's pages.
-bool TakeKept(std::size_t length, Kept* taken) {
+bool TakeKept(KeptPool& pool, std::size_t length, Kept* taken) {
   {
-    std::lock_guard<std::mutex> const hold(gKeptMutex);
-    std::size_t best = gKeptCount;
-    for (std::size_t i = 0; i < gKeptCount; ++i) {
-      if (gKept[i].mapped >= length && (best == gKeptCount || gKept[i].mapped < gKept[best].mapped)) best = i;
+    std::lock_guard<std::mutex> const hold(pool.mutex);
+    std::size_t best = pool.count;
+    for (std::size_t i = 0; i < pool.count; ++i) {
+      if (pool.kept[i].mapped >= length && (best == pool.count || pool.kept[i].mapped < pool.kept[best].mapped)) {
+        best = i;
+      }
     }
-    if (best == gKeptCount) return false;
-    *taken = gKept[best];
-    gKeptBytes -= taken->mapped;
-    std::memmove(gKept + best, gKept + best + 1, (gKeptCount - best - 1) * sizeof gKept[0]);
-    --gKeptCount;
+    if (best == pool.count) return false;
+    *taken = pool.kept[best];
+    pool.bytes -= taken->mapped;
+    std::memmove(pool.kept + best, pool.kept + best + 1, (pool.count - best - 1) * sizeof pool.kept[0]);
+    --pool.count;
   }
   if (taken->mapped >= 2 * length) {
     // Shrinking a mapping never moves it.
@@ -140,13 +148,25 @@ bool TakeKept(std::size_t length, Kept* taken) {
   return true;
 }
 
+void ReleasePool(KeptPool& pool) {
+  std::lock_guard<std::mutex> const hold(pool.mutex);
+  for (std::size_t i = 0; i < pool.count; ++i) munmap(pool.kept[i].data, pool.kept[i].mapped);
+  pool.count = 0;
+  pool.bytes = 0;
+}
+
+std::size_t PoolBytes(KeptPool& pool) {
+  std::lock_guard<std::mutex> const hold(pool.mutex);
+  return pool.bytes;
+}
+
 // Gives `block` fresh zeroed storage of `size` bytes, mapped when large, and its mapped length.
 // With `uncleared`, kept memory is handed over as its last block left it: the bytes before
 // *uncleared may hold anything, those after are zero.
 bool AllocateStorage(Block* block, std::size_t size, std::size_t* uncleared = nullptr) {
   if (Refused(size)) return false;
   Kept kept;
-  if (size >= MapFrom() && !gMoving && TakeKept(MapLength(size), &kept)) {
+  if (size >= MapFrom() && !gMoving && TakeKept(gKeptBlocks, MapLength(size), &kept)) {
     // Only what the mapping's last block wrote is cleared, and past the size only if the block grows
     // over it.
     std::size_t const dirty = kept.dirty < size ? kept.dirty : size;
@@ -183,7 +203,7 @@ void ReleaseStorage(Block const& block) {
     if (gMoving) {
       munmap(block.data, block.mapped);
     } else {
-      KeepMapping(block.data, block.mapped, block.written > block.size ? block.written : block.size);
+      KeepMapping(gKeptBlocks, block.data, block.mapped, block.written > block.size ? block.written : block.size);
     }
     return;
   }
@@ -375,22 +395,11 @@ namespace {
 
 // From this size on, scratch is mapped. A pass's scratch is mostly room it never reaches: cleared
 // whole from the heap at every pass, or faulted in afresh page by page where it reaches, it costs
-// far more than clearing again the few pages the last pass touched in a mapping kept.
+// far more than clearing again the few pages the last pass touched in a mapping kept. Scratch keeps
+// its own few mappings, so that a pass's scratch does not push out the documents' blocks.
 constexpr std::size_t kScratchFrom = std::size_t{256} << 10;
-constexpr std::size_t kScratchKeptMost = 4;
-constexpr std::size_t kScratchBytesMost = std::size_t{64} << 20;
 constexpr std::size_t kPage = 4096;
-
-struct Scratch {
-  unsigned char* data = nullptr;
-  std::size_t mapped = 0;
-};
-std::mutex gScratchMutex;
-Scratch gScratchKept[kScratchKeptMost];
-std::size_t gScratchKeptCount = 0;
-std::size_t gScratchKeptBytes = 0;
-// The scratch mappings handed out, for their lengths.
-std::vector<Scratch> gScratchLive;
+KeptPool gKeptScratch(std::size_t{64} << 20);
 
 std::size_t PageLength(std::size_t size) { return (size + kPage - 1) / kPage * kPage; }
 
@@ -423,77 +432,34 @@ void ClearKept(unsigned char* data, std::size_t size) {
 
 }  // namespace
 
-void* NewScratchClear(std::size_t size, bool* mapped) {
-  *mapped = false;
+void* NewScratchClear(std::size_t size, std::size_t* mapped) {
+  *mapped = 0;
   if (gMoving || size < kScratchFrom) return AllocateClear(size);
   if (Refused(size)) return nullptr;
   std::size_t const length = PageLength(size);
-  Scratch taken;
-  {
-    std::lock_guard<std::mutex> const hold(gScratchMutex);
-    std::size_t best = gScratchKeptCount;
-    for (std::size_t i = 0; i < gScratchKeptCount; ++i) {
-      if (gScratchKept[i].mapped >= length &&
-          (best == gScratchKeptCount || gScratchKept[i].mapped < gScratchKept[best].mapped))
-        best = i;
-    }
-    if (best != gScratchKeptCount) {
-      taken = gScratchKept[best];
-      gScratchKeptBytes -= taken.mapped;
-      gScratchKept[best] = gScratchKept[--gScratchKeptCount];
-    }
-  }
-  if (taken.data != nullptr) {
+  Kept taken;
+  if (TakeKept(gKeptScratch, length, &taken)) {
+    // Its last user may have written anywhere in it.
     ClearKept(taken.data, size);
   } else {
     void* pages = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages == MAP_FAILED) return nullptr;
-    taken = {static_cast<unsigned char*>(pages), length};
+    taken = {static_cast<unsigned char*>(pages), length, 0};
   }
-  std::lock_guard<std::mutex> const hold(gScratchMutex);
-  gScratchLive.push_back(taken);
-  *mapped = true;
+  *mapped = taken.mapped;
   return taken.data;
 }
 
-void DisposeScratch(void* pointer, std::size_t size, bool mapped) {
+void DisposeScratch(void* pointer, std::size_t mapped) {
   if (pointer == nullptr) return;
-  (void)size;
-  if (!mapped) {
+  if (mapped == 0) {
     std::free(pointer);
     return;
   }
-  Scratch gone[kScratchKeptMost + 1];
-  std::size_t nGone = 0;
-  {
-    std::lock_guard<std::mutex> const hold(gScratchMutex);
-    auto const at = std::find_if(gScratchLive.begin(), gScratchLive.end(),
-                                 [&](Scratch const& s) { return s.data == pointer; });
-    if (at == gScratchLive.end()) return;
-    Scratch const released = *at;
-    gScratchLive.erase(at);
-    if (released.mapped > kScratchBytesMost) {
-      gone[nGone++] = released;
-    } else {
-      // The oldest kept go first.
-      while (gScratchKeptCount > 0 && (gScratchKeptCount == kScratchKeptMost ||
-                                       gScratchKeptBytes + released.mapped > kScratchBytesMost)) {
-        gone[nGone++] = gScratchKept[0];
-        gScratchKeptBytes -= gScratchKept[0].mapped;
-        std::memmove(gScratchKept, gScratchKept + 1, (gScratchKeptCount - 1) * sizeof gScratchKept[0]);
-        --gScratchKeptCount;
-      }
-      gScratchKept[gScratchKeptCount++] = released;
-      gScratchKeptBytes += released.mapped;
-    }
-  }
-  for (std::size_t i = 0; i < nGone; ++i) munmap(gone[i].data, gone[i].mapped);
+  KeepMapping(gKeptScratch, static_cast<unsigned char*>(pointer), mapped, mapped);
 }
 
-std::size_t KeptScratch() {
-  std::lock_guard<std::mutex> const hold(gScratchMutex);
-  return gScratchKeptBytes;
-}
+std::size_t KeptScratch() { return PoolBytes(gKeptScratch); }
 
 std::size_t AvailableMemory() {
   if (gAvailableOverride != 0) return gAvailableOverride;
@@ -512,22 +478,11 @@ std::size_t AvailableMemory() {
   return std::size_t{1} << 30;
 }
 
-std::size_t KeptMemory() {
-  std::lock_guard<std::mutex> const hold(gKeptMutex);
-  return gKeptBytes;
-}
+std::size_t KeptMemory() { return PoolBytes(gKeptBlocks); }
 
 void ReleaseKeptMemory() {
-  {
-    std::lock_guard<std::mutex> const hold(gScratchMutex);
-    for (std::size_t i = 0; i < gScratchKeptCount; ++i) munmap(gScratchKept[i].data, gScratchKept[i].mapped);
-    gScratchKeptCount = 0;
-    gScratchKeptBytes = 0;
-  }
-  std::lock_guard<std::mutex> const hold(gKeptMutex);
-  for (std::size_t i = 0; i < gKeptCount; ++i) munmap(gKept[i].data, gKept[i].mapped);
-  gKeptCount = 0;
-  gKeptBytes = 0;
+  ReleasePool(gKeptScratch);
+  ReleasePool(gKeptBlocks);
 }
 
 namespace {

@@ -42,9 +42,10 @@ void DisposePointer(void* pointer);
 // Zero-filled, non-relocatable scratch memory for a pass that asks for much more than it uses and
 // runs again and again (a shadow pass sized by an estimate): a large one is mapped, and when
 // released its mapping is kept for the next scratch block, of which only the pages the last one
-// touched are cleared. `mapped` tells DisposeScratch how it was taken; null when refused.
-void* NewScratchClear(std::size_t size, bool* mapped);
-void DisposeScratch(void* pointer, std::size_t size, bool mapped);
+// touched are cleared. `mapped` is the length mapped, 0 for a heap block: DisposeScratch needs it
+// back. Null when refused.
+void* NewScratchClear(std::size_t size, std::size_t* mapped);
+void DisposeScratch(void* pointer, std::size_t mapped);
 // The bytes of scratch mappings kept for the next scratch blocks; ReleaseKeptMemory gives them back too.
 std::size_t KeptScratch();
 
