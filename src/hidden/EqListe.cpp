@@ -1,6 +1,7 @@
 #include "hidden/EqListe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 #include "hidden/ArretCompte.h"
@@ -66,9 +67,21 @@ void CouperFaceParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, Code
   }
   out.Init(byDefault);
   CodeVoir global = byDefault;
+  bool const wholeDefault = byDefault == zun::kVisible || byDefault == zun::kHidden;
   CoupFac tmp;
   for (int32_t i = 0; i < n; ++i) {
     if (sides[i] == byDefault) continue;
+    if (wholeDefault && global == byDefault) {
+      // Merged into a record that is the default whole, a plane's cut is that cut itself, or its
+      // overall answer where it shows one answer only: it is built in place rather than in the
+      // temporary and copied.
+      out.InitCoup(d[i]);
+      global = out.VisibleGlobal();
+      if (global == zun::kPartial) continue;
+      out.Init(global);
+      if (global == deciding) return;
+      continue;
+    }
     tmp.InitCoup(d[i]);
     CodeVoir const one = tmp.VisibleGlobal();
     if (one == byDefault) continue;
@@ -343,7 +356,32 @@ CodeVoir Faclip::VoirPlans(Ask const& ask) const {
 }
 
 CodeVoir Faclip::Voir(Envelope const& box) const {
-  return VoirPlans([&](XPlan const& plane) { return box.VisibleGlobal(plane); });
+  if (!box.EstPrete()) return VoirPlans([&](XPlan const& plane) { return box.VisibleGlobal(plane); });
+  // The box's side of each plane as Envelope::VisibleGlobal tells it, the box's own state asked
+  // once rather than at every plane and the extent along the normal taken here: this test is asked
+  // of every mask a hiding walk meets, for every object.
+  XPoint3 const centre = box.GetCentre();
+  double const radius = box.GetRayon();
+  XVecteur3 const& half = box.GetDemiDiagonale();
+  CodeVoir r = fVueDefaut;
+  XPlan const* planes = GetPlans();
+  for (int32_t i = 0; i < fNb; ++i) {
+    XPlan const& plane = planes[i];
+    double const d = plane * centre;
+    short const s = Signe(d);
+    CodeVoir a = zun::kPartial;
+    if (s != 0) {
+      double const far = std::fabs(d);
+      XVecteur3 const& n = plane.GetNormal();
+      if (plane * radius < far ||
+          std::fabs(half.x * n.x) + std::fabs(half.y * n.y) + std::fabs(half.z * n.z) < far) {
+        a = s > 0 ? zun::kVisible : zun::kHidden;
+      }
+    }
+    if (a == fVue) return fVue;
+    if (a == zun::kPartial) r = zun::kPartial;
+  }
+  return r;
 }
 CodeVoir Faclip::VoirP(XPoint3 const& p) const {
   return VoirPlans([&](XPlan const& plane) { return plane.Voir(p); });
