@@ -38,6 +38,9 @@ void CouperParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir
   }
 }
 
+// Two doubles worked on side by side, each as it would be alone.
+using Paire = double __attribute__((vector_size(2 * sizeof(double))));
+
 // The same for a face, each corner's plane products taken once. A plane that puts the whole face
 // on its deciding side makes the cut that answer whatever the other planes cut, and the planes
 // before it are not merged: their merge could at most reach that answer sooner, as a record that
@@ -57,8 +60,23 @@ void CouperFaceParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, Code
   }
   double d[kMaxPlans][4];
   CodeVoir sides[kMaxPlans];
+  // The corners coordinate by coordinate, two by two, so that the four products of a plane are
+  // worked out two at a time, each as the plane product (p - o) * n writes it.
+  Paire const x01 = {face[0].x, face[1].x};
+  Paire const x23 = {face[2].x, face[3].x};
+  Paire const y01 = {face[0].y, face[1].y};
+  Paire const y23 = {face[2].y, face[3].y};
+  Paire const z01 = {face[0].z, face[1].z};
+  Paire const z23 = {face[2].z, face[3].z};
   for (int32_t i = 0; i < n; ++i) {
-    for (int32_t k = 0; k < 4; ++k) d[i][k] = planes[i] * face[k];
+    XPoint3 const& o = planes[i].GetOrigine();
+    XVecteur3 const& normal = planes[i].GetNormal();
+    Paire const p01 = (x01 - o.x) * normal.x + (y01 - o.y) * normal.y + (z01 - o.z) * normal.z;
+    Paire const p23 = (x23 - o.x) * normal.x + (y23 - o.y) * normal.y + (z23 - o.z) * normal.z;
+    d[i][0] = p01[0];
+    d[i][1] = p01[1];
+    d[i][2] = p23[0];
+    d[i][3] = p23[1];
     sides[i] = whole(d[i]);
     if (sides[i] == deciding) {
       out.Init(deciding);
@@ -1063,8 +1081,9 @@ void EqListe::CouperMembres(Out& out, XPoint3 const* face, int32_t anomaly, int3
     return;
   }
   if constexpr (std::is_same_v<Tmp, CoupFac>) {
-    // A face that one member hides whole is hidden whatever the others cut of it.
-    if (fVue == zun::kHidden && fVueC == zun::kVisible && CoupeCacheFace(face)) {
+    // A face that one member hides whole is hidden whatever the others cut of it. A lone member
+    // is not asked first: its own cut tells the same.
+    if (fNb > 2 && fVue == zun::kHidden && fVueC == zun::kVisible && CoupeCacheFace(face)) {
       out.Init(zun::kHidden);
       return;
     }
