@@ -38,6 +38,9 @@ void CouperParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir
   }
 }
 
+// The half-width of the dead band of Signe.
+constexpr double kBandePlan = 0.001;
+
 // Two doubles worked on side by side, each as it would be alone.
 using Paire = double __attribute__((vector_size(2 * sizeof(double))));
 
@@ -385,17 +388,15 @@ CodeVoir Faclip::Voir(Envelope const& box) const {
   XPlan const* planes = GetPlans();
   for (int32_t i = 0; i < fNb; ++i) {
     XPlan const& plane = planes[i];
+    XVecteur3 const& n = plane.GetNormal();
     double const d = plane * centre;
-    short const s = Signe(d);
-    CodeVoir a = zun::kPartial;
-    if (s != 0) {
-      double const far = std::fabs(d);
-      XVecteur3 const& n = plane.GetNormal();
-      if (plane * radius < far ||
-          std::fabs(half.x * n.x) + std::fabs(half.y * n.y) + std::fabs(half.z * n.z) < far) {
-        a = s > 0 ? zun::kVisible : zun::kHidden;
-      }
-    }
+    double const far = std::fabs(d);
+    // Both bounds taken and joined without a branch: which side a box lies on follows no pattern
+    // a branch could learn. Off the plane's dead band is Signe(d) != 0.
+    bool const off = far > kBandePlan;
+    bool const byBall = plane * radius < far;
+    bool const byExtent = std::fabs(half.x * n.x) + std::fabs(half.y * n.y) + std::fabs(half.z * n.z) < far;
+    CodeVoir const a = off & (byBall | byExtent) ? (d > 0.0 ? zun::kVisible : zun::kHidden) : zun::kPartial;
     if (a == fVue) return fVue;
     if (a == zun::kPartial) r = zun::kPartial;
   }
