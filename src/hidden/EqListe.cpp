@@ -52,16 +52,13 @@ using Paire = double __attribute__((vector_size(2 * sizeof(double))));
 void CouperFaceParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir deciding, XPoint3 const* face,
                         CoupFac& out) {
   constexpr int32_t kMaxPlans = 32;
-  auto const whole = [](double const* d) {
-    short const s[4] = {Signe(d[0]), Signe(d[1]), Signe(d[2]), Signe(d[3])};
-    return CoupFac::GlobalOfSides(s);
-  };
   if (n > kMaxPlans || byDefault == deciding) {
     CouperParPlans<CoupFac>(planes, n, byDefault, deciding, out,
                             [&](XPlan const& plane, CoupFac& tmp) { tmp.InitCoup(face, plane); });
     return;
   }
   double d[kMaxPlans][4];
+  short signs[kMaxPlans][4];
   CodeVoir sides[kMaxPlans];
   // The corners coordinate by coordinate, two by two, so that the four products of a plane are
   // worked out two at a time, each as the plane product (p - o) * n writes it.
@@ -80,7 +77,8 @@ void CouperFaceParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, Code
     d[i][1] = p01[1];
     d[i][2] = p23[0];
     d[i][3] = p23[1];
-    sides[i] = whole(d[i]);
+    for (int32_t k = 0; k < 4; ++k) signs[i][k] = Signe(d[i][k]);
+    sides[i] = CoupFac::GlobalOfSides(signs[i]);
     if (sides[i] == deciding) {
       out.Init(deciding);
       return;
@@ -96,14 +94,14 @@ void CouperFaceParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, Code
       // Merged into a record that is the default whole, a plane's cut is that cut itself, or its
       // overall answer where it shows one answer only: it is built in place rather than in the
       // temporary and copied.
-      out.InitCoup(d[i]);
+      out.InitCoup(d[i], signs[i]);
       global = out.VisibleGlobal();
       if (global == zun::kPartial) continue;
       out.Init(global);
       if (global == deciding) return;
       continue;
     }
-    tmp.InitCoup(d[i]);
+    tmp.InitCoup(d[i], signs[i]);
     CodeVoir const one = tmp.VisibleGlobal();
     if (one == byDefault) continue;
     global = out.AjouterPA(tmp, deciding, global, one);
