@@ -77,7 +77,13 @@ void CouperFaceParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, Code
     d[i][1] = p01[1];
     d[i][2] = p23[0];
     d[i][3] = p23[1];
-    for (int32_t k = 0; k < 4; ++k) signs[i][k] = Signe(d[i][k]);
+    // Signe of each, without a branch: a lane of a comparison is -1 where it holds.
+    auto const s01 = (p01 < -kBandePlan) - (p01 > kBandePlan);
+    auto const s23 = (p23 < -kBandePlan) - (p23 > kBandePlan);
+    signs[i][0] = static_cast<short>(s01[0]);
+    signs[i][1] = static_cast<short>(s01[1]);
+    signs[i][2] = static_cast<short>(s23[0]);
+    signs[i][3] = static_cast<short>(s23[1]);
     sides[i] = CoupFac::GlobalOfSides(signs[i]);
     if (sides[i] == deciding) {
       out.Init(deciding);

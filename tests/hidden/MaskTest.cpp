@@ -364,12 +364,21 @@ TEST_F(MaskTest, APlaneSetCutsAFaceAsTheMergeOfItsPlanesCuts) {
   alignas(16) unsigned char piece[2048] = {};
   int settledLate = 0;
   int partial = 0;
+  int inBand = 0;
   for (int trial = 0; trial < 600; ++trial) {
     XPoint3 face[4];
     XPoint3 const centre = RandomFace(in, face);
     std::vector<XPlan> planes;
     for (int i = 0, n = 1 + trial % 8; i < n; ++i) {
       XVecteur3 const normal(in(-1, 1), in(-1, 1), in(-1, 1));
+      if (trial % 5 == 4 && i % 2 == 0) {
+        // Through a corner but for less than the sign's dead band (plane products are a thousand
+        // times the distance): that corner counts as in the plane.
+        XPoint3 const& corner = face[(trial / 5 + i) % 4];
+        planes.emplace_back(corner + normal * (in(-9e-7, 9e-7) / std::max(normal.Norme(), 1e-9)), normal);
+        if (std::fabs(planes.back() * corner) <= 0.001) ++inBand;
+        continue;
+      }
       // Through the face, or far enough off it to leave every corner on one side.
       double const off = in(0, 1) < 0.8 ? in(-60, 60) : (in(0, 1) < 0.5 ? -1 : 1) * in(2000, 3000);
       planes.emplace_back(centre + normal * (off / std::max(normal.Norme(), 1e-9)), normal);
@@ -412,6 +421,7 @@ TEST_F(MaskTest, APlaneSetCutsAFaceAsTheMergeOfItsPlanesCuts) {
   }
   EXPECT_GT(settledLate, 60);
   EXPECT_GT(partial, 150);
+  EXPECT_GT(inBand, 150);
   EXPECT_TRUE(AnomalyCodes().empty());
 }
 
