@@ -771,6 +771,15 @@ void CoupFac::InitCoup(double const* d) {
   short s[4];
   for (int k = 0; k < 4; ++k) s[k] = Signe(d[k]);
   if (InitGlo(s) != zun::kPartial) return;
+  InitCoupTraversant(d, s);
+}
+
+void CoupFac::InitCoup(double const* d, short const* s) {
+  SetND();
+  InitCoupTraversant(d, s);
+}
+
+void CoupFac::InitCoupTraversant(double const* d, short const* s) {
   int32_t bip[4];
   if (GetBip(d, s, bip) < 2) {
     // A twisted face the plane meets inside only: its corners decide.

@@ -157,6 +157,9 @@ class CoupFac : public Coupure {
   void InitCoup(XPoint3 const* face, XPlan const& plane);
   // The same from the plane products of the four corners, in corner order.
   void InitCoup(double const* d);
+  // The same for a plane known to have corners on both of its sides, their signs s (Signe of d)
+  // already taken.
+  void InitCoup(double const* d, short const* s);
   // Where a plane crosses the border of the parameter square, from the plane products d and signs
   // s of the four corners: up to two points (u, v) written to bip as (ua, va, ub, vb), corners in
   // the plane first, then the crossed edges 0-2, 1-3, 0-1, 2-3; answers how many were found.
@@ -251,6 +254,8 @@ class CoupFac : public Coupure {
   template <class>
   friend class CoupFacMT;
 
+  // The one-plane cut once the corners are known to lie on both sides: the record set from d and s.
+  void InitCoupTraversant(double const* d, short const* s);
   // Puts a merge result here.
   void Placer(CoupFac const& tmp);
   // Gives the surplus slot back.

@@ -7,8 +7,29 @@
 #include "geometry/XPlan.h"
 #include "hidden/PCercle.h"
 
+namespace {
+
+// The bounds of n >= 1 points, each coordinate folded as Min and Max of two values fold it, in one
+// pass and without a call per coordinate: a box is taken of every object a hiding walk meets.
+void Bornes(XPoint3 const* p, int32_t n, XPoint3& lo, XPoint3& hi) {
+  lo = p[0];
+  hi = p[0];
+  for (int32_t i = 1; i < n; ++i) {
+    XPoint3 const& q = p[i];
+    lo.x = lo.x > q.x ? q.x : lo.x;
+    lo.y = lo.y > q.y ? q.y : lo.y;
+    lo.z = lo.z > q.z ? q.z : lo.z;
+    hi.x = hi.x > q.x ? hi.x : q.x;
+    hi.y = hi.y > q.y ? hi.y : q.y;
+    hi.z = hi.z > q.z ? hi.z : q.z;
+  }
+}
+
+}  // namespace
+
 void Envelope::InitMinMax(XPoint3 const& min, XPoint3 const& max) {
-  fCentre = Milieu(min, max);
+  // The midpoint as Milieu writes it.
+  fCentre = min + (max - min) / 2.0;
   fMax = max;
   fMin = min;
   fDemiDiagonale = max - fCentre;
@@ -23,7 +44,10 @@ void Envelope::Init(int32_t n, XPoint3 const* p) {
     InitVide();
     return;
   }
-  InitMinMax(Min(p, n), Max(p, n));
+  XPoint3 lo;
+  XPoint3 hi;
+  Bornes(p, n, lo, hi);
+  InitMinMax(lo, hi);
 }
 
 void Envelope::Init(XPoint3 const& p, double d) {
@@ -40,12 +64,17 @@ void Envelope::AjouteMinMax(XPoint3 const& min, XPoint3 const& max) {
     InitMinMax(min, max);
     return;
   }
-  InitMinMax(Min(fMin, min), Max(fMax, max));
+  XPoint3 const lo(fMin.x > min.x ? min.x : fMin.x, fMin.y > min.y ? min.y : fMin.y, fMin.z > min.z ? min.z : fMin.z);
+  XPoint3 const hi(fMax.x > max.x ? fMax.x : max.x, fMax.y > max.y ? fMax.y : max.y, fMax.z > max.z ? fMax.z : max.z);
+  InitMinMax(lo, hi);
 }
 
 void Envelope::Ajoute(int32_t n, XPoint3 const* p) {
   if (n < 1) return;
-  AjouteMinMax(Min(p, n), Max(p, n));
+  XPoint3 lo;
+  XPoint3 hi;
+  Bornes(p, n, lo, hi);
+  AjouteMinMax(lo, hi);
 }
 
 void Envelope::Ajoute(Envelope const& o) {

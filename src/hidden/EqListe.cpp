@@ -1,6 +1,7 @@
 #include "hidden/EqListe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 #include "hidden/ArretCompte.h"
@@ -37,6 +38,12 @@ void CouperParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir
   }
 }
 
+// The half-width of the dead band of Signe.
+constexpr double kBandePlan = 0.001;
+
+// Two doubles worked on side by side, each as it would be alone.
+using Paire = double __attribute__((vector_size(2 * sizeof(double))));
+
 // The same for a face, each corner's plane products taken once. A plane that puts the whole face
 // on its deciding side makes the cut that answer whatever the other planes cut, and the planes
 // before it are not merged: their merge could at most reach that answer sooner, as a record that
@@ -45,20 +52,39 @@ void CouperParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir
 void CouperFaceParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir deciding, XPoint3 const* face,
                         CoupFac& out) {
   constexpr int32_t kMaxPlans = 32;
-  auto const whole = [](double const* d) {
-    short const s[4] = {Signe(d[0]), Signe(d[1]), Signe(d[2]), Signe(d[3])};
-    return CoupFac::GlobalOfSides(s);
-  };
   if (n > kMaxPlans || byDefault == deciding) {
     CouperParPlans<CoupFac>(planes, n, byDefault, deciding, out,
                             [&](XPlan const& plane, CoupFac& tmp) { tmp.InitCoup(face, plane); });
     return;
   }
   double d[kMaxPlans][4];
+  short signs[kMaxPlans][4];
   CodeVoir sides[kMaxPlans];
+  // The corners coordinate by coordinate, two by two, so that the four products of a plane are
+  // worked out two at a time, each as the plane product (p - o) * n writes it.
+  Paire const x01 = {face[0].x, face[1].x};
+  Paire const x23 = {face[2].x, face[3].x};
+  Paire const y01 = {face[0].y, face[1].y};
+  Paire const y23 = {face[2].y, face[3].y};
+  Paire const z01 = {face[0].z, face[1].z};
+  Paire const z23 = {face[2].z, face[3].z};
   for (int32_t i = 0; i < n; ++i) {
-    for (int32_t k = 0; k < 4; ++k) d[i][k] = planes[i] * face[k];
-    sides[i] = whole(d[i]);
+    XPoint3 const& o = planes[i].GetOrigine();
+    XVecteur3 const& normal = planes[i].GetNormal();
+    Paire const p01 = (x01 - o.x) * normal.x + (y01 - o.y) * normal.y + (z01 - o.z) * normal.z;
+    Paire const p23 = (x23 - o.x) * normal.x + (y23 - o.y) * normal.y + (z23 - o.z) * normal.z;
+    d[i][0] = p01[0];
+    d[i][1] = p01[1];
+    d[i][2] = p23[0];
+    d[i][3] = p23[1];
+    // Signe of each, without a branch: a lane of a comparison is -1 where it holds.
+    auto const s01 = (p01 < -kBandePlan) - (p01 > kBandePlan);
+    auto const s23 = (p23 < -kBandePlan) - (p23 > kBandePlan);
+    signs[i][0] = static_cast<short>(s01[0]);
+    signs[i][1] = static_cast<short>(s01[1]);
+    signs[i][2] = static_cast<short>(s23[0]);
+    signs[i][3] = static_cast<short>(s23[1]);
+    sides[i] = CoupFac::GlobalOfSides(signs[i]);
     if (sides[i] == deciding) {
       out.Init(deciding);
       return;
@@ -66,10 +92,22 @@ void CouperFaceParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, Code
   }
   out.Init(byDefault);
   CodeVoir global = byDefault;
+  bool const wholeDefault = byDefault == zun::kVisible || byDefault == zun::kHidden;
   CoupFac tmp;
   for (int32_t i = 0; i < n; ++i) {
     if (sides[i] == byDefault) continue;
-    tmp.InitCoup(d[i]);
+    if (wholeDefault && global == byDefault) {
+      // Merged into a record that is the default whole, a plane's cut is that cut itself, or its
+      // overall answer where it shows one answer only: it is built in place rather than in the
+      // temporary and copied.
+      out.InitCoup(d[i], signs[i]);
+      global = out.VisibleGlobal();
+      if (global == zun::kPartial) continue;
+      out.Init(global);
+      if (global == deciding) return;
+      continue;
+    }
+    tmp.InitCoup(d[i], signs[i]);
     CodeVoir const one = tmp.VisibleGlobal();
     if (one == byDefault) continue;
     global = out.AjouterPA(tmp, deciding, global, one);
@@ -343,7 +381,30 @@ CodeVoir Faclip::VoirPlans(Ask const& ask) const {
 }
 
 CodeVoir Faclip::Voir(Envelope const& box) const {
-  return VoirPlans([&](XPlan const& plane) { return box.VisibleGlobal(plane); });
+  if (!box.EstPrete()) return VoirPlans([&](XPlan const& plane) { return box.VisibleGlobal(plane); });
+  // The box's side of each plane as Envelope::VisibleGlobal tells it, the box's own state asked
+  // once rather than at every plane and the extent along the normal taken here: this test is asked
+  // of every mask a hiding walk meets, for every object.
+  XPoint3 const centre = box.GetCentre();
+  double const radius = box.GetRayon();
+  XVecteur3 const& half = box.GetDemiDiagonale();
+  CodeVoir r = fVueDefaut;
+  XPlan const* planes = GetPlans();
+  for (int32_t i = 0; i < fNb; ++i) {
+    XPlan const& plane = planes[i];
+    XVecteur3 const& n = plane.GetNormal();
+    double const d = plane * centre;
+    double const far = std::fabs(d);
+    // Both bounds taken and joined without a branch: which side a box lies on follows no pattern
+    // a branch could learn. Off the plane's dead band is Signe(d) != 0.
+    bool const off = far > kBandePlan;
+    bool const byBall = plane * radius < far;
+    bool const byExtent = std::fabs(half.x * n.x) + std::fabs(half.y * n.y) + std::fabs(half.z * n.z) < far;
+    CodeVoir const a = off & (byBall | byExtent) ? (d > 0.0 ? zun::kVisible : zun::kHidden) : zun::kPartial;
+    if (a == fVue) return fVue;
+    if (a == zun::kPartial) r = zun::kPartial;
+  }
+  return r;
 }
 CodeVoir Faclip::VoirP(XPoint3 const& p) const {
   return VoirPlans([&](XPlan const& plane) { return plane.Voir(p); });
@@ -1025,8 +1086,9 @@ void EqListe::CouperMembres(Out& out, XPoint3 const* face, int32_t anomaly, int3
     return;
   }
   if constexpr (std::is_same_v<Tmp, CoupFac>) {
-    // A face that one member hides whole is hidden whatever the others cut of it.
-    if (fVue == zun::kHidden && fVueC == zun::kVisible && face != nullptr && CoupeCacheFace(face)) {
+    // A face that one member hides whole is hidden whatever the others cut of it. A lone member
+    // is not asked first: its own cut tells the same.
+    if (fNb > 2 && fVue == zun::kHidden && fVueC == zun::kVisible && face != nullptr && CoupeCacheFace(face)) {
       out.Init(zun::kHidden);
       return;
     }

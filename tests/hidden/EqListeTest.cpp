@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "geometry/PointFunctions.h"
 #include "geometry/XPlan.h"
 #include "base/BilanPers.h"
 #include "hidden/Envelope.h"
@@ -69,6 +71,63 @@ TEST(EnvelopeSideTest, BoxAgainstAPlane) {
   }
   // Nothing in it: hidden, wherever the plane is.
   EXPECT_EQ(Envelope().VisibleGlobal(XPlan(XPoint3(0, 0, 1e9), XVecteur3(0, 0, 1))), kHidden);
+}
+
+// The box of points and its widening: each coordinate's bounds as Min and Max fold them (the first
+// of equal values kept, so that a zero's sign stays the first point's), the centre halfway, the
+// radius the half-diagonal's length; a widening by points or by another box takes the bounds of
+// both.
+TEST(EnvelopeBoundsTest, BoxOfPointsAndItsWideningFoldEachCoordinate) {
+  struct Case {
+    const char* what;
+    std::vector<XPoint3> points;
+  } const cases[] = {
+      {"one point", {{3, -4, 5}}},
+      {"a face's corners in no order", {{10, 0, -2}, {-5, 7, 3}, {0, -8, 1}, {4, 4, 9}}},
+      {"signed zeros", {{0.0, -0.0, 0.0}, {-0.0, 0.0, -0.0}, {-0.0, -0.0, 0.0}}},
+      {"flat along z", {{1, 2, 7}, {-1, 5, 7}, {3, -2, 7}}},
+  };
+  auto bits = [](double v) {
+    uint64_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  auto same = [&](XPoint3 const& a, XPoint3 const& b) {
+    return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
+  };
+  for (Case const& c : cases) {
+    int32_t const n = static_cast<int32_t>(c.points.size());
+    XPoint3 const lo = Min(c.points.data(), n);
+    XPoint3 const hi = Max(c.points.data(), n);
+    Envelope box;
+    box.Init(n, c.points.data());
+    EXPECT_TRUE(same(box.GetMin(), lo)) << c.what;
+    EXPECT_TRUE(same(box.GetMax(), hi)) << c.what;
+    EXPECT_TRUE(same(box.GetCentre(), Milieu(lo, hi))) << c.what;
+    EXPECT_EQ(box.GetRayon(), (hi - Milieu(lo, hi)).Norme()) << c.what;
+
+    // Widened by points beyond it on some axes and within it on others.
+    XPoint3 const more[2] = {{lo.x - 1, hi.y + 2, lo.z}, {hi.x, lo.y, hi.z + 3}};
+    Envelope wide(box);
+    wide.Ajoute(2, more);
+    XPoint3 const wlo = Min(lo, Min(more, 2));
+    XPoint3 const whi = Max(hi, Max(more, 2));
+    EXPECT_TRUE(same(wide.GetMin(), wlo)) << c.what;
+    EXPECT_TRUE(same(wide.GetMax(), whi)) << c.what;
+    Envelope other;
+    other.Init(2, more);
+    Envelope both(box);
+    both.Ajoute(other);
+    EXPECT_TRUE(same(both.GetMin(), wlo)) << c.what;
+    EXPECT_TRUE(same(both.GetMax(), whi)) << c.what;
+  }
+  // No point: nothing enclosed, and widening by none changes nothing.
+  Envelope none;
+  none.Init(0, nullptr);
+  EXPECT_TRUE(none.EstVide());
+  Envelope kept = Box(XPoint3(0, 0, 0), XPoint3(1, 1, 1));
+  kept.Ajoute(0, nullptr);
+  EXPECT_TRUE(same(kept.GetMax(), XPoint3(1, 1, 1)));
 }
 
 TEST_F(EqListeTest, ClipListOfAViewAnswersInsideAcrossAndOutside) {

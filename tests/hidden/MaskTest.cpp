@@ -154,6 +154,76 @@ TEST_F(MaskTest, PlaneSetAnswersInFaceAndClipMode) {
   EXPECT_TRUE(AnomalyCodes().empty());
 }
 
+// A plane set's answer for a box is the walk of its planes' sides of the box, as the box itself
+// tells each: boxes decided by their ball, by their own extent along the normal only (a long
+// thin box slanted to the plane), within the sign's dead band of a plane, flat, and envelopes that
+// are no box (new, empty, full).
+TEST_F(MaskTest, PlaneSetAnswersForABoxAsItsPlanesSidesOfIt) {
+  std::mt19937 rng(5);
+  auto in = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+  auto walk = [](std::vector<XPlan> const& planes, CodeVoir deciding, CodeVoir byDefault, Envelope const& box) {
+    CodeVoir r = byDefault;
+    for (XPlan const& plane : planes) {
+      CodeVoir const a = box.VisibleGlobal(plane);
+      if (a == deciding) return deciding;
+      if (a == kPartial) r = kPartial;
+    }
+    return r;
+  };
+  int byExtent = 0;
+  int inBand = 0;
+  int answers[3] = {};
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::vector<XPlan> planes;
+    for (int i = 0, n = trial % 9; i < n; ++i) {
+      XVecteur3 const normal(in(-1, 1), in(-1, 1), in(-1, 1));
+      planes.emplace_back(XPoint3(in(-50, 50), in(-50, 50), in(-50, 50)), normal);
+    }
+    Envelope box;
+    int const kind = trial % 10;
+    if (kind == 0) {
+      box.InitVide();
+    } else if (kind == 1) {
+      box.InitPleine();
+    } else if (kind == 2) {
+      // New: nothing added.
+    } else {
+      XPoint3 const c(in(-120, 120), in(-120, 120), in(-120, 120));
+      XVecteur3 h(in(0, 40), in(0, 40), in(0, 40));
+      if (kind == 3) h = XVecteur3(in(0, 200), in(0, 0.5), in(0, 0.5));  // long and thin
+      if (kind == 4) h.z = 0.0;                                          // flat
+      if (kind == 5) h = XVecteur3(0, 0, 0);                             // a point
+      box.InitMinMax(c - h, c + h);
+      if (kind == 6 && !planes.empty()) {
+        // A tiny box whose centre lies within the dead band of the first plane.
+        h = XVecteur3(in(0, 1e-9), in(0, 1e-9), in(0, 1e-9));
+        XPlan const& p = planes[0];
+        XVecteur3 const& n = p.GetNormal();
+        XPoint3 const near = c - n * ((p * c - in(-0.001, 0.001)) / (n * n));
+        box.InitMinMax(near - h, near + h);
+        ++inBand;
+      }
+    }
+    for (CodeVoir const vue : {kHidden, kVisible}) {
+      Faclip const* f = NewFaclip(planes, vue);
+      CodeVoir const expected = walk(planes, f->GetVue(), f->GetVueDefaut(), box);
+      ASSERT_EQ(f->Voir(box), expected) << "trial " << trial;
+      ASSERT_EQ(f->ExactVoir(box), expected) << "trial " << trial;
+      ++answers[expected == kVisible ? 0 : expected == kHidden ? 1 : 2];
+    }
+    if (box.EstVolume()) {
+      for (XPlan const& p : planes) {
+        double const d = std::fabs(p * box.GetCentre());
+        if (d > 0.001 && !(p * box.GetRayon() < d) && p.GetPosDelta(box.GetDemiDiagonale()) < d) ++byExtent;
+      }
+    }
+  }
+  EXPECT_GT(byExtent, 100);
+  EXPECT_GT(inBand, 100);
+  for (int const a : answers) EXPECT_GT(a, 300);
+  EXPECT_TRUE(AnomalyCodes().empty());
+}
+
 TEST_F(MaskTest, PlaneSetWithoutPlanesAnswersItsDefault) {
   for (CodeVoir const vue : {kHidden, kVisible}) {
     Faclip const* f = NewFaclip({}, vue);
@@ -294,12 +364,21 @@ TEST_F(MaskTest, APlaneSetCutsAFaceAsTheMergeOfItsPlanesCuts) {
   alignas(16) unsigned char piece[2048] = {};
   int settledLate = 0;
   int partial = 0;
+  int inBand = 0;
   for (int trial = 0; trial < 600; ++trial) {
     XPoint3 face[4];
     XPoint3 const centre = RandomFace(in, face);
     std::vector<XPlan> planes;
     for (int i = 0, n = 1 + trial % 8; i < n; ++i) {
       XVecteur3 const normal(in(-1, 1), in(-1, 1), in(-1, 1));
+      if (trial % 5 == 4 && i % 2 == 0) {
+        // Through a corner but for less than the sign's dead band (plane products are a thousand
+        // times the distance): that corner counts as in the plane.
+        XPoint3 const& corner = face[(trial / 5 + i) % 4];
+        planes.emplace_back(corner + normal * (in(-9e-7, 9e-7) / std::max(normal.Norme(), 1e-9)), normal);
+        if (std::fabs(planes.back() * corner) <= 0.001) ++inBand;
+        continue;
+      }
       // Through the face, or far enough off it to leave every corner on one side.
       double const off = in(0, 1) < 0.8 ? in(-60, 60) : (in(0, 1) < 0.5 ? -1 : 1) * in(2000, 3000);
       planes.emplace_back(centre + normal * (off / std::max(normal.Norme(), 1e-9)), normal);
@@ -342,6 +421,7 @@ TEST_F(MaskTest, APlaneSetCutsAFaceAsTheMergeOfItsPlanesCuts) {
   }
   EXPECT_GT(settledLate, 60);
   EXPECT_GT(partial, 150);
+  EXPECT_GT(inBand, 150);
   EXPECT_TRUE(AnomalyCodes().empty());
 }
 
