@@ -372,22 +372,28 @@ void EqIndex::PartVisible(PersObj& obj) const {
   // Nothing of the list can hide an object its global mask leaves visible.
   if (fListe.GetGlobal()->Voir(box) == zun::kVisible) return;
   Candidats(box, fCandidats);
+  std::vector<int32_t> const* walked = &fCandidats;
   if (obj.IsType(kTypePersFac) || obj.IsType(kTypePersFace)) {
     // A surface that one mask hides whole comes out hidden whatever the others cut of it, as the
-    // walk of the whole list finds.
+    // walk of the whole list finds. The masks that would leave it untouched at their first test
+    // are not asked again.
     auto& surface = static_cast<PersSur&>(obj);
     if (surface.VisibleGlobal() != zun::kHidden) {
+      fGardes.clear();
       for (int32_t k : fCandidats) {
-        if (fMembres[static_cast<size_t>(k)]->CacheSurface(surface.GetCoins(), box)) {
+        CodeVoir const answer = fMembres[static_cast<size_t>(k)]->CacheSurfaceOuRien(surface.GetCoins(), box);
+        if (answer == zun::kHidden) {
           surface.CacheEntiere();
           return;
         }
+        if (answer != zun::kVisible) fGardes.push_back(k);
       }
+      walked = &fGardes;
     }
   }
   // A segment wholly hidden stays so whatever the later masks say: they are not asked.
   auto const* const seg = obj.IsType(kTypePersSeg) ? static_cast<PersSeg const*>(&obj) : nullptr;
-  for (int32_t k : fCandidats) {
+  for (int32_t k : *walked) {
     if (zun::hidden::KbArretCompte() != 0) return;
     fMembres[static_cast<size_t>(k)]->PartVisible(obj, box);
     if (seg != nullptr && seg->PersSeg::VisibleGlobal() == zun::kHidden) return;

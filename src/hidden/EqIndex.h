@@ -113,6 +113,8 @@ class EqIndex : public EqPers {
   mutable std::vector<uint32_t> fVu;
   mutable uint32_t fTour = 0;
   mutable std::vector<int32_t> fCandidats;
+  // The candidates a surface's walk still asks.
+  mutable std::vector<int32_t> fGardes;
   // The groups being walked, the innermost last. The members of a group lie within its box, so
   // that the masks one of them meets are among those its group meets: found once for the group
   // (when a member first asks), each member only sorts out its own from them.

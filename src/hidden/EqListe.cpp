@@ -1169,15 +1169,20 @@ bool EqListe::CacheSurfaceEntiere(PersObj& obj, Envelope const& box) const {
 }
 
 bool EqListe::CacheSurface(XPoint3 const* face, Envelope const& box) const {
-  if (fVue == zun::kVisible) return CoupeCacheFace(face);
-  if (fNb <= 0) return false;
+  return CacheSurfaceOuRien(face, box) == zun::kHidden;
+}
+
+CodeVoir EqListe::CacheSurfaceOuRien(XPoint3 const* face, Envelope const& box) const {
+  if (fVue == zun::kVisible) return CoupeCacheFace(face) ? zun::kHidden : zun::kPartial;
+  // PartVisible(obj, box) stops at once on either.
+  if (fNb <= 0) return zun::kVisible;
   EqPers const* member = GetGlobal();
-  if (member->Voir(box) == zun::kVisible) return false;
+  if (member->Voir(box) == zun::kVisible) return zun::kVisible;
   for (int32_t i = 1; i < fNb; ++i) {
     member = GetNext(member);
-    if (member->CacheSurface(face, box)) return true;
+    if (member->CacheSurface(face, box)) return zun::kHidden;
   }
-  return false;
+  return zun::kPartial;
 }
 
 void EqListe::PartVisible(PersObj& obj) const {

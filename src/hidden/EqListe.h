@@ -88,6 +88,12 @@ class EqPers : public PersElem {
     (void)box;
     return false;
   }
+  // CacheSurface, telling also a mask whose PartVisible(obj, box) would leave the surface as it
+  // is without cutting it: '__CA' it hides the surface whole, '__VI' it leaves it untouched,
+  // '__PA' otherwise. A walk that asks both spares the second question.
+  virtual CodeVoir CacheSurfaceOuRien(XPoint3 const* face, Envelope const& box) const {
+    return CacheSurface(face, box) ? zun::kHidden : zun::kPartial;
+  }
   // Applies the mask to a result object.
   virtual void PartVisible(PersObj& obj) const = 0;
   // Splits a member of a group being split (PersGroupe::PartieVisibleCache): its own split by this mask.
@@ -491,6 +497,8 @@ class EqListe : public EqPers {
   // As PartVisible walks the list: deciding '__VI', the list's cut; otherwise past the global
   // mask, one member that hides the surface.
   bool CacheSurface(XPoint3 const* face, Envelope const& box) const override;
+  // Besides, '__VI' when PartVisible(obj, box) stops at the global mask.
+  CodeVoir CacheSurfaceOuRien(XPoint3 const* face, Envelope const& box) const override;
   void PartVisible(PersObj& obj) const override;
   void PartVisible(PersObj& obj, Envelope const& box) const override;
 
