@@ -168,6 +168,18 @@ class MaskIndexTest : public zun::test::CutTest {
     std::vector<Lot> inner;
   };
 
+  // Three parallel directions (suns) and an eye over the scene.
+  static std::array<PVec3, 4> SunsAndAnEye() {
+    auto along = [](double x, double y, double z) {
+      PVec3 o;
+      o.Init(XVecteur3(x, y, z));
+      return o;
+    };
+    PVec3 eye;
+    eye.Init(XPoint3(-4000, -9000, 1700));
+    return {along(-0.4, -0.8, 0.5), along(0.7, 0.1, 0.2), along(0, 0, 1), eye};
+  }
+
   // 40 groups over the scene of RandomWalls, some spread over it, some tight, some nested, some of
   // one member, some around the point (5000, 3650).
   template <class In>
@@ -412,14 +424,7 @@ TEST_F(MaskIndexTest, GivesWhatTheWholeWalkGivesOnObjectsInGroups) {
 // cut by the masks its box meets must come out as the cut by the whole list, breakpoint for
 // breakpoint, seen along parallel directions (the sun's) and from an eye.
 TEST_F(MaskIndexTest, CutsASegmentOrAFaceAsTheWholeListCutsIt) {
-  auto along = [](double x, double y, double z) {
-    PVec3 o;
-    o.Init(XVecteur3(x, y, z));
-    return o;
-  };
-  PVec3 eye;
-  eye.Init(XPoint3(-4000, -9000, 1700));
-  PVec3 const views[] = {along(-0.4, -0.8, 0.5), along(0.7, 0.1, 0.2), along(0, 0, 1), eye};
+  std::array<PVec3, 4> const views = SunsAndAnEye();
   std::mt19937 rng(11);
   auto in = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
   for (int32_t i = 0; i < 50; ++i) {
@@ -484,14 +489,7 @@ TEST_F(MaskIndexTest, CutsASegmentOrAFaceAsTheWholeListCutsIt) {
 // within their reach as the hiding walks them, and both parts must come out as the split by the
 // whole list leaves them, group for group and breakpoint for breakpoint.
 TEST_F(MaskIndexTest, SplitsGroupsAsTheWholeListSplitsThem) {
-  auto along = [](double x, double y, double z) {
-    PVec3 o;
-    o.Init(XVecteur3(x, y, z));
-    return o;
-  };
-  PVec3 eye;
-  eye.Init(XPoint3(-4000, -9000, 1700));
-  PVec3 const views[] = {along(-0.4, -0.8, 0.5), along(0.7, 0.1, 0.2), along(0, 0, 1), eye};
+  std::array<PVec3, 4> const views = SunsAndAnEye();
   std::mt19937 rng(7);
   auto in = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
   RandomWalls(in);
@@ -515,7 +513,7 @@ TEST_F(MaskIndexTest, SplitsGroupsAsTheWholeListSplitsThem) {
     walk(g, walk);
   };
   for (PVec3 const& obs : views) {
-    SCOPED_TRACE(testing::Message() << "view " << (&obs - views));
+    SCOPED_TRACE(testing::Message() << "view " << (&obs - views.data()));
     Masks(obs);
     EqListe const& list = *fPrm.GetMasque();
     EqIndex const index(list, fPrm);
