@@ -26,11 +26,25 @@ class CoupFacTemp : public CoupFac {
   int32_t fReste[kCapacite - kMinCoupure];
 };
 static_assert(sizeof(CoupFacTemp) == sizeof(CoupFacE4));
+
+// The one temporary of the merges. A merge calls no other merge and the engine runs on one
+// thread; on the stack its 32 kilobytes were probed page by page at every merge.
+CoupFacTemp& TempDeFusion() {
+  static CoupFacTemp tmp;
+  return tmp;
+}
 constexpr int32_t E = CoupSeg::kFin;
 // Crossing levels listed in one band at most.
 constexpr int32_t kMaxNiveaux = 100;
 
 bool EstEtat(int32_t x) { return x == zun::kVisible || x == zun::kHidden; }
+// The states a merge writes, as bits: 1 visible, 2 hidden, 4 any other value.
+constexpr int32_t kEtatVI = 1;
+constexpr int32_t kEtatCA = 2;
+constexpr int32_t kEtatAutre = 4;
+int32_t Etats(int32_t state) {
+  return state == zun::kVisible ? kEtatVI : state == zun::kHidden ? kEtatCA : kEtatAutre;
+}
 CodeVoir Autre(CodeVoir s) { return s == zun::kVisible ? zun::kHidden : zun::kVisible; }
 CodeVoir Cote(short side) { return side > 0 ? zun::kVisible : zun::kHidden; }
 
@@ -104,10 +118,13 @@ CodeVoir DecoupFac::VisibleGlobal() const {
   if (n == 4) return t[0];
   bool hidden = false;
   bool visible = false;
-  for (int32_t i = 0; i + 2 < n; i = Apres(t, i)) {
-    hidden = hidden || t[i] == zun::kHidden;
-    visible = visible || t[i] == zun::kVisible;
-    if (hidden && visible) return zun::kPartial;
+  // The step to the next triple without a branch: whether a triple closes its ribbon follows no
+  // pattern.
+  for (int32_t i = 0; i + 2 < n;) {
+    hidden |= t[i] == zun::kHidden;
+    visible |= t[i] == zun::kVisible;
+    if (hidden & visible) return zun::kPartial;
+    i += 3 + static_cast<int32_t>((t[i + 1] == E) & (t[i + 2] == E));
   }
   if (hidden) return zun::kHidden;
   return visible ? zun::kVisible : zun::kPartial;
@@ -303,6 +320,12 @@ void DecoupFac::TermineRuban(int32_t n) {
 }
 
 bool DecoupFac::FusionRuban(int32_t const* subA, int32_t const* subB, int32_t hi, CodeVoir d, bool concave) {
+  int32_t etats = 0;
+  return concave ? FusionRubanT<true>(subA, subB, hi, d, etats) : FusionRubanT<false>(subA, subB, hi, d, etats);
+}
+
+template <bool concave>
+bool DecoupFac::FusionRubanT(int32_t const* subA, int32_t const* subB, int32_t hi, CodeVoir d, int32_t& etats) {
   int32_t* t = Tab();
   int32_t n = fNb;
   int32_t const start = n;
@@ -381,6 +404,7 @@ bool DecoupFac::FusionRuban(int32_t const* subA, int32_t const* subB, int32_t hi
     t[n + 1] = a;
     t[n + 2] = b;
     n += 3;
+    etats |= Etats(state);
     if (done) break;
   }
   t[n] = hi;
@@ -402,16 +426,28 @@ class Rubans {
     int32_t start = 0;
     int32_t bottom = 0;
     int32_t i = 0;
+    // Whether a triple closes its ribbon follows no pattern a branch could learn: each triple
+    // writes the row a closing one would, and only a closing one moves on to the next row. A
+    // record of at most 8000 values has at most 2000 ribbons, below the table's last row.
+    int32_t nb = 0;
+    bool regulier = true;
     while (i + 3 < n) {
-      if (t[i + 1] == E && t[i + 2] == E) {
-        Pose(start, bottom, t[i + 3]);
-        bottom = t[i + 3];
-        i += 4;
-        start = i;
-      } else {
-        i += 3;
-      }
+      int32_t const closes = (t[i + 1] == E) & (t[i + 2] == E);
+      int32_t const limit = t[i + 3];
+      regulier &= (static_cast<uint32_t>(t[i + 1]) <= static_cast<uint32_t>(E)) &
+                  (static_cast<uint32_t>(t[i + 2]) <= static_cast<uint32_t>(E)) & EstEtat(t[i]);
+      fTable[nb][0] = start;
+      fTable[nb][1] = bottom;
+      fTable[nb][2] = limit;
+      nb += closes;
+      i += 3 + closes;
+      // Masks rather than conditions, which the compiler would make branches.
+      int32_t const mask = -closes;
+      bottom = (limit & mask) | (bottom & ~mask);
+      start = (i & mask) | (start & ~mask);
     }
+    fNb = std::min(nb, kMax - 1);
+    fRegulier = regulier;
     fTable[fNb][0] = start;
     fTable[fNb][1] = bottom;
     fTable[fNb][2] = E;
@@ -420,17 +456,28 @@ class Rubans {
   int32_t const* T() const { return fT; }
   int32_t N() const { return fN; }
   int32_t NbRubans() const { return fNb; }
+  // Every line of the triples within the square and every state visible or hidden: every cut of
+  // these ribbons then has its lines within the square, and a ribbon merged from two such ends at
+  // its first triple (E, E).
+  bool Regulier() const { return fRegulier; }
   // The ribbons reach the top: every band up to it lies in one of them.
   bool Complet() const { return fNb > 0 && fTable[fNb - 1][2] == E; }
-  // Passes the ribbons whose limit lies below v.
+  // Passes the ribbons whose limit lies below v, at most E. The row after the last ribbon, limit
+  // E, stops the walks below.
   void Avance(int32_t v) {
-    while (fCourant < fNb && fTable[fCourant][2] < v) ++fCourant;
+    while (fTable[fCourant][2] < v) ++fCourant;
   }
-  // The first ribbon from the cursor on whose limit is at least v (above v when strict): its
-  // start, bottom and limit; false, with the place where the walk stops and limit E, without one.
-  bool Cherche(int32_t v, bool strict, int32_t& start, int32_t& bottom, int32_t& limit) const {
+  // The first ribbon from the cursor on whose limit is at least v (above v, below E, when
+  // strict): its start, bottom and limit; false, with the place where the walk stops and limit E,
+  // without one.
+  template <bool Strict>
+  bool Cherche(int32_t v, int32_t& start, int32_t& bottom, int32_t& limit) const {
     int32_t r = fCourant;
-    while (r < fNb && (strict ? fTable[r][2] <= v : fTable[r][2] < v)) ++r;
+    if constexpr (Strict) {
+      while (fTable[r][2] <= v) ++r;
+    } else {
+      while (r < fNb && fTable[r][2] < v) ++r;
+    }
     start = fTable[r][0];
     bottom = fTable[r][1];
     limit = fTable[r][2];
@@ -438,19 +485,12 @@ class Rubans {
   }
 
  private:
-  void Pose(int32_t start, int32_t bottom, int32_t limit) {
-    if (fNb + 1 >= kMax) return;
-    fTable[fNb][0] = start;
-    fTable[fNb][1] = bottom;
-    fTable[fNb][2] = limit;
-    ++fNb;
-  }
-
   int32_t const* fT;
   int32_t fN;
   int32_t (*fTable)[3];
   int32_t fNb = 0;
   int32_t fCourant = 0;
+  bool fRegulier = false;
 };
 
 // Whether the cut ribbon u is one sub-facet across, (s, E, E), and every line of the cut ribbon
@@ -467,7 +507,7 @@ bool SansCroisement(int32_t const* u, int32_t const* other) {
 }  // namespace
 
 template <bool Concave>
-void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
+CodeVoir DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
   static int32_t subA[8000];
   static int32_t subB[8000];
   fNb = 0;
@@ -477,6 +517,19 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
   static int32_t tableB[Rubans::kMax][3];
   Rubans ca(a.Tab(), a.GetNbCoupure(), tableA);
   Rubans cb(b.Tab(), b.GetNbCoupure(), tableB);
+  // From regular records the ribbons written here are the ones a walk of the result finds: what
+  // the simplification and the overall answer would find is known as they are written. The
+  // states written, and whether two neighbouring ribbons written have as many values, which a
+  // join of ribbons needs.
+  bool const regulier = ca.Regulier() && cb.Regulier();
+  int32_t etats = 0;
+  int32_t longueur = -1;
+  bool joignables = false;
+  auto const ecrit = [&](int32_t debut) {
+    int32_t const l = fNb - debut;
+    joignables = joignables || l == longueur;
+    longueur = l;
+  };
   while (lo < E) {
     ca.Avance(lo);
     cb.Avance(lo);
@@ -484,8 +537,8 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
     // is also the first whose limit reaches the band's top.
     int32_t startA = 0, bottomA = 0, limitA = E;
     int32_t startB = 0, bottomB = 0, limitB = E;
-    bool const foundA = ca.Cherche(lo, true, startA, bottomA, limitA);
-    bool const foundB = cb.Cherche(lo, true, startB, bottomB, limitB);
+    bool const foundA = ca.Cherche<true>(lo, startA, bottomA, limitA);
+    bool const foundB = cb.Cherche<true>(lo, startB, bottomB, limitB);
     int32_t const hi = std::min(limitA, limitB);
     if (hi == lo + 1) {
       if (fNb > 0) Tab()[fNb - 1] = hi;
@@ -513,6 +566,8 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
         t[fNb + 2] = E;
         t[fNb + 3] = top;
         fNb += 4;
+        etats |= Etats(d);
+        ecrit(fNb - 4);
         if (top == E) break;
         lo = top;
         continue;
@@ -535,14 +590,18 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
     // A ribbon of one sub-facet crosses no line of the other: the band is merged in one walk,
     // without the crossing levels, which would list none.
     if (SansCroisement(rA, rB) || SansCroisement(rB, rA)) {
-      if (!FusionRuban(rA, rB, hi, d, Concave)) return;
+      int32_t const debut = fNb;
+      if (!FusionRubanT<Concave>(rA, rB, hi, d, etats)) return zun::kUndecided;
+      ecrit(debut);
       if (IsFinCoherent()) break;
       lo = hi;
       continue;
     }
     int32_t const k = GetListeSousRuban(rA, rB, lo, hi, levels);
     if (k <= 2) {
-      if (!FusionRuban(rA, rB, hi, d, Concave)) return;
+      int32_t const debut = fNb;
+      if (!FusionRubanT<Concave>(rA, rB, hi, d, etats)) return zun::kUndecided;
+      ecrit(debut);
     } else {
       for (int32_t i = 0; i + 1 < k; ++i) {
         int32_t const top = i + 2 == k ? hi : static_cast<int32_t>(levels[i + 1]);
@@ -552,11 +611,13 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
         int32_t const v = static_cast<int32_t>(std::ceil(levels[i + 1]));
         int32_t sA = 0, bA = 0, lA = E;
         int32_t sB = 0, bB = 0, lB = E;
-        ca.Cherche(v, false, sA, bA, lA);
-        cb.Cherche(v, false, sB, bB, lB);
+        ca.Cherche<false>(v, sA, bA, lA);
+        cb.Cherche<false>(v, sB, bB, lB);
         SousRuban(ca.T(), ca.N(), sA, bA, lA, subA, levels[i], levels[i + 1]);
         SousRuban(cb.T(), cb.N(), sB, bB, lB, subB, levels[i], levels[i + 1]);
-        if (!FusionRuban(subA, subB, top, d, Concave)) return;
+        int32_t const debut = fNb;
+        if (!FusionRubanT<Concave>(subA, subB, top, d, etats)) return zun::kUndecided;
+        ecrit(debut);
         if (IsFinCoherent()) break;
       }
     }
@@ -568,8 +629,15 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
   if (!IsFinCoherent()) {
     TermineRuban(fNb);
     SimplifierM();
+    SimplifierR();
+    return zun::kUndecided;
   }
-  SimplifierR();
+  // No two neighbouring ribbons of as many values: nothing to join.
+  if (!regulier || joignables) SimplifierR();
+  if (!regulier || (etats & kEtatAutre) != 0) return zun::kUndecided;
+  // Joined ribbons have equal states: the states are those written.
+  if (etats == (kEtatVI | kEtatCA)) return zun::kPartial;
+  return etats == kEtatCA ? zun::kHidden : etats == kEtatVI ? zun::kVisible : zun::kUndecided;
 }
 
 void DecoupFac::Fusion(DecoupFac const& a, DecoupFac const& b, CodeVoir d) { Fusionner<false>(a, b, d); }
@@ -1108,7 +1176,7 @@ void CoupFac::AjouterPA(CoupFac const& b, CodeVoir d) {
     Init(b);
     return;
   }
-  GereFusion(*this, b, d);
+  FusionnerIci(b, d);
 }
 
 CodeVoir CoupFac::AjouterPA(CoupFac const& b, CodeVoir d, CodeVoir ga, CodeVoir gb) {
@@ -1119,16 +1187,41 @@ CodeVoir CoupFac::AjouterPA(CoupFac const& b, CodeVoir d, CodeVoir ga, CodeVoir 
   if (gb != zun::kPartial) return ga;
   if (ga != zun::kPartial) {
     Init(b);
-  } else {
-    GereFusion(*this, b, d);
+    return VisibleGlobal();
   }
-  return VisibleGlobal();
+  return FusionnerIci(b, d);
 }
 
 void CoupFac::GereFusion(CoupFac const& a, CoupFac const& b, CodeVoir d) {
-  CoupFacTemp tmp;
+  if (&a == this) {
+    FusionnerIci(b, d);
+    return;
+  }
+  CoupFacTemp& tmp = TempDeFusion();
   tmp.Fusion(a, b, d);
   Placer(tmp);
+}
+
+CodeVoir CoupFac::FusionnerIci(CoupFac const& b, CodeVoir d) {
+  CoupFacTemp& tmp = TempDeFusion();
+  tmp.SetND();
+  tmp.fEtat = zun::kPartial;
+  CoupFac const& a = *this;
+  CodeVoir const global = tmp.fDecoup.Fusionner<false>(a.GetCoup()->fDecoup, b.GetCoup()->fDecoup, d);
+  DecoupFac const& r = tmp.fDecoup;
+  int32_t const n = r.GetNbCoupure();
+  // About a third of the merges of a walk give back the first record value for value: a record
+  // held in place then stays as it is rather than being written again. One held in a surplus
+  // slot is placed as before, which gives its slot back and takes one again.
+  if (fEtat == zun::kPartial && n == fDecoup.GetNbCoupure() && std::equal(r.Tab(), r.Tab() + n, fDecoup.Tab())) {
+    fIndice = 0;
+  } else {
+    bool const enPlace = n <= fDecoup.GetMax();
+    Placer(tmp);
+    // A result too long for this record went to a slot, or was cut down without one.
+    if (!enPlace) return VisibleGlobal();
+  }
+  return global != zun::kUndecided ? global : VisibleGlobal();
 }
 
 void CoupFac::Fusion(CoupFac const& a, CoupFac const& b, CodeVoir d) {
@@ -1154,7 +1247,8 @@ void CoupFac::AjouterConcave(CoupFac const& b) {
     Inverser();
     return;
   }
-  CoupFacTemp tmp;
+  CoupFacTemp& tmp = TempDeFusion();
+  tmp.SetND();
   tmp.fEtat = zun::kPartial;
   tmp.fDecoup.FusionConcave(GetCoup()->fDecoup, b.GetCoup()->fDecoup);
   Placer(tmp);
