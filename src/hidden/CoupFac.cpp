@@ -426,28 +426,20 @@ class Rubans {
     int32_t start = 0;
     int32_t bottom = 0;
     int32_t i = 0;
-    // Whether a triple closes its ribbon follows no pattern a branch could learn: each triple
-    // writes the row a closing one would, and only a closing one moves on to the next row. A
-    // record of at most 8000 values has at most 2000 ribbons, below the table's last row.
-    int32_t nb = 0;
-    bool regulier = true;
+    // The largest line value, negative ones counting as above any other.
+    uint32_t plusGrand = 0;
     while (i + 3 < n) {
-      int32_t const closes = (t[i + 1] == E) & (t[i + 2] == E);
-      int32_t const limit = t[i + 3];
-      regulier &= (static_cast<uint32_t>(t[i + 1]) <= static_cast<uint32_t>(E)) &
-                  (static_cast<uint32_t>(t[i + 2]) <= static_cast<uint32_t>(E)) & EstEtat(t[i]);
-      fTable[nb][0] = start;
-      fTable[nb][1] = bottom;
-      fTable[nb][2] = limit;
-      nb += closes;
-      i += 3 + closes;
-      // Masks rather than conditions, which the compiler would make branches.
-      int32_t const mask = -closes;
-      bottom = (limit & mask) | (bottom & ~mask);
-      start = (i & mask) | (start & ~mask);
+      plusGrand = std::max(plusGrand, std::max(static_cast<uint32_t>(t[i + 1]), static_cast<uint32_t>(t[i + 2])));
+      if (t[i + 1] == E && t[i + 2] == E) {
+        Pose(start, bottom, t[i + 3]);
+        bottom = t[i + 3];
+        i += 4;
+        start = i;
+      } else {
+        i += 3;
+      }
     }
-    fNb = std::min(nb, kMax - 1);
-    fRegulier = regulier;
+    fRegulier = plusGrand <= static_cast<uint32_t>(E);
     fTable[fNb][0] = start;
     fTable[fNb][1] = bottom;
     fTable[fNb][2] = E;
@@ -456,9 +448,8 @@ class Rubans {
   int32_t const* T() const { return fT; }
   int32_t N() const { return fN; }
   int32_t NbRubans() const { return fNb; }
-  // Every line of the triples within the square and every state visible or hidden: every cut of
-  // these ribbons then has its lines within the square, and a ribbon merged from two such ends at
-  // its first triple (E, E).
+  // Every line of the triples within the square: every cut of these ribbons then has its lines
+  // within the square, and a ribbon merged from two such ends at its first triple (E, E).
   bool Regulier() const { return fRegulier; }
   // The ribbons reach the top: every band up to it lies in one of them.
   bool Complet() const { return fNb > 0 && fTable[fNb - 1][2] == E; }
@@ -488,6 +479,14 @@ class Rubans {
   int32_t const* fT;
   int32_t fN;
   int32_t (*fTable)[3];
+  void Pose(int32_t start, int32_t bottom, int32_t limit) {
+    if (fNb + 1 >= kMax) return;
+    fTable[fNb][0] = start;
+    fTable[fNb][1] = bottom;
+    fTable[fNb][2] = limit;
+    ++fNb;
+  }
+
   int32_t fNb = 0;
   int32_t fCourant = 0;
   bool fRegulier = false;
