@@ -496,7 +496,7 @@ class Rubans {
 // other lies within the square: then no line of other crosses u's, and the merge of the two lists
 // no crossing level.
 bool SansCroisement(int32_t const* u, int32_t const* other) {
-  if (u[1] != E || u[2] != E) return false;
+  if ((u[1] != E) | (u[2] != E)) return false;
   for (int32_t i = 0;; i += 3) {
     if (other[i + 1] > E || other[i + 2] > E) return false;
     if (other[i + 1] == E && other[i + 2] == E) return true;
@@ -547,8 +547,10 @@ CodeVoir DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d
     if (!Concave && foundA && foundB && fNb + 3 < fMax - 7) {
       // A ribbon of one state across gives the merge that state wherever it is the winning one:
       // the band becomes one sub-facet of it, as the merge of its sub-ribbons would leave it.
-      bool const wholeA = ca.T()[startA + 1] == E && ca.T()[startA + 2] == E && ca.T()[startA] == d;
-      bool const wholeB = cb.T()[startB + 1] == E && cb.T()[startB + 2] == E && cb.T()[startB] == d;
+      // Every value of both first triples is read: a condition that stops at the first test
+      // that fails is a branch per test, and these follow no pattern.
+      bool const wholeA = (ca.T()[startA + 1] == E) & (ca.T()[startA + 2] == E) & (ca.T()[startA] == d);
+      bool const wholeB = (cb.T()[startB + 1] == E) & (cb.T()[startB + 2] == E) & (cb.T()[startB] == d);
       if (wholeA || wholeB) {
         // The bands above, up to that ribbon's limit, would each become the same sub-facet and
         // the ribbons be joined again at the end: the band runs there at once. Only where every
@@ -576,12 +578,12 @@ CodeVoir DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d
     // own bottom and limit it is itself.
     int32_t const* rA = subA;
     int32_t const* rB = subB;
-    if (foundA && bottomA == lo && limitA == hi) {
+    if (foundA & (bottomA == lo) & (limitA == hi)) {
       rA = ca.T() + startA;
     } else {
       SousRuban(ca.T(), ca.N(), startA, bottomA, limitA, subA, lo, hi);
     }
-    if (foundB && bottomB == lo && limitB == hi) {
+    if (foundB & (bottomB == lo) & (limitB == hi)) {
       rB = cb.T() + startB;
     } else {
       SousRuban(cb.T(), cb.N(), startB, bottomB, limitB, subB, lo, hi);
