@@ -348,7 +348,10 @@ bool DecoupFac::FusionRubanT(int32_t const* subA, int32_t const* subB, int32_t h
     } else {
       state = sA == d ? d : sB;
     }
-    if (n > start && t[n - 3] == state) n -= 3;
+    // The triple before joins this one when of its state, without a branch: at the ribbon's
+    // start the place about to be written stands in for it, and nothing joins.
+    bool const suite = n > start;
+    n -= 3 * static_cast<int32_t>(suite & (t[suite ? n - 3 : n] == state));
     int32_t const aA = subA[ia + 1];
     int32_t const bA = subA[ia + 2];
     int32_t const aB = subB[ib + 1];
