@@ -456,22 +456,23 @@ class Rubans {
   bool Regulier() const { return fRegulier; }
   // The ribbons reach the top: every band up to it lies in one of them.
   bool Complet() const { return fNb > 0 && fTable[fNb - 1][2] == E; }
-  // Passes the ribbons whose limit lies below v, at most E. The row after the last ribbon, limit
-  // E, stops the walks below.
-  void Avance(int32_t v) {
-    while (fTable[fCourant][2] < v) ++fCourant;
-  }
-  // The first ribbon from the cursor on whose limit is at least v (above v, below E, when
-  // strict): its start, bottom and limit; false, with the place where the walk stops and limit E,
+  // Passes the ribbons whose limit lies at or below v, below E: the cursor stops at the first
+  // from it whose limit lies above v, stopped at the latest by the row after the last ribbon,
+  // limit E. Its start, bottom and limit; false, with the place where the walk stops and limit E,
   // without one.
-  template <bool Strict>
+  bool Passe(int32_t v, int32_t& start, int32_t& bottom, int32_t& limit) {
+    while (fTable[fCourant][2] <= v) ++fCourant;
+    start = fTable[fCourant][0];
+    bottom = fTable[fCourant][1];
+    limit = fTable[fCourant][2];
+    return fCourant < fNb;
+  }
+  // The first ribbon from the cursor on whose limit is at least v: its start, bottom and limit;
+  // false, with the place where the walk stops and limit E, without one. The ribbons passed lie
+  // at or below the bottom of the band being merged, and v above it.
   bool Cherche(int32_t v, int32_t& start, int32_t& bottom, int32_t& limit) const {
     int32_t r = fCourant;
-    if constexpr (Strict) {
-      while (fTable[r][2] <= v) ++r;
-    } else {
-      while (r < fNb && fTable[r][2] < v) ++r;
-    }
+    while (r < fNb && fTable[r][2] < v) ++r;
     start = fTable[r][0];
     bottom = fTable[r][1];
     limit = fTable[r][2];
@@ -533,14 +534,12 @@ CodeVoir DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d
     longueur = l;
   };
   while (lo < E) {
-    ca.Avance(lo);
-    cb.Avance(lo);
     // The ribbon of each record that holds the band: the first whose limit lies above lo, which
     // is also the first whose limit reaches the band's top.
     int32_t startA = 0, bottomA = 0, limitA = E;
     int32_t startB = 0, bottomB = 0, limitB = E;
-    bool const foundA = ca.Cherche<true>(lo, startA, bottomA, limitA);
-    bool const foundB = cb.Cherche<true>(lo, startB, bottomB, limitB);
+    bool const foundA = ca.Passe(lo, startA, bottomA, limitA);
+    bool const foundB = cb.Passe(lo, startB, bottomB, limitB);
     int32_t const hi = std::min(limitA, limitB);
     if (hi == lo + 1) {
       if (fNb > 0) Tab()[fNb - 1] = hi;
@@ -612,11 +611,13 @@ CodeVoir DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d
         int32_t const previous = fNb > 0 ? Tab()[fNb - 1] : 0;
         // A slice thinner than a unit adds no ribbon of its own.
         if (top <= previous && top != hi) continue;
+        // The sort keeps no level past the first that rounds to lo: v lies above lo, where the
+        // ribbons the cursor passed cannot reach.
         int32_t const v = static_cast<int32_t>(std::ceil(levels[i + 1]));
         int32_t sA = 0, bA = 0, lA = E;
         int32_t sB = 0, bB = 0, lB = E;
-        ca.Cherche<false>(v, sA, bA, lA);
-        cb.Cherche<false>(v, sB, bB, lB);
+        ca.Cherche(v, sA, bA, lA);
+        cb.Cherche(v, sB, bB, lB);
         SousRuban(ca.T(), ca.N(), sA, bA, lA, subA, levels[i], levels[i + 1]);
         SousRuban(cb.T(), cb.N(), sB, bB, lB, subB, levels[i], levels[i + 1]);
         int32_t const debut = fNb;
