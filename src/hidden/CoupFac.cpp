@@ -1220,6 +1220,12 @@ CodeVoir CoupFac::FusionnerIci(CoupFac const& b, CodeVoir d) {
   // slot is placed as before, which gives its slot back and takes one again.
   if (fEtat == zun::kPartial && n == fDecoup.GetNbCoupure() && std::equal(r.Tab(), r.Tab() + n, fDecoup.Tab())) {
     fIndice = 0;
+  } else if (fEtat == zun::kPartial && n <= fDecoup.GetMax()) {
+    // What placing it does to a record held in place that has room for it, without the steps a
+    // copy from any record takes.
+    fIndice = 0;
+    std::copy(r.Tab(), r.Tab() + n, fDecoup.Tab());
+    fDecoup.fNb = n;
   } else {
     bool const enPlace = n <= fDecoup.GetMax();
     Placer(tmp);
