@@ -415,6 +415,46 @@ bool DecoupFac::FusionRubanT(int32_t const* subA, int32_t const* subB, int32_t h
   return true;
 }
 
+// One sub-facet across, (s, E, E), merged with a cut ribbon whose lines lie within the square:
+// no line of the ribbon meets the sub-facet's right edge before its own last one, so the merge
+// is the ribbon's triples, each with the state the rule gives, as FusionRuban writes them,
+// without its comparison of the lines.
+template <bool concave, bool uniqueA>
+bool DecoupFac::RecopieRuban(int32_t const* r, CodeVoir s, int32_t hi, CodeVoir d, int32_t& etats) {
+  int32_t* t = Tab();
+  int32_t n = fNb;
+  int32_t const start = n;
+  for (int32_t i = 0;; i += 3) {
+    if (n >= fMax - 7) {
+      gBilanPers.SetBug(concave ? 0 : 240, __LINE__, zun::SourceName(__FILE__), kDecoup);
+      fNb = n;
+      TermineRuban(n);
+      return false;
+    }
+    CodeVoir const sA = uniqueA ? s : r[i];
+    CodeVoir const sB = uniqueA ? r[i] : s;
+    CodeVoir state;
+    if (concave) {
+      state = sB == zun::kVisible ? (sA == zun::kVisible ? zun::kHidden : zun::kVisible) : sA;
+    } else {
+      state = sA == d ? d : sB;
+    }
+    bool const suite = n > start;
+    n -= 3 * static_cast<int32_t>(suite & (t[suite ? n - 3 : n] == state));
+    int32_t const a = r[i + 1];
+    int32_t const b = r[i + 2];
+    t[n] = state;
+    t[n + 1] = a;
+    t[n + 2] = b;
+    n += 3;
+    etats |= Etats(state);
+    if ((a == E) & (b == E)) break;
+  }
+  t[n] = hi;
+  fNb = n + 1;
+  return true;
+}
+
 namespace {
 
 // The ribbons of one record of a merge, bottom to top: where each starts, its bottom and its limit,
@@ -592,9 +632,12 @@ CodeVoir DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d
     }
     // A ribbon of one sub-facet crosses no line of the other: the band is merged in one walk,
     // without the crossing levels, which would list none.
-    if (SansCroisement(rA, rB) || SansCroisement(rB, rA)) {
+    bool const uniqueA = SansCroisement(rA, rB);
+    if (uniqueA || SansCroisement(rB, rA)) {
       int32_t const debut = fNb;
-      if (!FusionRubanT<Concave>(rA, rB, hi, d, etats)) return zun::kUndecided;
+      bool const ecrit1 = uniqueA ? RecopieRuban<Concave, true>(rB, rA[0], hi, d, etats)
+                                  : RecopieRuban<Concave, false>(rA, rB[0], hi, d, etats);
+      if (!ecrit1) return zun::kUndecided;
       ecrit(debut);
       if (IsFinCoherent()) break;
       lo = hi;

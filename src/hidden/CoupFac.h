@@ -104,6 +104,10 @@ class DecoupFac {
   // FusionRuban, the states written added to etats as bits.
   template <bool Concave>
   bool FusionRubanT(int32_t const* subA, int32_t const* subB, int32_t hi, CodeVoir d, int32_t& etats);
+  // The same when one side is one sub-facet of state s (the first record's when UniqueA) and the
+  // other, r, has its lines within the square.
+  template <bool Concave, bool UniqueA>
+  bool RecopieRuban(int32_t const* r, CodeVoir s, int32_t hi, CodeVoir d, int32_t& etats);
 
   int32_t fMax = kMinCoupure;
   mutable int32_t fNb = 0;
