@@ -26,11 +26,25 @@ class CoupFacTemp : public CoupFac {
   int32_t fReste[kCapacite - kMinCoupure];
 };
 static_assert(sizeof(CoupFacTemp) == sizeof(CoupFacE4));
+
+// The one temporary of the merges. A merge calls no other merge and the engine runs on one
+// thread; on the stack its 32 kilobytes were probed page by page at every merge.
+CoupFacTemp& TempDeFusion() {
+  static CoupFacTemp tmp;
+  return tmp;
+}
 constexpr int32_t E = CoupSeg::kFin;
 // Crossing levels listed in one band at most.
 constexpr int32_t kMaxNiveaux = 100;
 
 bool EstEtat(int32_t x) { return x == zun::kVisible || x == zun::kHidden; }
+// The states a merge writes, as bits: 1 visible, 2 hidden, 4 any other value.
+constexpr int32_t kEtatVI = 1;
+constexpr int32_t kEtatCA = 2;
+constexpr int32_t kEtatAutre = 4;
+int32_t Etats(int32_t state) {
+  return state == zun::kVisible ? kEtatVI : state == zun::kHidden ? kEtatCA : kEtatAutre;
+}
 CodeVoir Autre(CodeVoir s) { return s == zun::kVisible ? zun::kHidden : zun::kVisible; }
 CodeVoir Cote(short side) { return side > 0 ? zun::kVisible : zun::kHidden; }
 
@@ -104,10 +118,13 @@ CodeVoir DecoupFac::VisibleGlobal() const {
   if (n == 4) return t[0];
   bool hidden = false;
   bool visible = false;
-  for (int32_t i = 0; i + 2 < n; i = Apres(t, i)) {
-    hidden = hidden || t[i] == zun::kHidden;
-    visible = visible || t[i] == zun::kVisible;
-    if (hidden && visible) return zun::kPartial;
+  // The step to the next triple without a branch: whether a triple closes its ribbon follows no
+  // pattern.
+  for (int32_t i = 0; i + 2 < n;) {
+    hidden |= t[i] == zun::kHidden;
+    visible |= t[i] == zun::kVisible;
+    if (hidden & visible) return zun::kPartial;
+    i += 3 + static_cast<int32_t>((t[i + 1] == E) & (t[i + 2] == E));
   }
   if (hidden) return zun::kHidden;
   return visible ? zun::kVisible : zun::kPartial;
@@ -303,6 +320,12 @@ void DecoupFac::TermineRuban(int32_t n) {
 }
 
 bool DecoupFac::FusionRuban(int32_t const* subA, int32_t const* subB, int32_t hi, CodeVoir d, bool concave) {
+  int32_t etats = 0;
+  return concave ? FusionRubanT<true>(subA, subB, hi, d, etats) : FusionRubanT<false>(subA, subB, hi, d, etats);
+}
+
+template <bool concave>
+bool DecoupFac::FusionRubanT(int32_t const* subA, int32_t const* subB, int32_t hi, CodeVoir d, int32_t& etats) {
   int32_t* t = Tab();
   int32_t n = fNb;
   int32_t const start = n;
@@ -325,7 +348,10 @@ bool DecoupFac::FusionRuban(int32_t const* subA, int32_t const* subB, int32_t hi
     } else {
       state = sA == d ? d : sB;
     }
-    if (n > start && t[n - 3] == state) n -= 3;
+    // The triple before joins this one when of its state, without a branch: at the ribbon's
+    // start the place about to be written stands in for it, and nothing joins.
+    bool const suite = n > start;
+    n -= 3 * static_cast<int32_t>(suite & (t[suite ? n - 3 : n] == state));
     int32_t const aA = subA[ia + 1];
     int32_t const bA = subA[ia + 2];
     int32_t const aB = subB[ib + 1];
@@ -381,7 +407,48 @@ bool DecoupFac::FusionRuban(int32_t const* subA, int32_t const* subB, int32_t hi
     t[n + 1] = a;
     t[n + 2] = b;
     n += 3;
+    etats |= Etats(state);
     if (done) break;
+  }
+  t[n] = hi;
+  fNb = n + 1;
+  return true;
+}
+
+// One sub-facet across, (s, E, E), merged with a cut ribbon whose lines lie within the square:
+// no line of the ribbon meets the sub-facet's right edge before its own last one, so the merge
+// is the ribbon's triples, each with the state the rule gives, as FusionRuban writes them,
+// without its comparison of the lines.
+template <bool concave, bool uniqueA>
+bool DecoupFac::RecopieRuban(int32_t const* r, CodeVoir s, int32_t hi, CodeVoir d, int32_t& etats) {
+  int32_t* t = Tab();
+  int32_t n = fNb;
+  int32_t const start = n;
+  for (int32_t i = 0;; i += 3) {
+    if (n >= fMax - 7) {
+      gBilanPers.SetBug(concave ? 0 : 240, __LINE__, zun::SourceName(__FILE__), kDecoup);
+      fNb = n;
+      TermineRuban(n);
+      return false;
+    }
+    CodeVoir const sA = uniqueA ? s : r[i];
+    CodeVoir const sB = uniqueA ? r[i] : s;
+    CodeVoir state;
+    if (concave) {
+      state = sB == zun::kVisible ? (sA == zun::kVisible ? zun::kHidden : zun::kVisible) : sA;
+    } else {
+      state = sA == d ? d : sB;
+    }
+    bool const suite = n > start;
+    n -= 3 * static_cast<int32_t>(suite & (t[suite ? n - 3 : n] == state));
+    int32_t const a = r[i + 1];
+    int32_t const b = r[i + 2];
+    t[n] = state;
+    t[n + 1] = a;
+    t[n + 2] = b;
+    n += 3;
+    etats |= Etats(state);
+    if ((a == E) & (b == E)) break;
   }
   t[n] = hi;
   fNb = n + 1;
@@ -402,7 +469,10 @@ class Rubans {
     int32_t start = 0;
     int32_t bottom = 0;
     int32_t i = 0;
+    // The largest line value, negative ones counting as above any other.
+    uint32_t plusGrand = 0;
     while (i + 3 < n) {
+      plusGrand = std::max(plusGrand, std::max(static_cast<uint32_t>(t[i + 1]), static_cast<uint32_t>(t[i + 2])));
       if (t[i + 1] == E && t[i + 2] == E) {
         Pose(start, bottom, t[i + 3]);
         bottom = t[i + 3];
@@ -412,6 +482,7 @@ class Rubans {
         i += 3;
       }
     }
+    fRegulier = plusGrand <= static_cast<uint32_t>(E);
     fTable[fNb][0] = start;
     fTable[fNb][1] = bottom;
     fTable[fNb][2] = E;
@@ -420,17 +491,28 @@ class Rubans {
   int32_t const* T() const { return fT; }
   int32_t N() const { return fN; }
   int32_t NbRubans() const { return fNb; }
+  // Every line of the triples within the square: every cut of these ribbons then has its lines
+  // within the square, and a ribbon merged from two such ends at its first triple (E, E).
+  bool Regulier() const { return fRegulier; }
   // The ribbons reach the top: every band up to it lies in one of them.
   bool Complet() const { return fNb > 0 && fTable[fNb - 1][2] == E; }
-  // Passes the ribbons whose limit lies below v.
-  void Avance(int32_t v) {
-    while (fCourant < fNb && fTable[fCourant][2] < v) ++fCourant;
+  // Passes the ribbons whose limit lies at or below v, below E: the cursor stops at the first
+  // from it whose limit lies above v, stopped at the latest by the row after the last ribbon,
+  // limit E. Its start, bottom and limit; false, with the place where the walk stops and limit E,
+  // without one.
+  bool Passe(int32_t v, int32_t& start, int32_t& bottom, int32_t& limit) {
+    while (fTable[fCourant][2] <= v) ++fCourant;
+    start = fTable[fCourant][0];
+    bottom = fTable[fCourant][1];
+    limit = fTable[fCourant][2];
+    return fCourant < fNb;
   }
-  // The first ribbon from the cursor on whose limit is at least v (above v when strict): its
-  // start, bottom and limit; false, with the place where the walk stops and limit E, without one.
-  bool Cherche(int32_t v, bool strict, int32_t& start, int32_t& bottom, int32_t& limit) const {
+  // The first ribbon from the cursor on whose limit is at least v: its start, bottom and limit;
+  // false, with the place where the walk stops and limit E, without one. The ribbons passed lie
+  // at or below the bottom of the band being merged, and v above it.
+  bool Cherche(int32_t v, int32_t& start, int32_t& bottom, int32_t& limit) const {
     int32_t r = fCourant;
-    while (r < fNb && (strict ? fTable[r][2] <= v : fTable[r][2] < v)) ++r;
+    while (r < fNb && fTable[r][2] < v) ++r;
     start = fTable[r][0];
     bottom = fTable[r][1];
     limit = fTable[r][2];
@@ -438,6 +520,9 @@ class Rubans {
   }
 
  private:
+  int32_t const* fT;
+  int32_t fN;
+  int32_t (*fTable)[3];
   void Pose(int32_t start, int32_t bottom, int32_t limit) {
     if (fNb + 1 >= kMax) return;
     fTable[fNb][0] = start;
@@ -446,18 +531,16 @@ class Rubans {
     ++fNb;
   }
 
-  int32_t const* fT;
-  int32_t fN;
-  int32_t (*fTable)[3];
   int32_t fNb = 0;
   int32_t fCourant = 0;
+  bool fRegulier = false;
 };
 
 // Whether the cut ribbon u is one sub-facet across, (s, E, E), and every line of the cut ribbon
 // other lies within the square: then no line of other crosses u's, and the merge of the two lists
 // no crossing level.
 bool SansCroisement(int32_t const* u, int32_t const* other) {
-  if (u[1] != E || u[2] != E) return false;
+  if ((u[1] != E) | (u[2] != E)) return false;
   for (int32_t i = 0;; i += 3) {
     if (other[i + 1] > E || other[i + 2] > E) return false;
     if (other[i + 1] == E && other[i + 2] == E) return true;
@@ -467,7 +550,7 @@ bool SansCroisement(int32_t const* u, int32_t const* other) {
 }  // namespace
 
 template <bool Concave>
-void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
+CodeVoir DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
   static int32_t subA[8000];
   static int32_t subB[8000];
   fNb = 0;
@@ -477,15 +560,26 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
   static int32_t tableB[Rubans::kMax][3];
   Rubans ca(a.Tab(), a.GetNbCoupure(), tableA);
   Rubans cb(b.Tab(), b.GetNbCoupure(), tableB);
+  // From regular records the ribbons written here are the ones a walk of the result finds: what
+  // the simplification and the overall answer would find is known as they are written. The
+  // states written, and whether two neighbouring ribbons written have as many values, which a
+  // join of ribbons needs.
+  bool const regulier = ca.Regulier() && cb.Regulier();
+  int32_t etats = 0;
+  int32_t longueur = -1;
+  bool joignables = false;
+  auto const ecrit = [&](int32_t debut) {
+    int32_t const l = fNb - debut;
+    joignables = joignables || l == longueur;
+    longueur = l;
+  };
   while (lo < E) {
-    ca.Avance(lo);
-    cb.Avance(lo);
     // The ribbon of each record that holds the band: the first whose limit lies above lo, which
     // is also the first whose limit reaches the band's top.
     int32_t startA = 0, bottomA = 0, limitA = E;
     int32_t startB = 0, bottomB = 0, limitB = E;
-    bool const foundA = ca.Cherche(lo, true, startA, bottomA, limitA);
-    bool const foundB = cb.Cherche(lo, true, startB, bottomB, limitB);
+    bool const foundA = ca.Passe(lo, startA, bottomA, limitA);
+    bool const foundB = cb.Passe(lo, startB, bottomB, limitB);
     int32_t const hi = std::min(limitA, limitB);
     if (hi == lo + 1) {
       if (fNb > 0) Tab()[fNb - 1] = hi;
@@ -495,8 +589,10 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
     if (!Concave && foundA && foundB && fNb + 3 < fMax - 7) {
       // A ribbon of one state across gives the merge that state wherever it is the winning one:
       // the band becomes one sub-facet of it, as the merge of its sub-ribbons would leave it.
-      bool const wholeA = ca.T()[startA + 1] == E && ca.T()[startA + 2] == E && ca.T()[startA] == d;
-      bool const wholeB = cb.T()[startB + 1] == E && cb.T()[startB + 2] == E && cb.T()[startB] == d;
+      // Every value of both first triples is read: a condition that stops at the first test
+      // that fails is a branch per test, and these follow no pattern.
+      bool const wholeA = (ca.T()[startA + 1] == E) & (ca.T()[startA + 2] == E) & (ca.T()[startA] == d);
+      bool const wholeB = (cb.T()[startB + 1] == E) & (cb.T()[startB + 2] == E) & (cb.T()[startB] == d);
       if (wholeA || wholeB) {
         // The bands above, up to that ribbon's limit, would each become the same sub-facet and
         // the ribbons be joined again at the end: the band runs there at once. Only where every
@@ -513,6 +609,8 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
         t[fNb + 2] = E;
         t[fNb + 3] = top;
         fNb += 4;
+        etats |= Etats(d);
+        ecrit(fNb - 4);
         if (top == E) break;
         lo = top;
         continue;
@@ -522,41 +620,52 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
     // own bottom and limit it is itself.
     int32_t const* rA = subA;
     int32_t const* rB = subB;
-    if (foundA && bottomA == lo && limitA == hi) {
+    if (foundA & (bottomA == lo) & (limitA == hi)) {
       rA = ca.T() + startA;
     } else {
       SousRuban(ca.T(), ca.N(), startA, bottomA, limitA, subA, lo, hi);
     }
-    if (foundB && bottomB == lo && limitB == hi) {
+    if (foundB & (bottomB == lo) & (limitB == hi)) {
       rB = cb.T() + startB;
     } else {
       SousRuban(cb.T(), cb.N(), startB, bottomB, limitB, subB, lo, hi);
     }
     // A ribbon of one sub-facet crosses no line of the other: the band is merged in one walk,
     // without the crossing levels, which would list none.
-    if (SansCroisement(rA, rB) || SansCroisement(rB, rA)) {
-      if (!FusionRuban(rA, rB, hi, d, Concave)) return;
+    bool const uniqueA = SansCroisement(rA, rB);
+    if (uniqueA || SansCroisement(rB, rA)) {
+      int32_t const debut = fNb;
+      bool const ecrit1 = uniqueA ? RecopieRuban<Concave, true>(rB, rA[0], hi, d, etats)
+                                  : RecopieRuban<Concave, false>(rA, rB[0], hi, d, etats);
+      if (!ecrit1) return zun::kUndecided;
+      ecrit(debut);
       if (IsFinCoherent()) break;
       lo = hi;
       continue;
     }
     int32_t const k = GetListeSousRuban(rA, rB, lo, hi, levels);
     if (k <= 2) {
-      if (!FusionRuban(rA, rB, hi, d, Concave)) return;
+      int32_t const debut = fNb;
+      if (!FusionRubanT<Concave>(rA, rB, hi, d, etats)) return zun::kUndecided;
+      ecrit(debut);
     } else {
       for (int32_t i = 0; i + 1 < k; ++i) {
         int32_t const top = i + 2 == k ? hi : static_cast<int32_t>(levels[i + 1]);
         int32_t const previous = fNb > 0 ? Tab()[fNb - 1] : 0;
         // A slice thinner than a unit adds no ribbon of its own.
         if (top <= previous && top != hi) continue;
+        // The sort keeps no level past the first that rounds to lo: v lies above lo, where the
+        // ribbons the cursor passed cannot reach.
         int32_t const v = static_cast<int32_t>(std::ceil(levels[i + 1]));
         int32_t sA = 0, bA = 0, lA = E;
         int32_t sB = 0, bB = 0, lB = E;
-        ca.Cherche(v, false, sA, bA, lA);
-        cb.Cherche(v, false, sB, bB, lB);
+        ca.Cherche(v, sA, bA, lA);
+        cb.Cherche(v, sB, bB, lB);
         SousRuban(ca.T(), ca.N(), sA, bA, lA, subA, levels[i], levels[i + 1]);
         SousRuban(cb.T(), cb.N(), sB, bB, lB, subB, levels[i], levels[i + 1]);
-        if (!FusionRuban(subA, subB, top, d, Concave)) return;
+        int32_t const debut = fNb;
+        if (!FusionRubanT<Concave>(subA, subB, top, d, etats)) return zun::kUndecided;
+        ecrit(debut);
         if (IsFinCoherent()) break;
       }
     }
@@ -568,8 +677,15 @@ void DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d) {
   if (!IsFinCoherent()) {
     TermineRuban(fNb);
     SimplifierM();
+    SimplifierR();
+    return zun::kUndecided;
   }
-  SimplifierR();
+  // No two neighbouring ribbons of as many values: nothing to join.
+  if (!regulier || joignables) SimplifierR();
+  if (!regulier || (etats & kEtatAutre) != 0) return zun::kUndecided;
+  // Joined ribbons have equal states: the states are those written.
+  if (etats == (kEtatVI | kEtatCA)) return zun::kPartial;
+  return etats == kEtatCA ? zun::kHidden : etats == kEtatVI ? zun::kVisible : zun::kUndecided;
 }
 
 void DecoupFac::Fusion(DecoupFac const& a, DecoupFac const& b, CodeVoir d) { Fusionner<false>(a, b, d); }
@@ -1117,7 +1233,7 @@ void CoupFac::AjouterPA(CoupFac const& b, CodeVoir d) {
     Init(b);
     return;
   }
-  GereFusion(*this, b, d);
+  FusionnerIci(b, d);
 }
 
 CodeVoir CoupFac::AjouterPA(CoupFac const& b, CodeVoir d, CodeVoir ga, CodeVoir gb) {
@@ -1128,16 +1244,47 @@ CodeVoir CoupFac::AjouterPA(CoupFac const& b, CodeVoir d, CodeVoir ga, CodeVoir 
   if (gb != zun::kPartial) return ga;
   if (ga != zun::kPartial) {
     Init(b);
-  } else {
-    GereFusion(*this, b, d);
+    return VisibleGlobal();
   }
-  return VisibleGlobal();
+  return FusionnerIci(b, d);
 }
 
 void CoupFac::GereFusion(CoupFac const& a, CoupFac const& b, CodeVoir d) {
-  CoupFacTemp tmp;
+  if (&a == this) {
+    FusionnerIci(b, d);
+    return;
+  }
+  CoupFacTemp& tmp = TempDeFusion();
   tmp.Fusion(a, b, d);
   Placer(tmp);
+}
+
+CodeVoir CoupFac::FusionnerIci(CoupFac const& b, CodeVoir d) {
+  CoupFacTemp& tmp = TempDeFusion();
+  tmp.SetND();
+  tmp.fEtat = zun::kPartial;
+  CoupFac const& a = *this;
+  CodeVoir const global = tmp.fDecoup.Fusionner<false>(a.GetCoup()->fDecoup, b.GetCoup()->fDecoup, d);
+  DecoupFac const& r = tmp.fDecoup;
+  int32_t const n = r.GetNbCoupure();
+  // About a third of the merges of a walk give back the first record value for value: a record
+  // held in place then stays as it is rather than being written again. One held in a surplus
+  // slot is placed as before, which gives its slot back and takes one again.
+  if (fEtat == zun::kPartial && n == fDecoup.GetNbCoupure() && std::equal(r.Tab(), r.Tab() + n, fDecoup.Tab())) {
+    fIndice = 0;
+  } else if (fEtat == zun::kPartial && n <= fDecoup.GetMax()) {
+    // What placing it does to a record held in place that has room for it, without the steps a
+    // copy from any record takes.
+    fIndice = 0;
+    std::copy(r.Tab(), r.Tab() + n, fDecoup.Tab());
+    fDecoup.fNb = n;
+  } else {
+    bool const enPlace = n <= fDecoup.GetMax();
+    Placer(tmp);
+    // A result too long for this record went to a slot, or was cut down without one.
+    if (!enPlace) return VisibleGlobal();
+  }
+  return global != zun::kUndecided ? global : VisibleGlobal();
 }
 
 void CoupFac::Fusion(CoupFac const& a, CoupFac const& b, CodeVoir d) {
@@ -1163,7 +1310,8 @@ void CoupFac::AjouterConcave(CoupFac const& b) {
     Inverser();
     return;
   }
-  CoupFacTemp tmp;
+  CoupFacTemp& tmp = TempDeFusion();
+  tmp.SetND();
   tmp.fEtat = zun::kPartial;
   tmp.fDecoup.FusionConcave(GetCoup()->fDecoup, b.GetCoup()->fDecoup);
   Placer(tmp);

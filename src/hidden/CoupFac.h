@@ -97,8 +97,17 @@ class DecoupFac {
   int32_t CalculNbCoupure() const;
   // The stretches of the border between the ribbons starting at lower and upper (-1: outside).
   int32_t SegH(int32_t lower, int32_t upper, int32_t (*out)[2], int32_t max) const;
+  // Answers the result's overall answer, as VisibleGlobal would give it, or '__ND' when the walk
+  // could not tell it.
   template <bool Concave>
-  void Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d);
+  CodeVoir Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d);
+  // FusionRuban, the states written added to etats as bits.
+  template <bool Concave>
+  bool FusionRubanT(int32_t const* subA, int32_t const* subB, int32_t hi, CodeVoir d, int32_t& etats);
+  // The same when one side is one sub-facet of state s (the first record's when UniqueA) and the
+  // other, r, has its lines within the square.
+  template <bool Concave, bool UniqueA>
+  bool RecopieRuban(int32_t const* r, CodeVoir s, int32_t hi, CodeVoir d, int32_t& etats);
 
   int32_t fMax = kMinCoupure;
   mutable int32_t fNb = 0;
@@ -258,6 +267,9 @@ class CoupFac : public Coupure {
   void InitCoupTraversant(double const* d, short const* s);
   // Puts a merge result here.
   void Placer(CoupFac const& tmp);
+  // This record becomes the merge of itself and b: its overall answer after it, as
+  // VisibleGlobal gives it.
+  CodeVoir FusionnerIci(CoupFac const& b, CodeVoir d);
   // Gives the surplus slot back.
   void RendSlot();
   // VisibleGlobal of a record neither wholly visible nor wholly hidden.
