@@ -38,6 +38,21 @@ constexpr int32_t E = CoupSeg::kFin;
 constexpr int32_t kMaxNiveaux = 100;
 
 bool EstEtat(int32_t x) { return x == zun::kVisible || x == zun::kHidden; }
+
+// The state a merge gives where a's sub-facet is sA and b's is sB: d wins, or, concave, visible
+// where exactly one of them is.
+CodeVoir EtatFusionne(CodeVoir sA, CodeVoir sB, CodeVoir d, bool concave) {
+  if (concave) return sB == zun::kVisible ? (sA == zun::kVisible ? zun::kHidden : zun::kVisible) : sA;
+  return sA == d ? d : sB;
+}
+
+// Where the next triple of a ribbon started at `start` goes, n or the place of the triple before
+// when that one is of the same state and so takes it in. Without a branch: at the ribbon's start
+// the place about to be written stands in for the one before, and nothing joins.
+int32_t PlaceDuTriplet(int32_t const* t, int32_t n, int32_t start, CodeVoir state) {
+  bool const suite = n > start;
+  return n - 3 * static_cast<int32_t>(suite & (t[suite ? n - 3 : n] == state));
+}
 // The states a merge writes, as bits: 1 visible, 2 hidden, 4 any other value.
 constexpr int32_t kEtatVI = 1;
 constexpr int32_t kEtatCA = 2;
@@ -340,18 +355,8 @@ bool DecoupFac::FusionRubanT(int32_t const* subA, int32_t const* subB, int32_t h
       TermineRuban(n);
       return false;
     }
-    CodeVoir const sA = subA[ia];
-    CodeVoir const sB = subB[ib];
-    CodeVoir state;
-    if (concave) {
-      state = sB == zun::kVisible ? (sA == zun::kVisible ? zun::kHidden : zun::kVisible) : sA;
-    } else {
-      state = sA == d ? d : sB;
-    }
-    // The triple before joins this one when of its state, without a branch: at the ribbon's
-    // start the place about to be written stands in for it, and nothing joins.
-    bool const suite = n > start;
-    n -= 3 * static_cast<int32_t>(suite & (t[suite ? n - 3 : n] == state));
+    CodeVoir const state = EtatFusionne(subA[ia], subB[ib], d, concave);
+    n = PlaceDuTriplet(t, n, start, state);
     int32_t const aA = subA[ia + 1];
     int32_t const bA = subA[ia + 2];
     int32_t const aB = subB[ib + 1];
@@ -431,16 +436,8 @@ bool DecoupFac::RecopieRuban(int32_t const* r, CodeVoir s, int32_t hi, CodeVoir 
       TermineRuban(n);
       return false;
     }
-    CodeVoir const sA = uniqueA ? s : r[i];
-    CodeVoir const sB = uniqueA ? r[i] : s;
-    CodeVoir state;
-    if (concave) {
-      state = sB == zun::kVisible ? (sA == zun::kVisible ? zun::kHidden : zun::kVisible) : sA;
-    } else {
-      state = sA == d ? d : sB;
-    }
-    bool const suite = n > start;
-    n -= 3 * static_cast<int32_t>(suite & (t[suite ? n - 3 : n] == state));
+    CodeVoir const state = EtatFusionne(uniqueA ? s : r[i], uniqueA ? r[i] : s, d, concave);
+    n = PlaceDuTriplet(t, n, start, state);
     int32_t const a = r[i + 1];
     int32_t const b = r[i + 2];
     t[n] = state;
