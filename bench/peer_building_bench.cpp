@@ -47,6 +47,7 @@
 #include "hidden/RapportPers.h"
 #include "platform/graphics/Image.h"
 #include "platform/Locale.h"
+#include "platform/Memory.h"
 #include "prefs/PersParam.h"
 #include "prefs/PreferenceDoc.h"
 #include "support/Building.h"
@@ -351,6 +352,7 @@ void WholeRun(benchmark::State& state, bool faces, bool shadows) {
                                (shadows ? " sun" : "");
   std::vector<double> ours, engineRun, build, hide, draw, shadow, exact, total;
   long long heap = 0;
+  std::size_t scratch = 0;
   for (auto _ : state) {
     double took = 0;
     if (!document.Run(took)) state.SkipWithError("the perspective command drew nothing");
@@ -369,6 +371,8 @@ void WholeRun(benchmark::State& state, bool faces, bool shadows) {
     double t2 = t1;
     if (shadows && code == 0) {
       heap = std::max(heap, HeapPeak([&] { EclairerPers(run, sun, camera.target); }));
+      // The pass's large scratch blocks are mapped apart from the heap and kept once released.
+      scratch = std::max(scratch, zun::platform::KeptScratch());
       t2 = CpuMs();
     }
     if (code == 0 && run.GetObjet() != nullptr) {
@@ -401,6 +405,7 @@ void WholeRun(benchmark::State& state, bool faces, bool shadows) {
   if (shadows) {
     state.counters["shadow_ms"] = Median(shadow);
     state.counters["shadow_heap_bytes"] = static_cast<double>(heap);
+    state.counters["shadow_scratch_bytes"] = static_cast<double>(scratch);
   }
   state.counters["peer_exact_ms"] = Median(exact);
   state.counters["peer_total_ms"] = Median(total);
