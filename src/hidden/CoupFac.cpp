@@ -614,23 +614,29 @@ CodeVoir DecoupFac::Fusionner(DecoupFac const& a, DecoupFac const& b, CodeVoir d
       }
     }
     // A ribbon that spans the band as it stands is read in place rather than copied: cut to its
-    // own bottom and limit it is itself.
+    // own bottom and limit it is itself. So is a ribbon of one sub-facet across, cut to any band:
+    // a plane's cut is one across below and above its line, in every band of the other record
+    // there.
     int32_t const* rA = subA;
     int32_t const* rB = subB;
-    if (foundA & (bottomA == lo) & (limitA == hi)) {
+    bool const uneA = foundA && (ca.T()[startA + 1] == E) & (ca.T()[startA + 2] == E);
+    bool const uneB = foundB && (cb.T()[startB + 1] == E) & (cb.T()[startB + 2] == E);
+    if (foundA & (uneA | ((bottomA == lo) & (limitA == hi)))) {
       rA = ca.T() + startA;
     } else {
       SousRuban(ca.T(), ca.N(), startA, bottomA, limitA, subA, lo, hi);
     }
-    if (foundB & (bottomB == lo) & (limitB == hi)) {
+    if (foundB & (uneB | ((bottomB == lo) & (limitB == hi)))) {
       rB = cb.T() + startB;
     } else {
       SousRuban(cb.T(), cb.N(), startB, bottomB, limitB, subB, lo, hi);
     }
     // A ribbon of one sub-facet crosses no line of the other: the band is merged in one walk,
-    // without the crossing levels, which would list none.
-    bool const uniqueA = SansCroisement(rA, rB);
-    if (uniqueA || SansCroisement(rB, rA)) {
+    // without the crossing levels, which would list none. Every cut of a regular record's ribbons
+    // has its lines within the square: the other side then needs no look.
+    bool const regles = regulier & foundA & foundB;
+    bool const uniqueA = regles ? (rA[1] == E) & (rA[2] == E) : SansCroisement(rA, rB);
+    if (uniqueA || (regles ? (rB[1] == E) & (rB[2] == E) : SansCroisement(rB, rA))) {
       int32_t const debut = fNb;
       bool const ecrit1 = uniqueA ? RecopieRuban<Concave, true>(rB, rA[0], hi, d, etats)
                                   : RecopieRuban<Concave, false>(rA, rB[0], hi, d, etats);

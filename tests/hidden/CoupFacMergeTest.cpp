@@ -687,4 +687,60 @@ TEST_F(CoupFacMergeTest, MergesGiveTheValuesOfTheReferenceMerge) {
   gBilanPers.RAZGenerale();
 }
 
+// A walk of a mask's planes merges each plane's own cut into the record so far: one ribbon split by
+// one line between a ribbon of one state below and one above, or a corner cut. The partner's
+// ribbons of one sub-facet across meet every band of the other record there, its line meets only
+// some. Plane products from a coarse grid put the line's ends on the pool's limits and lines,
+// corners in the plane included; others anywhere.
+TEST_F(CoupFacMergeTest, MergesWithOnePlaneCutsGiveTheValuesOfTheReferenceMerge) {
+  std::mt19937 rng(90);
+  std::vector<std::vector<int32_t>> pool = Partitions(rng, 120);
+  std::uniform_int_distribution<int> grid(-4, 4);
+  std::uniform_real_distribution<double> anywhere(-1.0, 1.0);
+  auto ref = std::make_unique<Reference>();
+  auto ra = std::make_unique<Reference>();
+  auto rb = std::make_unique<Reference>();
+  int compared = 0;
+  int unchanged = 0;
+  int cornerInPlane = 0;
+  for (size_t i = 0; i < pool.size(); ++i) {
+    CoupFac a;
+    Poser(a, pool[i]);
+    if (a.VisibleGlobal() != kPartial) continue;
+    for (int p = 0; p < 60; ++p) {
+      bool const onGrid = p % 3 != 0;
+      double d[4];
+      for (double& x : d) x = onGrid ? grid(rng) : anywhere(rng);
+      CoupFac b;
+      b.InitCoup(d);
+      if (b.VisibleGlobal() != kPartial) continue;
+      cornerInPlane += std::count(d, d + 4, 0.0) > 0 ? 1 : 0;
+      ra->Set(pool[i]);
+      rb->Set(Valeurs(b));
+      for (CodeVoir const rule : {kHidden, kVisible}) {
+        gBilanPers.RAZGenerale();
+        CoupFac x;
+        x.Init(a);
+        CodeVoir const g = x.AjouterPA(b, rule, kPartial, kPartial);
+        std::vector<int32_t> const codes = AnomalyCodes();
+        gBilanPers.RAZGenerale();
+        ref->Fusionner<false>(*ra, *rb, rule);
+        std::vector<int32_t> const expected = ref->Valeurs();
+        std::string const what = std::to_string(i) + " with plane " + std::to_string(p) +
+                                 (rule == kHidden ? ", hidden" : ", visible") + " winning";
+        ASSERT_EQ(Valeurs(x), expected) << what;
+        ASSERT_EQ(g, ref->VisibleGlobal()) << what;
+        ASSERT_EQ(codes, AnomalyCodes()) << what;
+        unchanged += expected == pool[i] ? 1 : 0;
+        ++compared;
+      }
+    }
+  }
+  // Plane cuts that leave the record as it was, as a third of a walk's do, and lines from corners.
+  EXPECT_GT(compared, 5000);
+  EXPECT_GT(unchanged, 500);
+  EXPECT_GT(cornerInPlane, 100);
+  gBilanPers.RAZGenerale();
+}
+
 }  // namespace
