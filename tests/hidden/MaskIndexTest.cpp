@@ -168,6 +168,33 @@ class MaskIndexTest : public zun::test::CutTest {
     std::vector<Lot> inner;
   };
 
+  // Two leaves of two walks alike: the same kind, answer and breakpoints; a face record that shows
+  // nothing is compared by its answer alone unless `strict`. The first one's answer.
+  static CodeVoir ExpectSameLeaf(PersObj const& a, PersObj const& b, bool strict) {
+    EXPECT_EQ(a.GetType(), b.GetType());
+    if (a.GetType() != b.GetType()) return zun::kUndecided;
+    if (a.IsType(kTypePersSeg)) {
+      auto const& sa = static_cast<PersSeg const&>(a).GetCoup();
+      auto const& sb = static_cast<PersSeg const&>(b).GetCoup();
+      EXPECT_EQ(sa.VisibleGlobal(), sb.VisibleGlobal());
+      EXPECT_EQ(Points(sa), Points(sb));
+      return sa.VisibleGlobal();
+    }
+    CoupFac const& fa = static_cast<PersFac const&>(a).GetCoup();
+    CoupFac const& fb = static_cast<PersFac const&>(b).GetCoup();
+    EXPECT_EQ(fa.VisibleGlobal(), fb.VisibleGlobal());
+    if (fa.VisibleGlobal() == fb.VisibleGlobal() && (strict || fa.VisibleGlobal() != zun::kHidden)) {
+      EXPECT_EQ(fa.GetEtat(), fb.GetEtat());
+      DecoupFac const& da = fa.GetDecoup();
+      DecoupFac const& db = fb.GetDecoup();
+      EXPECT_EQ(da.GetNbCoupure(), db.GetNbCoupure());
+      if (da.GetNbCoupure() == db.GetNbCoupure()) {
+        EXPECT_TRUE(std::equal(da.Tab(), da.Tab() + da.GetNbCoupure(), db.Tab()));
+      }
+    }
+    return fa.VisibleGlobal();
+  }
+
   // Three parallel directions (suns) and an eye over the scene.
   static std::array<PVec3, 4> SunsAndAnEye() {
     auto along = [](double x, double y, double z) {
@@ -395,25 +422,9 @@ TEST_F(MaskIndexTest, GivesWhatTheWholeWalkGivesOnObjectsInGroups) {
       int32_t cut = 0;
       for (size_t i = 0; i < la.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "object " << i);
-        ASSERT_EQ(la[i]->GetType(), lb[i]->GetType());
-        if (la[i]->IsType(kTypePersSeg)) {
-          auto const& sa = static_cast<PersSeg const&>(*la[i]).GetCoup();
-          auto const& sb = static_cast<PersSeg const&>(*lb[i]).GetCoup();
-          EXPECT_EQ(sa.VisibleGlobal(), sb.VisibleGlobal());
-          EXPECT_EQ(Points(sa), Points(sb));
-          if (sa.VisibleGlobal() != zun::kVisible) ++cut;
-        } else {
-          CoupFac const& fa = static_cast<PersFac const&>(*la[i]).GetCoup();
-          CoupFac const& fb = static_cast<PersFac const&>(*lb[i]).GetCoup();
-          EXPECT_EQ(fa.VisibleGlobal(), fb.VisibleGlobal());
-          // A record that shows nothing is hidden, however its state and breakpoints say so.
-          if (fa.VisibleGlobal() != zun::kHidden) {
-            EXPECT_EQ(fa.GetEtat(), fb.GetEtat());
-            ASSERT_EQ(fa.GetDecoup().GetNbCoupure(), fb.GetDecoup().GetNbCoupure());
-            EXPECT_TRUE(std::equal(fa.GetDecoup().Tab(), fa.GetDecoup().Tab() + fa.GetDecoup().GetNbCoupure(),
-                                   fb.GetDecoup().Tab()));
-          }
-        }
+        // A face record that shows nothing is hidden, however its state and breakpoints say so.
+        CodeVoir const answer = ExpectSameLeaf(*la[i], *lb[i], false);
+        if (la[i]->IsType(kTypePersSeg) && answer != zun::kVisible) ++cut;
       }
       EXPECT_GT(cut, 20);
     }
@@ -538,23 +549,7 @@ TEST_F(MaskIndexTest, SplitsGroupsAsTheWholeListSplitsThem) {
       ASSERT_EQ(la.size(), lb.size());
       for (size_t i = 0; i < la.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "object " << i);
-        ASSERT_EQ(la[i]->GetType(), lb[i]->GetType());
-        if (la[i]->IsType(kTypePersSeg)) {
-          auto const& sa = static_cast<PersSeg const&>(*la[i]).GetCoup();
-          auto const& sb = static_cast<PersSeg const&>(*lb[i]).GetCoup();
-          EXPECT_EQ(sa.VisibleGlobal(), sb.VisibleGlobal());
-          EXPECT_EQ(Points(sa), Points(sb));
-          if (sa.VisibleGlobal() == zun::kPartial) ++cut;
-        } else {
-          CoupFac const& fa = static_cast<PersFac const&>(*la[i]).GetCoup();
-          CoupFac const& fb = static_cast<PersFac const&>(*lb[i]).GetCoup();
-          ASSERT_EQ(fa.VisibleGlobal(), fb.VisibleGlobal());
-          EXPECT_EQ(fa.GetEtat(), fb.GetEtat());
-          ASSERT_EQ(fa.GetDecoup().GetNbCoupure(), fb.GetDecoup().GetNbCoupure());
-          EXPECT_TRUE(std::equal(fa.GetDecoup().Tab(), fa.GetDecoup().Tab() + fa.GetDecoup().GetNbCoupure(),
-                                 fb.GetDecoup().Tab()));
-          if (fa.VisibleGlobal() == zun::kPartial) ++cut;
-        }
+        if (ExpectSameLeaf(*la[i], *lb[i], true) == zun::kPartial) ++cut;
       }
       // Both parts hold something.
       EXPECT_GT(la.size(), 20u);
