@@ -17,13 +17,11 @@ int32_t zun::SaturateToInt32(double x) {
 
 int32_t Min(int32_t a, int32_t b) { return a > b ? b : a; }
 uint32_t Min(uint32_t a, uint32_t b) { return a > b ? b : a; }
-double Min(double a, double b) { return a > b ? b : a; }
 int32_t Min(int32_t a, int32_t b, int32_t c) { return Min(Min(a, b), c); }
 double Min(double a, double b, double c, double d) { return Min(Min(a, b), Min(c, d)); }
 uint32_t Max(uint32_t a, uint32_t b) { return a > b ? a : b; }
 short Max(short a, short b) { return a > b ? a : b; }
 int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
-double Max(double a, double b) { return a > b ? a : b; }
 double Max(double a, double b, double c) { return Max(a, Max(b, c)); }
 
 // The most negative value stays itself, as in two's complement arithmetic of the type's width.

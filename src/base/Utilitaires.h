@@ -8,13 +8,14 @@
 
 int32_t Min(int32_t a, int32_t b);
 uint32_t Min(uint32_t a, uint32_t b);
-double Min(double a, double b);
+// Inline: the boxes of every object a hiding walk meets are folded with them.
+inline double Min(double a, double b) { return a > b ? b : a; }
 int32_t Min(int32_t a, int32_t b, int32_t c);
 double Min(double a, double b, double c, double d);
 uint32_t Max(uint32_t a, uint32_t b);
 short Max(short a, short b);
 int32_t Max(int32_t a, int32_t b);
-double Max(double a, double b);
+inline double Max(double a, double b) { return a > b ? a : b; }
 double Max(double a, double b, double c);
 
 short Abs(short n);
@@ -22,11 +23,14 @@ int32_t Abs(int32_t n);
 double Abs(double x);
 short Pair(short n);
 
-// The dead-band sign behind every side test: 0 inside [-0.001, 0.001]. Inline: every cut of every
-// mask asks it for each point.
+// The half-width of Signe's dead band.
+inline constexpr double kBandeSigne = 0.001;
+
+// The dead-band sign behind every side test: 0 inside [-kBandeSigne, kBandeSigne]. Inline: every
+// cut of every mask asks it for each point.
 inline short Signe(double x) {
-  if (x < -0.001) return -1;
-  if (x > 0.001) return 1;
+  if (x < -kBandeSigne) return -1;
+  if (x > kBandeSigne) return 1;
   return 0;
 }
 

@@ -10,13 +10,9 @@ namespace {
 
 constexpr const char* kClasse = "Fonc. Pnt3";
 
-XPoint3 ComponentMax(XPoint3 const& a, XPoint3 const& b) {
-  return {Max(a.x, b.x), Max(a.y, b.y), Max(a.z, b.z)};
-}
-
-XPoint3 ComponentMin(XPoint3 const& a, XPoint3 const& b) {
-  return {Min(a.x, b.x), Min(a.y, b.y), Min(a.z, b.z)};
-}
+// The two-point extremes by name, for the folds below (Min and Max are overloaded).
+XPoint3 ComponentMax(XPoint3 const& a, XPoint3 const& b) { return Max(a, b); }
+XPoint3 ComponentMin(XPoint3 const& a, XPoint3 const& b) { return Min(a, b); }
 
 // Folds the n points with `pick`; an empty array answers the origin (the caller records it).
 template <typename Pick>
@@ -88,12 +84,10 @@ XPoint3 MinLasso(XPoint3 const& a, XPoint3 const& b) { return ComponentMin(a, b)
 XPoint3 MinLasso(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c) {
   return ComponentMin(ComponentMin(a, b), c);
 }
-XPoint3 Max(XPoint3 const& a, XPoint3 const& b) { return ComponentMax(a, b); }
 XPoint3 Max(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c) { return MaxLasso(a, b, c); }
 XPoint3 Max(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d) {
   return ComponentMax(MaxLasso(a, b, c), d);
 }
-XPoint3 Min(XPoint3 const& a, XPoint3 const& b) { return ComponentMin(a, b); }
 XPoint3 Min(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c) { return MinLasso(a, b, c); }
 XPoint3 Min(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d) {
   return ComponentMin(MinLasso(a, b, c), d);
@@ -119,7 +113,6 @@ XPoint3 Min(XPoint3 const* p, int32_t n) {
   return Fold(p, n, ComponentMin);
 }
 
-XPoint3 Milieu(XPoint3 const& a, XPoint3 const& b) { return a + (b - a) / 2.0; }
 
 XPoint3 Milieu(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c) {
   return a + ((b - a) + (c - a)) / 3.0;

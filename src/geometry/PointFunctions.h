@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "base/Utilitaires.h"
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
 #include "geometry/XVecteur3.h"
@@ -46,17 +47,18 @@ XPoint3 MaxLasso(XPoint3 const* p, int32_t n);
 XPoint3 MinLasso(XPoint3 const& a, XPoint3 const& b);
 XPoint3 MinLasso(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c);
 XPoint3 MinLasso(XPoint3 const* p, int32_t n);
-XPoint3 Max(XPoint3 const& a, XPoint3 const& b);
+// The two-point forms inline: every box of the hiding walk is folded with them.
+inline XPoint3 Max(XPoint3 const& a, XPoint3 const& b) { return {Max(a.x, b.x), Max(a.y, b.y), Max(a.z, b.z)}; }
 XPoint3 Max(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c);
 XPoint3 Max(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d);
 XPoint3 Max(XPoint3 const* p, int32_t n);
-XPoint3 Min(XPoint3 const& a, XPoint3 const& b);
+inline XPoint3 Min(XPoint3 const& a, XPoint3 const& b) { return {Min(a.x, b.x), Min(a.y, b.y), Min(a.z, b.z)}; }
 XPoint3 Min(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c);
 XPoint3 Min(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d);
 XPoint3 Min(XPoint3 const* p, int32_t n);
 
 // Centres.
-XPoint3 Milieu(XPoint3 const& a, XPoint3 const& b);
+inline XPoint3 Milieu(XPoint3 const& a, XPoint3 const& b) { return a + (b - a) / 2.0; }
 XPoint3 Milieu(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c);
 XPoint3 Milieu(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d);
 XPoint3 Milieu(XPoint3 const* p);

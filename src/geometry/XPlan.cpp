@@ -59,10 +59,6 @@ void XPlan::Init(XPoint3 const& a, XPoint3 const& b, PVec3 const& o, XPoint3 con
   AjusterVI(b);
 }
 
-double XPlan::GetPosDelta(XVecteur3 const& v) const {
-  return std::fabs(v.x * fNormal.x) + std::fabs(v.y * fNormal.y) + std::fabs(v.z * fNormal.z);
-}
-
 double XPlan::DistanceAlgebrique(XPoint3 const& p) const {
   if (EstVide()) {
     ZUN_SET_BUG(865, kClasse);

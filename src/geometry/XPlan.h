@@ -4,6 +4,7 @@
 // tests use the global plane thickness XPlan::fEcart.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "base/Utilitaires.h"
@@ -75,7 +76,9 @@ class XPlan : public CP {
   // The largest plane product of a displacement of at most d on each axis.
   double operator*(double d) const { return d * fNormal.SomXYZPlus(); }
   // The largest plane product over the box of half-sizes abs(v.x), abs(v.y), abs(v.z).
-  double GetPosDelta(XVecteur3 const& v) const;
+  double GetPosDelta(XVecteur3 const& v) const {
+    return std::fabs(v.x * fNormal.x) + std::fabs(v.y * fNormal.y) + std::fabs(v.z * fNormal.z);
+  }
 
   // Signed distance, positive on the visible side; 0 and an anomaly for an empty plane.
   double DistanceAlgebrique(XPoint3 const& p) const;

@@ -9,27 +9,20 @@
 
 namespace {
 
-// The bounds of n >= 1 points, each coordinate folded as Min and Max of two values fold it, in one
-// pass and without a call per coordinate: a box is taken of every object a hiding walk meets.
+// The bounds of n >= 1 points in one pass: a box is taken of every object a hiding walk meets.
 void Bornes(XPoint3 const* p, int32_t n, XPoint3& lo, XPoint3& hi) {
   lo = p[0];
   hi = p[0];
   for (int32_t i = 1; i < n; ++i) {
-    XPoint3 const& q = p[i];
-    lo.x = lo.x > q.x ? q.x : lo.x;
-    lo.y = lo.y > q.y ? q.y : lo.y;
-    lo.z = lo.z > q.z ? q.z : lo.z;
-    hi.x = hi.x > q.x ? hi.x : q.x;
-    hi.y = hi.y > q.y ? hi.y : q.y;
-    hi.z = hi.z > q.z ? hi.z : q.z;
+    lo = Min(lo, p[i]);
+    hi = Max(hi, p[i]);
   }
 }
 
 }  // namespace
 
 void Envelope::InitMinMax(XPoint3 const& min, XPoint3 const& max) {
-  // The midpoint as Milieu writes it.
-  fCentre = min + (max - min) / 2.0;
+  fCentre = Milieu(min, max);
   fMax = max;
   fMin = min;
   fDemiDiagonale = max - fCentre;
@@ -64,9 +57,7 @@ void Envelope::AjouteMinMax(XPoint3 const& min, XPoint3 const& max) {
     InitMinMax(min, max);
     return;
   }
-  XPoint3 const lo(fMin.x > min.x ? min.x : fMin.x, fMin.y > min.y ? min.y : fMin.y, fMin.z > min.z ? min.z : fMin.z);
-  XPoint3 const hi(fMax.x > max.x ? fMax.x : max.x, fMax.y > max.y ? fMax.y : max.y, fMax.z > max.z ? fMax.z : max.z);
-  InitMinMax(lo, hi);
+  InitMinMax(Min(fMin, min), Max(fMax, max));
 }
 
 void Envelope::Ajoute(int32_t n, XPoint3 const* p) {

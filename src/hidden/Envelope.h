@@ -75,6 +75,9 @@ class Envelope : public PGeo {
   // On which side of the plane the box lies: '__VI', '__CA', or '__PA' across or in the plane.
   // A full envelope is across every plane; a new or empty one counts as hidden.
   CodeVoir VisibleGlobal(XPlan const& plane) const;
+  // The same for an envelope known to be a point or a box (EstPrete), which a walk over many planes
+  // asks once.
+  CodeVoir CoteDuPlan(XPlan const& plane) const;
   // The side of the centre: full '__PA', new and empty '__CA'.
   CodeVoir VisibleCentral(XPlan const& plane) const;
 
@@ -108,12 +111,17 @@ class Envelope : public PGeo {
 // Asked for every plane of every mask a hiding walk meets: inline.
 inline CodeVoir Envelope::VisibleGlobal(XPlan const& plane) const {
   if (!EstPrete()) return fRayon == kPleine ? zun::kPartial : zun::kHidden;
+  return CoteDuPlan(plane);
+}
+
+inline CodeVoir Envelope::CoteDuPlan(XPlan const& plane) const {
   double const d = plane * fCentre;
-  short const s = Signe(d);
-  if (s == 0) return zun::kPartial;
-  // The enclosing ball is the cheaper bound, the box's own extent along the normal the tighter.
-  if (plane * fRayon < std::fabs(d) || plane.GetPosDelta(fDemiDiagonale) < std::fabs(d)) {
-    return s > 0 ? zun::kVisible : zun::kHidden;
-  }
-  return zun::kPartial;
+  double const far = std::fabs(d);
+  // Off the dead band (Signe(d) != 0), and wholly on one side by the enclosing ball (the cheaper
+  // bound) or by the box's own extent along the normal (the tighter), all taken and joined without
+  // a branch: which side a box lies on follows no pattern a branch could learn.
+  bool const off = far > kBandeSigne;
+  bool const byBall = plane * fRayon < far;
+  bool const byExtent = plane.GetPosDelta(fDemiDiagonale) < far;
+  return off & (byBall | byExtent) ? (d > 0.0 ? zun::kVisible : zun::kHidden) : zun::kPartial;
 }

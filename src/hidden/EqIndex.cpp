@@ -291,10 +291,8 @@ void EqIndex::CandidatsImage(Boite2 const& image, size_t portees, std::vector<in
   int32_t* const kept = out.data();
   size_t nKept = 0;
   for (int32_t k : portee->candidats) {
-    Boite2 const& b = fImages[static_cast<size_t>(k)];
     kept[nKept] = k;
-    nKept += static_cast<size_t>(
-        b.tout | ((b.x0 <= image.x1) & (image.x0 <= b.x1) & (b.y0 <= image.y1) & (image.y0 <= b.y1)));
+    nKept += static_cast<size_t>(fImages[static_cast<size_t>(k)].Rencontre(image));
   }
   out.resize(nKept);
 }
@@ -317,10 +315,8 @@ void EqIndex::CandidatsGrille(Boite2 const& image, int32_t i0, int32_t j0, int32
       for (int32_t at = fDebut[c]; at < fDebut[c + 1]; ++at) {
         int32_t const k = fCellules[static_cast<size_t>(at)];
         uint32_t& seen = fVu[static_cast<size_t>(k)];
-        Boite2 const& b = fImages[static_cast<size_t>(k)];
         kept[nKept] = k;
-        nKept += static_cast<size_t>((seen != fTour) & (b.x0 <= image.x1) & (image.x0 <= b.x1) &
-                                     (b.y0 <= image.y1) & (image.y0 <= b.y1));
+        nKept += static_cast<size_t>((seen != fTour) & fImages[static_cast<size_t>(k)].Rencontre(image));
         seen = fTour;
       }
     }

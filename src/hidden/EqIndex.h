@@ -27,7 +27,8 @@ class EqIndex : public EqPers {
     double y1 = 0.0;
     bool tout = true;  // the whole picture
     bool Rencontre(Boite2 const& o) const {
-      return tout || o.tout || (x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1);
+      // Without a branch: about half the images a walk tries meet, at random.
+      return tout | o.tout | ((x0 <= o.x1) & (o.x0 <= x1) & (y0 <= o.y1) & (o.y0 <= y1));
     }
   };
 

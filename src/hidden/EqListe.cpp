@@ -1,7 +1,6 @@
 #include "hidden/EqListe.h"
 
 #include <algorithm>
-#include <cmath>
 #include <type_traits>
 
 #include "hidden/ArretCompte.h"
@@ -37,9 +36,6 @@ void CouperParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir
     if (out.VisibleGlobal() == deciding) return;
   }
 }
-
-// The half-width of the dead band of Signe.
-constexpr double kBandePlan = 0.001;
 
 // Two doubles worked on side by side, each as it would be alone.
 using Paire = double __attribute__((vector_size(2 * sizeof(double))));
@@ -78,8 +74,8 @@ void CouperFaceParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, Code
     d[i][2] = p23[0];
     d[i][3] = p23[1];
     // Signe of each, without a branch: a lane of a comparison is -1 where it holds.
-    auto const s01 = (p01 < -kBandePlan) - (p01 > kBandePlan);
-    auto const s23 = (p23 < -kBandePlan) - (p23 > kBandePlan);
+    auto const s01 = (p01 < -kBandeSigne) - (p01 > kBandeSigne);
+    auto const s23 = (p23 < -kBandeSigne) - (p23 > kBandeSigne);
     signs[i][0] = static_cast<short>(s01[0]);
     signs[i][1] = static_cast<short>(s01[1]);
     signs[i][2] = static_cast<short>(s23[0]);
@@ -381,30 +377,10 @@ CodeVoir Faclip::VoirPlans(Ask const& ask) const {
 }
 
 CodeVoir Faclip::Voir(Envelope const& box) const {
+  // The box's own state asked once rather than at every plane: this test is asked of every mask a
+  // hiding walk meets, for every object.
   if (!box.EstPrete()) return VoirPlans([&](XPlan const& plane) { return box.VisibleGlobal(plane); });
-  // The box's side of each plane as Envelope::VisibleGlobal tells it, the box's own state asked
-  // once rather than at every plane and the extent along the normal taken here: this test is asked
-  // of every mask a hiding walk meets, for every object.
-  XPoint3 const centre = box.GetCentre();
-  double const radius = box.GetRayon();
-  XVecteur3 const& half = box.GetDemiDiagonale();
-  CodeVoir r = fVueDefaut;
-  XPlan const* planes = GetPlans();
-  for (int32_t i = 0; i < fNb; ++i) {
-    XPlan const& plane = planes[i];
-    XVecteur3 const& n = plane.GetNormal();
-    double const d = plane * centre;
-    double const far = std::fabs(d);
-    // Both bounds taken and joined without a branch: which side a box lies on follows no pattern
-    // a branch could learn. Off the plane's dead band is Signe(d) != 0.
-    bool const off = far > kBandePlan;
-    bool const byBall = plane * radius < far;
-    bool const byExtent = std::fabs(half.x * n.x) + std::fabs(half.y * n.y) + std::fabs(half.z * n.z) < far;
-    CodeVoir const a = off & (byBall | byExtent) ? (d > 0.0 ? zun::kVisible : zun::kHidden) : zun::kPartial;
-    if (a == fVue) return fVue;
-    if (a == zun::kPartial) r = zun::kPartial;
-  }
-  return r;
+  return VoirPlans([&](XPlan const& plane) { return box.CoteDuPlan(plane); });
 }
 CodeVoir Faclip::VoirP(XPoint3 const& p) const {
   return VoirPlans([&](XPlan const& plane) { return plane.Voir(p); });

@@ -205,19 +205,12 @@ void PersSur::PourSousFacettes(F&& f) const {
 }
 
 int32_t PersSur::Sommets(XPoint3* out, int32_t const* lim, int32_t lo, int32_t hi) const {
-  // GetPoint's sums, its two sides taken once for the four corners (every drawn sub-facet asks).
-  XPoint3 const origin = fCoins[0];
-  XVecteur3 const du = fCoins[1] - origin;
-  XVecteur3 const dv = fCoins[2] - origin;
-  auto at = [&](int32_t u, int32_t v) {
-    XVecteur3 a = du;
-    XVecteur3 b = dv;
-    return origin + a.PrdReduit(u) + b.PrdReduit(v);
-  };
-  XPoint3 const p0 = at(lim[0], lo);
-  XPoint3 const p1 = at(lim[1], lo);
-  XPoint3 const p2 = at(lim[2], hi);
-  XPoint3 const p3 = at(lim[3], hi);
+  // The four corners worked out before any is written, so that their common sides are taken once
+  // (every drawn sub-facet asks): a write to out could otherwise be a write to the corners.
+  XPoint3 const p0 = GetPoint(lim[0], lo);
+  XPoint3 const p1 = GetPoint(lim[1], lo);
+  XPoint3 const p2 = GetPoint(lim[2], hi);
+  XPoint3 const p3 = GetPoint(lim[3], hi);
   out[0] = p0;
   out[1] = p1;
   out[2] = p2;
