@@ -144,12 +144,18 @@ void Canvas::StrokePath() {
 
 void Canvas::FillPolygon(const double* coords, int n) {
   if (!fImpl->painter.isActive() || coords == nullptr || n < 1) return;
-  QPainterPath& polygon = fImpl->polygon;
-  polygon.clear();
-  polygon.moveTo(coords[0], coords[1]);
-  for (int i = 1; i < n; ++i) polygon.lineTo(coords[2 * i], coords[2 * i + 1]);
-  polygon.closeSubpath();
-  fImpl->painter.fillPath(polygon, fImpl->fill);
+  std::vector<QPointF>& polygon = fImpl->polygon;
+  polygon.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) polygon[static_cast<size_t>(i)] = QPointF(coords[2 * i], coords[2 * i + 1]);
+  // Drawn without an outline rather than filled as a path: the same even-odd fill, without a
+  // path built and converted for every one of a lit picture's thousands of small polygons. The
+  // brush serves no other drawing here (strokes and rectangles name their own).
+  QPainter& painter = fImpl->painter;
+  QPen const pen = painter.pen();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(fImpl->fill);
+  painter.drawPolygon(polygon.data(), n, Qt::OddEvenFill);
+  painter.setPen(pen);
 }
 
 void Canvas::FillRect(double left, double top, double right, double bottom) {

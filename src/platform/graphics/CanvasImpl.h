@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointF>
 #include <QRegion>
 #include <utility>
 #include <vector>
@@ -15,8 +16,8 @@ namespace zun::platform {
 struct Canvas::Impl {
   QPainter painter;
   QPainterPath path;
-  // FillPolygon's outline, cleared and refilled: a lit picture fills thousands of small polygons.
-  QPainterPath polygon;
+  // FillPolygon's corners, refilled at every call: a lit picture fills thousands of small polygons.
+  std::vector<QPointF> polygon;
   QColor fill = Qt::black;
   QColor chosenFill = Qt::black;
   QColor chosenStroke = Qt::black;
