@@ -1027,6 +1027,104 @@ void CoupFac::InitCoupElt(int32_t ua, int32_t vlo, int32_t ub, int32_t vhi) {
   fDecoup.fNb = n;
 }
 
+bool CoupFac::InitConvexe(double const (*corners)[2], int32_t n, CodeVoir inside, CodeVoir outside) {
+  constexpr int32_t kMaxCoins = 40;
+  if (n < 3 || n > kMaxCoins) return false;
+  auto const arrondi = [](double x) {
+    return static_cast<int32_t>(std::llround(std::clamp(x, 0.0, static_cast<double>(E))));
+  };
+  int32_t levels[kMaxCoins];
+  for (int32_t i = 0; i < n; ++i) levels[i] = arrondi(corners[i][1]);
+  std::sort(levels, levels + n);
+  int32_t const m = static_cast<int32_t>(std::unique(levels, levels + n) - levels);
+  if (m < 2) return false;
+  // Written aside first: a band the corners do not cross twice leaves the record as it was.
+  int32_t t[8 + 10 * kMaxCoins];
+  int32_t w = 0;
+  bool shown = false;
+  // Where the last ribbon written starts when it is one sub-facet across.
+  int32_t uniAt = -1;
+  // A ribbon of one state across, joined to the one below when that is one of the same state.
+  auto const uni = [&](CodeVoir state, int32_t hi) {
+    if (uniAt >= 0 && t[uniAt] == state) {
+      t[w - 1] = hi;
+      return;
+    }
+    uniAt = w;
+    t[w] = state;
+    t[w + 1] = E;
+    t[w + 2] = E;
+    t[w + 3] = hi;
+    w += 4;
+  };
+  if (levels[0] > 0) uni(outside, levels[0]);
+  for (int32_t k = 0; k + 1 < m; ++k) {
+    int32_t const lo = levels[k];
+    int32_t const hi = levels[k + 1];
+    double const middle = 0.5 * (static_cast<double>(lo) + hi);
+    // The two sides the middle of the band crosses: no corner lies strictly inside a band.
+    int32_t sides[2] = {-1, -1};
+    double across[2] = {0.0, 0.0};
+    int32_t found = 0;
+    for (int32_t j = 0; j < n; ++j) {
+      double const* a = corners[j];
+      double const* b = corners[j + 1 < n ? j + 1 : 0];
+      if ((a[1] < middle) == (b[1] < middle)) continue;
+      if (found == 2) return false;
+      sides[found] = j;
+      across[found] = a[0] + (b[0] - a[0]) * (middle - a[1]) / (b[1] - a[1]);
+      ++found;
+    }
+    if (found != 2) return false;
+    if (across[1] < across[0]) std::swap(sides[0], sides[1]);
+    // u of a side at level v, on the side's own line.
+    auto const u = [&](int32_t side, int32_t v) {
+      double const* a = corners[side];
+      double const* b = corners[side + 1 < n ? side + 1 : 0];
+      return arrondi(a[0] + (b[0] - a[0]) * (v - a[1]) / (b[1] - a[1]));
+    };
+    int32_t const rb = u(sides[1], lo);
+    int32_t const rt = u(sides[1], hi);
+    int32_t const lb = std::min(u(sides[0], lo), rb);
+    int32_t const lt = std::min(u(sides[0], hi), rt);
+    if (lb == rb && lt == rt) {
+      uni(outside, hi);
+      continue;
+    }
+    shown = true;
+    if (lb == 0 && lt == 0 && rb == E && rt == E) {
+      uni(inside, hi);
+      continue;
+    }
+    uniAt = -1;
+    if (lb != 0 || lt != 0) {
+      t[w++] = outside;
+      t[w++] = lb;
+      t[w++] = lt;
+    }
+    t[w++] = inside;
+    t[w++] = rb;
+    t[w++] = rt;
+    if (rb != E || rt != E) {
+      t[w++] = outside;
+      t[w++] = E;
+      t[w++] = E;
+    }
+    t[w++] = hi;
+  }
+  if (levels[m - 1] < E) uni(outside, E);
+  if (!shown) {
+    Init(outside);
+    return true;
+  }
+  if (w > fDecoup.GetMax()) return false;
+  SetND();
+  fEtat = zun::kPartial;
+  std::copy(t, t + w, fDecoup.Tab());
+  fDecoup.fNb = w;
+  return true;
+}
+
 void CoupFac::SetPA() {
   if (fEtat != zun::kVisible && fEtat != zun::kHidden) return;
   int32_t* t = fDecoup.Tab();

@@ -193,6 +193,11 @@ class CoupFac : public Coupure {
   void InitCoin(int32_t a, int32_t b);
   // Visible the part of the band [vlo, vhi] right of the line from (ua, vlo) to (ub, vhi).
   void InitCoupElt(int32_t ua, int32_t vlo, int32_t ub, int32_t vhi);
+  // `inside` within the convex region of the parameter square whose n corners (u, v) are given
+  // in order around it, `outside` around it: a ribbon a band between the corners' levels, split
+  // by the region's two sides across the band. False, the record as it was, when the corners do
+  // not make such a region or its ribbons would not fit this record in place.
+  bool InitConvexe(double const (*corners)[2], int32_t n, CodeVoir inside, CodeVoir outside);
   void SetMaxCoupure(int32_t n) { fDecoup.SetMax(n); }
   void SetVraieTaille() { SetMaxCoupure(GetNbCoupure()); }
   // The values this record itself holds in place (not those of a surplus slot).

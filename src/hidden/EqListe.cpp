@@ -40,6 +40,86 @@ void CouperParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir
 // Two doubles worked on side by side, each as it would be alone.
 using Paire = double __attribute__((vector_size(2 * sizeof(double))));
 
+// The cut of a face by the planes that cross it, two or more, from each one's corner products d
+// and signs: the default answer holds where every plane gives it, the intersection of the
+// half-squares on the default side of each plane's line across the face's parameter square,
+// which is convex. It is clipped from the square plane by plane and written as one record,
+// rather than each plane's cut merged into the others' (a merge per plane, the largest share of
+// the cut of a face by a mask). False, nothing written, where the lines do not part the corners
+// as their signs do (a twisted face), or the record would not hold the region.
+bool ParRegionConvexe(double const (*d)[4], short const (*signs)[4], CodeVoir const* sides, int32_t n,
+                      CodeVoir byDefault, CodeVoir deciding, CoupFac& out) {
+  bool const visibleDefault = byDefault == zun::kVisible && deciding == zun::kHidden;
+  if (!visibleDefault && !(byDefault == zun::kHidden && deciding == zun::kVisible)) return false;
+  int32_t crossing = 0;
+  for (int32_t i = 0; i < n; ++i) crossing += sides[i] == zun::kPartial ? 1 : 0;
+  if (crossing < 2) return false;
+  constexpr double E = CoupFac::E;
+  static constexpr double kCoins[4][2] = {{0.0, 0.0}, {E, 0.0}, {0.0, E}, {E, E}};
+  // A corner's sign on the default side.
+  short const kept = visibleDefault ? 1 : -1;
+  constexpr int32_t kMaxCoins = 40;
+  // The region, in order around it, and its next clip: the square at first.
+  double region[2][kMaxCoins][2];
+  for (int32_t k : {0, 1, 3, 2}) {
+    region[0][k < 2 ? k : 5 - k][0] = kCoins[k][0];
+    region[0][k < 2 ? k : 5 - k][1] = kCoins[k][1];
+  }
+  int32_t count = 4;
+  int32_t at = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    if (sides[i] != zun::kPartial) continue;
+    int32_t bip[4];
+    if (CoupFac::GetBip(d[i], signs[i], bip) < 2) return false;
+    double const au = bip[0];
+    double const av = bip[1];
+    double const du = static_cast<double>(bip[2]) - bip[0];
+    double const dv = static_cast<double>(bip[3]) - bip[1];
+    // Which side of the line each point lies on, the default side positive.
+    auto const side = [&](double const* p) { return du * (p[1] - av) - dv * (p[0] - au); };
+    double orientation = 0.0;
+    for (int32_t k = 0; k < 4 && orientation == 0.0; ++k) {
+      double const s = side(kCoins[k]);
+      if (signs[i][k] != 0 && s != 0.0) orientation = (signs[i][k] == kept) == (s > 0.0) ? 1.0 : -1.0;
+    }
+    for (int32_t k = 0; k < 4; ++k) {
+      double const s = orientation * side(kCoins[k]);
+      if (signs[i][k] == 0) continue;
+      if (signs[i][k] == kept ? s <= 0.0 : s >= 0.0) return false;
+    }
+    // The part of the region on the default side.
+    double const (*from)[2] = region[at];
+    double (*to)[2] = region[1 - at];
+    int32_t next = 0;
+    for (int32_t j = 0; j < count; ++j) {
+      double const* a = from[j];
+      double const* b = from[j + 1 < count ? j + 1 : 0];
+      double const sa = orientation * side(a);
+      double const sb = orientation * side(b);
+      if (sa >= 0.0) {
+        if (next == kMaxCoins) return false;
+        to[next][0] = a[0];
+        to[next][1] = a[1];
+        ++next;
+      }
+      if ((sa < 0.0 && sb > 0.0) || (sa > 0.0 && sb < 0.0)) {
+        if (next == kMaxCoins) return false;
+        double const f = sa / (sa - sb);
+        to[next][0] = a[0] + f * (b[0] - a[0]);
+        to[next][1] = a[1] + f * (b[1] - a[1]);
+        ++next;
+      }
+    }
+    count = next;
+    at = 1 - at;
+    if (count < 3) {
+      out.Init(deciding);
+      return true;
+    }
+  }
+  return out.InitConvexe(region[at], count, byDefault, deciding);
+}
+
 // The same for a face, each corner's plane products taken once. A plane that puts the whole face
 // on its deciding side makes the cut that answer whatever the other planes cut, and the planes
 // before it are not merged: their merge could at most reach that answer sooner, as a record that
@@ -86,6 +166,7 @@ void CouperFaceParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, Code
       return;
     }
   }
+  if (ParRegionConvexe(d, signs, sides, n, byDefault, deciding, out)) return;
   out.Init(byDefault);
   CodeVoir global = byDefault;
   bool const wholeDefault = byDefault == zun::kVisible || byDefault == zun::kHidden;

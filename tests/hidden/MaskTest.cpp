@@ -414,10 +414,21 @@ TEST_F(MaskTest, APlaneSetCutsAFaceAsTheMergeOfItsPlanesCuts) {
     }
     if (expected.VisibleGlobal() != kPartial) continue;
     ++partial;
-    DecoupFac const& e = expected.GetDecoup();
-    DecoupFac const& g = got.GetDecoup();
-    ASSERT_EQ(g.GetNbCoupure(), e.GetNbCoupure()) << "trial " << trial;
-    for (int32_t i = 0; i < e.GetNbCoupure(); ++i) ASSERT_EQ(g.Tab()[i], e.Tab()[i]) << "trial " << trial << " value " << i;
+    // The cut is the region the merges leave, its borders placed to a few units of the square's
+    // 2^30 (the merges round at every plane, the cut once): every point of a grid that lies
+    // farther than that from the merges' borders is on the same side.
+    ASSERT_TRUE(got.GetDecoup().IsFinCoherent()) << "trial " << trial;
+    constexpr int32_t kPas = E / 64;
+    constexpr int32_t kPres = 64;
+    for (int32_t u = kPas / 2; u < E; u += kPas) {
+      for (int32_t v = kPas / 2; v < E; v += kPas) {
+        bool const here = expected.Visible(u, v);
+        if (expected.Visible(u - kPres, v) != here || expected.Visible(u + kPres, v) != here ||
+            expected.Visible(u, v - kPres) != here || expected.Visible(u, v + kPres) != here)
+          continue;
+        ASSERT_EQ(got.Visible(u, v), here) << "trial " << trial << " at " << u << ", " << v;
+      }
+    }
   }
   EXPECT_GT(settledLate, 60);
   EXPECT_GT(partial, 150);
