@@ -1030,13 +1030,22 @@ void CoupFac::InitCoupElt(int32_t ua, int32_t vlo, int32_t ub, int32_t vhi) {
 bool CoupFac::InitConvexe(double const (*corners)[2], int32_t n, CodeVoir inside, CodeVoir outside) {
   constexpr int32_t kMaxCoins = 40;
   if (n < 3 || n > kMaxCoins) return false;
+  // To the nearest unit within the square (never below 0, so half a unit up and cut).
   auto const arrondi = [](double x) {
-    return static_cast<int32_t>(std::llround(std::clamp(x, 0.0, static_cast<double>(E))));
+    return static_cast<int32_t>(std::clamp(x, 0.0, static_cast<double>(E)) + 0.5);
   };
+  // The corners' levels, sorted as they come (a few), each once.
   int32_t levels[kMaxCoins];
-  for (int32_t i = 0; i < n; ++i) levels[i] = arrondi(corners[i][1]);
-  std::sort(levels, levels + n);
-  int32_t const m = static_cast<int32_t>(std::unique(levels, levels + n) - levels);
+  int32_t m = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    int32_t const v = arrondi(corners[i][1]);
+    int32_t at = m;
+    while (at > 0 && levels[at - 1] > v) --at;
+    if (at > 0 && levels[at - 1] == v) continue;
+    std::copy_backward(levels + at, levels + m, levels + m + 1);
+    levels[at] = v;
+    ++m;
+  }
   if (m < 2) return false;
   // Written aside first: a band the corners do not cross twice leaves the record as it was.
   int32_t t[8 + 10 * kMaxCoins];

@@ -90,12 +90,15 @@ bool ParRegionConvexe(double const (*d)[4], short const (*signs)[4], CodeVoir co
     // The part of the region on the default side.
     double const (*from)[2] = region[at];
     double (*to)[2] = region[1 - at];
+    double along[kMaxCoins];
+    for (int32_t j = 0; j < count; ++j) along[j] = orientation * side(from[j]);
     int32_t next = 0;
     for (int32_t j = 0; j < count; ++j) {
+      int32_t const jb = j + 1 < count ? j + 1 : 0;
       double const* a = from[j];
-      double const* b = from[j + 1 < count ? j + 1 : 0];
-      double const sa = orientation * side(a);
-      double const sb = orientation * side(b);
+      double const* b = from[jb];
+      double const sa = along[j];
+      double const sb = along[jb];
       if (sa >= 0.0) {
         if (next == kMaxCoins) return false;
         to[next][0] = a[0];
