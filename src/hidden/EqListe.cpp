@@ -1,6 +1,7 @@
 #include "hidden/EqListe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 #include "hidden/ArretCompte.h"
@@ -39,6 +40,34 @@ void CouperParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, CodeVoir
 
 // Two doubles worked on side by side, each as it would be alone.
 using Paire = double __attribute__((vector_size(2 * sizeof(double))));
+
+// A plane that crosses a face with all the corners of one side within twice the plane thickness
+// of it, and each of them a thousandth or less of the way to a neighbour across, leaves that side
+// a sliver no picture shows, which every later step would carry as a part of its own (a face
+// hidden but for a strip along its edge is lit, shaded and drawn): those corners are taken as
+// lying in the plane, so the plane leaves the face wholly on the other side. The second bound
+// keeps a face that meets the plane at a shallow angle, all near it, cut where it crosses. The
+// signs are written back; the answer is the plane's overall answer from them.
+CodeVoir DansLePlanSiPresque(XPlan const& plane, double const* d, short* signs) {
+  static constexpr int32_t kVoisins[4][2] = {{1, 2}, {0, 3}, {0, 3}, {1, 2}};
+  constexpr double kPresque = 1024.0;
+  // Within the thickness: d^2 <= e^2 |n|^2, a product being the distance times |n|.
+  double const e = 2.0 * XPlan::fEcart;
+  double const limit = e * e * (plane.GetNormal() * plane.GetNormal());
+  bool near[2] = {true, true};  // every corner of the hidden side, of the visible side, is near
+  for (int32_t k = 0; k < 4; ++k) {
+    if (signs[k] == 0) continue;
+    bool close = d[k] * d[k] <= limit;
+    for (int32_t j : kVoisins[k]) {
+      if (signs[j] == -signs[k]) close &= std::fabs(d[k]) * kPresque <= std::fabs(d[k] - d[j]);
+    }
+    near[signs[k] > 0 ? 1 : 0] &= close;
+  }
+  if (near[0] == near[1]) return zun::kPartial;
+  short const side = near[0] ? -1 : 1;
+  for (int32_t k = 0; k < 4; ++k) signs[k] = signs[k] == side ? short{0} : signs[k];
+  return CoupFac::GlobalOfSides(signs);
+}
 
 // The cut of a face by the planes that cross it, two or more, from each one's corner products d
 // and signs: the default answer holds where every plane gives it, the intersection of the
@@ -164,6 +193,7 @@ void CouperFaceParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, Code
     signs[i][2] = static_cast<short>(s23[0]);
     signs[i][3] = static_cast<short>(s23[1]);
     sides[i] = CoupFac::GlobalOfSides(signs[i]);
+    if (sides[i] == zun::kPartial) sides[i] = DansLePlanSiPresque(planes[i], d[i], signs[i]);
     if (sides[i] == deciding) {
       out.Init(deciding);
       return;

@@ -347,6 +347,49 @@ TEST_F(MaskTest, AFaceItsCornersShowHiddenIsCutWhollyHidden) {
 // answer, and where part of the face is hidden, the same partition value for value. Random plane
 // sets in face and clip mode and convex pieces, most planes crossing the face and some leaving it
 // wholly on one side, late in the set as well as early.
+// A plane that leaves one side of a face no more than a strip within twice the plane thickness
+// along an edge hides or shows the face whole, as that strip is too thin for any picture; one
+// that leaves more, or meets the face at a shallow angle, or leaves a strip that is a large part
+// of a small face, cuts it. Without a thickness nothing is taken in.
+TEST_F(MaskTest, AStripWithinThePlaneThicknessIsNoPartOfAFacesCut) {
+  struct Case {
+    const char* what;
+    double thickness;
+    double side;     // the face's side length
+    XPlan plane;     // visible on the positive side; the face hidden behind it
+    CodeVoir expected;
+  };
+  Case const cases[] = {
+      {"a strip of 0.15 visible along an edge", 0.1, 1000, XPlan(XPoint3(0, 0.15, 0), XVecteur3(0, -1, 0)), kHidden},
+      {"a strip of 0.15 hidden along an edge", 0.1, 1000, XPlan(XPoint3(0, 999.85, 0), XVecteur3(0, -1, 0)), kVisible},
+      {"a strip of 0.5", 0.1, 1000, XPlan(XPoint3(0, 0.5, 0), XVecteur3(0, -1, 0)), kPartial},
+      {"a strip of 0.15 with no thickness", 0.0, 1000, XPlan(XPoint3(0, 0.15, 0), XVecteur3(0, -1, 0)), kPartial},
+      {"a strip of 0.15 of a face 20 across", 0.1, 20, XPlan(XPoint3(0, 0.15, 0), XVecteur3(0, -1, 0)), kPartial},
+      {"a shallow crossing, every corner near", 0.1, 1000, XPlan(XPoint3(500, 0, 0), XVecteur3(-0.0001, 0, 1)), kPartial},
+  };
+  double const saved = XPlan::fEcart;
+  for (Case const& c : cases) {
+    XPlan::fEcart = c.thickness;
+    XPoint3 const face[4] = {{0, 0, 0}, {c.side, 0, 0}, {0, c.side, 0}, {c.side, c.side, 0}};
+    // One plane alone and with a second that leaves the face wholly on its default side, in clip
+    // and face mode.
+    for (CodeVoir vue : {kVisible, kHidden}) {
+      for (bool second : {false, true}) {
+        std::vector<XPlan> planes{c.plane};
+        Faclip const* mask = NewFaclip(planes, vue);
+        if (second) {
+          planes.emplace_back(XPoint3(0, 0, 10), XVecteur3(0, 0, mask->GetVueDefaut() == kVisible ? -1 : 1));
+          mask = NewFaclip(planes, vue);
+        }
+        CoupFac cut;
+        mask->Couper(face, cut);
+        EXPECT_EQ(cut.VisibleGlobal(), c.expected) << c.what << (second ? ", two planes" : "") << ", mode " << vue;
+      }
+    }
+  }
+  XPlan::fEcart = saved;
+}
+
 TEST_F(MaskTest, APlaneSetCutsAFaceAsTheMergeOfItsPlanesCuts) {
   std::mt19937 rng(11);
   auto in = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
