@@ -48,12 +48,11 @@ using Paire = double __attribute__((vector_size(2 * sizeof(double))));
 // lying in the plane, so the plane leaves the face wholly on the other side. The second bound
 // keeps a face that meets the plane at a shallow angle, all near it, cut where it crosses. The
 // signs are written back; the answer is the plane's overall answer from them.
-CodeVoir DansLePlanSiPresque(XPlan const& plane, double const* d, short* signs) {
+// `limit` is the square of the product of a point at twice the thickness: a product is the
+// distance times the normal's length.
+CodeVoir DansLePlanSiPresque(double limit, double const* d, short* signs) {
   static constexpr int32_t kVoisins[4][2] = {{1, 2}, {0, 3}, {0, 3}, {1, 2}};
   constexpr double kPresque = 1024.0;
-  // Within the thickness: d^2 <= e^2 |n|^2, a product being the distance times |n|.
-  double const e = 2.0 * XPlan::fEcart;
-  double const limit = e * e * (plane.GetNormal() * plane.GetNormal());
   bool near[2] = {true, true};  // every corner of the hidden side, of the visible side, is near
   for (int32_t k = 0; k < 4; ++k) {
     if (signs[k] == 0) continue;
@@ -185,15 +184,30 @@ void CouperFaceParPlans(XPlan const* planes, int32_t n, CodeVoir byDefault, Code
     d[i][1] = p01[1];
     d[i][2] = p23[0];
     d[i][3] = p23[1];
-    // Signe of each, without a branch: a lane of a comparison is -1 where it holds.
-    auto const s01 = (p01 < -kBandeSigne) - (p01 > kBandeSigne);
-    auto const s23 = (p23 < -kBandeSigne) - (p23 > kBandeSigne);
+    // Signe of each, without a branch: a lane of a comparison is -1 where it holds. The plane's
+    // overall answer is taken from the same lanes (GlobalOfSides of the signs).
+    auto const hidden01 = p01 < -kBandeSigne;
+    auto const hidden23 = p23 < -kBandeSigne;
+    auto const visible01 = p01 > kBandeSigne;
+    auto const visible23 = p23 > kBandeSigne;
+    auto const s01 = hidden01 - visible01;
+    auto const s23 = hidden23 - visible23;
     signs[i][0] = static_cast<short>(s01[0]);
     signs[i][1] = static_cast<short>(s01[1]);
     signs[i][2] = static_cast<short>(s23[0]);
     signs[i][3] = static_cast<short>(s23[1]);
-    sides[i] = CoupFac::GlobalOfSides(signs[i]);
-    if (sides[i] == zun::kPartial) sides[i] = DansLePlanSiPresque(planes[i], d[i], signs[i]);
+    auto const anyHidden = hidden01 | hidden23;
+    auto const anyVisible = visible01 | visible23;
+    bool const hidden = (anyHidden[0] | anyHidden[1]) != 0;
+    bool const visible = (anyVisible[0] | anyVisible[1]) != 0;
+    sides[i] = !hidden ? zun::kVisible : !visible ? zun::kHidden : zun::kPartial;
+    if (sides[i] == zun::kPartial) {
+      // Only a plane with a corner within twice the thickness can leave a strip.
+      double const e = 2.0 * XPlan::fEcart;
+      double const limit = e * e * (planes[i].GetNormal() * planes[i].GetNormal());
+      auto const near = (p01 * p01 <= limit) | (p23 * p23 <= limit);
+      if ((near[0] | near[1]) != 0) sides[i] = DansLePlanSiPresque(limit, d[i], signs[i]);
+    }
     if (sides[i] == deciding) {
       out.Init(deciding);
       return;
