@@ -458,6 +458,34 @@ void BM_SunAgainstPlain(benchmark::State& state) {
   state.SetLabel(sun.LastMessage());
 }
 
+// 16 storeys against 4 in the same interleaved rounds, for the same reason: every round runs the
+// plain command on the 4-storey document, then on the 16-storey one, and the figure is the median
+// of the rounds' ratios (cases timed one after the other read a change of the machine's speed
+// between them as a change of the ratio).
+void BM_SixteenAgainstFour(benchmark::State& state) {
+  static Engine const engine;
+  bool const street = state.range(0) == 0;
+  Building const four(4, 1);
+  Building const sixteen(16, 1);
+  DocumentRun small(four, street ? Building::Street() : four.Axonometric(), street, false, false);
+  DocumentRun large(sixteen, street ? Building::Street() : sixteen.Axonometric(), street, false, false);
+  if (!small.Ok() || !large.Ok()) {
+    state.SkipWithError("the documents did not start");
+    return;
+  }
+  std::vector<double> smallMs, largeMs, ratios;
+  for (auto _ : state) {
+    double a = 0, b = 0;
+    if (!small.Run(a) || !large.Run(b)) state.SkipWithError("a perspective command drew nothing");
+    smallMs.push_back(a);
+    largeMs.push_back(b);
+    if (a > 0) ratios.push_back(b / a);
+  }
+  state.counters["four_ms"] = Median(smallMs);
+  state.counters["sixteen_ms"] = Median(largeMs);
+  state.counters["sixteen/four"] = Median(ratios);
+}
+
 }  // namespace
 
 // view: 0 street (conic), 1 axonometric; storeys.
@@ -465,3 +493,4 @@ BENCHMARK(BM_Building)->Args({0, 4})->Args({1, 4})->Args({0, 16})->Args({1, 16})
 BENCHMARK(BM_BuildingWithFaces)->Args({1, 4})->Args({0, 4})->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildingWithSun)->Args({1, 4})->Args({0, 4})->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SunAgainstPlain)->Args({1, 4})->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixteenAgainstFour)->Arg(0)->Arg(1)->Iterations(9)->Unit(benchmark::kMillisecond);
