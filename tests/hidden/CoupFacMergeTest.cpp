@@ -547,12 +547,16 @@ std::vector<int32_t> Valeurs(CoupFac const& f) {
   return std::vector<int32_t>(d.Tab(), d.Tab() + d.GetNbCoupure());
 }
 
-// A record from its values as they stand, however irregular.
+// A record from its values as they stand, however irregular: written into a record that holds
+// them, then copied as records are, so that a partition longer than a record's own room goes to a
+// surplus slot rather than past the record's end.
 void Poser(CoupFac& f, std::vector<int32_t> const& v) {
-  f.InitDemi(0);
-  DecoupFac& d = const_cast<DecoupFac&>(f.GetDecoup());
+  auto const room = std::make_unique<CoupFacE4>();
+  room->InitDemi(0);
+  DecoupFac& d = const_cast<DecoupFac&>(room->GetDecoup());
   std::copy(v.begin(), v.end(), d.Tab());
   d.SetNb(static_cast<int32_t>(v.size()));
+  f.Init(*room);
 }
 
 constexpr double S = 1000.0;
