@@ -1465,6 +1465,10 @@ bool CoupFac::ReprendSurplu(char* zone, uint32_t bytes) {
   int32_t const n2 = CoupFacM2::NbTab((bytes - used1) / 2);
   uint32_t const used2 = CoupFacM2::Taille(n2);
   int32_t const n3 = CoupFacM3::NbTab(bytes - used1 - used2 - 32);
+  if (!TableEnPlace<CoupFacM1>(zone) || !TableEnPlace<CoupFacM2>(zone + used1) ||
+      !TableEnPlace<CoupFacM3>(zone + used1 + used2)) {
+    return false;
+  }
   auto* first = reinterpret_cast<CoupFacM1*>(zone);
   auto* second = reinterpret_cast<CoupFacM2*>(zone + used1);
   auto* third = reinterpret_cast<CoupFacM3*>(zone + used1 + used2);

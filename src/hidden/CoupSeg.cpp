@@ -453,6 +453,7 @@ void CoupSeg::InitSurplu(char* zone, uint32_t bytes) {
 
 bool CoupSeg::ReprendSurplu(char* zone, uint32_t bytes) {
   if (zone == nullptr || bytes < CoupSegM::Taille(1)) return false;
+  if (!TableEnPlace<CoupSegM>(zone)) return false;
   auto* table = reinterpret_cast<CoupSegM*>(zone);
   // Only its plain fields are read until the table is found there.
   if (table->GetSuiteChainage() != nullptr || table->GetMaxTab() != CoupSegM::NbTab(bytes) || table->GetMaxTab() < 1) {

@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
 
 #include "geometry/CodeVoir.h"
 #include "geometry/PVX.h"
@@ -237,6 +239,16 @@ class TableM : public Decoupage {
   int32_t fDecalage = 0;
   TableM* fSuivante = nullptr;
 };
+
+// Whether the bytes at `at` begin as a table of class T begins, with its class's table pointer: a
+// surplus chain taken back from memory the run held before is asked about its fields only where
+// such a table stands, not of bytes that hold none (reading them as a table is undefined).
+template <class T>
+bool TableEnPlace(void const* at) {
+  alignas(T) static unsigned char room[sizeof(T)];
+  static T const* const model = new (room) T();
+  return std::memcmp(at, model, sizeof(void*)) == 0;
+}
 
 // The segment surplus table: slots of 100 breakpoints; a free slot has the count -1.
 class CoupSegM : public TableM {
