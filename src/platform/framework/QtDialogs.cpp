@@ -461,7 +461,7 @@ class Mirror : public ViewMirror {
       case DialogViewKind::kStaticText: widget = new QLabel(parent); break;
       case DialogViewKind::kEditText: {
         auto* const edit = new QLineEdit(parent);
-        QObject::connect(edit, &QLineEdit::editingFinished, [v, edit] {
+        QObject::connect(edit, &QLineEdit::editingFinished, &fGarde, [v, edit] {
           if (edit->text().toStdString() != v->GetText()) v->UserType(edit->text().toStdString());
         });
         widget = edit;
@@ -469,7 +469,7 @@ class Mirror : public ViewMirror {
       }
       case DialogViewKind::kTextArea: {
         auto* const area = new QPlainTextEdit(parent);
-        QObject::connect(area, &QPlainTextEdit::textChanged, [this, v, area] {
+        QObject::connect(area, &QPlainTextEdit::textChanged, &fGarde, [this, v, area] {
           if (!fRefreshing) v->UserType(area->toPlainText().toStdString());
         });
         widget = area;
@@ -487,7 +487,7 @@ class Mirror : public ViewMirror {
           button = new QCheckBox(parent);
         }
         // The view decides the new state; the widget shows it again afterwards.
-        QObject::connect(button, &QAbstractButton::clicked, [this, v] {
+        QObject::connect(button, &QAbstractButton::clicked, &fGarde, [this, v] {
           CommitEdits();
           v->UserClick();
           Refresh(*v);
@@ -497,7 +497,7 @@ class Mirror : public ViewMirror {
       }
       case DialogViewKind::kButton: {
         auto* const button = new QPushButton(parent);
-        QObject::connect(button, &QPushButton::clicked, [this, v] {
+        QObject::connect(button, &QPushButton::clicked, &fGarde, [this, v] {
           CommitEdits();
           v->UserClick();
           if (fWindow.GetAnswer() != 0 && fAnswered) fAnswered();
@@ -508,7 +508,7 @@ class Mirror : public ViewMirror {
       }
       case DialogViewKind::kPopup: {
         auto* const box = new PopupBox(v, parent);
-        QObject::connect(box, qOverload<int>(&QComboBox::activated), [this, v](int index) {
+        QObject::connect(box, qOverload<int>(&QComboBox::activated), &fGarde, [this, v](int index) {
           CommitEdits();
           v->UserChoose(static_cast<short>(index + 1));
           Refresh(*v);
@@ -525,7 +525,7 @@ class Mirror : public ViewMirror {
         }
         auto* const list = new QListWidget(parent);
         // Filling the rows changes their boxes too: only the user's ticks are the view's events.
-        QObject::connect(list, &QListWidget::itemChanged, [this, v, list](QListWidgetItem* item) {
+        QObject::connect(list, &QListWidget::itemChanged, &fGarde, [this, v, list](QListWidgetItem* item) {
           if (fRefreshing) return;
           int const row = list->row(item);
           bool const checked = item->checkState() == Qt::Checked;
@@ -539,7 +539,7 @@ class Mirror : public ViewMirror {
         auto* const slider = new QSlider(Qt::Horizontal, parent);
         // A range set while the mirror shows the view clamps the old position and says so: that
         // is no move of the user's.
-        QObject::connect(slider, &QSlider::valueChanged, [this, v](int value) {
+        QObject::connect(slider, &QSlider::valueChanged, &fGarde, [this, v](int value) {
           if (!fRefreshing && value != v->GetCurrentItem()) v->UserSlide(value);
         });
         widget = slider;
@@ -669,6 +669,10 @@ class Mirror : public ViewMirror {
   std::function<void()> fAnswered;
   std::vector<std::pair<TDialogView*, QWidget*>> fWidgets;
   bool fRefreshing = false;
+  // The context of every connection made here: they end with the mirror. A window's widgets
+  // outlive its views (the Qt widget goes last), and a field that loses the focus as its window
+  // closes would otherwise hand its text to a view already gone.
+  QObject fGarde;
 };
 
 }  // namespace
