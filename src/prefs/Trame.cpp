@@ -205,7 +205,10 @@ void Trame::Exploser(ProcAction& action, PlanProj const& plane) {
       const double step = pasAnglePolaire.Get();
       const double turns = TAngle::kDeuxPi / step;
       // A zero, negative or undefined angle step draws no ray.
-      const int64_t rays = turns >= 1.0 ? std::min<int64_t>(kMaxRayons, static_cast<int64_t>(turns)) : 0;
+      // Compared before it is cut to an integer: a zero step gives infinite turns, no count.
+      const int64_t rays = !(turns >= 1.0) || !std::isfinite(turns) ? 0
+                           : turns >= static_cast<double>(kMaxRayons) ? int64_t{kMaxRayons}
+                                                                      : static_cast<int64_t>(turns);
       if (rays == 0) break;
       const int64_t rings = std::min<int64_t>(static_cast<uint32_t>(etendue), kMaxNoeuds / rays);
       const double radiusStep = pasRayon.Get();
