@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/EValue.h"
+#include "base/Utilitaires.h"
 #include "model/ELBDD.h"
 #include "model/ElemListe.h"
 #include "model/Liste.h"
@@ -202,7 +203,8 @@ void BSlider::Init(EValue* value, ControlCallback callback) {
 void BSlider::RestoreValue() {
   if (fValue == nullptr) return;
   if (fValue->Type() == kEValueLong) {
-    SetRange(static_cast<int32_t>(fValue->Min()), static_cast<int32_t>(fValue->Max()));
+    // A bound beyond what a slider holds (an unsigned setting's top) stops at its end.
+    SetRange(zun::SaturateToInt32(fValue->Min()), zun::SaturateToInt32(fValue->Max()));
     SetCurrentItem(static_cast<short>(IntegerOf(*fValue)), true);
   } else {
     SetRange(-50, 50);
