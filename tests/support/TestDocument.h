@@ -45,7 +45,12 @@ struct DocumentWithView {
     doc.SetDessin(&drawing);
     doc.SetMessageLine(&line);
   }
-  ~DocumentWithView() { doc.SetMessageLine(nullptr); }
+  // The drawing and the line go before the document (members end in reverse order): the document
+  // must not reach them from its own destructor.
+  ~DocumentWithView() {
+    doc.SetMessageLine(nullptr);
+    doc.SetDessin(nullptr);
+  }
 };
 
 }  // namespace zun::test
