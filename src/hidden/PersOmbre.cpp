@@ -252,17 +252,28 @@ bool Light::Ombrer(VolGroupe& volumes, PersGroupe& source, PersGroupe& result, T
     return false;
   }
   unsigned long rest = size - used;
-  PersGroupe* g0 = CalculClipOmbre(source, result, start + used, rest);
-  if (g0 == nullptr) {
+  // Without a clip the source itself is split: the split only reads it, and its copy cost as
+  // much as a tenth of the split.
+  PersGroupe const* split = &source;
+  unsigned long usedG0 = 0;
+  if (fClip != nullptr && !fClip->EstVide()) {
+    PersGroupe* g0 = CalculClipOmbre(source, result, start + used, rest);
+    if (g0 == nullptr) {
+      ZUN_SET_BUG(0, kClasseLight);
+      return false;
+    }
+    usedG0 = PersElem::Aligne(g0->GetTaille());
+    if (usedG0 >= rest) {
+      ZUN_SET_BUG(0, kClasseLight);
+      return false;
+    }
+    rest -= usedG0;
+    split = g0;
+  }
+  if (rest < PersGroupe::EvalueTaille()) {
     ZUN_SET_BUG(0, kClasseLight);
     return false;
   }
-  unsigned long const usedG0 = PersElem::Aligne(g0->GetTaille());
-  if (usedG0 >= rest || rest - usedG0 < PersGroupe::EvalueTaille()) {
-    ZUN_SET_BUG(0, kClasseLight);
-    return false;
-  }
-  rest -= usedG0;
   PersGroupe* shadow = PersElem::Construit<PersGroupe>(start + used + usedG0);
   shadow->Init(Borne(rest));
   PersGroupe* lit = result.GetSGroupe();
@@ -271,7 +282,7 @@ bool Light::Ombrer(VolGroupe& volumes, PersGroupe& source, PersGroupe& result, T
     return false;
   }
   EqIndex const index(*masks, fSource, notes);
-  g0->PartieVisibleCache(*lit, *shadow, index);
+  split->PartieVisibleCache(*lit, *shadow, index);
   fOmbre.Colorer(*shadow);
   fClaire.Colorer(*lit);
   if (!lit->EstVide()) result.AjouteLeSuivant();
