@@ -252,8 +252,8 @@ bool Light::Ombrer(VolGroupe& volumes, PersGroupe& source, PersGroupe& result, T
     return false;
   }
   unsigned long rest = size - used;
-  // Without a clip the source itself is split: the split only reads it, and its copy cost as
-  // much as a tenth of the split.
+  // Without a clip the source itself is split: the split only reads it, and a copy of it cost a
+  // twentieth of the split.
   PersGroupe const* split = &source;
   unsigned long usedG0 = 0;
   if (fClip != nullptr && !fClip->EstVide()) {
