@@ -1073,25 +1073,21 @@ bool CoupFac::InitConvexe(double const (*corners)[2], int32_t n, CodeVoir inside
     double const middle = 0.5 * (static_cast<double>(lo) + hi);
     // The two sides the middle of the band crosses: no corner lies strictly inside a band.
     int32_t sides[2] = {-1, -1};
-    double across[2] = {0.0, 0.0};
     int32_t found = 0;
     for (int32_t j = 0; j < n; ++j) {
-      double const* a = corners[j];
-      double const* b = corners[j + 1 < n ? j + 1 : 0];
-      if ((a[1] < middle) == (b[1] < middle)) continue;
+      if ((corners[j][1] < middle) == (corners[j + 1 < n ? j + 1 : 0][1] < middle)) continue;
       if (found == 2) return false;
-      sides[found] = j;
-      across[found] = a[0] + (b[0] - a[0]) * (middle - a[1]) / (b[1] - a[1]);
-      ++found;
+      sides[found++] = j;
     }
     if (found != 2) return false;
-    if (across[1] < across[0]) std::swap(sides[0], sides[1]);
-    // u of a side at level v, on the side's own line.
-    auto const u = [&](int32_t side, int32_t v) {
+    // u of a side at level v, on the side's own line (which crosses the band, so is not level).
+    auto const along = [&](int32_t side, double v) {
       double const* a = corners[side];
       double const* b = corners[side + 1 < n ? side + 1 : 0];
-      return arrondi(a[0] + (b[0] - a[0]) * (v - a[1]) / (b[1] - a[1]));
+      return a[0] + (b[0] - a[0]) * (v - a[1]) / (b[1] - a[1]);
     };
+    if (along(sides[1], middle) < along(sides[0], middle)) std::swap(sides[0], sides[1]);
+    auto const u = [&](int32_t side, int32_t v) { return arrondi(along(side, v)); };
     int32_t const rb = u(sides[1], lo);
     int32_t const rt = u(sides[1], hi);
     int32_t const lb = std::min(u(sides[0], lo), rb);
