@@ -137,6 +137,12 @@ class TZunFile : public TFile {
     if (const unsigned char* bytes = Held(n)) return {bytes, 0};
     return ReadSpanAcross(n);
   }
+  // The next `n` bytes where the read-ahead already holds them all, the position left before
+  // them; null otherwise. For a reader that looks at a record's head before it chooses its way.
+  const unsigned char* Ahead(int32_t n) const {
+    if (fLastOperation != kLastRead || n > fFill - fPosition) return nullptr;
+    return fBuffer + fPosition;
+  }
 
   // Room for the next `n` bytes of a write in the buffer itself, the position moved past them, for
   // a writer that stores a whole record there: its fields go straight to the buffer instead of
@@ -226,9 +232,8 @@ class TZunFile : public TFile {
   // The next `n` bytes of a read-ahead that already holds them, the position moved past them; null
   // when the buffer must be refilled or turned round first, which Read(void*, int32_t*) does.
   const unsigned char* Held(int32_t n) {
-    if (fLastOperation != kLastRead || n > fFill - fPosition) return nullptr;
-    const unsigned char* bytes = fBuffer + fPosition;
-    fPosition += n;
+    const unsigned char* bytes = Ahead(n);
+    if (bytes != nullptr) fPosition += n;
     return bytes;
   }
   // Room for `n` more bytes in a write buffer, the position moved past it; null as for Held.

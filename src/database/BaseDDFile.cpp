@@ -565,6 +565,21 @@ short BaseDD::ReadListe(TZunFile* file) {
   // How far ahead of the record being read its lines in the block are asked for, and up to where.
   constexpr std::uintptr_t kWriteAhead = 4096;
   std::uintptr_t ahead = 0;
+  // The element built in `room` (of `size` bytes) goes, and its record is read again from its
+  // `start`, into the room cleared, as a record of its own.
+  auto readAgain = [&](ElemBase* element, void* room, uint32_t size, int64_t start) {
+    element->~ElemBase();
+    std::memset(room, 0, size);
+    code = GoTo(file, start);
+    position = start;
+    last = {};
+  };
+  // Shown in the drawing and on screen, and to be drawn afresh: the flags set together.
+  auto taken = [&](ElemBase* element) {
+    element->FlagON(kElemInShownDrawing | kElemOnScreen);
+    element->Modified();
+    stamps = std::max(stamps, std::max(element->GetNaissance(), element->GetDeces()));
+  };
   for (uint32_t i = 1; i <= count && code == 0; ++i) {
     uint32_t type = 0;
     uint32_t recordLength = 0;
@@ -695,20 +710,13 @@ short BaseDD::ReadListe(TZunFile* file) {
     if (writes && recordPlaceKnown && !element->HasHistorique() && zun::AlignRecordSize(size) != last.written) {
       // Past the bytes Build copied, the reader filled bytes of a room not cleared first: the
       // record is read again into a cleared room, the way of a record of its own.
-      element->~ElemBase();
       appender.CleanRoom(static_cast<uint32_t>(place));
-      std::memset(room, 0, static_cast<std::size_t>(place));
-      code = GoTo(file, recordStart);
-      position = recordStart;
-      last = {};
+      readAgain(element, room, static_cast<uint32_t>(place), recordStart);
       --i;
       continue;
     }
     TEST_STOP(size > element->GetTailleMax());
-    // Shown in the drawing and on screen, and to be drawn afresh: the flags set together.
-    element->FlagON(kElemInShownDrawing | kElemOnScreen);
-    element->Modified();
-    stamps = std::max(stamps, std::max(element->GetNaissance(), element->GetDeces()));
+    taken(element);
     if (!writes) {
       bool const justBuilt = recordPlaceKnown && !element->HasHistorique() && size == builder.BuiltSize();
       last.written = justBuilt && last.place != 0 ? zun::AlignRecordSize(size) : 0;
@@ -720,6 +728,43 @@ short BaseDD::ReadListe(TZunFile* file) {
     if (appender.Commit(size) == 0) {
       code = -1;
       break;
+    }
+    // A second record like the first of a kind that fills just the bytes Build copies: those
+    // after it mostly are too, and are read as a run, each one tested only where it may differ.
+    // The first that differs in any way is read the way above, from its start.
+    if (writes && i < count) {
+      unsigned char head[12];
+      zun::file_order::StoreValue<uint32_t, uint32_t>(type, head);
+      zun::file_order::StoreValue<uint32_t, uint32_t>(recordLength, head + 4);
+      zun::file_order::StoreValue<uint32_t, uint32_t>(storedSize, head + 8);
+      int64_t const recordBytes = 8 + int64_t{recordLength};
+      uint32_t const room = static_cast<uint32_t>(place);
+      uint32_t const ran = appender.Run(room, last.written, count - i, [&](void* at) {
+        unsigned char const* ahead = file->Ahead(12);
+        if (ahead == nullptr || std::memcmp(ahead, head, 12) != 0) return false;
+        int64_t const start = position;
+        file->ReadSpan(12);
+        // The kind of the record before, built again from its bytes.
+        ElemBase* built = builder.Build(at, type);
+        built->SetTailleMax(room);
+        built->SetBase(this);
+        bool ok = built->Read(file) == 0 && !built->HasHistorique() && Mark(file) == start + recordBytes;
+        if (ok) {
+          Historique* const record = built->GetHistoriquePos();
+          uint32_t const size = record != nullptr ? static_cast<uint32_t>(reinterpret_cast<unsigned char*>(record) -
+                                                                          static_cast<unsigned char*>(at))
+                                                  : built->GetTaille();
+          ok = zun::AlignRecordSize(size) == last.written;
+        }
+        if (!ok) {
+          readAgain(built, at, room, start);
+          return false;
+        }
+        taken(built);
+        position = start + recordBytes;
+        return true;
+      });
+      i += ran;
     }
   }
   fNOFonc = stamps;

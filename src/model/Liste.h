@@ -191,6 +191,15 @@ class Liste {
     // The same for a record whose size the caller has just computed, `built` bytes: set as its
     // size and maximum size (rounded up) without being stored first and read back.
     uint32_t Commit(uint32_t built);
+    // Rooms of `size` bytes one after another, as RoomWritten gives them, for at most `most`
+    // records that each write their first `written` bytes and claim no more: `build(room)` builds
+    // one and answers whether it did so, and it is then committed as Commit(written) would. The
+    // first room it did not build ends the run uncommitted, the next room handed out. Only as many
+    // as the block and the index hold now: the caller's own way takes the record after them. The
+    // records committed. The run keeps the list's counts in registers, where Room and Commit load
+    // them again after every store to a record.
+    template <class Build>
+    uint32_t Run(uint32_t size, uint32_t written, uint32_t most, Build&& build);
 
    private:
     // Room when the block must grow (or is not held yet): the list lets go of every lock first.
@@ -315,6 +324,43 @@ inline uint32_t Liste::Appender::Commit(uint32_t built) {
   fList.fTailleData += size;
   fCommitted = true;
   return id;
+}
+
+template <class Build>
+uint32_t Liste::Appender::Run(uint32_t size, uint32_t written, uint32_t most, Build&& build) {
+  uint32_t const room = zun::AlignRecordSize(size);
+  Table& index = fList.fIndex;
+  uint32_t at = fList.fTailleData;
+  if (fBase == nullptr || fIndexBase == nullptr || size > kTailleMaxElement || written < sizeof(ElemListe) ||
+      written > room || written != zun::AlignRecordSize(written) || uint64_t{at} + room > fLimit) {
+    return 0;
+  }
+  uint64_t const fit = (fLimit - at - room) / written + 1;
+  uint32_t const n = static_cast<uint32_t>(
+      std::min<uint64_t>({most, fit, uint64_t{index.GetCapacite()} - index.GetNbElem()}));
+  uint32_t id = index.GetNbElem();
+  uint32_t done = 0;
+  for (; done < n; ++done) {
+    unsigned char* record = fBase + at;
+    if (!build(static_cast<void*>(record))) break;
+    std::memcpy(fIndexBase + uint64_t{id} * sizeof(uint32_t), &at, sizeof(uint32_t));
+    ++id;
+    auto* committed = reinterpret_cast<ElemListe*>(record);
+    committed->SetTailleMax(written);
+    committed->SetTaille(written);
+    committed->SetID(id);
+    at += written;
+  }
+  if (n == 0) return 0;
+  // The last room handed out, built or not, may have been written whole.
+  uint32_t const lastRoom = done < n ? at : at - written;
+  fList.fWrittenEnd = std::max(fList.fWrittenEnd, lastRoom + room);
+  if (done == 0) return 0;
+  index.SetNbElem(id);
+  fList.fTailleData = at;
+  if (at > fClearedTo) fClearedTo = at >= fUnclearedEnd ? UINT32_MAX : at;
+  fCommitted = true;
+  return done;
 }
 
 // Actions of DoToAll.

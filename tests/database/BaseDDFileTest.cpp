@@ -177,8 +177,9 @@ TEST(BaseDDFileTest, RunsOfSeveralKindsReadBackEachAsItsOwnElement) {
 }
 
 // Opens `body` into fresh pages, then into memory left written all over with each fill, and
-// compares the element lists' bytes.
-void OpenIntoReusedMemory(std::string const& body, uint32_t count) {
+// compares the element lists' bytes. Each open keeps `unread` records unread and saves the body
+// it read.
+void OpenIntoReusedMemory(std::string const& body, uint32_t count, uint32_t unread) {
   namespace pf = zun::platform;
   bool const moving = pf::MovingBlocks();
   pf::SetMovingBlocks(false);
@@ -207,6 +208,8 @@ void OpenIntoReusedMemory(std::string const& body, uint32_t count) {
     ASSERT_EQ(fixture.OpenOver(body), 0);
     ASSERT_EQ(base->ReadZuNFile(&fixture.File(), nullptr), 0);
     ASSERT_EQ(base->GetNbElem(), count);
+    EXPECT_EQ(base->GetNbKeptUnread(), unread);
+    EXPECT_TRUE(Body(*base) == body) << "the body saved again";
     if (fill >= 0) EXPECT_LT(pf::KeptMemory(), kept) << "the kept memory served the open";
     uint32_t const used = base->GetTailleData();
     ASSERT_GT(used, 2u << 20) << "a list the system's pages serve";
@@ -234,22 +237,25 @@ void OpenIntoReusedMemory(std::string const& body, uint32_t count) {
 // holds the same bytes whatever the memory held, and the room a record added next gets reads zero.
 // Kinds taking turns grow the list past the room guessed from the first record; a wall before a
 // run of groups leaves much of the guess unused; groups flagged with a construction record they
-// do not have, amid a run of groups like them, are kept unread in rooms that must be cleared first.
+// do not have, amid a run of groups like them (the first records of the run among them), are kept
+// unread in rooms that must be cleared first; a segment ends each long run of groups. Every open
+// saves the body it read.
 TEST(BaseDDFileTest, OpenIntoReusedMemoryKeepsNoByteOfWhatItHeld) {
   struct Case {
-    char const* pattern;
+    std::string pattern;
     std::vector<int> flagged;
   } const cases[] = {
       {"GGGWOWOSGSSWWOO", {}},
       {"WGGGGGGGGGGGGGGGGGGGGGGGGGGGGG", {}},
-      {"G", {6000, 6001, 6003, 19999}},
+      {"G", {2, 3, 6000, 6001, 6003, 19999}},
+      {std::string(4999, 'G') + "S", {}},
   };
   for (Case const& c : cases) {
-    SCOPED_TRACE(c.pattern);
+    SCOPED_TRACE(c.pattern.substr(0, 30));
     BaseDD source;
     source.IBaseDD(nullptr, 1, 1);
     uint32_t wall = 0;
-    int const n = static_cast<int>(std::strlen(c.pattern));
+    int const n = static_cast<int>(c.pattern.size());
     for (int k = 0; k < 20000; ++k) AddKind(source, c.pattern[k % n], k, &wall);
     uint32_t const flags = source.ElementAt(1)->GetFlags();
     source.Unlock();
@@ -260,7 +266,7 @@ TEST(BaseDDFileTest, OpenIntoReusedMemoryKeepsNoByteOfWhatItHeld) {
     std::size_t const flagsAt = body.find(Le32(flags), data + 24) - (data + 12);
     ASSERT_LT(flagsAt, each);
     for (int k : c.flagged) body.replace(data + 12 + k * each + flagsAt, 4, Le32(flags | 0x4000));
-    OpenIntoReusedMemory(body, source.GetNbElem());
+    OpenIntoReusedMemory(body, source.GetNbElem(), static_cast<uint32_t>(c.flagged.size()));
   }
 }
 
