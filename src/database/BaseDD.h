@@ -652,6 +652,12 @@ class ElementBuilder {
   bool Dated() const { return fDated; }
   // The bytes Build copied for the element built last.
   std::size_t BuiltSize() const { return fLastKind != nullptr ? fLastKind->fresh.size() : 0; }
+  // The bytes Build copies for an element of `type`, of a kind met before and read by its own
+  // reader; 0 for a kind not met yet, one read by a dated reader or a code that is no kind.
+  std::size_t FreshSize(uint32_t type) {
+    Kind const* kind = Find(type);
+    return kind != nullptr && !kind->dated ? kind->fresh.size() : 0;
+  }
   uint32_t Room(uint32_t type) {
     if (Kind const* kind = Find(type)) return kind->room;
     return ElementRoom(type);

@@ -470,15 +470,13 @@ short BaseDD::ReadListes(TZunFile* file, TZunDoc* doc) {
 namespace {
 
 // The room asked for the run of `count` records in the next `bytes` bytes of the file; 0 when the
-// records give no guess. *backCode is the file's code when it cannot go back to the first record;
-// *repeats tells whether the second record has the first one's kind, length and stored size.
-uint32_t RoomForRun(TZunFile* file, uint32_t count, int64_t bytes, short* backCode, bool* repeats) {
+// records give no guess. *backCode is the file's code when it cannot go back to the first record.
+uint32_t RoomForRun(TZunFile* file, uint32_t count, int64_t bytes, short* backCode) {
   // Most files are one long run of one kind: the whole list is reserved at once, as large as the
   // first record's stored size for the records the bytes can hold at its length on file, rather
   // than grown by half again as the records come. A size or count the bytes cannot back is not
   // trusted beyond kMaxMemoryPerFileByte per byte.
   *backCode = 0;
-  *repeats = false;
   if (bytes < 12) return 0;
   int64_t const first = Mark(file);
   uint32_t type = 0;
@@ -491,12 +489,6 @@ uint32_t RoomForRun(TZunFile* file, uint32_t count, int64_t bytes, short* backCo
     header.Get(&recordLength);
     header.Get(&storedSize);
     code = header.Code();
-  }
-  if (code == 0 && int64_t{recordLength} + 20 <= bytes && GoTo(file, first + 8 + int64_t{recordLength}) == 0) {
-    zun::FileFields<12> header(file);
-    uint32_t next[3] = {};
-    for (uint32_t& field : next) header.Get(&field);
-    *repeats = header.Code() == 0 && next[0] == type && next[1] == recordLength && next[2] == storedSize;
   }
   *backCode = GoTo(file, first);
   if (*backCode != 0 || code != 0) return 0;
@@ -527,19 +519,9 @@ short BaseDD::ReadListe(TZunFile* file) {
   // The run's room first: the block is asked for its whole size at once, which memory kept from a
   // document closed before can serve, rather than for the chunk's length and then grown. That
   // memory is not cleared in one go first: the records write most of it, and the appender clears
-  // the rest as the rooms reach it.
+  // the rest.
   uint32_t runRoom = 0;
-  bool repeats = false;
-  if (code == 0 && count > 1) {
-    runRoom = RoomForRun(file, count, std::min<int64_t>(int64_t{length}, left) - 4, &code, &repeats);
-  }
-  if (code == 0 && runRoom != 0 && !repeats) {
-    // Kinds taking turns (walls and their openings) clear their rooms as they come: the block is
-    // cleared in one go, which costs less than the same bytes a room at a time. The reservation
-    // is a help only: a block that cannot grow now grows as the records come.
-    ReserverData(1, runRoom);
-    runRoom = 0;
-  }
+  if (code == 0 && count > 1) runRoom = RoomForRun(file, count, std::min<int64_t>(int64_t{length}, left) - 4, &code);
   // Every record takes at least its 12-byte head on file: the index takes room at once for the
   // records announced, as many as the bytes left can hold.
   int64_t const most = std::max<int64_t>(0, left - 4) / 12;
@@ -567,12 +549,14 @@ short BaseDD::ReadListe(TZunFile* file) {
   std::uintptr_t ahead = 0;
   // The element built in `room` (of `size` bytes) goes, and its record is read again from its
   // `start`, into the room cleared, as a record of its own.
+  bool clearNext = false;
   auto readAgain = [&](ElemBase* element, void* room, uint32_t size, int64_t start) {
     element->~ElemBase();
     std::memset(room, 0, size);
     code = GoTo(file, start);
     position = start;
     last = {};
+    clearNext = true;
   };
   // Shown in the drawing and on screen, and to be drawn afresh: the flags set together.
   auto taken = [&](ElemBase* element) {
@@ -602,9 +586,7 @@ short BaseDD::ReadListe(TZunFile* file) {
     int64_t const bodyStart = recordStart + 12;
     auto availableBytes = [&] { return std::max<int64_t>(0, std::min(recordEnd, fileLength) - bodyStart); };
     uint64_t place = last.place;
-    // A record like the one before, of a kind that fills just the bytes Build copies: its room is
-    // not cleared first, only what it writes is claimed. Whatever else of the room a reader comes
-    // to use is cleared before (a construction record, the bytes of an unreadable record kept).
+    // A record like the one before, of a kind that fills just the bytes Build copies.
     bool writes = last.written != 0;
     if (place == 0 || type != last.type || recordLength != last.length || storedSize != last.size) {
       writes = false;
@@ -624,8 +606,20 @@ short BaseDD::ReadListe(TZunFile* file) {
       // The room kept for a long record depends on the bytes the file still has: not repeated.
       last = {type, recordLength, storedSize, longRecord ? 0 : place};
     }
-    void* room = writes ? appender.RoomWritten(static_cast<uint32_t>(place), last.written)
-                        : appender.Room(static_cast<uint32_t>(place));
+    // A kind met before and read by its own reader writes the bytes Build copies, and its reader
+    // the rest of its stored size: only those bytes are claimed of a room not cleared first, the
+    // ones past the copy cleared just before the reader comes (lines in the cache by then), where
+    // a clear of the block ahead of the records would write every line twice.
+    uint32_t claim = 0;
+    std::size_t fresh = 0;
+    if (sizeValid && !clearNext) {
+      fresh = builder.FreshSize(type);
+      uint32_t const stored = zun::AlignRecordSize(storedSize);
+      if (fresh != 0 && fresh <= stored && stored <= place) claim = stored;
+    }
+    clearNext = false;
+    void* room = claim != 0 ? appender.RoomWritten(static_cast<uint32_t>(place), claim)
+                            : appender.Room(static_cast<uint32_t>(place));
     if (room == nullptr) {
       code = -1;
       break;
@@ -633,8 +627,8 @@ short BaseDD::ReadListe(TZunFile* file) {
     if (!writes) {
       // The block is far larger than the caches: every record's first stores (or the clear of
       // the room ahead of them) would wait for their lines. The lines a few records ahead are
-      // asked for meanwhile (a tenth off an open of walls). A run of records writing just their
-      // own bytes goes through the block in order, which the processor follows by itself.
+      // asked for meanwhile (a tenth off an open of walls). A run of records like the one before
+      // asks for its own (below).
       std::uintptr_t const at = reinterpret_cast<std::uintptr_t>(room);
       std::uintptr_t const want = (at + place + kWriteAhead) & ~std::uintptr_t{63};
       if (ahead < at || ahead > want + kWriteAhead) ahead = (at + kWriteAhead) & ~std::uintptr_t{63};
@@ -645,8 +639,12 @@ short BaseDD::ReadListe(TZunFile* file) {
     // record's read and the element's size.
     Historique* recordPlace = nullptr;
     bool recordPlaceKnown = false;
+    // Read by a dated reader, or a group standing in for a record of no kind.
+    bool other = true;
     if (ElemBase* built = sizeValid ? builder.Build(room, type) : nullptr) {
-      if (builder.Dated()) {
+      other = builder.Dated();
+      if (claim > fresh) std::memset(static_cast<unsigned char*>(room) + fresh, 0, claim - fresh);
+      if (other) {
         readCode = ReadElement(built, type, file, static_cast<uint32_t>(place));
       } else {
         // ReadElement for a kind of the current format, without the calls: most records are.
@@ -656,10 +654,7 @@ short BaseDD::ReadListe(TZunFile* file) {
         if (readCode == 0) {
           recordPlace = built->GetHistoriquePos();
           recordPlaceKnown = true;
-          if (built->HasHistorique()) {
-            if (writes) appender.CleanRoom(static_cast<uint32_t>(place));
-            readCode = built->ReadHistoriques(file, recordPlace);
-          }
+          if (built->HasHistorique()) readCode = built->ReadHistoriques(file, recordPlace);
         }
       }
     } else {
@@ -675,7 +670,10 @@ short BaseDD::ReadListe(TZunFile* file) {
       // Unreadable: the half-read element gives way to one that keeps the record's bytes and its
       // id, and reading goes on after the record.
       element->~ElemBase();
-      if (writes) appender.CleanRoom(static_cast<uint32_t>(place));
+      if (claim != 0) {
+        appender.CleanRoom(static_cast<uint32_t>(place));
+        std::memset(room, 0, claim);
+      }
       auto* kept = new (room) UnreadableElement;
       kept->SetBase(this);
       kept->SetTailleMax(static_cast<uint32_t>(place));
@@ -707,9 +705,9 @@ short BaseDD::ReadListe(TZunFile* file) {
       // A record still flagged was just read whole into the room it had: it needs no second check.
       if (element->HasHistorique()) size += place->GetTaille();
     }
-    if (writes && recordPlaceKnown && !element->HasHistorique() && zun::AlignRecordSize(size) != last.written) {
-      // Past the bytes Build copied, the reader filled bytes of a room not cleared first: the
-      // record is read again into a cleared room, the way of a record of its own.
+    if (claim != 0 && recordPlaceKnown && zun::AlignRecordSize(size) != claim) {
+      // The reader filled other bytes than those claimed of a room not cleared first: the record
+      // is read again into a cleared room.
       appender.CleanRoom(static_cast<uint32_t>(place));
       readAgain(element, room, static_cast<uint32_t>(place), recordStart);
       --i;
@@ -720,10 +718,10 @@ short BaseDD::ReadListe(TZunFile* file) {
     if (!writes) {
       bool const justBuilt = recordPlaceKnown && !element->HasHistorique() && size == builder.BuiltSize();
       last.written = justBuilt && last.place != 0 ? zun::AlignRecordSize(size) : 0;
-      // A record that does not just fill what it was built from (a construction record, a kind
-      // of its own size): the records after it may well not either.
-      if (last.written == 0) appender.ClearAll();
     }
+    // Records of older formats: those after it may well be too, and one clear of the rest costs
+    // less than a clear of every room as it comes.
+    if (other) appender.ClearAll();
     // The commit gives the element its size, as its size and its maximum size.
     if (appender.Commit(size) == 0) {
       code = -1;
@@ -744,6 +742,9 @@ short BaseDD::ReadListe(TZunFile* file) {
         if (ahead == nullptr || std::memcmp(ahead, head, 12) != 0) return false;
         int64_t const start = position;
         file->ReadSpan(12);
+        // The lines a page ahead are asked for, as many as a short record takes: the run writes
+        // the block in order, but faster than the processor follows it by itself.
+        for (int k = 0; k < 3; ++k) __builtin_prefetch(static_cast<unsigned char*>(at) + 4096 + 64 * k, 1, 3);
         // The kind of the record before, built again from its bytes.
         ElemBase* built = builder.Build(at, type);
         built->SetTailleMax(room);

@@ -30,18 +30,32 @@ using zun::test::ZunFileFixture;
 
 using zun::test::AddGroup;
 
+// With `withRecord`, the element carries a construction record of two points and two parameters.
 template <class Kind, class Init>
-uint32_t AddElement(BaseDD& base, Init&& init) {
-  auto* element = new (base.GetNouveau(sizeof(Kind))) Kind;
+uint32_t AddElement(BaseDD& base, Init&& init, bool withRecord = false) {
+  uint32_t const room = static_cast<uint32_t>(sizeof(Kind)) + (withRecord ? Historique::Taille(2, 2) : 0);
+  auto* element = new (base.GetNouveau(room)) Kind;
+  element->SetTailleMax(room);
+  element->SetTaille(room);
   init(*element);
+  Historique* record = nullptr;
+  if (withRecord && element->GetNewHistorique(&record, 1, 2, 2) == 0) {
+    XPoint3 a(1.0, 2.0, 3.0), b(4.0, 5.0, 6.0);
+    PntC p1, p2;
+    p1.Init(&a);
+    p2.Init(&b);
+    record->SetPntC(p1, 1);
+    record->SetPntC(p2, 2);
+  }
   base.AjouterElement(element, 0, 0);
   uint32_t const id = element->GetID();
   base.Unlock();
   return id;
 }
 
-// An element of the kind `kind` names (G group, W wall, O opening in the last wall, S segment),
-// its coordinates taken from `k` so that no two are alike.
+// An element of the kind `kind` names (G group, W wall, O opening in the last wall, S segment; R
+// and P a wall and an opening with a construction record), its coordinates taken from `k` so that
+// no two are alike.
 void AddKind(BaseDD& base, char kind, int k, uint32_t* wall) {
   double const x = 1000.0 * k;
   XPoint3 bottom[4] = {{x, 0, 0}, {x + 800, 0, 0}, {x + 800, 200, 0}, {x, 200, 0}};
@@ -52,13 +66,15 @@ void AddKind(BaseDD& base, char kind, int k, uint32_t* wall) {
       AddGroup(base, 0);
       break;
     case 'W':
-      *wall = AddElement<Bloc>(base, [&](Bloc& w) { w.IBloc(bottom, top, &base, nullptr, 0); });
+    case 'R':
+      *wall = AddElement<Bloc>(base, [&](Bloc& w) { w.IBloc(bottom, top, &base, nullptr, 0); }, kind == 'R');
       break;
     case 'O':
+    case 'P':
       for (XPoint3* p : {bottom, top}) {
         for (int i = 0; i < 4; ++i) p[i] = XPoint3(p[i].x / 2 + x / 2 + 100, p[i].y, p[i].z / 2 + 300);
       }
-      AddElement<Ouv>(base, [&](Ouv& o) { o.IOuv(bottom, top, &base, nullptr, 0, *wall); });
+      AddElement<Ouv>(base, [&](Ouv& o) { o.IOuv(bottom, top, &base, nullptr, 0, *wall); }, kind == 'P');
       break;
     default:
       AddElement<Segment3>(base, [&](Segment3& s) { s.ISegment3(&a, &b, &base, nullptr); });
@@ -177,9 +193,8 @@ TEST(BaseDDFileTest, RunsOfSeveralKindsReadBackEachAsItsOwnElement) {
 }
 
 // Opens `body` into fresh pages, then into memory left written all over with each fill, and
-// compares the element lists' bytes. Each open keeps `unread` records unread and saves the body
-// it read.
-void OpenIntoReusedMemory(std::string const& body, uint32_t count, uint32_t unread) {
+// compares the element lists' bytes. Each open keeps `unread` records unread and saves `saved`.
+void OpenIntoReusedMemory(std::string const& body, uint32_t count, uint32_t unread, std::string const& saved) {
   namespace pf = zun::platform;
   bool const moving = pf::MovingBlocks();
   pf::SetMovingBlocks(false);
@@ -209,7 +224,7 @@ void OpenIntoReusedMemory(std::string const& body, uint32_t count, uint32_t unre
     ASSERT_EQ(base->ReadZuNFile(&fixture.File(), nullptr), 0);
     ASSERT_EQ(base->GetNbElem(), count);
     EXPECT_EQ(base->GetNbKeptUnread(), unread);
-    EXPECT_TRUE(Body(*base) == body) << "the body saved again";
+    EXPECT_TRUE(Body(*base) == saved) << "the body saved again";
     if (fill >= 0) EXPECT_LT(pf::KeptMemory(), kept) << "the kept memory served the open";
     uint32_t const used = base->GetTailleData();
     ASSERT_GT(used, 2u << 20) << "a list the system's pages serve";
@@ -238,17 +253,23 @@ void OpenIntoReusedMemory(std::string const& body, uint32_t count, uint32_t unre
 // Kinds taking turns grow the list past the room guessed from the first record; a wall before a
 // run of groups leaves much of the guess unused; groups flagged with a construction record they
 // do not have, amid a run of groups like them (the first records of the run among them), are kept
-// unread in rooms that must be cleared first; a segment ends each long run of groups. Every open
-// saves the body it read.
+// unread in rooms that must be cleared first; a segment ends each long run of groups; walls and
+// openings with construction records take turns; groups whose stored size says 8 bytes more or
+// less than they fill are read whole and saved with their own size. Every open saves the body
+// it read, but for the sizes it mends.
 TEST(BaseDDFileTest, OpenIntoReusedMemoryKeepsNoByteOfWhatItHeld) {
   struct Case {
     std::string pattern;
     std::vector<int> flagged;
+    std::vector<int> larger = {};
+    std::vector<int> smaller = {};
   } const cases[] = {
       {"GGGWOWOSGSSWWOO", {}},
       {"WGGGGGGGGGGGGGGGGGGGGGGGGGGGGG", {}},
       {"G", {2, 3, 6000, 6001, 6003, 19999}},
       {std::string(4999, 'G') + "S", {}},
+      {"RPRPGRRPPS", {}},
+      {"G", {}, {1, 2, 7000, 7002, 19999}, {3, 7001, 12000}},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.pattern.substr(0, 30));
@@ -266,7 +287,14 @@ TEST(BaseDDFileTest, OpenIntoReusedMemoryKeepsNoByteOfWhatItHeld) {
     std::size_t const flagsAt = body.find(Le32(flags), data + 24) - (data + 12);
     ASSERT_LT(flagsAt, each);
     for (int k : c.flagged) body.replace(data + 12 + k * each + flagsAt, 4, Le32(flags | 0x4000));
-    OpenIntoReusedMemory(body, source.GetNbElem(), static_cast<uint32_t>(c.flagged.size()));
+    std::string const saved = body;
+    for (auto const& [records, by] : {std::pair{&c.larger, 8}, std::pair{&c.smaller, -8}}) {
+      for (int k : *records) {
+        std::size_t const size = data + 12 + k * each + 8;
+        body.replace(size, 4, Le32(WordAt(body, size) + by));
+      }
+    }
+    OpenIntoReusedMemory(body, source.GetNbElem(), static_cast<uint32_t>(c.flagged.size()), saved);
   }
 }
 
