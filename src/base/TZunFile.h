@@ -143,6 +143,8 @@ class TZunFile : public TFile {
     if (fLastOperation != kLastRead || n > fFill - fPosition) return nullptr;
     return fBuffer + fPosition;
   }
+  // Moves past `n` bytes that Ahead has just given.
+  void Pass(int32_t n) { fPosition += n; }
 
   // Room for the next `n` bytes of a write in the buffer itself, the position moved past them, for
   // a writer that stores a whole record there: its fields go straight to the buffer instead of

@@ -641,12 +641,11 @@ class ElementBuilder {
     Kind const* kind = Find(type);
     if (kind == nullptr) return BuildFirst(place, type);
     fDated = kind->dated;
-    std::memcpy(place, kind->fresh.data(), kind->fresh.size());
-    // The element's first use reads its class pointer back at once: stored again on its own, it
-    // is handed to that read from the store, where a wide store of the copy makes it wait.
-    std::memcpy(static_cast<unsigned char*>(place) + kind->offset, kind->fresh.data() + kind->offset, sizeof(void*));
-    return reinterpret_cast<ElemBase*>(static_cast<unsigned char*>(place) + kind->offset);
+    return Copy(place, *kind);
   }
+  // The element of the kind built last built again in `place`, for a reader that has just built
+  // one (Build did not answer null).
+  ElemBase* BuildAgain(void* place) { return Copy(place, *fLastKind); }
   // Whether the kind built last is read by a dated reader of an older format (BaseDD::ReadElement
   // chooses it) rather than by the kind's own Read.
   bool Dated() const { return fDated; }
@@ -675,6 +674,13 @@ class ElementBuilder {
   };
   // The kinds met so far, the last one met first: a document mostly repeats one kind or takes a
   // few in turn. There are no more entries than kinds.
+  ElemBase* Copy(void* place, Kind const& kind) {
+    std::memcpy(place, kind.fresh.data(), kind.fresh.size());
+    // The element's first use reads its class pointer back at once: stored again on its own, it
+    // is handed to that read from the store, where a wide store of the copy makes it wait.
+    std::memcpy(static_cast<unsigned char*>(place) + kind.offset, kind.fresh.data() + kind.offset, sizeof(void*));
+    return reinterpret_cast<ElemBase*>(static_cast<unsigned char*>(place) + kind.offset);
+  }
   Kind const* Find(uint32_t type) {
     if (fLastKind != nullptr && fLastKind->type == type) return fLastKind;
     for (Kind const& kind : fKinds) {

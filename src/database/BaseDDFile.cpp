@@ -741,12 +741,12 @@ short BaseDD::ReadListe(TZunFile* file) {
         unsigned char const* ahead = file->Ahead(12);
         if (ahead == nullptr || std::memcmp(ahead, head, 12) != 0) return false;
         int64_t const start = position;
-        file->ReadSpan(12);
+        file->Pass(12);
         // The lines a page ahead are asked for, as many as a short record takes: the run writes
         // the block in order, but faster than the processor follows it by itself.
         for (int k = 0; k < 3; ++k) __builtin_prefetch(static_cast<unsigned char*>(at) + 4096 + 64 * k, 1, 3);
         // The kind of the record before, built again from its bytes.
-        ElemBase* built = builder.Build(at, type);
+        ElemBase* built = builder.BuildAgain(at);
         built->SetTailleMax(room);
         built->SetBase(this);
         bool ok = built->Read(file) == 0 && !built->HasHistorique() && Mark(file) == start + recordBytes;
