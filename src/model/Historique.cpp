@@ -161,6 +161,7 @@ void PntC::Load(const unsigned char* bytes) {
   using zun::file_order::LoadValue;
   fType = LoadValue<int16_t>(bytes);
   fOptions = LoadValue<uint16_t>(bytes + 2);
+  fReserve = 0;
   zun::file_order::LoadTriple(bytes + 4, &fPoint);
   zun::file_order::LoadTriple(bytes + 28, &fVecteur);
   fId1 = LoadValue<uint32_t>(bytes + 52);
@@ -172,10 +173,7 @@ void PntC::Load(const unsigned char* bytes) {
 // ---------------------------------------------------------------- Historique
 
 void Historique::Init(uint32_t tool, uint32_t n, uint32_t p) {
-  fNumFonction = tool;
-  fNbPntC = n;
-  fNbParam = p;
-  fSpare = 0;
+  SetHead(tool, n, p);
   // The room may hold anything: every point starts undefined and every parameter at 0.
   for (uint32_t k = 0; k < n; ++k) new (Points() + k) PntC();
   for (uint32_t k = 0; k < p; ++k) Params()[k] = 0.0;
@@ -262,19 +260,21 @@ short Historique::Read(TZunFile* file, uint32_t room) {
   }
   if (code != 0) return code;
   if (n > kMaxPntC || tool > kMaxFonction || p > kMaxParam || Taille(n, p) > room) return -1;
-  Init(tool, n, p);
   // Most records (a few points and parameters) come in one transfer, checked once, rather than a
-  // transfer per point and per parameter: nearly every element of a building carries one.
+  // transfer per point and per parameter: nearly every element of a building carries one. Each
+  // point is made from its bytes at once, not made undefined first.
   int64_t const body = TailleDisque(n, p) - kDiskHeadSize;
-  if (body == 0) return 0;
-  if (body <= TZunFile::kSpanSize) {
+  if (body > 0 && body <= TZunFile::kSpanSize) {
     TZunFile::Span const span = file->ReadSpan(static_cast<int32_t>(body));
     if (span.bytes == nullptr) return span.code;
-    for (uint32_t k = 0; k < n; ++k) Points()[k].Load(span.bytes + std::size_t{PntC::kDiskSize} * k);
+    SetHead(tool, n, p);
+    for (uint32_t k = 0; k < n; ++k) new (Points() + k) PntC(span.bytes + std::size_t{PntC::kDiskSize} * k);
     const unsigned char* const params = span.bytes + std::size_t{PntC::kDiskSize} * n;
     for (uint32_t k = 0; k < p; ++k) Params()[k] = zun::file_order::LoadValue<double>(params + 8 * k);
     return 0;
   }
+  Init(tool, n, p);
+  if (body == 0) return 0;
   for (uint32_t k = 0; k < n; ++k) code |= Points()[k].Read(file);
   for (uint32_t k = 0; k < p; ++k) code |= file->Read(Params() + k);
   return code;

@@ -36,6 +36,8 @@ class PntC {
   enum : uint16_t { kProject = 1, kProjectVertically = 2 };
 
   PntC() = default;
+  // The point from its kDiskSize bytes in file order: every byte of it defined.
+  explicit PntC(const unsigned char* bytes) { Load(bytes); }
 
   // A free point at p; options and vector unchanged.
   void Init(XPoint3* p);
@@ -90,6 +92,9 @@ class PntC {
  private:
   int16_t fType = ePntCUndefined;
   uint16_t fOptions = 0;
+  // Up to the position's boundary: a field rather than padding, so that a point made from its
+  // bytes on file, in a room that held anything, leaves no byte of it as it was.
+  uint32_t fReserve = 0;
   XPoint3 fPoint;
   XVecteur3 fVecteur;
   uint32_t fId1 = 0;
@@ -121,7 +126,7 @@ class Historique {
   // Records live inside elements: they are laid out, never constructed on their own.
   Historique() = delete;
 
-  // Stores the tool number and both counts; the points and parameters are the caller's to fill.
+  // Stores the tool number and both counts, every point undefined and every parameter 0.
   void Init(uint32_t tool, uint32_t n, uint32_t p);
   uint32_t GetTaille() const { return Taille(fNbPntC, fNbParam); }
   uint32_t GetNumFonction() const { return fNumFonction; }
@@ -152,6 +157,13 @@ class Historique {
   short Read(TZunFile* file, uint32_t room);
 
  private:
+  // The head alone; the points and parameters are the caller's to fill.
+  void SetHead(uint32_t tool, uint32_t n, uint32_t p) {
+    fNumFonction = tool;
+    fNbPntC = n;
+    fNbParam = p;
+    fSpare = 0;
+  }
   PntC* Points() { return reinterpret_cast<PntC*>(this + 1); }
   PntC const* Points() const { return reinterpret_cast<PntC const*>(this + 1); }
   double* Params() { return reinterpret_cast<double*>(Points() + fNbPntC); }
@@ -164,4 +176,5 @@ class Historique {
 };
 
 static_assert(sizeof(Historique) == Historique::kTailleTete);
-static_assert(sizeof(PntC) % 8 == 0);
+// Stored memory sizes on file count points of 72 bytes.
+static_assert(sizeof(PntC) == 72);
