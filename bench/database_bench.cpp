@@ -24,7 +24,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -38,6 +37,7 @@
 #include "model/Groupe.h"
 #include "model/Historique.h"
 #include "platform/Memory.h"
+#include "support/AddElement.h"
 
 namespace {
 
@@ -76,29 +76,6 @@ void Box(XPoint3 const& min, XPoint3 const& max, XPoint3 bottom[4], XPoint3 top[
   }
 }
 
-// An element of kind Kind with a construction record of two points and two parameters.
-template <class Kind>
-uint32_t AddWithRecord(BaseDD& base, std::function<void(Kind&)> const& init) {
-  uint32_t const room = static_cast<uint32_t>(sizeof(Kind)) + Historique::Taille(2, 2);
-  auto* element = new (base.GetNouveau(room)) Kind;
-  element->SetTailleMax(room);
-  element->SetTaille(room);
-  init(*element);
-  Historique* record = nullptr;
-  if (element->GetNewHistorique(&record, 1, 2, 2) == 0) {
-    XPoint3 a(1.0, 2.0, 3.0), b(4.0, 5.0, 6.0);
-    PntC p1, p2;
-    p1.Init(&a);
-    p2.Init(&b);
-    record->SetPntC(p1, 1);
-    record->SetPntC(p2, 2);
-  }
-  base.AjouterElement(element, 0, 0);
-  uint32_t const id = element->GetID();
-  base.Unlock();
-  return id;
-}
-
 // Half walls, half openings in them; every element carries a construction record.
 void FillWalls(BaseDD& base, int n) {
   for (int i = 0; i < n / 2; ++i) {
@@ -106,10 +83,10 @@ void FillWalls(BaseDD& base, int n) {
     double const y = (i / 250) * 1000.0;
     XPoint3 bottom[4], top[4];
     Box(XPoint3(x, y, 0), XPoint3(x + 800, y + 200, 2500), bottom, top);
-    uint32_t const wall = AddWithRecord<Bloc>(base, [&](Bloc& w) { w.IBloc(bottom, top, &base, nullptr, 0); });
+    uint32_t const wall = zun::test::AddElement<Bloc>(base, [&](Bloc& w) { w.IBloc(bottom, top, &base, nullptr, 0); }, true);
     Box(XPoint3(x + 300, y, 900), XPoint3(x + 500, y + 200, 2100), bottom, top);
     // The wall's chain of children is left unlinked: linking walks the whole list at every wall.
-    AddWithRecord<Ouv>(base, [&](Ouv& o) { o.IOuv(bottom, top, &base, nullptr, 0, wall); });
+    zun::test::AddElement<Ouv>(base, [&](Ouv& o) { o.IOuv(bottom, top, &base, nullptr, 0, wall); }, true);
   }
 }
 

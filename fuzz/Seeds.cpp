@@ -90,12 +90,13 @@ void InitText(Texte& text, BaseDD& base, XPoint3 const& origin, const char* char
 }
 
 // A document with a few elements of several kinds and library entries: one naming the document
-// itself, one naming a file beside it, one erased.
+// itself, one naming a file beside it, one erased. Groups and segments come in runs of a kind,
+// which the reader reads its own way.
 void FillDocument(TZunDoc& doc) {
   BaseDD& base = *doc.GetBase();
   XPoint3 a(0, 0, 0), b(1000, 500, 0), c(500, 1000, 250);
-  Add<Groupe>(base, [&](Groupe& g) { g.IElemBase(&base, nullptr); });
-  Add<Segment3>(base, [&](Segment3& s) { s.ISegment3(&a, &b, &base, nullptr); });
+  for (int k = 0; k < 5; ++k) Add<Groupe>(base, [&](Groupe& g) { g.IElemBase(&base, nullptr); });
+  for (int k = 0; k < 4; ++k) Add<Segment3>(base, [&](Segment3& s) { s.ISegment3(&a, &b, &base, nullptr); });
   Add<Cercle>(base, [&](Cercle& circle) { circle.ICercle(&a, &b, &c, &base, nullptr); });
   Add<Accessoire3D>(base, [&](Accessoire3D& object) {
     object.IElemBase(&base, nullptr);

@@ -16,6 +16,7 @@
 #include "model/Historique.h"
 #include "model/LCalque.h"
 #include "platform/Memory.h"
+#include "support/AddElement.h"
 #include "support/AddGroup.h"
 
 namespace {
@@ -28,30 +29,8 @@ using zun::test::ReadBodyAsDocument;
 using zun::test::WordAt;
 using zun::test::ZunFileFixture;
 
+using zun::test::AddElement;
 using zun::test::AddGroup;
-
-// With `withRecord`, the element carries a construction record of two points and two parameters.
-template <class Kind, class Init>
-uint32_t AddElement(BaseDD& base, Init&& init, bool withRecord = false) {
-  uint32_t const room = static_cast<uint32_t>(sizeof(Kind)) + (withRecord ? Historique::Taille(2, 2) : 0);
-  auto* element = new (base.GetNouveau(room)) Kind;
-  element->SetTailleMax(room);
-  element->SetTaille(room);
-  init(*element);
-  Historique* record = nullptr;
-  if (withRecord && element->GetNewHistorique(&record, 1, 2, 2) == 0) {
-    XPoint3 a(1.0, 2.0, 3.0), b(4.0, 5.0, 6.0);
-    PntC p1, p2;
-    p1.Init(&a);
-    p2.Init(&b);
-    record->SetPntC(p1, 1);
-    record->SetPntC(p2, 2);
-  }
-  base.AjouterElement(element, 0, 0);
-  uint32_t const id = element->GetID();
-  base.Unlock();
-  return id;
-}
 
 // An element of the kind `kind` names (G group, W wall, O opening in the last wall, S segment; R
 // and P a wall and an opening with a construction record), its coordinates taken from `k` so that
