@@ -672,8 +672,7 @@ class ElementBuilder {
     // The bytes of an element of the kind as its constructors leave them.
     std::vector<unsigned char> fresh;
   };
-  // The kinds met so far, the last one met first: a document mostly repeats one kind or takes a
-  // few in turn. There are no more entries than kinds.
+  // The element of `kind` in `place`, its bytes as its constructors left them.
   ElemBase* Copy(void* place, Kind const& kind) {
     std::memcpy(place, kind.fresh.data(), kind.fresh.size());
     // The element's first use reads its class pointer back at once: stored again on its own, it
@@ -681,6 +680,8 @@ class ElementBuilder {
     std::memcpy(static_cast<unsigned char*>(place) + kind.offset, kind.fresh.data() + kind.offset, sizeof(void*));
     return reinterpret_cast<ElemBase*>(static_cast<unsigned char*>(place) + kind.offset);
   }
+  // The kinds met so far, the last one met first: a document mostly repeats one kind or takes a
+  // few in turn. There are no more entries than kinds.
   Kind const* Find(uint32_t type) {
     if (fLastKind != nullptr && fLastKind->type == type) return fLastKind;
     for (Kind const& kind : fKinds) {
