@@ -55,6 +55,16 @@ short GoTo(TZunFile* file, int64_t target) {
   return file->SetDataMark(static_cast<int32_t>(target), kFromStart);
 }
 
+// The bytes an element read into `room` takes: up to the place of its construction record,
+// `record`, and the record itself when it holds one; its own size for a kind without that place.
+uint32_t SizeRead(ElemBase& element, void const* room, Historique* record) {
+  if (record == nullptr) return element.GetTaille();
+  uint32_t size = static_cast<uint32_t>(reinterpret_cast<unsigned char*>(record) - static_cast<unsigned char const*>(room));
+  // A record still flagged was just read whole into the room it had: it needs no second check.
+  if (element.HasHistorique()) size += record->GetTaille();
+  return size;
+}
+
 // Skips a chunk body of `length` bytes from the current position.
 short SkipChunk(TZunFile* file, uint32_t length) {
   int64_t const here = Mark(file);
@@ -699,12 +709,7 @@ short BaseDD::ReadListe(TZunFile* file) {
         code = 0;
       }
     }
-    uint32_t size = element->GetTaille();
-    if (Historique* place = recordPlaceKnown ? recordPlace : element->GetHistoriquePos()) {
-      size = static_cast<uint32_t>(reinterpret_cast<unsigned char*>(place) - static_cast<unsigned char*>(room));
-      // A record still flagged was just read whole into the room it had: it needs no second check.
-      if (element->HasHistorique()) size += place->GetTaille();
-    }
+    uint32_t const size = SizeRead(*element, room, recordPlaceKnown ? recordPlace : element->GetHistoriquePos());
     if (claim != 0 && recordPlaceKnown && zun::AlignRecordSize(size) != claim) {
       // The reader filled other bytes than those claimed of a room not cleared first: the record
       // is read again into a cleared room.
@@ -749,14 +754,8 @@ short BaseDD::ReadListe(TZunFile* file) {
         ElemBase* built = builder.BuildAgain(at);
         built->SetTailleMax(room);
         built->SetBase(this);
-        bool ok = built->Read(file) == 0 && !built->HasHistorique() && Mark(file) == start + recordBytes;
-        if (ok) {
-          Historique* const record = built->GetHistoriquePos();
-          uint32_t const size = record != nullptr ? static_cast<uint32_t>(reinterpret_cast<unsigned char*>(record) -
-                                                                          static_cast<unsigned char*>(at))
-                                                  : built->GetTaille();
-          ok = zun::AlignRecordSize(size) == last.written;
-        }
+        bool const ok = built->Read(file) == 0 && !built->HasHistorique() && Mark(file) == start + recordBytes &&
+                        zun::AlignRecordSize(SizeRead(*built, at, built->GetHistoriquePos())) == last.written;
         if (!ok) {
           readAgain(built, at, room, start);
           return false;
